@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Files and folders by their Windows paths, with Windows' rules: a read-only file can be neither written nor deleted,
+// not even by root; a move never replaces; a copy keeps the time and the read-only attribute.
+// Nothing here throws or shows a message. After a failure, `LastError` tells why.
+namespace orvane::files {
+
+enum class Error {
+    None,
+    NotFound,  ///< The file, or a folder on the way to it.
+    BadPath,   ///< The path names no mounted volume or leaves it, or a name is too long.
+    AccessDenied,
+    AlreadyExists,
+    NotEmpty,
+    DiskFull,
+    Other,
+};
+
+/// Why this thread's last failed call failed.
+Error LastError();
+/// The same in words, for a message.
+std::string LastErrorText();
+
+struct Info {
+    std::time_t modified = 0;
+    std::uint64_t size = 0;
+    bool isFolder = false;
+    bool readOnly = false;
+    bool isLink = false;  ///< Set in listings only. The other fields describe what the link leads to.
+};
+
+std::optional<Info> Examine(std::string_view path);
+bool Exists(std::string_view path);
+bool IsFile(std::string_view path);
+bool IsFolder(std::string_view path);
+/// False for a missing file.
+bool IsReadOnly(std::string_view path);
+/// 0 for a missing file.
+std::time_t ModifiedTime(std::string_view path);
+
+bool SetReadOnly(std::string_view path, bool readOnly);
+bool SetModifiedTime(std::string_view path, std::time_t time);
+/// Sets the modification time to the clock's.
+bool Touch(std::string_view path);
+
+// Whole files. The text forms hold CR LF on disk and LF in memory.
+
+std::optional<std::string> Read(std::string_view path);
+std::optional<std::string> ReadText(std::string_view path);
+/// Creates or truncates the file in place: for scratch files and others that hold nobody's only copy.
+bool Write(std::string_view path, std::string_view content);
+bool WriteText(std::string_view path, std::string_view text);
+bool Append(std::string_view path, std::string_view content);
+/// Creates or replaces the file, even a read-only one, in one step: after a failure or a crash it holds the old
+/// content or the new. An existing file keeps its mode.
+bool Replace(std::string_view path, std::string_view content);
+/// Whether both files can be read and hold the same bytes.
+bool SameContent(std::string_view a, std::string_view b);
+
+enum class Existing {
+    Keep,             ///< An existing target fails the call.
+    Replace,          ///< An existing target is replaced unless it is read-only.
+    ReplaceReadOnly,  ///< An existing target is replaced even if it is read-only.
+};
+
+/// Streams the file to its new place, where it appears whole or not at all.
+bool Copy(std::string_view from, std::string_view to, Existing existing = Existing::Replace);
+/// Renames a file or folder, also to another spelling of its name; a file may cross volumes. A failure leaves both
+/// names as they were. What replaces an existing file is on disk before the old content is gone.
+bool Move(std::string_view from, std::string_view to, Existing existing = Existing::Keep);
+/// Fails on a read-only file.
+bool Delete(std::string_view path);
+/// Moves a file to the desktop's trash, from where the user can restore it.
+bool Recycle(std::string_view path);
+
+// Folders.
+
+struct Entry : Info {
+    std::string name;
+};
+
+/// The entries, without "." and "..", sorted without regard to case. Empty optional when the folder cannot be listed.
+std::optional<std::vector<Entry>> List(std::string_view folder);
+/// The entries whose names match a pattern with `*` and `?`; none when the folder cannot be listed.
+std::vector<Entry> Find(std::string_view folder, std::string_view pattern);
+/// Ignores case. "*.*" matches every name, with a dot or without.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+/// Creates the folder and its missing parents. True when it exists afterwards.
+bool CreateDirectory(std::string_view folder);
+/// Removes an empty folder.
+bool RemoveEmptyDirectory(std::string_view folder);
+/// Removes a folder with all it holds, read-only files included, without following links. True when it is gone.
+/// The root of a volume is refused.
+bool RemoveDirectory(std::string_view folder);
+/// The same, but the folder itself stays.
+bool DirectoryCleanup(std::string_view folder);
+/// Copies all that `from` holds into `to`, which is created. Stops at the first failure.
+bool DirectoryCopy(std::string_view from, std::string_view to);
+
+}  // namespace orvane::files

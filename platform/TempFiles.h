@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+/// `C:\Temp\`, with the final backslash; created when missing. It is private, like the whole Orvane home.
+std::string GetSystemTempFolder();
+
+/// Creates an empty file with an unused name, `prefix` + random letters + `suffix`, and returns its path; empty on
+/// failure. The file is the caller's to delete. An empty `folder` means the temporary folder.
+std::string GetTempFileName(std::string_view folder, std::string_view prefix, std::string_view suffix = ".tmp");
+
+/// Such a path at which nothing exists, without creating anything.
+std::string GetTempName(std::string_view folder, std::string_view prefix, std::string_view suffix = ".tmp");
+
+/// Owns a scratch file or folder, and removes it with all it holds.
+class Scratch {
+public:
+    /// A new empty file, or a new private folder, with an unused name. `Path()` is empty when that failed.
+    static Scratch NewFile(std::string_view prefix, std::string_view suffix = ".tmp", std::string_view folder = {});
+    static Scratch NewFolder(std::string_view prefix, std::string_view folder = {});
+
+    Scratch() = default;
+    /// Takes over whatever is, or will be, at `path`.
+    explicit Scratch(std::string path) : path_(std::move(path)) {}
+    Scratch(Scratch&& other) noexcept : path_(other.Release()) {}
+    Scratch& operator=(Scratch&& other) noexcept;
+    ~Scratch();
+
+    explicit operator bool() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+    /// The path of `name` inside this folder; empty when there is no folder.
+    std::string operator/(std::string_view name) const;
+    /// Keeps the file or folder, and returns its path.
+    std::string Release();
+
+private:
+    std::string path_;
+};
+
+}  // namespace orvane
