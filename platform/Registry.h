@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+/// The three trees of the registry. Each is one readable file in the Orvane home.
+enum class Hive { Machine, User, Classes };
+
+/// The product's key, in the machine hive and in the user hive.
+inline constexpr std::string_view ProductKeyPath = "SOFTWARE\\Varnholt\\Orvane";
+
+/// The name of a key's unnamed ("default") value.
+inline constexpr std::string_view UnnamedValue = "";
+
+/// Names one key of the registry. It holds nothing open: make one where it is needed, copy it freely.
+///
+/// Names of keys and values may hold any bytes and are compared without regard to case; "\" separates keys. A value is
+/// a string, a DWORD or binary data, and reads as absent when it is asked for as another type.
+///
+/// A read sees every write that any thread or process finished before it, and costs one `stat` while nothing changes.
+/// A write creates the key with its parents, and is all or nothing; writing what is already there touches no file.
+/// Writers answer false when the hive cannot be written.
+class RegKey {
+public:
+    RegKey(Hive hive, std::string_view path);
+
+    /// The key `name` below this one; `name` may span several levels.
+    RegKey SubKey(std::string_view name) const;
+    const std::string& Path() const { return path_; }
+
+    bool Exists() const;
+    /// The keys directly below this one, and this key's values: sorted, and spelled as they were first written.
+    std::vector<std::string> SubKeyNames() const;
+    std::vector<std::string> ValueNames() const;
+
+    std::optional<std::string> FindString(std::string_view name) const;
+    std::optional<std::uint32_t> FindDword(std::string_view name) const;
+    std::optional<std::string> FindBinary(std::string_view name) const;
+
+    std::string GetString(std::string_view name, std::string_view fallback = {}) const;
+    /// A DWORD taken as a signed number, so that -1 comes back as -1.
+    int GetInt(std::string_view name, int fallback = 0) const;
+    /// A DWORD taken as a switch: anything but 0 is on.
+    bool GetBool(std::string_view name, bool fallback = false) const;
+
+    bool SetString(std::string_view name, std::string_view text) const;
+    bool SetDword(std::string_view name, std::uint32_t number) const;
+    bool SetInt(std::string_view name, int number) const;
+    bool SetBool(std::string_view name, bool on) const;
+    bool SetBinary(std::string_view name, std::string_view bytes) const;
+
+    /// Deleting what is not there succeeds.
+    bool DeleteValue(std::string_view name) const;
+    /// Deletes every value of the key. The key and the keys below it stay.
+    bool DeleteAllValues() const;
+    /// Deletes the key with everything below it.
+    bool Delete() const;
+
+private:
+    Hive hive_;
+    std::string path_;
+};
+
+/// The product's key: `ProductKey(Hive::User).GetBool("LastLockState", true)`.
+/// The web server has no user hive; there `Hive::User` gives the machine's key.
+RegKey ProductKey(Hive hive);
+
+}  // namespace orvane
