@@ -1,0 +1,125 @@
+#pragma once
+
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace orvane {
+
+class ProjectPrm;
+struct HeadInfo;
+
+/// Answers "when was this file last written?" from one listing per folder, so that the status of a whole folder costs
+/// one request. A listing serves until it reaches the time-out or is invalidated.
+///
+/// Names ignore case and the direction of slashes. All members are safe to call from several threads.
+class LsFileCache {
+public:
+    /// An answer is a time above 0, or one of these.
+    static constexpr std::time_t NoSuchFile = 0;
+    static constexpr std::time_t CannotTell = -2;  ///< The folder is not listed, is stale, or could not be listed.
+    static constexpr std::time_t AskTheFile = -3;  ///< The file has changed since its folder was listed.
+
+    /// Hears of each file that a server lists, with the head record that came along.
+    using ListingCallback =
+        std::function<void(std::string_view path, const HeadInfo& head, bool isBinary, std::time_t archiveTime)>;
+
+    /// Takes its time-out from `prm.infoCacheTimeout`.
+    explicit LsFileCache(ProjectPrm& prm);
+    LsFileCache(ProjectPrm& prm, int timeoutSeconds);
+    virtual ~LsFileCache() = default;
+
+    ProjectPrm& Prm() const { return prm_; }
+    void SetTimeout(int seconds) { timeout_ = seconds; }
+    /// For the caches whose server names files relative to the project's work root.
+    virtual void SetWorkRoot(std::string_view /*workRoot*/) {}
+
+    /// Answers from memory alone.
+    std::time_t Lookup(std::string_view folder, std::string_view file) const;
+    /// Lists the folder first when memory cannot tell.
+    std::time_t LookupEx(std::string_view folder, std::string_view file);
+    /// True when the folder has no listing that is still good.
+    bool InfoExpired(std::string_view folder) const;
+
+    void InvalidateDir(std::string_view folder);
+    void InvalidateDirOfFile(std::string_view path);
+    /// The file answers NoSuchFile when `removed`, else AskTheFile. The rest of its folder stays good.
+    void InvalidateFile(std::string_view path, bool removed);
+    /// While off, the three above do nothing. Turning it on again invalidates every folder.
+    void SetMayInvalidate(bool mayInvalidate);
+    /// Every listing counts as made just now.
+    void ValidateAll();
+
+    /// Lists `folder` anew, through Init and Add. Only servers' caches heed the other arguments: `scan` asks an
+    /// Internet repository to scan its sub-folders.
+    virtual bool Recalculate(std::string_view folder, bool recursive, const ListingCallback& callback, bool scan) = 0;
+    /// False for names that can never have an archive; they answer NoSuchFile without a listing.
+    virtual bool IsValidFile(std::string_view /*folder*/, std::string_view /*file*/) const { return true; }
+
+    /// Reads the user's switch "CashLogAllEvents" and, when it is on, starts the trace file afresh.
+    static void InitStaticData();
+    /// Append to the trace file while the switch is on: `line` as it stands, or a line that names an event.
+    static void TraceEvent(std::string_view line);
+    static void TraceEvent(std::string_view event, std::string_view file);
+
+    static inline std::atomic<bool> cashAllEvents = false;
+
+protected:
+    struct DirInfo {
+        std::unordered_map<std::string, std::time_t> files;
+        std::time_t listTime = 0;  ///< 0 once invalidated.
+    };
+
+    /// Finds or creates the folder's listing, which lives as long as the cache, and stamps it. `reset` empties it.
+    DirInfo& Init(std::string_view folder, bool reset);
+    void Add(DirInfo& dir, std::string_view name, std::time_t time);
+    /// Empties and stamps every listing.
+    void InitAllDirs();
+
+private:
+    static std::string Key(std::string_view name);
+    static void InitDir(DirInfo& dir);
+    static std::time_t Entry(const DirInfo& dir, std::string_view file);
+    const DirInfo* FindCurrent(std::string_view folder) const;
+    DirInfo* Find(std::string_view folder);
+
+    ProjectPrm& prm_;
+    std::atomic<int> timeout_;
+    mutable std::recursive_mutex mutex_;  // Recursive because Recalculate calls back while LookupEx holds it.
+    std::unordered_map<std::string, DirInfo> folders_;
+    bool mayInvalidate_ = true;
+};
+
+/// Lists folders of the local or a network file system.
+class WinFsLsFileCache final : public LsFileCache {
+public:
+    using LsFileCache::LsFileCache;
+
+    /// A folder that does not exist is empty; one that cannot be read is a failure.
+    bool Recalculate(std::string_view folder, bool recursive, const ListingCallback& callback, bool scan) override;
+};
+
+/// Remembers nothing. Its members hide those of the base and do not override them: asked as an LsFileCache it is a
+/// cache whose every listing fails, and answers CannotTell.
+class NullLsFileCache final : public LsFileCache {
+public:
+    using LsFileCache::LsFileCache;
+
+    bool Recalculate(std::string_view, bool, const ListingCallback&, bool) override { return false; }
+
+    std::time_t Lookup(std::string_view, std::string_view) const { return AskTheFile; }
+    std::time_t LookupEx(std::string_view, std::string_view) { return AskTheFile; }
+    bool InfoExpired(std::string_view) const { return true; }
+    void InvalidateFile(std::string_view, bool) {}
+    void InvalidateDir(std::string_view) {}
+    void InvalidateDirOfFile(std::string_view) {}
+    void SetTimeout(int) {}
+    void SetMayInvalidate(bool) {}
+    void ValidateAll() {}
+};
+
+}  // namespace orvane
