@@ -59,19 +59,21 @@ public:
 
     static constexpr Permissions AdminPermissions = Permissions::All();
     /// Of a group that is created on a property page.
-    static constexpr Permissions DefaultPermissions{
-        GroupPermissions::Read,     GroupPermissions::Modify, GroupPermissions::Create,
-        GroupPermissions::Delete,   GroupPermissions::Rename, GroupPermissions::CreateMilestone,
-        GroupPermissions::SetTitle, GroupPermissions::ViewLog};
+    static constexpr Permissions DefaultPermissions{GroupPermissions::Read,     GroupPermissions::Modify,
+                                                    GroupPermissions::Create,   GroupPermissions::Delete,
+                                                    GroupPermissions::Rename,   GroupPermissions::CreateMilestone,
+                                                    GroupPermissions::SetTitle, GroupPermissions::ViewLog};
     /// Of "Everyone" in a new repository.
-    static constexpr Permissions EveryonePermissions{
-        GroupPermissions::Read,   GroupPermissions::Modify,          GroupPermissions::Create,
-        GroupPermissions::Delete, GroupPermissions::Rename, GroupPermissions::CreateMilestone, GroupPermissions::AddProject};
+    static constexpr Permissions EveryonePermissions{GroupPermissions::Read,      GroupPermissions::Modify,
+                                                     GroupPermissions::Create,    GroupPermissions::Delete,
+                                                     GroupPermissions::Rename,    GroupPermissions::CreateMilestone,
+                                                     GroupPermissions::AddProject};
     static constexpr Notifications AdminNotifications = Notifications::All();
     static constexpr Notifications DefaultNotifications{GroupNotification::Create, GroupNotification::CheckIn,
                                                         GroupNotification::Delete};
     /// Every action but Notify.
-    static constexpr StateActions AdminStateActions = StateActions::FromBits(~StateActions{GroupStateActions::Notify}.Bits());
+    static constexpr StateActions AdminStateActions =
+        StateActions::FromBits(~StateActions{GroupStateActions::Notify}.Bits());
     static constexpr StateActions DefaultStateActions{};
 
     static constexpr std::string_view FileName = "UsgData.stp";

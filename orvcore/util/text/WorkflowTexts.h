@@ -7,8 +7,8 @@ namespace orvane::Text {
 
 inline constexpr TextEntry IllegalInSymbolicName{4, "'%1!c!' is illegal in RCS symbolic names."};
 inline constexpr TextEntry SelectBranchTitle{44, "Select Branch"};
-inline constexpr TextEntry SymbolicNameNeedsNonDigit{50,
-                                                     "RCS symbolic name must contain at least one non-digit character."};
+inline constexpr TextEntry SymbolicNameNeedsNonDigit{
+    50, "RCS symbolic name must contain at least one non-digit character."};
 inline constexpr TextEntry TrunkName{134, "<Trunk>"};
 inline constexpr TextEntry AdminUnloadedYet{477, "Unloaded Yet"};
 
