@@ -111,7 +111,8 @@ public:
     /// The listing cache that this project shares with its masters.
     LsFileCache& GetFileCache();
     /// Reports each file of a SourceSafe project, but for those in the direct sub-projects named in `exclusions`.
-    bool SSListFiles(const std::function<void(std::string_view item)>& report, const CStrMap<int>* exclusions = nullptr);
+    bool SSListFiles(const std::function<void(std::string_view item)>& report,
+                     const CStrMap<int>* exclusions = nullptr);
     /// A Team Foundation project lists nothing.
     bool TfsListFiles(const std::function<void(std::string_view item)>& report,
                       const CStrMap<int>* exclusions = nullptr);
