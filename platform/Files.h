@@ -77,6 +77,8 @@ bool Copy(std::string_view from, std::string_view to, Existing existing = Existi
 bool Move(std::string_view from, std::string_view to, Existing existing = Existing::Keep);
 /// Fails on a read-only file.
 bool Delete(std::string_view path);
+/// Deletes even a read-only file.
+bool ForceDelete(std::string_view path);
 /// Moves a file to the desktop's trash, from where the user can restore it.
 bool Recycle(std::string_view path);
 
@@ -87,6 +89,7 @@ struct Entry : Info {
 };
 
 /// The entries, without "." and "..", sorted without regard to case. Empty optional when the folder cannot be listed.
+/// A host name that holds a backslash has no Windows path and is left out.
 std::optional<std::vector<Entry>> List(std::string_view folder);
 /// The entries whose names match a pattern with `*` and `?`; none when the folder cannot be listed.
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern);

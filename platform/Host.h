@@ -10,6 +10,9 @@ namespace orvane::host {
 /// It is created, with mode 0700, when it is missing. The environment is consulted on every call.
 std::string Home();
 
+/// The host path of the folder in which the desktop keeps a user's data: `$XDG_DATA_HOME`, else `~/.local/share`.
+std::string DesktopDataHome();
+
 /// `$LOGNAME`, else the name in the password database.
 std::string LogonName();
 

@@ -17,7 +17,8 @@ namespace orvane {
 std::optional<std::string> ToHostPath(std::string_view path);
 
 /// The absolute Windows path of a host path, which may be relative to the current folder: below `C:` for what lies in
-/// that drive's folder, else below the closest mount, else below `Z:`.
+/// that drive's folder, else below the closest mount, else below `Z:`. Links to folders are resolved, so that a
+/// place has one name. Empty when a name holds a backslash.
 std::string FromHostPath(std::string_view hostPath);
 
 /// A path as people read it: its host path when it has one, otherwise unchanged.

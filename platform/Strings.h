@@ -50,6 +50,9 @@ std::string ToLf(std::string_view text);
 /// Escapes `& < > "`, which makes a text safe as content or as a double-quoted attribute of HTML or XML.
 std::string EscapeMarkup(std::string_view text);
 
+/// Writes each byte as "%XX", apart from letters, digits, `- . _ ~` and the characters of `keep`.
+std::string PercentEncode(std::string_view text, std::string_view keep = {});
+
 /// The number that is the whole of `text`; empty when anything else is there or the number does not fit.
 template <class Integer = int>
 std::optional<Integer> ParseNumber(std::string_view text, int base = 10) {

@@ -1,12 +1,18 @@
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
 // Two trace files: one for failed internal checks, one for the flow of calls. Nothing is written, and next to nothing
 // is spent, until a file is set. Safe between threads and processes.
 namespace orvane {
+
+/// What `std::source_location` is, for the compilers that the fuzzers and the linter are built on.
+struct SourcePlace {
+    const char* file;
+    int line;
+    static constexpr SourcePlace Caller(const char* file = __builtin_FILE(), int line = __builtin_LINE()) { return {file, line}; }
+};
 
 /// An empty path ends the trace.
 void SetAssertTraceFile(std::string_view path);
@@ -15,10 +21,10 @@ bool AssertTraceIsOn();
 bool FunctionTraceIsOn();
 
 /// Notes a failed check with its place in the source. It never stops the program.
-void TraceAssertion(std::string_view what = {}, std::source_location where = std::source_location::current());
+void TraceAssertion(std::string_view what = {}, SourcePlace where = SourcePlace::Caller());
 
 /// Traces an assertion unless `condition` holds, and returns it.
-inline bool Verify(bool condition, std::source_location where = std::source_location::current()) {
+inline bool Verify(bool condition, SourcePlace where = SourcePlace::Caller()) {
     if (!condition) TraceAssertion({}, where);
     return condition;
 }

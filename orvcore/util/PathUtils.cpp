@@ -1,0 +1,121 @@
+#include "orvcore/util/PathUtils.h"
+
+#include <algorithm>
+
+#include "platform/Files.h"
+#include "platform/HostPath.h"
+#include "platform/Strings.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr bool IsSlash(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::string WithSingleBackslashes(std::string_view path) {
+    return ReplaceAll(ToBackslashes(path), "\\\\", "\\");
+}
+
+}  // namespace
+
+HeadAndTail SplitAtLastChar(std::string_view text, char separator, char stop) {
+    const std::size_t at = text.rfind(separator);
+    if (at == std::string_view::npos || (stop != '\0' && text.find(stop, at) != std::string_view::npos)) {
+        return {std::string(text), {}};
+    }
+    return {std::string(text.substr(0, at)), std::string(text.substr(at + 1))};
+}
+
+FolderAndName SplitPath(std::string_view path) {
+    auto [head, tail] = SplitAtLastChar(path, '\\');
+    if (tail.empty()) return {{}, std::move(head)};
+    return {std::move(head), std::move(tail)};
+}
+
+std::string GetFolderOfPath(std::string_view path) {
+    return SplitPath(path).folder;
+}
+
+std::string GetNameOfPath(std::string_view path) {
+    return SplitPath(path).name;
+}
+
+std::string GetFileExtension(std::string_view path) {
+    return SplitAtLastChar(path, '.', '\\').tail;
+}
+
+std::string ReplaceExtension(std::string_view path, std::string_view extension) {
+    return Concat(SplitAtLastChar(path, '.', '\\').head, ".", extension);
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty() || name.empty()) return Concat(folder, name);
+    return Concat(TrimRight(folder, "\\/"), "\\", TrimLeft(name, "\\/"));
+}
+
+std::string ToBackslashes(std::string_view path) {
+    return ReplaceAll(path, "/", "\\");
+}
+
+std::string ToSlashes(std::string_view path) {
+    return ReplaceAll(path, "\\", "/");
+}
+
+bool IsSamePath(std::string_view a, std::string_view b) {
+    return EqualsNoCase(WithSingleBackslashes(a), WithSingleBackslashes(b));
+}
+
+bool PathStartsWith(std::string_view path, std::string_view prefix, char stop) {
+    if (!StartsWithNoCase(path, prefix)) return false;
+    if (path.size() == prefix.size()) return true;
+    const char next = path[prefix.size()];
+    return IsSlash(next) || next == stop || (!prefix.empty() && IsSlash(prefix.back()));
+}
+
+bool HasParentComponent(std::string_view path) {
+    return std::ranges::count(Tokens(path, "\\/"), "..") != 0;
+}
+
+bool StaysInsideFolder(std::string_view relativePath) {
+    if (relativePath.empty() || IsSlash(relativePath.front())) return false;
+    const bool hasDrive = relativePath.size() >= 2 && IsLetter(relativePath[0]) && relativePath[1] == ':';
+    return !hasDrive && !HasParentComponent(relativePath) && relativePath.find('\0') == std::string_view::npos;
+}
+
+bool IsNetworkPath(std::string_view path) {
+    return path.starts_with("\\\\") || (!path.empty() && !GetDriveConnection(Concat(path.substr(0, 1), ":")).empty());
+}
+
+bool CreateFolderOfFile(std::string_view path) {
+    return files::CreateDirectory(GetFolderOfPath(ToBackslashes(path)));
+}
+
+bool ForceDeleteFile(std::string_view path) {
+    return !files::Exists(path) || Verify(files::ForceDelete(path));
+}
+
+bool MoveFileOver(std::string_view source, std::string_view target, bool touch) {
+    if (!files::Exists(source)) return false;
+    if (!Verify(!IsSamePath(source, target))) return true;
+    if (!CreateFolderOfFile(target) || !files::Move(source, target, files::Existing::ReplaceReadOnly)) return false;
+    Verify(files::SetReadOnly(target, false));
+    if (touch) Verify(files::Touch(target));
+    return true;
+}
+
+std::string MoveFileToExt(std::string_view path, std::string_view extension) {
+    std::string aside = ReplaceExtension(path, extension);
+    MoveFileOver(path, aside);
+    return aside;
+}
+
+std::string UnusedPath(std::string_view path) {
+    std::string candidate(path);
+    for (int number = 1; files::Exists(candidate); ++number) candidate = Concat(path, ".", std::to_string(number));
+    return candidate;
+}
+
+}  // namespace orvane

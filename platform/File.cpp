@@ -1,0 +1,193 @@
+#include "platform/File.h"
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "platform/FileSeam.h"
+#include "platform/Posix.h"
+#include "platform/Strings.h"
+
+namespace orvane {
+
+using posix::Check;
+using posix::Fail;
+
+namespace {
+
+constexpr int Closed = -1;
+
+int OpenFlags(File::Mode mode) {
+    switch (mode) {
+    case File::Mode::Read: return O_RDONLY;
+    case File::Mode::Update: return O_RDWR;
+    case File::Mode::Create: return O_RDWR | O_CREAT | O_TRUNC;
+    case File::Mode::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
+    case File::Mode::Append: return O_WRONLY | O_CREAT | O_APPEND;
+    }
+    return O_RDONLY;
+}
+
+/// The kernel lets root write to a read-only file and anyone open a folder; Windows allows neither.
+bool MayOpen(const std::string& hostPath, File::Mode mode) {
+    struct stat status {};
+    if (mode != File::Mode::CreateNew && ::stat(hostPath.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) return Fail(EISDIR);
+        if (mode != File::Mode::Read && posix::IsReadOnly(status.st_mode)) return Fail(EACCES);
+    }
+    return mode == File::Mode::Read || MayChange(FileChange::Create, hostPath);
+}
+
+}  // namespace
+
+std::optional<File> File::Open(std::string_view path, Mode mode) {
+    auto hostPath = posix::Resolve(path);
+    if (!hostPath) return std::nullopt;
+    return OpenHostPath(std::move(*hostPath), mode);
+}
+
+std::optional<File> File::OpenHostPath(std::string hostPath, Mode mode, unsigned permissions) {
+    if (!MayOpen(hostPath, mode)) return std::nullopt;
+    const int descriptor = TEMP_FAILURE_RETRY(::open(hostPath.c_str(), OpenFlags(mode) | O_CLOEXEC, permissions));
+    if (!Check(descriptor)) return std::nullopt;
+    return File(descriptor, std::move(hostPath));
+}
+
+File::File(File&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, Closed)), hostPath_(std::move(other.hostPath_)) {}
+
+File& File::operator=(File&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    std::swap(hostPath_, other.hostPath_);
+    return *this;
+}
+
+File::~File() {
+    Close();
+}
+
+std::optional<std::size_t> File::Read(std::span<char> buffer) {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(::read(descriptor_, buffer.data() + filled, buffer.size() - filled));
+        if (!Check(count)) return std::nullopt;
+        if (count == 0) break;
+        filled += count;
+    }
+    return filled;
+}
+
+std::optional<std::string> File::ReadRest() {
+    // One byte more than the size shows the end without another round. The size may be 0, or grow meanwhile.
+    std::string bytes(Size() + 1, '\0');
+    for (std::size_t filled = 0;; bytes.resize(2 * filled + 1024)) {
+        const auto count = Read(std::span(bytes).subspan(filled));
+        if (!count) return std::nullopt;
+        filled += *count;
+        if (filled < bytes.size()) {
+            bytes.resize(filled);
+            return bytes;
+        }
+    }
+}
+
+bool File::Write(std::string_view bytes) {
+    if (!MayChange(FileChange::Write, hostPath_)) return false;
+    while (!bytes.empty()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(::write(descriptor_, bytes.data(), bytes.size()));
+        if (!Check(count)) return false;
+        bytes.remove_prefix(count);
+    }
+    return true;
+}
+
+bool File::WriteFrom(File& source) {
+    const auto chunk = std::make_unique_for_overwrite<char[]>(ChunkSize);
+    for (;;) {
+        const auto count = source.Read({chunk.get(), ChunkSize});
+        if (!count || !Write({chunk.get(), *count})) return false;
+        if (*count < ChunkSize) return true;
+    }
+}
+
+bool File::Seek(std::uint64_t position) {
+    return Check(::lseek(descriptor_, static_cast<off_t>(position), SEEK_SET));
+}
+
+bool File::Truncate(std::uint64_t size) {
+    return MayChange(FileChange::Write, hostPath_) && Check(::ftruncate(descriptor_, static_cast<off_t>(size)));
+}
+
+std::uint64_t File::Size() const {
+    struct stat status {};
+    return ::fstat(descriptor_, &status) == 0 ? status.st_size : 0;
+}
+
+bool File::Sync() {
+    return MayChange(FileChange::Sync, hostPath_) && (posix::IsTemporary(hostPath_) || Check(::fsync(descriptor_)));
+}
+
+bool File::Close() {
+    return descriptor_ == Closed || Check(::close(std::exchange(descriptor_, Closed)));
+}
+
+bool File::Lock(bool wait) {
+    return Check(TEMP_FAILURE_RETRY(::flock(descriptor_, LOCK_EX | (wait ? 0 : LOCK_NB))));
+}
+
+std::optional<StagedFile> StagedFile::For(std::string_view target) {
+    auto hostPath = posix::Resolve(target);
+    if (!hostPath) return std::nullopt;
+    return ForHostPath(std::move(*hostPath));
+}
+
+std::optional<StagedFile> StagedFile::ForHostPath(std::string target, unsigned permissions) {
+    // A link stays a link: the new content goes where it leads.
+    if (std::error_code error; std::filesystem::is_symlink(target, error)) {
+        if (const auto resolved = std::filesystem::canonical(target, error); !error) target = resolved;
+    }
+    struct stat existing {};
+    const bool replaces = ::stat(target.c_str(), &existing) == 0;
+    if (replaces) permissions = existing.st_mode & ACCESSPERMS;
+
+    std::string staged = Concat(posix::ParentOf(target), "/.orvane-", posix::RandomName());
+    auto file = File::OpenHostPath(staged, File::Mode::CreateNew, permissions);
+    if (!file) return std::nullopt;
+    // Creation applied the umask, which could shut the group out of a shared file.
+    if (replaces) ::fchmod(file->Descriptor(), permissions);
+    return StagedFile(std::move(*file), std::move(staged), std::move(target));
+}
+
+StagedFile::StagedFile(File file, std::string staged, std::string target)
+    : file_(std::move(file)), staged_(std::move(staged)), target_(std::move(target)) {}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : file_(std::move(other.file_)), staged_(std::exchange(other.staged_, {})), target_(std::move(other.target_)) {}
+
+StagedFile::~StagedFile() {
+    if (!staged_.empty()) ::unlink(staged_.c_str());
+}
+
+bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t> modified) {
+    // A file system without modes or times still takes the content.
+    struct stat status {};
+    if (readOnly && ::fstat(file_.Descriptor(), &status) == 0) {
+        ::fchmod(file_.Descriptor(), posix::WithReadOnly(status.st_mode, *readOnly));
+    }
+    if (modified) {
+        const std::array<timespec, 2> times{{{0, UTIME_OMIT}, {*modified, 0}}};
+        ::futimens(file_.Descriptor(), times.data());
+    }
+    if (!file_.Sync() || !file_.Close()) return false;
+    if (!MayChange(FileChange::Rename, target_) || !Check(::rename(staged_.c_str(), target_.c_str()))) return false;
+    staged_.clear();
+    return true;
+}
+
+}  // namespace orvane

@@ -1,0 +1,144 @@
+#include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
+#include "platform/FileSeam.h"
+#include "platform/Files.h"
+#include "platform/Posix.h"
+#include "platform/Strings.h"
+
+namespace orvane::files {
+
+using posix::Check;
+using posix::Fail;
+using posix::Resolve;
+
+namespace {
+
+bool IsHostFolder(const std::string& hostPath) {
+    struct stat status {};
+    return ::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool MakeFolders(const std::string& folder) {
+    if (IsHostFolder(folder)) return true;
+    if (!MakeFolders(posix::ParentOf(folder)) || !MayChange(FileChange::MakeFolder, folder)) return false;
+    return Check(::mkdir(folder.c_str(), ACCESSPERMS)) || IsHostFolder(folder);
+}
+
+bool RemoveEmptyFolder(const std::string& folder) {
+    return MayChange(FileChange::RemoveFolder, folder) && Check(::rmdir(folder.c_str()));
+}
+
+bool RemoveContent(const std::string& folder);
+
+bool RemoveTree(const std::string& hostPath) {
+    struct stat status {};
+    if (::lstat(hostPath.c_str(), &status) != 0) return errno == ENOENT || Fail(errno);
+    if (S_ISDIR(status.st_mode)) return RemoveContent(hostPath) && RemoveEmptyFolder(hostPath);
+    return MayChange(FileChange::Delete, hostPath) && Check(::unlink(hostPath.c_str()));
+}
+
+bool RemoveContent(const std::string& folder) {
+    const auto names = posix::NamesIn(folder);
+    if (!names) return false;
+    bool removed = true;
+    for (const std::string& name : *names) removed &= RemoveTree(Concat(folder, "/", name));
+    return removed;
+}
+
+/// A path joined from parts that turned out empty must not wipe a volume.
+std::optional<std::string> ResolveBelowRoot(std::string_view folder) {
+    return Resolve(Concat(folder, "\\..")) ? Resolve(folder) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<Entry>> List(std::string_view folder) {
+    const auto hostFolder = Resolve(folder);
+    auto names = hostFolder ? posix::NamesIn(*hostFolder) : std::nullopt;
+    if (!names) return std::nullopt;
+    std::ranges::sort(*names, LessNoCase());
+
+    std::vector<Entry> entries;
+    entries.reserve(names->size());
+    for (std::string& name : *names) {
+        if (Contains(name, "\\")) continue;
+        const std::string path = Concat(*hostFolder, "/", name);
+        struct stat status {};
+        if (!Check(::lstat(path.c_str(), &status))) {
+            if (errno == ENOENT) continue;
+            return std::nullopt;
+        }
+        const bool isLink = S_ISLNK(status.st_mode);
+        if (isLink) ::stat(path.c_str(), &status);
+        entries.push_back({posix::ToInfo(status), std::move(name)});
+        entries.back().isLink = isLink;
+    }
+    return entries;
+}
+
+std::vector<Entry> Find(std::string_view folder, std::string_view pattern) {
+    std::vector<Entry> entries = List(folder).value_or(std::vector<Entry>());
+    std::erase_if(entries, [&](const Entry& entry) { return !MatchesPattern(entry.name, pattern); });
+    return entries;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    if (pattern == "*.*") return true;
+    // On a mismatch the latest star takes one more character; earlier stars never need to.
+    std::size_t inName = 0, inPattern = 0, afterStar = 0, starTakesUpTo = 0;
+    while (inName < name.size()) {
+        const char wanted = inPattern < pattern.size() ? pattern[inPattern] : '\0';
+        if (wanted == '*') {
+            afterStar = ++inPattern;
+            starTakesUpTo = inName;
+        } else if (wanted == '?' || (wanted != '\0' && ToLower(wanted) == ToLower(name[inName]))) {
+            ++inPattern;
+            ++inName;
+        } else if (afterStar != 0) {
+            inPattern = afterStar;
+            inName = ++starTakesUpTo;
+        } else {
+            return false;
+        }
+    }
+    return TrimLeft(pattern.substr(inPattern), "*").empty();
+}
+
+bool CreateDirectory(std::string_view folder) {
+    const auto hostFolder = Resolve(folder);
+    return hostFolder && MakeFolders(*hostFolder);
+}
+
+bool RemoveEmptyDirectory(std::string_view folder) {
+    const auto hostFolder = ResolveBelowRoot(folder);
+    return hostFolder && RemoveEmptyFolder(*hostFolder);
+}
+
+bool RemoveDirectory(std::string_view folder) {
+    const auto hostFolder = ResolveBelowRoot(folder);
+    return hostFolder && RemoveTree(*hostFolder);
+}
+
+bool DirectoryCleanup(std::string_view folder) {
+    const auto hostFolder = ResolveBelowRoot(folder);
+    return hostFolder && RemoveContent(*hostFolder);
+}
+
+bool DirectoryCopy(std::string_view from, std::string_view to) {
+    const auto source = Resolve(from);
+    const auto target = Resolve(to);
+    if (!source || !target) return false;
+    if ((*target + '/').starts_with(*source + '/')) return Fail(EINVAL);
+
+    const auto entries = List(from);
+    return entries && CreateDirectory(to) && std::ranges::all_of(*entries, [&](const Entry& entry) {
+               const std::string inFrom = Concat(from, "\\", entry.name);
+               const std::string inTo = Concat(to, "\\", entry.name);
+               return entry.isFolder ? DirectoryCopy(inFrom, inTo) : Copy(inFrom, inTo, Existing::ReplaceReadOnly);
+           });
+}
+
+}  // namespace orvane::files

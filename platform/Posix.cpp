@@ -1,0 +1,122 @@
+#include "platform/Posix.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <dirent.h>
+#include <sys/random.h>
+
+#include "platform/File.h"
+#include "platform/FileSeam.h"
+#include "platform/HostPath.h"
+#include "platform/Seam.h"
+#include "platform/Strings.h"
+
+namespace orvane {
+
+namespace {
+
+thread_local int lastErrno = 0;
+
+/// Calling `umask` would change it, for a moment, for every thread.
+mode_t ReadUmask() {
+    constexpr std::string_view Label = "Umask:";
+    auto file = File::OpenHostPath("/proc/self/status", File::Mode::Read);
+    const std::string status = file ? file->ReadRest().value_or("") : "";
+    for (const std::string_view line : Lines(status)) {
+        if (line.starts_with(Label)) return ParseNumber<mode_t>(Trim(line.substr(Label.size())), 8).value_or(0);
+    }
+    return S_IWGRP | S_IWOTH;
+}
+
+}  // namespace
+
+files::Error files::LastError() {
+    switch (lastErrno) {
+    case 0: return Error::None;
+    case ENOENT:
+    case ENOTDIR: return Error::NotFound;
+    case ENODEV:
+    case ENAMETOOLONG: return Error::BadPath;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return Error::AccessDenied;
+    case EEXIST: return Error::AlreadyExists;
+    case ENOTEMPTY: return Error::NotEmpty;
+    case ENOSPC:
+    case EDQUOT: return Error::DiskFull;
+    default: return Error::Other;
+    }
+}
+
+std::string files::LastErrorText() {
+    if (lastErrno == ENODEV) return "The path is on no known drive or share";
+    std::array<char, 128> buffer{};
+    return ::strerror_r(lastErrno, buffer.data(), buffer.size());
+}
+
+bool MayChange(FileChange change, std::string_view hostPath) {
+    return Installed<FileSeam>().Allow(change, hostPath) || posix::Fail(ENOSPC);
+}
+
+namespace posix {
+
+bool Fail(int error) {
+    errno = lastErrno = error;
+    return false;
+}
+
+bool Check(long result) {
+    return result >= 0 || Fail(errno);
+}
+
+std::optional<std::string> Resolve(std::string_view windowsPath) {
+    auto hostPath = ToHostPath(windowsPath);
+    if (!hostPath) Fail(ENODEV);
+    return hostPath;
+}
+
+mode_t WithReadOnly(mode_t mode, bool readOnly) {
+    constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+    mode &= ALLPERMS;
+    if (readOnly) return mode & ~WriteBits;
+    if (!IsReadOnly(mode)) return mode;
+
+    static const mode_t umask = ReadUmask();
+    const mode_t whoMayRead = mode >> 1 & WriteBits;
+    return mode | S_IWUSR | (whoMayRead & ~umask);
+}
+
+std::optional<std::vector<std::string>> NamesIn(const std::string& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(folder.c_str()), ::closedir);
+    std::vector<std::string> names;
+    while (stream) {
+        errno = 0;
+        const dirent* entry = ::readdir(stream.get());
+        if (!entry && errno == 0) return names;
+        if (!entry) break;
+        if (const std::string_view name = entry->d_name; name != "." && name != "..") names.emplace_back(name);
+    }
+    Fail(errno);
+    return std::nullopt;
+}
+
+std::string ParentOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+std::string RandomName() {
+    constexpr std::string_view Alphabet = "abcdefghijklmnopqrstuvwxyz234567";
+    std::string name(10, '\0');
+    Check(::getrandom(name.data(), name.size(), 0));
+    for (char& c : name) c = Alphabet[static_cast<unsigned char>(c) % Alphabet.size()];
+    return name;
+}
+
+}  // namespace posix
+}  // namespace orvane

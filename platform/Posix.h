@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "platform/Files.h"
+
+// What the sources of `platform/` share below its interface. Paths are host paths, unless said otherwise.
+namespace orvane::posix {
+
+inline constexpr std::string_view DriveCFolder = "drive_c";
+
+/// Records an `errno` value for `files::LastError`. Returns false, so that a failing path is one statement.
+bool Fail(int error);
+/// Records `errno` when a system call answered less than 0.
+bool Check(long result);
+
+/// `ToHostPath`, recording a failure.
+std::optional<std::string> Resolve(std::string_view windowsPath);
+
+/// `stat` of a Windows path, in one system call when it is spelled as on disk.
+bool Stat(std::string_view windowsPath, struct stat& status);
+
+constexpr bool IsReadOnly(mode_t mode) {
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+constexpr files::Info ToInfo(const struct stat& status) {
+    return {status.st_mtime, static_cast<std::uint64_t>(status.st_size), S_ISDIR(status.st_mode), IsReadOnly(status.st_mode)};
+}
+/// Clears every write bit, or sets those that a new file would have.
+mode_t WithReadOnly(mode_t mode, bool readOnly);
+
+/// The names in a folder, without "." and "..", in no order.
+std::optional<std::vector<std::string>> NamesIn(const std::string& folder);
+
+/// How `folder` spells `name`, which it does not hold in this spelling; empty when it holds it in none.
+std::optional<std::string> OtherSpelling(const std::string& folder, std::string_view name);
+
+std::string ParentOf(std::string_view path);
+
+/// Lower-case letters and digits that nobody can guess, enough of them never to repeat.
+std::string RandomName();
+
+/// Whether the path lies in the temporary folder, whose content need not survive a crash.
+bool IsTemporary(std::string_view path);
+
+}  // namespace orvane::posix

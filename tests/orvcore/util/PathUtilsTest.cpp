@@ -1,0 +1,64 @@
+#include "orvcore/util/PathUtils.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Files.h"
+#include "tests/support/DiskFault.h"
+#include "tests/support/TestHome.h"
+
+namespace orvane::test {
+namespace {
+
+TEST(PathUtils, ADotInAFolderIsNoExtension) {
+    const struct {
+        const char *path, *folder, *extension, *replaced;
+    } cases[] = {
+        {R"(C:\a\b.doc)", R"(C:\a)", "doc", R"(C:\a\b.txt)"},
+        {R"(C:\a.b\file)", R"(C:\a.b)", "", R"(C:\a.b\file.txt)"},
+        {"readme", "", "", "readme.txt"},
+        {".profile", "", "profile", ".txt"},
+        {R"(C:\dir\)", "", "", R"(C:\dir\.txt)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetFolderOfPath(c.path), c.folder);
+        EXPECT_EQ(GetFileExtension(c.path), c.extension);
+        EXPECT_EQ(ReplaceExtension(c.path, "txt"), c.replaced);
+    }
+    EXPECT_EQ(SplitPath(R"(C:\dir\)").name, R"(C:\dir)");
+}
+
+TEST(PathUtils, ComparisonsStopAtBoundaries) {
+    EXPECT_TRUE(IsSamePath("C:/Rep//a", R"(c:\rep\A)"));
+    EXPECT_FALSE(IsSamePath(R"(C:\rep\a\)", R"(C:\rep\a)"));
+    EXPECT_FALSE(IsSamePath(R"(C:\rep\x\..\a)", R"(C:\rep\a)"));
+
+    EXPECT_TRUE(PathStartsWith(R"(C:\Work\Proj)", R"(c:\work)"));
+    EXPECT_TRUE(PathStartsWith(R"(C:\Workshop)", R"(C:\)"));
+    EXPECT_FALSE(PathStartsWith(R"(C:\Workshop)", R"(C:\Work)"));
+    EXPECT_TRUE(PathStartsWith(R"(C:\Workshop)", R"(C:\Work)", 's'));
+    EXPECT_FALSE(PathStartsWith(R"(C:\Work)", ""));
+
+    EXPECT_TRUE(StaysInsideFolder("word/..rels"));
+    for (const char* name : {"", "..", "a/../../b", R"(\a)", "/a", "C:a"}) EXPECT_FALSE(StaysInsideFolder(name)) << name;
+}
+
+TEST(PathUtils, AFailedMoveKeepsTheTarget) {
+    const TestHome home;
+    Put(R"(C:\new)", "new");
+    Put(R"(C:\rep\old.stp)", "old");
+    ASSERT_TRUE(files::SetReadOnly(R"(C:\rep\old.stp)", true));
+    {
+        const DiskFault fault([](FileChange change, std::string_view) { return change == FileChange::Rename; });
+        EXPECT_FALSE(MoveFileOver(R"(C:\new)", R"(C:\rep\old.stp)"));
+    }
+    EXPECT_EQ(Content(R"(C:\rep\old.stp)"), "old");
+
+    EXPECT_TRUE(MoveFileOver(R"(C:\new)", R"(C:\rep\old.stp)"));
+    EXPECT_EQ(MoveFileToExt(R"(C:\rep\old.stp)", "cpb"), R"(C:\rep\old.cpb)");
+    EXPECT_EQ(MoveFileToExt(R"(C:\rep\old.stp)", "cpb"), R"(C:\rep\old.cpb)");
+    EXPECT_EQ(MoveFileToExt(R"(C:\rep\old.cpb)", "cpb"), R"(C:\rep\old.cpb)");
+    EXPECT_EQ(Content(R"(C:\rep\old.cpb)"), "new");
+}
+
+}  // namespace
+}  // namespace orvane::test

@@ -1,0 +1,181 @@
+#include "platform/Files.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "platform/File.h"
+#include "platform/HostPath.h"
+#include "platform/TempFiles.h"
+#include "tests/support/DiskFault.h"
+#include "tests/support/TestHome.h"
+
+namespace orvane::test {
+namespace {
+
+using files::Error;
+using files::Existing;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Files : public testing::Test {
+protected:
+    static std::vector<std::string> Names(std::string_view folder) {
+        std::vector<std::string> names;
+        for (const files::Entry& entry : files::Find(folder, "*")) names.push_back(entry.name);
+        return names;
+    }
+
+    TestHome home;
+};
+
+TEST_F(Files, APathOnNoVolumeOrAboveItsRootFails) {
+    using namespace std::string_view_literals;
+    Put(home.Path("home/secret"), "x");
+    for (const std::string_view path : {R"(C:\..\secret)"sv, R"(C:\a\..\..\secret)"sv, R"(Z:\..\etc)"sv, R"(Q:\a)"sv,
+                                        R"(\\nobody\share\a)"sv, R"(\a)"sv, "/etc/passwd"sv, "a"sv, "C:a"sv, ""sv, "C:\\a\0b"sv}) {
+        EXPECT_EQ(files::Read(path), std::nullopt) << path;
+        EXPECT_FALSE(files::Write(path, "y")) << path;
+        EXPECT_EQ(files::LastError(), Error::BadPath) << path;
+    }
+    EXPECT_EQ(ToHostPath(R"(c:/a\.\b\\..\c)"), home.HostPath("home/drive_c/a/c"));
+}
+
+TEST_F(Files, MountsMapBothWays) {
+    Put(home.Path("share/Plan.txt"), "plan");
+    ASSERT_TRUE(Mount(R"(\\srv\docs)", home.HostPath("share")) && Mount("N:", R"(\\srv\docs)"));
+
+    EXPECT_EQ(Content(R"(\\SRV\Docs\plan.txt)"), "plan");
+    EXPECT_EQ(Content(R"(n:\plan.txt)"), "plan");
+    EXPECT_EQ(GetDriveConnection("N:"), R"(\\srv\docs)");
+    EXPECT_THAT(Drives(), ElementsAre("C:", "N:", "Z:"));
+    EXPECT_EQ(FromHostPath(home.HostPath("share/Plan.txt")), R"(\\srv\docs\Plan.txt)");
+    EXPECT_EQ(FromHostPath(home.HostPath("shared/x")), home.Path("shared/x"));
+    EXPECT_EQ(FromHostPath(home.HostPath("home/drive_c")), R"(C:\)");
+    EXPECT_EQ(FromHostPath(home.HostPath() + R"(/a\..\b)"), "");
+
+    std::filesystem::create_directory_symlink(home.HostPath("share"), home.HostPath("link"));
+    EXPECT_EQ(TypedPath(home.HostPath("link/new/")), R"(\\srv\docs\new)");
+}
+
+TEST_F(Files, LookupIgnoresCasePrefersTheExactSpellingAndSeesNewFiles) {
+    Put(R"(C:\Docs\Plan.txt)", "first");
+    EXPECT_EQ(Content(R"(c:\DOCS\plan.TXT)"), "first");
+    EXPECT_FALSE(File::Open(R"(C:\docs\PLAN.txt)", File::Mode::CreateNew));
+
+    std::ofstream(OnHost(R"(C:\Docs)") + "/plan.txt") << "second";
+    EXPECT_EQ(Content(R"(C:\docs\plan.txt)"), "second");
+    EXPECT_EQ(Content(R"(C:\docs\Plan.txt)"), "first");
+
+    for (int i = 0; i < 200; ++i) {
+        const std::string number = std::to_string(i);
+        ASSERT_FALSE(files::Exists(R"(C:\docs\NEW)" + number));
+        std::ofstream(OnHost(R"(C:\Docs)") + "/new" + number) << number;
+        ASSERT_TRUE(files::Exists(R"(C:\docs\NEW)" + number));
+    }
+}
+
+TEST_F(Files, ReadOnlyHoldsEvenForRoot) {
+    Put(R"(C:\kept)", "kept");
+    Put(R"(C:\other)", "other");
+    ASSERT_TRUE(files::SetReadOnly(R"(C:\kept)", true));
+
+    EXPECT_FALSE(files::Write(R"(C:\kept)", "x"));
+    EXPECT_FALSE(files::Delete(R"(C:\kept)"));
+    EXPECT_FALSE(files::Copy(R"(C:\other)", R"(C:\kept)"));
+    EXPECT_FALSE(files::Move(R"(C:\other)", R"(C:\kept)", Existing::Replace));
+    EXPECT_EQ(files::LastError(), Error::AccessDenied);
+    EXPECT_EQ(Content(R"(C:\kept)"), "kept");
+}
+
+TEST_F(Files, CopyKeepsTimeAndAttributeAndMoveNeverReplaces) {
+    const std::string large(File::ChunkSize * 2, 'x');
+    Put(R"(C:\a)", large);
+    ASSERT_TRUE(files::SetModifiedTime(R"(C:\a)", 1'000'000) && files::SetReadOnly(R"(C:\a)", true));
+
+    ASSERT_TRUE(files::Copy(R"(C:\a)", R"(C:\b)"));
+    EXPECT_TRUE(files::SameContent(R"(C:\a)", R"(C:\b)"));
+    EXPECT_EQ(files::ModifiedTime(R"(C:\b)"), 1'000'000);
+    EXPECT_TRUE(files::IsReadOnly(R"(C:\b)"));
+
+    EXPECT_FALSE(files::Move(R"(C:\a)", R"(C:\B)"));
+    EXPECT_EQ(files::LastError(), Error::AlreadyExists);
+    EXPECT_TRUE(files::Move(R"(C:\a)", R"(C:\A)"));
+    EXPECT_THAT(Names(R"(C:\)"), ElementsAre("A", "b"));
+}
+
+TEST_F(Files, AFailureAtAnyStepLeavesTheOldContentAndNoLitter) {
+    const std::string target = R"(C:\docs\contract)";
+    const std::string source = GetTempFileName("", "new");
+    const std::function<bool()> replacements[] = {
+        [&] { return files::Replace(target, "new"); },
+        [&] { return files::Copy(source, target); },
+        [&] { return files::Move(source, target, Existing::Replace); },
+    };
+    for (const auto& replace : replacements) {
+        Put(source, "new");
+        Put(target, "old");
+        for (int failing = 0;; ++failing) {
+            const DiskFault fault([step = 0, failing](FileChange, std::string_view) mutable { return step++ == failing; });
+            if (replace()) break;
+            EXPECT_EQ(files::LastError(), Error::DiskFull);
+            EXPECT_EQ(Content(target), "old");
+            ASSERT_THAT(Names(R"(C:\docs)"), ElementsAre("contract"));
+        }
+        EXPECT_EQ(Content(target), "new");
+    }
+}
+
+TEST_F(Files, RemovingAFolderFollowsNoLinkAndSparesTheRoot) {
+    Put(R"(C:\outside\precious)", "x");
+    Put(R"(C:\doomed\sub\file)", "x");
+    ASSERT_TRUE(files::SetReadOnly(R"(C:\doomed\sub\file)", true));
+    std::filesystem::create_directory_symlink(OnHost(R"(C:\outside)"), OnHost(R"(C:\doomed\link)"));
+
+    EXPECT_FALSE(files::DirectoryCopy(R"(C:\doomed)", R"(C:\doomed\sub\copy)"));
+    EXPECT_TRUE(files::RemoveDirectory(R"(C:\doomed)"));
+    EXPECT_FALSE(files::RemoveDirectory(R"(C:\)"));
+    EXPECT_FALSE(files::DirectoryCleanup(R"(C:\outside\..)"));
+    EXPECT_THAT(Names(R"(C:\)"), ElementsAre("outside"));
+    EXPECT_TRUE(files::Exists(R"(C:\outside\precious)"));
+}
+
+TEST_F(Files, TextIsCrLfOnDisk) {
+    ASSERT_TRUE(files::WriteText(R"(C:\t)", "a\nb\r\nc\rd"));
+    EXPECT_EQ(Content(R"(C:\t)"), "a\r\nb\r\nc\rd");
+    EXPECT_EQ(files::ReadText(R"(C:\t)"), "a\nb\nc\rd");
+}
+
+TEST_F(Files, ARecycledFileCanBeRestored) {
+    Put(R"(C:\a b,v)", "history");
+    ASSERT_TRUE(files::Recycle(R"(C:\a b,v)"));
+    const std::string name = Names(home.Path("desktop/Trash/files")).at(0);
+    EXPECT_EQ(Content(home.Path("desktop/Trash/files/" + name)), "history");
+    EXPECT_THAT(Content(home.Path("desktop/Trash/info/" + name + ".trashinfo")), HasSubstr("/drive_c/a%20b%2Cv\n"));
+}
+
+TEST_F(Files, ScratchCleansUpAndAnAdvisoryLockExcludes) {
+    {
+        const Scratch folder = Scratch::NewFolder("job");
+        auto first = File::Open(folder / "lock", File::Mode::Append);
+        auto second = File::Open(folder / "lock", File::Mode::Append);
+        ASSERT_TRUE(first && second && first->Lock(false));
+        EXPECT_FALSE(second->Lock(false));
+        first.reset();
+        EXPECT_TRUE(second->Lock(false));
+    }
+    EXPECT_THAT(Names(GetSystemTempFolder()), ElementsAre());
+}
+
+TEST(Patterns, MatchAsOnWindows) {
+    for (const char* pattern : {"*", "*.*", "PRJ*.vhq", "prj?????.*", "*0*1.vhq*"}) {
+        EXPECT_TRUE(files::MatchesPattern("prj00001.vhq", pattern)) << pattern;
+    }
+    for (const char* pattern : {"", "*.vh", "prj?.vhq", "*2*", "prj00001.vhq?"}) {
+        EXPECT_FALSE(files::MatchesPattern("prj00001.vhq", pattern)) << pattern;
+    }
+}
+
+}  // namespace
+}  // namespace orvane::test
