@@ -92,7 +92,8 @@ std::string DisplayDate(std::time_t time) {
 std::time_t DateStrToCtime(std::string_view text, Zone zone) {
     text = Trim(text);
     CivilTime civil;
-    if (!TakeField(text, "", civil.year) || !TakeField(text, "/-.", civil.month) || !TakeField(text, "/-.", civil.day)) {
+    if (!TakeField(text, "", civil.year) || !TakeField(text, "/-.", civil.month) ||
+        !TakeField(text, "/-.", civil.day)) {
         return 0;
     }
     if (civil.year < 100) civil.year += FirstYear;

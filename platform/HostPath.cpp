@@ -113,9 +113,10 @@ std::string Respell(const std::string& missing, std::size_t volumeLength) {
 std::string ResolveFolders(std::string_view hostPath) {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(hostPath, error);
-    const std::filesystem::path resolved = std::filesystem::is_directory(path, error)
-                                               ? std::filesystem::canonical(path, error)
-                                               : std::filesystem::weakly_canonical(path.parent_path(), error) / path.filename();
+    const std::filesystem::path resolved =
+        std::filesystem::is_directory(path, error)
+            ? std::filesystem::canonical(path, error)
+            : std::filesystem::weakly_canonical(path.parent_path(), error) / path.filename();
     return std::string(TrimRight((error ? path : resolved).lexically_normal().native(), "/"));
 }
 

@@ -29,7 +29,8 @@ constexpr bool IsReadOnly(mode_t mode) {
     return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 constexpr files::Info ToInfo(const struct stat& status) {
-    return {status.st_mtime, static_cast<std::uint64_t>(status.st_size), S_ISDIR(status.st_mode), IsReadOnly(status.st_mode)};
+    return {status.st_mtime, static_cast<std::uint64_t>(status.st_size), S_ISDIR(status.st_mode),
+            IsReadOnly(status.st_mode)};
 }
 /// Clears every write bit, or sets those that a new file would have.
 mode_t WithReadOnly(mode_t mode, bool readOnly);

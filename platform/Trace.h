@@ -11,7 +11,9 @@ namespace orvane {
 struct SourcePlace {
     const char* file;
     int line;
-    static constexpr SourcePlace Caller(const char* file = __builtin_FILE(), int line = __builtin_LINE()) { return {file, line}; }
+    static constexpr SourcePlace Caller(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return {file, line};
+    }
 };
 
 /// An empty path ends the trace.

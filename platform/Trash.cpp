@@ -19,7 +19,8 @@ bool Recycle(std::string_view path) {
     const std::string info = Concat("[Trash Info]\nPath=", PercentEncode(*hostPath, "/"),
                                     "\nDeletionDate=", FormatTime(Now(), "%Y-%m-%dT%H:%M:%S"), "\n");
 
-    if (!CreateDirectory(trash + "\\info") || !CreateDirectory(trash + "\\files") || !Write(infoFile, info)) return false;
+    if (!CreateDirectory(trash + "\\info") || !CreateDirectory(trash + "\\files") || !Write(infoFile, info))
+        return false;
     if (Move(path, Concat(trash, "\\files\\", name))) return true;
     Delete(infoFile);
     return false;

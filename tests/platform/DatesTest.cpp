@@ -18,7 +18,8 @@ TEST(Dates, EveryWrittenFormIsRead) {
     }
     EXPECT_EQ(DateStrToCtime(DisplayDate(Noon), Zone::Local), Noon);
     EXPECT_EQ(DateStrToCtime("99.12.31"), DateStrToCtime("1999/12/31 00:00:00"));
-    for (const char* text : {"", "2004/02/30", "2004/03", "2004/03/05 12", "2004/03/05 12:00 soon", "99999999999/1/1"}) {
+    for (const char* text :
+         {"", "2004/02/30", "2004/03", "2004/03/05 12", "2004/03/05 12:00 soon", "99999999999/1/1"}) {
         EXPECT_EQ(DateStrToCtime(text), 0) << text;
     }
 }

@@ -33,8 +33,9 @@ protected:
 TEST_F(Files, APathOnNoVolumeOrAboveItsRootFails) {
     using namespace std::string_view_literals;
     Put(home.Path("home/secret"), "x");
-    for (const std::string_view path : {R"(C:\..\secret)"sv, R"(C:\a\..\..\secret)"sv, R"(Z:\..\etc)"sv, R"(Q:\a)"sv,
-                                        R"(\\nobody\share\a)"sv, R"(\a)"sv, "/etc/passwd"sv, "a"sv, "C:a"sv, ""sv, "C:\\a\0b"sv}) {
+    for (const std::string_view path :
+         {R"(C:\..\secret)"sv, R"(C:\a\..\..\secret)"sv, R"(Z:\..\etc)"sv, R"(Q:\a)"sv, R"(\\nobody\share\a)"sv,
+          R"(\a)"sv, "/etc/passwd"sv, "a"sv, "C:a"sv, ""sv, "C:\\a\0b"sv}) {
         EXPECT_EQ(files::Read(path), std::nullopt) << path;
         EXPECT_FALSE(files::Write(path, "y")) << path;
         EXPECT_EQ(files::LastError(), Error::BadPath) << path;
@@ -117,7 +118,8 @@ TEST_F(Files, AFailureAtAnyStepLeavesTheOldContentAndNoLitter) {
         Put(source, "new");
         Put(target, "old");
         for (int failing = 0;; ++failing) {
-            const DiskFault fault([step = 0, failing](FileChange, std::string_view) mutable { return step++ == failing; });
+            const DiskFault fault(
+                [step = 0, failing](FileChange, std::string_view) mutable { return step++ == failing; });
             if (replace()) break;
             EXPECT_EQ(files::LastError(), Error::DiskFull);
             EXPECT_EQ(Content(target), "old");

@@ -54,7 +54,9 @@ std::string Sandbox::HostPath(std::string_view relative) const {
 }
 
 TestHome::TestHome(const std::string& user)
-    : home_("ORVANE_HOME", HostPath("home")), user_("LOGNAME", user), desktopData_("XDG_DATA_HOME", HostPath("desktop")) {}
+    : home_("ORVANE_HOME", HostPath("home")),
+      user_("LOGNAME", user),
+      desktopData_("XDG_DATA_HOME", HostPath("desktop")) {}
 
 void Put(std::string_view path, std::string_view content) {
     EXPECT_TRUE(CreateFolderOfFile(path) && ForceDeleteFile(path) && files::Write(path, content))

@@ -39,7 +39,8 @@ TEST(PathUtils, ComparisonsStopAtBoundaries) {
     EXPECT_FALSE(PathStartsWith(R"(C:\Work)", ""));
 
     EXPECT_TRUE(StaysInsideFolder("word/..rels"));
-    for (const char* name : {"", "..", "a/../../b", R"(\a)", "/a", "C:a"}) EXPECT_FALSE(StaysInsideFolder(name)) << name;
+    for (const char* name : {"", "..", "a/../../b", R"(\a)", "/a", "C:a"})
+        EXPECT_FALSE(StaysInsideFolder(name)) << name;
 }
 
 TEST(PathUtils, AFailedMoveKeepsTheTarget) {
