@@ -21,7 +21,8 @@ class RCSSetup;
 /// that tells which project a path belongs to.
 ///
 /// A desktop program has one context. The web server has one for each web user, and a request thread binds itself to
-/// it. A reload there fills a new context, so the one that another request is using lives until that thread binds again.
+/// it. A reload there fills a new context, so the one that another request is using lives until that thread binds
+/// again.
 class SetupContext {
 public:
     /// The longest root that a path begins with, in any case and up to a separator.
