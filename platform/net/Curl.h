@@ -1,0 +1,77 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <curl/curl.h>
+
+// libcurl for the clients in this folder; their own headers do not show it.
+namespace orvane::net {
+
+/// The functions of libcurl that are in use. The library is loaded on first use, because loading it and the thirty
+/// libraries it needs takes longer than a whole command on a local repository.
+struct CurlFunctions {
+    decltype(&curl_easy_init) easyInit;
+    decltype(&curl_easy_cleanup) easyCleanup;
+    decltype(&curl_easy_reset) easyReset;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...);
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
+    decltype(&curl_easy_perform) easyPerform;
+    decltype(&curl_easy_strerror) easyStrerror;
+    decltype(&curl_slist_append) slistAppend;
+    decltype(&curl_slist_free_all) slistFreeAll;
+};
+
+/// Null when libcurl is not installed.
+const CurlFunctions* Curl();
+
+/// A list of strings, for headers, recipients and commands.
+class CurlList {
+public:
+    void Add(const std::string& item);
+    curl_slist* Get() const { return list_.get(); }
+
+private:
+    struct Free {
+        void operator()(curl_slist* list) const { Curl()->slistFreeAll(list); }
+    };
+    std::unique_ptr<curl_slist, Free> list_;
+};
+
+/// One easy handle, which keeps its connection open from one transfer to the next. Without libcurl every transfer
+/// fails with `CURLE_FAILED_INIT`.
+class CurlHandle {
+public:
+    CurlHandle();
+
+    /// Forgets the options of the last transfer, and keeps connections and cookies. A peer that stays silent for
+    /// `patience` fails the next transfer; a long one that makes progress is never cut off.
+    void Reset(std::chrono::seconds patience);
+
+    /// `value` has exactly the type that libcurl documents for the option.
+    template <class Value>
+    void Set(CURLoption option, Value value) {
+        if (handle_) Curl()->easySetopt(handle_.get(), option, value);
+    }
+    void Set(CURLoption option, const std::string& value) { Set(option, value.c_str()); }
+
+    template <class Value>
+    Value Get(CURLINFO info) const {
+        Value value{};
+        if (handle_) Curl()->easyGetinfo(handle_.get(), info, &value);
+        return value;
+    }
+
+    CURLcode Perform();
+
+    static std::string Describe(CURLcode code);
+
+private:
+    struct Cleanup {
+        void operator()(CURL* handle) const { Curl()->easyCleanup(handle); }
+    };
+    std::unique_ptr<CURL, Cleanup> handle_;
+};
+
+}  // namespace orvane::net
