@@ -1,0 +1,136 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "orvcore/core/backend/HeadInfo.h"
+#include "orvcore/core/backend/Requests.h"
+#include "orvcore/core/backend/RevisionInfo.h"
+#include "orvcore/util/OperationReturnState.h"
+
+namespace orvane {
+
+class LsFileCache;
+class ProjectData;
+class RCSFile;
+
+/// The answers of `GetArchiveTime` that are not times.
+namespace ArchiveTime {
+inline constexpr std::time_t NoArchive = 0;
+inline constexpr std::time_t MustBeRead = -1;  ///< Only reading the head can tell whether the archive changed.
+inline constexpr std::time_t CannotTell = -2;  ///< The repository is out of reach.
+}  // namespace ArchiveTime
+
+/// The name of the reply slot through which the RCS runner answers about an archive.
+std::string StatusMailslotName(std::string_view archive);
+
+/// A back-end: everything that one `RCSFile` does to its archive, for one kind of repository.
+///
+/// It holds no file or lock between two calls, and no exception leaves it. One thread uses it, through its owner.
+class GnuRcsFileActions {
+public:
+    /// The owner outlives its back-end.
+    explicit GnuRcsFileActions(RCSFile& owner);
+    virtual ~GnuRcsFileActions();
+    GnuRcsFileActions(const GnuRcsFileActions&) = delete;
+    GnuRcsFileActions& operator=(const GnuRcsFileActions&) = delete;
+
+    /// False when the archive's folder is missing and the user chose to stop.
+    virtual bool CreateArchiveDir() = 0;
+    /// Makes an archive without revisions. `AlreadyDone`, never given with `force`, leaves that to the first check-in.
+    virtual OperationReturnState CreateArchive(bool binary, bool force) = 0;
+
+    /// When the archive last changed, or one of `ArchiveTime`.
+    virtual std::time_t GetArchiveTime() = 0;
+    /// Whether the date of the head revision serves as the archive's time.
+    virtual bool ArchiveTimeFromHead() { return false; }
+    /// Tells the listing cache that the archive has changed, or is gone.
+    virtual void InvalidateFile(bool /*removed*/) {}
+
+    /// Writes the whole history, as text for people.
+    virtual OperationReturnState Rlog(std::string_view outFile) = 0;
+    /// Applies up to two options of `rcs`; an empty one is left out.
+    virtual OperationReturnState Admin(std::string_view option1, std::string_view option2) = 0;
+    /// Locks or unlocks the head of the owner's branch. Unlocking breaks another user's lock.
+    virtual OperationReturnState SetLock(bool lock) = 0;
+    virtual OperationReturnState CheckOut(const CheckOutRequest& request) = 0;
+    virtual OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) = 0;
+
+    /// Reads the head of the owner's branch. `facts` comes with what the owner believes and is corrected.
+    /// The base reads the answer to `RequestStatus`.
+    virtual std::optional<HeadInfo> GetHeadInfo(ArchiveFacts& facts);
+    /// Hands over every revision, then every symbolic name; either callback may be empty. False on failure and for an
+    /// archive without revisions. The base reads what `CreateRevisionInfoFile` wrote.
+    virtual bool GetRevisionInfo(const RevisionCallback& onRevision, const SymbolCallback& onSymbol,
+                                 ArchiveFacts& facts, bool detailed);
+    virtual std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) = 0;
+
+    /// With `move`, archive and work file take the new name. Without, the new archive starts as a copy and the old one
+    /// is soft-deleted.
+    virtual OperationReturnState Rename(std::string_view newWork, bool move) = 0;
+    /// Checks in a dead revision, or a live one that undoes it.
+    virtual OperationReturnState SoftDelete(bool deleted, std::string_view message) = 0;
+    /// True when the archive is gone.
+    virtual bool DeleteArchive() = 0;
+
+    /// Whether the archive is a local file that may be edited in place under its lock file.
+    virtual bool UseLockFile() = 0;
+    /// Called after every failed operation. Releases the lock file if this back-end left it, or if it is stale; one
+    /// that another writer holds must stay.
+    virtual bool RemoveLockFile() = 0;
+
+    virtual bool AnnotateSupported() { return false; }
+    /// Writes each line of a revision behind the chosen columns, each of which ends in ":".
+    virtual bool Annotate(std::string_view /*outFile*/, std::string_view /*revision*/, AnnotateColumns) {
+        return false;
+    }
+    /// Writes the records that `ReplyReader::ReadLog` reads. The revision list asks for `detailed` ones.
+    virtual OperationReturnState CreateRevisionInfoFile(std::string_view outFile, bool detailed) = 0;
+
+    /// The base gives the file with which GNU RCS guards the archive.
+    virtual std::string GetLockFileName();
+    /// Takes the lock file, offering to re-try while it cannot. False when the user gave up.
+    virtual bool CreateLockFile();
+
+    /// Posts the records that `ReplyReader::ReadStatus` reads to the named `ReplySlot`.
+    virtual OperationReturnState RequestStatus(std::string_view mailslot) = 0;
+
+    /// Records the work file as merged with the head, in a repository that keeps track of that itself.
+    virtual bool SetMerged() { return true; }
+
+    /// The quick lock: writes or blanks the current user's entry in the archive's list of locks, in place.
+    /// False when that cannot be done safely; nothing has changed then, and `SetLock` has to do the work.
+    bool EditLocks(bool lock);
+
+    /// The name under which this back-end locks and checks in.
+    const std::string& GetUserName() const { return user_; }
+    const std::string& GetArchiveName() const;
+    const std::string& GetWorkName() const;
+    /// The symbolic name of the owner's branch; empty on the trunk.
+    const std::string& GetBranch() const;
+    ProjectData& GetProjectData() const;
+    LsFileCache& GetFileCache() const;
+
+protected:
+    RCSFile& Owner() const { return owner_; }
+    /// For a repository that knows the user by a name of its own.
+    void SetUserName(std::string_view user) { user_ = user; }
+
+    /// Moves the archive, and the work file if there is one. A failure leaves both where they were.
+    bool MoveArchiveAndWork(std::string_view newWork, std::string_view newArchive);
+
+    /// Deletes the local lock file if this back-end's `CreateLockFile` made it, or if it is stale.
+    void ReleaseLockFile();
+
+private:
+    bool TryCreateLockFile();
+    bool EditLocksUnderLockFile(bool lock);
+
+    RCSFile& owner_;
+    std::string user_;
+    bool holdsLockFile_ = false;
+};
+
+}  // namespace orvane

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "orvcore/core/backend/GnuRcsFileActions.h"
+
+namespace orvane {
+
+/// The back-end of a text document in a local repository: each operation is one command of the RCS runner, or a plain
+/// file operation. It acts on whatever archive its owner names at the time of the call.
+class RawRcsFileActions : public GnuRcsFileActions {
+public:
+    using GnuRcsFileActions::GnuRcsFileActions;
+
+    /// Reads the user's option "UseImprovedCheckTime".
+    static void InitStaticData();
+    /// Whether archive times come from the listing cache, and head records are judged by those times, not by age.
+    static bool UseImprovedCheckTime();
+
+    bool CreateArchiveDir() override;
+    OperationReturnState CreateArchive(bool binary, bool force) override;
+    std::time_t GetArchiveTime() override;
+    void InvalidateFile(bool removed) override;
+    OperationReturnState Rlog(std::string_view outFile) override;
+    OperationReturnState Admin(std::string_view option1, std::string_view option2) override;
+    OperationReturnState SetLock(bool lock) override;
+    OperationReturnState CheckOut(const CheckOutRequest& request) override;
+    OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
+    std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) override;
+    /// A copying rename never replaces an archive. It takes up the one that an interrupted rename left at the new name,
+    /// and fails on any other.
+    OperationReturnState Rename(std::string_view newWork, bool move) override;
+    OperationReturnState SoftDelete(bool deleted, std::string_view message) override;
+    bool DeleteArchive() override;
+    bool UseLockFile() override { return true; }
+    bool RemoveLockFile() override;
+    bool AnnotateSupported() override { return true; }
+    bool Annotate(std::string_view outFile, std::string_view revision, AnnotateColumns columns) override;
+    OperationReturnState CreateRevisionInfoFile(std::string_view outFile, bool detailed) override;
+    OperationReturnState RequestStatus(std::string_view mailslot) override;
+
+protected:
+    /// `CheckIn`, with `work` in the place of the work file. Its name must be the work file's.
+    OperationReturnState CheckInArchive(std::string_view work, const CheckInRequest& request, bool newArchive);
+
+    // The steps of a copying rename, for a back-end that keeps more than the archive file.
+
+    /// Whether the archive at `other` holds exactly this one's revisions. Locks and symbolic names do not count.
+    virtual bool HoldsSameRevisions(std::string_view other);
+    /// Called while nothing is at `newArchive`, before the soft delete. A failure leaves nothing behind.
+    virtual bool CopyArchiveTo(std::string_view newArchive);
+    /// Undoes `CopyArchiveTo` after a failed soft delete.
+    virtual void RemoveArchiveCopy(std::string_view newArchive);
+
+private:
+    /// Once it has invalidated its file, it will not have a whole folder listed for the sake of that file.
+    bool invalidated_ = false;
+};
+
+}  // namespace orvane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+class CArchive;
+class RCSFile;
+
+/// Whether the path begins with the setup's cache folder.
+bool IsInCacheDir(std::string_view path);
+
+/// A file's copy of its head revision in the cache folder, and the conditions under which the copy may be used.
+///
+/// The copy outlives the record, so that a saved record finds it again; only `Invalidate` deletes it.
+class CachedRev {
+public:
+    /// The path of a copy that holds the present head, fetched if need be; empty on failure.
+    /// `locked` tells how keywords are to be expanded.
+    std::string GetHeadFile(RCSFile& file, bool locked);
+
+    /// Makes the copy anew, from the archive or from a work file that is known to hold the head. Empty on failure.
+    std::string Refresh(RCSFile& file, bool locked, bool fromWork);
+
+    /// Keeps the copy if it holds this head, and drops it otherwise.
+    bool Revalidate(std::string_view revision, std::time_t time, bool binary, std::time_t archiveTime);
+
+    /// Deletes the copy.
+    void Invalidate();
+
+    /// Lets a copy of `oldRevision` stand for a revision with the same content. False when it holds another.
+    bool Rename(std::string_view oldRevision, std::string_view newRevision, std::time_t newTime);
+
+    /// The path of the copy; empty when there is none.
+    std::string GetHeadName() const { return state_ == State::NoCopy ? std::string() : path_; }
+    const std::string& GetHeadNum() const { return revision_; }
+    std::time_t GetHeadTime() const { return revisionTime_; }
+    /// Whether there is a copy, and it has not been changed or deleted behind the record's back.
+    bool IsIntact() const;
+
+    void Serialize(CArchive& archive, std::uint32_t version);
+
+private:
+    enum class State {
+        NoCopy = 0,
+        Locked = 1,    ///< Keywords are expanded as for a file that the user holds.
+        Unlocked = 2,  ///< Keywords are expanded as for any other.
+        Either = 3,    ///< The project does not expand keywords.
+    };
+
+    static std::string MakeCacheFileName(std::string_view extension);
+    bool IsValid(RCSFile& file, bool locked);
+    bool SuitsLockState(RCSFile& file, bool locked) const;
+    bool Matches(std::string_view revision, std::time_t time, bool binary, std::time_t archiveTime);
+
+    State state_ = State::NoCopy;
+    std::time_t archiveTime_ = 0;  ///< When the copy was last found valid; 0 when that time proves nothing.
+    std::time_t copyTime_ = 0;
+    std::string path_;
+    std::string revision_;
+    std::time_t revisionTime_ = 0;
+    bool binary_ = false;
+    bool fresh_ = false;  ///< Just made or confirmed: the next check passes without a look at the archive.
+};
+
+}  // namespace orvane

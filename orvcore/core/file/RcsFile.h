@@ -1,0 +1,560 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "orvcore/core/backend/HeadInfo.h"
+#include "orvcore/core/backend/Requests.h"
+#include "orvcore/core/backend/RevisionInfo.h"
+#include "orvcore/core/file/CachedRev.h"
+#include "orvcore/core/file/OperationFilter.h"
+#include "orvcore/core/file/RcsFileState.h"
+#include "orvcore/core/merge/MergeStatus.h"
+#include "orvcore/setup/ExtensionData.h"
+#include "orvcore/util/CStrMap.h"
+#include "orvcore/util/OperationReturnState.h"
+
+namespace orvane {
+
+class CArchive;
+class GnuRcsFileActions;
+class ProjectPrm;
+class ViewFileButton;
+struct BranchMergeInfo;    // merge/MergeInfo.h
+struct MergeRecords;       // merge/MergeInfo.h
+struct MergeFilesRequest;  // merge/
+struct FileData;           // history/
+struct SearchPrm;          // history/
+struct HistoryReport;      // history/
+
+/// One document: a work file together with its archive.
+///
+/// The object finds its project, owns the back-end of that project's repository, and remembers what it last saw of both
+/// files. `Status` and the other accessors answer from that memory; `UpdateStatus` brings it up to date. Only this
+/// memory knows which revision the work file was made from, so a host saves it between runs (`Serialize`).
+///
+/// The operations check neither the user's rights nor whether the work file is up to date: that is the host's part.
+/// An object belongs to one thread and must not outlive its project. An empty text argument means "none".
+class RCSFile : private RcsFileState {
+public:
+    using RCSStatus = orvane::RCSStatus;
+    using RCSLockState = orvane::RCSLockState;
+    using DisplayRCSStatus = orvane::DisplayRCSStatus;
+    using FilterTypes = orvane::FilterTypes;
+    using FilterStatus = orvane::FilterStatus;
+    using SearchPrm = orvane::SearchPrm;
+
+    // ---- The process (RcsFileStatics.cpp)
+
+    static constexpr std::string_view EmptyDescrMark = "<>";  ///< The log message when none is given.
+    static constexpr std::string_view SoftDeleteState = "dead";
+
+    // Set by `Initialize`, from the registry.
+    static inline std::string TempPath;  ///< Ends in a backslash.
+    static inline int BranchStep = 1;
+    static inline int MaxSingleBranchNum = 100;
+    static inline bool adjustNamesCase = true;
+    static inline bool saveBranchMergeInfo = true;
+    static inline bool useImprovedCheckTimeLocal = true;  ///< Work-file times may come from a two-second listing.
+
+    /// Set whenever a file's checked-out revision changes. The host clears it when it has saved its records.
+    static inline std::atomic<bool> saveInfoToDisk = false;
+
+    static void Initialize();
+    static void StaticCleanup();
+    /// Seconds to take off the saved times of files on local FAT volumes, after a change of daylight saving.
+    static void SetZoneBias(int seconds) { zoneBias = seconds; }
+    static const std::string& GetTempPathA() { return TempPath; }
+    /// A path in `TempPath` at which nothing exists. `extension` has no dot; without one it is "tmp".
+    static std::string GetTempName(std::string_view prefix, std::string_view extension);
+    static std::string_view GetInitialRevisionDscr();
+    static std::string_view GetBranchAnchorDscr();
+
+    // ---- The object and its project (RcsFile.cpp)
+
+    /// A file without names or project, for `Serialize` to fill.
+    RCSFile();
+    /// Without `archive`, the one that goes with `work`. The status is Unknown until it is updated.
+    explicit RCSFile(std::string_view work, std::string_view archive = {});
+    /// A copy has a back-end and a cached head of its own.
+    RCSFile(const RCSFile& other);
+    RCSFile& operator=(const RCSFile& other);
+    ~RCSFile();
+    static std::unique_ptr<RCSFile> CreateRCSFile();
+    static std::unique_ptr<RCSFile> CreateRCSFile(std::string_view work, std::string_view archive = {});
+
+    /// What a lookup returns when it finds no file.
+    static RCSFile NullItem;
+    static RCSFile& Null() { return NullItem; }
+    bool IsNull() const { return this == &NullItem; }
+
+    /// `ProjectData::Null()` until the file is bound. A path outside every project binds to the root project.
+    ProjectData& GetProjectData() const;
+    std::string GetProjectName() const;
+    ProjectPrm& GetPrm() const;
+    bool IsCvsRepository() const;
+    /// The project's, which may be stricter for a binary file.
+    WorkingMode GetWorkingMode();
+    /// Null while the project is unavailable, and for a kind of repository that has none.
+    GnuRcsFileActions* GetActions() const { return actions_.get(); }
+
+    /// The symbolic name of the branch that the file is bound to; empty on the trunk.
+    const std::string& BranchNum() const { return branch_; }
+    void SetBranchNum(std::string_view branch) { branch_ = branch; }
+    bool IsTrunk() const { return branch_.empty(); }
+
+    /// As the archive says, or else as the file type's settings do.
+    bool IsBinary();
+    void SetBinary(bool binary) { binary_ = binary; }
+    /// The settings of the work file's type.
+    ExtensionData GetExtensionData() const;
+
+    /// Drops the cached head and, if asked to, deletes the archive for good. False when that failed.
+    bool Cleanup(bool deleteArchive);
+
+    // ---- The saved record (RcsFileRecord.cpp)
+
+    /// Writes the current layout, or reads that of `version`. Throws `CArchiveException` for a damaged record.
+    /// A file that was read is unbound until `ValidateCacheFile(true)` and `ValidCacheFile`.
+    void Serialize(CArchive& archive, std::uint32_t version);
+    /// Asks for the names, and perhaps the project, to be checked by the next `ValidCacheFile`.
+    void ValidateCacheFile(bool lookUpProject);
+    /// Whether a restored file still fits the setup. If its project has changed branch, so does the work file now.
+    bool ValidCacheFile();
+
+    // ---- Names (RcsFileNames.cpp)
+
+    struct FolderAndFile {
+        std::string folder;
+        std::string name;
+    };
+    /// The archive's folder and the work file's name.
+    static FolderAndFile GetRCSPath(std::string_view work);
+    /// The work folder, which is empty when none is known, and the archive's name.
+    static FolderAndFile GetWorkPath(std::string_view archive);
+    static std::string GetRCSName(std::string_view work);
+    /// Empty when no work folder is known.
+    static std::string GetWorkName(std::string_view archive);
+    static bool IsRCSName(std::string_view path);
+    static bool IsInRCSTree(std::string_view path);
+    /// The archive name for the ".ORV" name of an FTP repository; empty for any other.
+    static std::string ORV2RCSName(std::string_view name);
+
+    const std::string& WorkFileName() const { return workFile_; }
+    const std::string& RcsFileName() const { return archive_; }
+    void setWorkFileName(std::string_view work);
+    /// For back-ends, which may point the file at a local copy of its archive or rename it.
+    void SetRcsFileName(std::string_view archive) { archive_ = archive; }
+    /// Takes the same two names in their true letter case, if the user wants that.
+    void AdjustNames(std::string_view work, std::string_view archive);
+    /// Compares the work path exactly.
+    bool IsSameFile(std::string_view work) const { return workFile_ == work; }
+    /// Whether the archive's path is short enough for RCS.
+    bool IsFileNameValid(bool showError) const;
+
+    struct WorkNameParts {
+        std::string folder;
+        std::string base;
+        std::string extension;
+    };
+    WorkNameParts BreakWorkName() const;
+    /// The work file's name, its folder and the archive's folder.
+    std::string TitleName() const;
+    std::string WorkFilePath() const;
+    std::string RcsFilePath() const;
+    /// The work path, shortened from the front to 45 characters.
+    std::string DisplayName() const;
+    /// "Revision 1.2 of plan.txt" or "plan.txt (1.2)"; "Archive head (1.4)" without a revision.
+    std::string RevTitle(std::string_view revision, bool nameFirst) const;
+    static std::string WorkTitle();
+    /// An 8.3 name: "Report12.doc" for revision 1.12.
+    std::string RevShortName(std::string_view revision) const;
+    /// Where a revision is put for the file type's difference tool.
+    std::string GetRevTempFileName(std::string_view revision) const;
+    /// The file's path in a branch's own work folder; empty when there is no such folder or the file is in it.
+    std::string BranchWorkFileName(std::string_view branch) const;
+
+    struct FilterFolderPrm {
+        std::string_view folder;  ///< Ends in a backslash.
+        bool includeSubFolders = false;
+    };
+    /// Whether the work file lies in the folder.
+    bool FilterFolder(const FilterFolderPrm& filter) const;
+
+    // ---- Status (RcsFileStatus.cpp, RcsFileStatusQueries.cpp)
+
+    /// Looks at the archive and the work file, and reads whichever has changed. With `useCaches` their times may come
+    /// from folder listings that are a few seconds old.
+    void UpdateStatus(bool useCaches);
+    /// After a change of branch: makes the work file that of the new branch, unless it holds edits.
+    void RecalculateStatus();
+    /// The archive has changed: forgets what was read of it.
+    void InvalidateStatus();
+    /// The archive has changed in a way that does not bear on the status.
+    void ValidateStatus();
+    /// Notes that the work file now equals the cached head.
+    void MarkWorkfileSame();
+
+    RCSStatus Status() const { return status_; }
+    std::string GetStatus() const;
+    DisplayRCSStatus GetDisplayStatus() const;
+    static DisplayRCSStatus GetDisplayStatus(MergeStatus status);
+    /// The date of the head, or of the work file if that is modified.
+    std::string DisplayLastDate() const;
+    /// The revision that the work file was last found equal to; empty when it never was.
+    const std::string& CheckedOutRevision() const { return checkedOutRevision_; }
+
+    RCSLockState LockState() const;
+    bool IsLocked() const { return LockState() == RCSLockState::LockedByUser; }
+    bool IsBlocked() const { return LockState() == RCSLockState::LockedByOther; }
+    /// Empty unless the file is blocked.
+    std::string GetLocker() const { return IsBlocked() ? locker_ : std::string(); }
+
+    bool IsModified() const;
+    /// Modified or Updated.
+    bool WorkfileIsDiff() const { return IsModified() || status_ == RCSStatus::Updated; }
+    /// Whether deleting the work file could lose something: it exists, and is not known to equal the revision that it
+    /// was checked out from. Unlike the status, this looks at the file itself, and sees edits to an Updated file.
+    bool WorkFileHasEdits();
+
+    static bool MayCheckin(RCSStatus status);
+    bool MayCheckin() const { return MayCheckin(status_); }
+    static bool MayCheckout(RCSStatus status, bool exclusiveLocks);
+    bool MayCheckout() { return MayCheckout(status_, GetWorkingMode() == WorkingMode::ExclusiveLocks); }
+    bool MayPermanentDelete() const;
+    /// Whether a dead revision with this number stands for a file that was added on a branch.
+    bool IsAddedOnBrRev(std::string_view revision) const;
+    bool IsAddedOnBranch() const { return status_ == RCSStatus::Deleted && IsAddedOnBrRev(head_.revision); }
+
+    /// Whether the project expands keywords and the work file holds some. Remembered until `ReinitKeywordExpand`.
+    bool KeywordExpand();
+    void ReinitKeywordExpand() { hasKeywords_.reset(); }
+    /// Whether the first lines of the work file hold "$" and this keyword; without one, any of the common ones.
+    bool HasKeywords(std::string_view keyword = {}) const;
+    /// The same for any file of the project.
+    bool HasKeywords(std::string_view path, std::string_view keyword) const;
+    /// The workflow state in which new revisions start.
+    std::string GetNormalState() const;
+
+    // ---- The head (RcsFileHead.cpp)
+
+    /// The back-end's answer: a time, or one of `ArchiveTime`.
+    std::time_t GetArchiveTime();
+    /// The head of the file's branch, from memory if that is younger than the project's time-out.
+    std::optional<HeadInfo> GetHeadRevisionInfo();
+    /// The head as the archive has it now, on the file's branch or another. The status stays as it is.
+    std::optional<HeadInfo> ReadHeadRevisionInfo();
+    std::optional<HeadInfo> ReadHeadRevisionInfo(std::string_view branch);
+    /// The first for the file's own branch, the last for any other.
+    std::optional<HeadInfo> GetHeadRevisionInfo(std::string_view branch);
+    /// The number of `GetHeadRevisionInfo`; empty on failure.
+    std::string ReadHeadRevisionNum();
+    /// As last read.
+    const std::string& GetHeadRevNum() const { return head_.revision; }
+    std::time_t GetHeadRevTime() const { return head_.time; }
+    const std::string& GetHeadRevisionState() const { return head_.state; }
+    static int CompareHeadRevNum(const RCSFile& a, const RCSFile& b);
+
+    /// Takes a head that a listing brought along, unless the work file is known to come from another revision.
+    void SetQuickHeadInfo(const HeadInfo& head, bool binary, std::time_t archiveTime);
+    /// The same for a work file that CVS has just checked out.
+    void SetQuickCvsHeadInfo(const HeadInfo& head, bool binary, std::time_t archiveTime);
+
+    /// The path of the cached copy of the head, which is fetched if need be; empty on failure.
+    std::string GetHeadRevision();
+    /// The path of the copy that there is; empty for none.
+    std::string GetCacheHeadName(bool mustExist) const;
+    const std::string& GetCacheHeadNum() const { return cachedHead_.GetHeadNum(); }
+    std::time_t GetCacheHeadTime() const { return cachedHead_.GetHeadTime(); }
+    void InvalidateCache() { cachedHead_.Invalidate(); }
+    /// For a work file that is known to hold the head: copies it to the cache and marks it the same.
+    void SetCacheFromWork(bool locked);
+
+    // ---- Questions to the archive (RcsFileRevisions.cpp)
+
+    /// As in `GnuRcsFileActions`.
+    bool GetRevisionInfo(const RevisionCallback& onRevision, const SymbolCallback& onSymbol, ArchiveFacts& facts,
+                         bool detailed);
+    bool GetRevisionInfo(const RevisionCallback& onRevision, const SymbolCallback& onSymbol = {});
+    bool CreateRevisionInfoFile(std::string_view outFile, bool detailed);
+    std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime);
+    std::string GetDescription();
+
+    struct SymbolicNames {
+        CStrMap<std::string> revisionOfName;
+        CStrMap<std::string> nameOfRevision;  ///< One of them, where a revision has several.
+    };
+    std::optional<SymbolicNames> GetRevisionSymNames();
+    /// Both are empty when there is none.
+    std::string GetSymName(std::string_view revision);
+    std::string GetRevNum(std::string_view name);
+    /// The revision whose whole text of symbolic names is `name`.
+    std::optional<RevisionInfo> GetRevisionByName(std::string_view name);
+    std::optional<RevisionInfo> GetRevisionByNum(std::string_view revision);
+    /// What the head of a branch (by symbolic name) or of the trunk was at `date`; nothing if it was dead.
+    std::optional<RevisionInfo> GetRevisionByDate(std::string_view branch, std::time_t date);
+    /// The first revision from `start` (or the head) backwards whose state has the rank `state` in the storage order.
+    /// Without `walkBack` only the start is looked at. Empty when there is none.
+    std::string GetTopRevWithState(int state, bool orHigher, std::string_view start, bool walkBack);
+
+    // ---- Operations, each under the eye of the operation filter (RcsFileOperations.cpp). None throws.
+
+    /// Loads the filter that the user's registry names. Without this call there is none.
+    static void SetFilter();
+    static FilterStatus GetFilterStatus(FilterTypes type);
+    static bool FilterIsActive(FilterTypes type) { return GetFilterStatus(type) != FilterStatus::Off; }
+
+    /// Makes the archive, with the work file as its first revision. Fails, harming nothing, when there is one.
+    OperationReturnState Create(const CreateRequest& request = {});
+    /// `AlreadyDone` when the user holds the lock. Unlocking breaks another user's lock.
+    /// The lock is on the archive's head, which may be newer than the work file.
+    OperationReturnState SetLock(bool lock, bool updateStatus);
+    /// Overwrites the work file, or the output file, without asking.
+    OperationReturnState CheckOut(const CheckOutRequest& request = {});
+    OperationReturnState CheckIn(const CheckInRequest& request = {});
+    /// Marks the document deleted, or restores it. On success the work file holds the head and its edits are gone;
+    /// on failure it is as it was.
+    OperationReturnState SoftDelete(bool remove, std::string_view message);
+    /// Starts the archive of the work path `newName` with this one's history, and soft-deletes this one; the caller
+    /// retrieves the new work file. A change of letter case moves both files. Edits fare as in `SoftDelete`.
+    OperationReturnState Rename(std::string_view newName, bool deleteOldWorkFile);
+
+    // ---- Administration (RcsFileAdmin.cpp, RcsFileBranches.cpp)
+
+    /// Locks or unlocks a revision, or the head of another branch; with neither, the file's own head. No filter.
+    OperationReturnState SetLock(std::string_view branch, bool lock, bool updateStatus);
+    /// Applies options of `rcs`. `keepStatus` says that they do not bear on the status.
+    OperationReturnState doAdmin(std::string_view option1, std::string_view option2, bool keepStatus);
+    OperationReturnState SetDescription(std::string_view text);
+    OperationReturnState SetRevDescription(std::string_view revision, std::string_view text);
+    /// Without a revision the name is deleted. Without `move`, a name that is in use is refused.
+    OperationReturnState SetRevSymName(std::string_view revision, std::string_view name, bool move);
+    OperationReturnState SetRevState(std::string_view revision, std::string_view state);
+    /// Gives the head a name and a state. A modified file is checked in first, as is any when a number is given.
+    OperationReturnState MarkHeadRevision(std::string_view symbolicName, std::string_view state,
+                                          std::string_view message, std::string_view revision);
+    /// Also deletes every symbolic name.
+    bool MarkAllRevisionsDead();
+
+    /// Starts a branch with an anchor revision that holds the content of `from`. Succeeds if the branch is there.
+    OperationReturnState CreateBranch(std::string_view from, std::string_view name, bool lock);
+    /// The same, giving the anchor's number; `from` itself when that is a branch number; empty on failure.
+    std::string CreateBranch(std::string_view from, std::string_view name, bool lock, std::string_view message,
+                             bool useRevisionTime);
+
+    /// Deletes the archive for good.
+    bool DeleteRcsFile();
+    bool RemoveLockFile();
+    /// Writes the history as `rlog` prints it.
+    bool DisplayRlog(std::string_view outFile);
+    /// Shows that text in the history viewer.
+    void DisplayHistory();
+
+    // ---- Retrieving, viewing and comparing (RcsFileRetrieve.cpp, RcsFileCompare.cpp)
+
+    /// Retrieves the head unless there is a work file.
+    OperationReturnState EnsureRetrieveHeadRevision();
+    /// Replaces the work file, or else `target`, which is left read-only.
+    OperationReturnState RetrieveHeadRevision(std::string_view target = {});
+    OperationReturnState RetrieveRevision(std::string_view revision, std::string_view outFile, bool readOnly = false,
+                                          bool revisionTime = false, bool unixLineEnds = false);
+    /// Into `outFile`, which, if empty, is set to a temporary name first. The file is the caller's to delete.
+    OperationReturnState RetrieveTmpRevision(std::string_view revision, std::string& outFile, bool expandKeywords);
+
+    /// The handler of a file, or of its shadow link when only that exists.
+    static ViewFileButton GetOpenHandler(std::string_view path);
+    static bool OpenEnabled(std::string_view path);
+    enum class EditAnswer { No, Yes, AfterCheckOut };
+    /// Unless there is a writable file, asks whether to check it out.
+    static EditAnswer MayEdit(std::string_view path);
+    bool ViewerSupported();
+    OperationReturnState ViewHeadRevision();
+    /// Without a revision, the work file.
+    OperationReturnState ViewRevision(std::string_view revision);
+    void RevisionManager();
+
+    bool DiffSupported();
+    bool MergeSupported();
+    struct Comparison {
+        std::string_view file1, file2;
+        std::string_view title1, title2;
+        ExtensionData::RemoveCode remove{};
+        bool swap = false;
+        bool merge = false;
+        bool wait = false;
+    };
+    /// Shows two files in the file type's difference tool.
+    void DisplayDiffs(const Comparison& comparison);
+    /// Shows the head against the work file, or against `file`.
+    void WorkfileDiffs(std::string_view file, bool removeFile, bool merge);
+    /// Shows two revisions, or one against the work file.
+    void FileDiffs(std::string_view revision1, std::string_view revision2);
+    /// Writes a report from a revision (or the head) to another (or the work file). `raw` asks for plain text;
+    /// `context` is the number of unchanged lines around a change, -1 for all.
+    bool CreateDiffReport(std::string_view revision1, std::string_view revision2, std::string_view report,
+                          bool reverse = false, bool raw = false, int context = -1);
+    bool CreateDiffReportToPrev(std::string_view revision, std::string_view report, bool raw, int context);
+
+    // ---- The work file's access (RcsFileAccess.cpp)
+
+    /// Sets the read-only attribute and, in a shared work folder, who may write.
+    void SetWorkFileRwAccess(bool writable, bool openForEveryone);
+    /// After an operation: refreshes the reference copy, and makes the work file writable, read-only, absent or a link
+    /// as the lock and the project ask. A work file that holds edits is never removed.
+    void SetWorkFileRwMode(bool touch, bool forceReferenceCopy);
+    /// Applies the project's work-file method after that has changed.
+    void SetWorkfileMode();
+    /// Replaces the work file, in one step, by a file that holds the cached head.
+    OperationReturnState SetWorkFile(std::string_view source, bool move);
+
+    // ---- Binary and Office documents (binary/, office/)
+
+    /// Stores every revision of a binary document anew in `mode`. True for a text document.
+    bool ConvertBinMode(BinFilesMode mode);
+    /// Writes the coming revision's number, the user and the date into an Office or OpenOffice document.
+    void MarkRevisionKeyword(std::string_view revision);
+
+    // ---- Merging (merge/)
+
+    /// The records as they stand; the members below compute them.
+    MergeRecords& GetMergeRecords() const { return *merges_; }
+    MergeStatus GetCvsMergeStatus() const;
+    MergeStatus GetUndoMergeStatus() const;
+    const BranchMergeInfo& GetBranchMergeInfo(std::string_view branch);
+    void InvalidateBranchInfo(std::string_view branch);
+    struct BranchChange {
+        std::string branchHead;
+        std::string parentHead;
+    };
+    std::optional<BranchChange> GetBranchChangeData(std::string_view branch);
+    void InitUndoMergeInfo(RCSFile& file, std::string_view revision);
+    std::string GetUndoMergeBase() const;
+
+    /// Compares two revisions with their base; with `output`, writes the merged text there.
+    MergeStatus CalcMergeStatus(std::string_view first, std::string_view second, std::string_view base,
+                                std::string_view output);
+    /// Merges a branch into `output`, or else into the work file.
+    OperationReturnState DoMerge(std::string_view branch, std::string_view output);
+    bool DisplayMergeDiffs(std::string_view branch, bool toBranch);
+    bool BuiltinDisplayMergeDiffs(std::string_view branch, bool toBranch);
+    /// Merges the head and the changed work file into `output`, which, if empty, is set to a temporary name first.
+    OperationReturnState DoCvsMerge(std::string& output, bool onlyAutomatic);
+    bool DisplayCvsMergeDiffs();
+    OperationReturnState CvsMergeToWork();
+    bool IsCvsAutoMerge();
+    /// From now on the work file counts as made from the head.
+    void SetWorkingOnHead();
+    /// Tells a CVS repository the same.
+    bool SetMerged();
+    static bool MergeFiles(const MergeFilesRequest& request);
+    struct BranchSplit {
+        std::string branchPoint;
+        std::string anchor;
+    };
+    static BranchSplit GetBranchSplitRevs(std::string_view revision);
+
+    // Each is true when it merged. Without `show` it merges without a window.
+    bool ShowCvsMergeDlg(bool show, bool toWorkFile);
+    bool ShowBranchMergeDlg(bool show, bool toWorkFile, std::string_view branch);
+    bool ShowUndoMergeDlg(bool show, bool toWorkFile, bool option);
+    bool DoUndoRawMerge(bool option);
+    bool ShowUnShelvedMergeDlg(bool option, std::string_view text, std::string_view secondText, bool flag);
+
+    // ---- Lines for lists and servers, search and reports (history/)
+
+    /// The head record and description as one line, the work path less `rootLength` characters (0: the work root's).
+    std::string GetFileDataStr(std::size_t rootLength);
+    bool GetFileDataStrToFile(std::string_view path, std::size_t rootLength);
+    static std::optional<FileData> ParseFileDataStr(std::string_view line);
+    /// The columns of a file list, and of a branch view, separated by TABs.
+    std::string GetDisplayData(bool asText, int zone, std::string_view dateFormat, ProjectData& project,
+                               bool stateColumn);
+    std::string GetFileBranchData(std::string_view branch);
+
+    bool DoSearch(const SearchPrm& request);
+    bool ReportHistory(const HistoryReport& report);
+    std::string GetRevisionDescription(std::string_view revision);
+    /// Writes a page that tells which files below a repository folder the user can read and write.
+    static bool CreateDirPermitionsReport(std::string_view folder, std::string_view report, std::string_view name);
+
+    bool AnnotateSupported();
+    /// The annotated lines of a revision, and the page made from them.
+    bool DoAnnotate(std::string_view outFile, std::string_view revision, AnnotateColumns columns);
+    bool Annotate(std::string_view page, std::string_view revision, AnnotateColumns columns);
+    bool SaveHtmlRev(std::string_view annotated, std::string_view page, std::string_view revision);
+    /// The "View Revision" dialog, and what the user chooses in it.
+    void OnViewRevision(std::string_view revision) { DoViewRevision(revision); }
+    void DoViewRevision(std::string_view revision);
+
+    // ---- Reference copies in the project's shadow folder (history/)
+
+    /// Copies the head there, unless `skipSameTime` finds it in place. Gives its path; empty on a branch or on failure.
+    std::string Work2Reference(bool skipSameTime);
+    void RemoveFromReference();
+    void RemoveLinkToReference();
+
+private:
+    friend class CachedRev;
+    friend struct CvsMergeInfo;
+
+    enum class Outcome { Succeeded, Failed };
+
+    // RcsFile.cpp
+    /// Binds the file to the project of its archive and to the branch of its work folder. False when none applies.
+    bool VerifyProject(bool takeOverBranch);
+    void PrjChanged();
+    std::unique_ptr<GnuRcsFileActions> GetRawRcsActionByType();
+    /// A temporary name with the work file's extension.
+    std::string GetTempName(std::string_view prefix) const;
+    void AdjustTimers();
+
+    // RcsFileStatus.cpp, RcsFileHead.cpp
+    /// Brings `archiveStatus_` up to date. True when the head was read, or the status changed.
+    bool GetRcsStatus(bool checkCachedHead);
+    bool ReadChangedArchive(std::time_t archiveTime, bool checkCachedHead);
+    void UpdateHeadInfo(const HeadInfo& head);
+    std::time_t LookUpWorkTime();
+    void BypassListing();
+    void CompareWithHead(std::time_t workTime);
+    RCSStatus StatusOfDifferingFile();
+    void SetCoNum(std::string_view revision);
+    void FollowBranch(std::string_view oldHead, bool mayKeepText, bool edited);
+
+    // RcsFileDrivers.cpp, RcsFileBranches.cpp
+    OperationReturnState DoCreate(const CreateRequest& request);
+    OperationReturnState CheckInFirstRevision(const CreateRequest& request);
+    OperationReturnState GrowOwnBranch(const CreateRequest& request);
+    std::string CreateBranchChain(std::string_view from, std::string_view branch, std::string_view message);
+    std::string CheckInAnchor(std::string_view from, std::string_view content, const SymbolicNames& names,
+                              CheckInRequest request);
+    OperationReturnState DoCheckIn(CheckInRequest request);
+    void AdoptWorkFileAsHead(bool isHead, bool locked);
+    OperationReturnState DoCheckOut(CheckOutRequest request, bool updateStatus);
+    OperationReturnState DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock = true);
+    OperationReturnState DoSoftDelete(bool remove, std::string_view message);
+    OperationReturnState DoRename(std::string_view newName, bool deleteOldWorkFile);
+    /// Runs a driver with the head in the work file's place, and puts the work file back if it fails.
+    OperationReturnState WithHeadAsWorkFile(const std::function<OperationReturnState()>& driver);
+
+    // RcsFileAccess.cpp
+    void SettleWorkFile(Outcome outcome, bool touch, bool forceReferenceCopy);
+    void CleanUpAfterFailure();
+
+    static inline std::atomic<int> zoneBias = 0;
+
+    CachedRev cachedHead_;
+    std::unique_ptr<MergeRecords> merges_;  ///< Never null.
+    std::unique_ptr<GnuRcsFileActions> actions_;
+};
+
+/// Creates a folder; if that fails, asks whether to go on without it. False when the user will not.
+bool InitDirectory(std::string_view folder);
+
+}  // namespace orvane

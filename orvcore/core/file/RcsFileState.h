@@ -1,0 +1,111 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "orvcore/core/backend/HeadInfo.h"
+
+namespace orvane {
+
+class ProjectData;
+
+/// The status of a work file, as stored in its saved record.
+enum class RCSStatus {
+    NotInArchive = 0,
+    Archived = 1,
+    Blocked = 2,  ///< Locked by another user.
+    Locked = 3,
+    Modified = 4,
+    New = 5,      ///< In the archive, but there is no work file.
+    Updated = 6,  ///< The archive has a newer revision. The work file may be modified as well.
+    ModifiedUnlocked = 7,
+    Deleted = 8,  ///< The head is dead: the file was deleted, or added on a branch.
+    Unknown = 9,
+    ModifiedMerge = 10,  ///< Never computed; a saved record may carry it.
+};
+
+enum class RCSLockState { NotLocked = 0, LockedByUser = 1, LockedByOther = 2 };
+
+/// The status as lists sort it and choose its picture.
+enum class DisplayRCSStatus {
+    NotInArchive = 0,
+    Deleted = 1,
+    Archived = 2,
+    Blocked = 3,
+    Locked = 4,
+    New = 5,
+    AddedOnBranch = 6,
+    Modified = 7,
+    ModifiedUnlocked = 8,
+    Updated = 9,
+    MergeNotNeeded = 10,
+    AutoMerge = 11,
+    MergeConflict = 12,
+    ManualMerge = 13,
+    Unknown = 14,
+};
+
+/// A file's modification time as it was seen before the file was read.
+///
+/// Times are whole seconds, so a file that is read in the second of its last change can change again and keep its time.
+/// Only a time that was already past is therefore taken as proof that what was read still holds.
+class SeenTime {
+public:
+    /// Call just before reading the file.
+    void Note(std::time_t time);
+    /// Keeps the time, but not as proof.
+    void Doubt() { settled_ = false; }
+    void Forget() { *this = {}; }
+
+    /// Whether a file that has this time now is the file that was read.
+    bool Proves(std::time_t time) const { return settled_ && time == time_; }
+    std::time_t Time() const { return time_; }
+
+    /// The stored form: 0, which no file has, unless the time is proof.
+    std::time_t Stored() const { return settled_ ? time_ : 0; }
+    void Restore(std::time_t stored) {
+        time_ = stored;
+        settled_ = stored > 0;
+    }
+
+private:
+    std::time_t time_ = 0;
+    bool settled_ = false;
+};
+
+/// What an `RCSFile` knows, apart from what it owns. A copy of the file copies this.
+class RcsFileState {
+protected:
+    enum class CacheCheck { None = 0, Names = 1, ProjectAndNames = 2 };
+
+    std::string workFile_;
+    std::string archive_;
+    ProjectData* project_ = nullptr;
+    std::string branch_;  ///< A symbolic name; empty on the trunk.
+    CacheCheck cacheCheck_ = CacheCheck::None;
+
+    // The archive.
+    SeenTime archiveTime_;
+    RCSStatus archiveStatus_ = RCSStatus::Unknown;  ///< What the archive alone says.
+    HeadInfo head_;
+    std::time_t headReadAt_ = 0;  ///< 0 when `head_` is not to be trusted.
+    std::string locker_;          ///< The head's author while nobody holds the lock.
+    std::string description_;
+    std::optional<bool> binary_;
+
+    // The work file.
+    SeenTime workTime_;
+    bool same_ = false;         ///< It was equal to the checked-out revision at `workTime_`.
+    std::time_t sameTime_ = 0;  ///< Its time when it was last found so.
+    std::string checkedOutRevision_;
+    std::optional<bool> hasKeywords_;
+    bool bypassListing_ = false;  ///< This object has had reason to think a listing of the work folder out of date.
+    bool standIn_ = false;        ///< `workFile_` names a scratch file for the length of one check-in.
+
+    // Both together.
+    RCSStatus status_ = RCSStatus::Unknown;
+    std::time_t statusTime_ = 0;
+};
+
+}  // namespace orvane
