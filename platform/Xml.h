@@ -102,7 +102,7 @@ struct XmlResult {
 };
 
 /// Reads a document and unscrambles its encoded values: those written by `SetEncodedText` and, when the root's
-/// attribute "enc" is not 0, every value in scrambled form.
+/// first attribute ("enc") is a number other than 0, every value in scrambled form.
 XmlResult ParseXml(std::string_view bytes);
 XmlResult ReadXmlFile(std::string_view path);
 
