@@ -1,5 +1,6 @@
-#include <pugixml.hpp>
 #include <sstream>
+
+#include <pugixml.hpp>
 
 #include "platform/Files.h"
 #include "platform/Scramble.h"

@@ -30,8 +30,8 @@ protected:
 };
 
 TEST_F(Xml, AwkwardValuesComeBackByteForByte) {
-    for (const std::string& value : {""s, " "s, "Sat Dec 26 08:04:34 2026\n"s, "a\tb\r\nc\rd"s, "<&>\"'&amp;"s, "]]>]]>"s,
-                                     "caf\xE9 caf\xC3\xA9 \x01"s, EncriptStr("typed by hand") + "x"}) {
+    for (const std::string& value : {""s, " "s, "Sat Dec 26 08:04:34 2026\n"s, "a\tb\r\nc\rd"s, "<&>\"'&amp;"s,
+                                     "]]>]]>"s, "caf\xE9 caf\xC3\xA9 \x01"s, EncriptStr("typed by hand") + "x"}) {
         XmlElement root("XML");
         XmlElement& vars = root.Add("y:04");
         vars.AddValue("Value", value);
@@ -52,9 +52,9 @@ TEST_F(Xml, EveryDocumentEndsSoThatALogCanBeAppendedTo) {
 }
 
 TEST_F(Xml, HandWrittenFormsAreRead) {
-    const XmlResult read = ParseXml(
-        "\xEF\xBB\xBF<!-- note --><XML>\n<Users><User name='ann' site='2'>\n<Text>\n<![CDATA[a]]]]><![CDATA[>b]]></Text>"
-        "</User></Users><User name='joe'><Size>4294967295 bytes</Size></User></XML>");
+    const XmlResult read = ParseXml("\xEF\xBB\xBF<!-- note --><XML>\n<Users><User name='ann' "
+                                    "site='2'>\n<Text>\n<![CDATA[a]]]]><![CDATA[>b]]></Text>"
+                                    "</User></Users><User name='joe'><Size>4294967295 bytes</Size></User></XML>");
     ASSERT_TRUE(read.root);
     const std::vector<const XmlElement*> users = read.root->FindAll("User");
     ASSERT_EQ(users.size(), 2u);
@@ -68,7 +68,8 @@ TEST_F(Xml, HandWrittenFormsAreRead) {
 }
 
 TEST_F(Xml, TheRootsFlagUnscramblesUnmarkedValues) {
-    const XmlResult read = ParseXml(Concat("<XML enc='1'><User val='", EncriptStr("ann"), "'/><Host>here</Host></XML>"));
+    const XmlResult read =
+        ParseXml(Concat("<XML enc='1'><User val='", EncriptStr("ann"), "'/><Host>here</Host></XML>"));
     ASSERT_TRUE(read.root);
     EXPECT_EQ(read.root->Find("User")->GetData(), "ann");
     EXPECT_EQ(read.root->Find("Host")->GetData(), "here");
@@ -79,9 +80,14 @@ TEST_F(Xml, DamageIsToldFromAnotherFormat) {
     for (int level = 0; level < 100'000; ++level) deep += "<a>";
     for (int level = 0; level < 100'000; ++level) deep += "</a>";
     const std::pair<std::string, XmlError> cases[] = {
-        {"", XmlError::Damaged},           {"\0\0\0\0"s, XmlError::Damaged},   {"<XML><Vars>", XmlError::Damaged},
-        {"<XML></xml>", XmlError::Damaged}, {deep, XmlError::Damaged},          {"\x1D\x01\0\0"s, XmlError::NotXml},
-        {"<\x01\0\0"s, XmlError::NotXml},  {"plain words", XmlError::NotXml},
+        {"", XmlError::Damaged},
+        {"\0\0\0\0"s, XmlError::Damaged},
+        {"<XML><Vars>", XmlError::Damaged},
+        {"<XML></xml>", XmlError::Damaged},
+        {deep, XmlError::Damaged},
+        {"\x1D\x01\0\0"s, XmlError::NotXml},
+        {"<\x01\0\0"s, XmlError::NotXml},
+        {"plain words", XmlError::NotXml},
     };
     for (const auto& [bytes, error] : cases) {
         const XmlResult read = ParseXml(bytes);
