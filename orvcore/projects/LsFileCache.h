@@ -82,7 +82,6 @@ protected:
 
 private:
     static std::string Key(std::string_view name);
-    static void InitDir(DirInfo& dir);
     static std::time_t Entry(const DirInfo& dir, std::string_view file);
     const DirInfo* FindCurrent(std::string_view folder) const;
     DirInfo* Find(std::string_view folder);

@@ -36,7 +36,6 @@ class MilestoneData {
 public:
     enum class Type { Branch = 0, Milestone = 1 };
 
-    static constexpr std::string_view FileName = "MstData.stp";
 
     std::string name;
     std::string createdBy;

@@ -437,6 +437,11 @@ private:
     bool CalcFileName();
     void TouchDefinition() const;
 
+    /// Visits this project, its sub-projects and its components. True when every visit was.
+    bool ForEachInFamily(const std::function<bool(ProjectData&)>& visit);
+    bool StoreBranchInRegistry(const std::string& branch);
+    bool StoreBranchInDefinition(const std::string& branch);
+
     static void LoadProjects();
     static bool InitProjectsFromDir();
     static bool InitProject(std::string_view path);

@@ -84,7 +84,6 @@ public:
     using Permissions = UserGroup::Permissions;
     using Notifications = UserGroup::Notifications;
 
-    static constexpr std::string_view FileName = "prjprm.stp";
     /// What files call UserGroup::Admin and UserGroup::All.
     static constexpr std::string_view AdministratorsDbaseName = UserGroup::Admin;
     static constexpr std::string_view EveryoneDbaseName = UserGroup::All;
@@ -227,9 +226,7 @@ public:
 
 private:
     void MakeFileCache();
-    void InitFtpClient();
     void ApplyEnvironment(ProjectData& project);
-    void FindNetUsername(ProjectData& project);
 
     RepositoryImplementation kind_ = RepositoryImplementation::LocalRcs;
     FlagField<Fields> locallyChanged_;

@@ -76,7 +76,6 @@ public:
         StateActions::FromBits(~StateActions{GroupStateActions::Notify}.Bits());
     static constexpr StateActions DefaultStateActions{};
 
-    static constexpr std::string_view FileName = "UsgData.stp";
 
     Permissions GetPermissions() const { return permissions_; }
     void SetPermissions(Permissions permissions) { permissions_ = permissions; }

@@ -1,0 +1,25 @@
+#include "orvcore/projects/DataFile.h"
+
+#include "orvcore/projects/DataFileUnreadable.h"
+#include "orvcore/projects/FtpConnection.h"
+#include "orvcore/projects/LsFileCache.h"
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/setup/SetupXml.h"
+
+namespace orvane {
+
+std::optional<XmlElement> ReadDataFile(std::string_view path) {
+    XmlResult result = SetupXml::ReadXml(path);
+    if (!result.root && !IsPermanentError(result.error)) throw DataFileUnreadable(std::string(path));
+    return std::move(result.root);
+}
+
+std::optional<std::string> FetchDataFile(ProjectData& project, std::string_view name) {
+    auto path = project.GetXmlDataFile(name);
+    if (!path && project.prm.GetFtpClient().GetFileTime(name, true) != LsFileCache::NoSuchFile) {
+        throw DataFileUnreadable(std::string(name));
+    }
+    return path;
+}
+
+}  // namespace orvane

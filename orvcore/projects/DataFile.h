@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Xml.h"
+
+namespace orvane {
+
+class ProjectData;
+
+/// The document in a data file, restored from its backup if need be. Nothing when there is neither.
+/// Throws DataFileUnreadable when the file exists, or may exist, but cannot be read for now.
+std::optional<XmlElement> ReadDataFile(std::string_view path);
+
+/// The local path of one of the project's data files, which an FTP project fetches first. Nothing when the server is
+/// known not to have it. Throws DataFileUnreadable when it cannot be fetched for any other reason.
+std::optional<std::string> FetchDataFile(ProjectData& project, std::string_view name);
+
+}  // namespace orvane

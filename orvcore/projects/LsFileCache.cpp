@@ -1,0 +1,180 @@
+#include "orvcore/projects/LsFileCache.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/RcsDate.h"
+#include "platform/Clock.h"
+#include "platform/Dates.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
+#include "platform/Strings.h"
+
+namespace orvane {
+namespace {
+
+constexpr std::string_view TraceFile = "c:\\temp\\cashlog.txt";
+
+std::string TimeOfDay() {
+    return FormatTime(Now(), "%H:%M:%S");
+}
+
+void TraceListing(std::string_view step, std::string_view folder, std::string_view file) {
+    if (!LsFileCache::cashAllEvents) return;
+    LsFileCache::TraceEvent(fmt::format("{}:\n {}\\{} : time: {} \n", step, folder, file, TimeOfDay()));
+}
+
+FolderAndName SplitAtAnySlash(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    if (slash == path.npos) return {"", std::string(path)};
+    return {std::string(path.substr(0, slash)), std::string(path.substr(slash + 1))};
+}
+
+}  // namespace
+
+LsFileCache::LsFileCache(ProjectPrm& prm) : LsFileCache(prm, prm.infoCacheTimeout) {}
+
+LsFileCache::LsFileCache(ProjectPrm& prm, int timeoutSeconds) : prm_(prm), timeout_(timeoutSeconds) {}
+
+std::time_t LsFileCache::Lookup(std::string_view folder, std::string_view file) const {
+    const std::lock_guard lock(mutex_);
+    const DirInfo* dir = FindCurrent(folder);
+    return dir ? Entry(*dir, file) : CannotTell;
+}
+
+std::time_t LsFileCache::LookupEx(std::string_view folder, std::string_view file) {
+    if (!IsValidFile(folder, file)) return NoSuchFile;
+
+    const std::lock_guard lock(mutex_);
+    if (const DirInfo* dir = FindCurrent(folder)) return Entry(*dir, file);
+
+    TraceListing("Begin Finding", folder, file);
+    const bool listed = Recalculate(folder, false, {}, false);
+    DirInfo* dir = Find(folder);
+    // Stamped now, since a slow server may have used up the time-out; half a listing must not serve at all.
+    if (dir) dir->listTime = listed ? Now() : 0;
+    if (!listed || !dir) {
+        TraceListing("Failed!!!!!!", folder, file);
+        return CannotTell;
+    }
+
+    const std::time_t time = Entry(*dir, file);
+    TraceListing("End Finding", folder, file);
+    if (cashAllEvents) TraceEvent(fmt::format(" TIME RETURNED = {} ({})\n\n\n\n", FormatRcsDate(time), time));
+    return time;
+}
+
+bool LsFileCache::InfoExpired(std::string_view folder) const {
+    const std::lock_guard lock(mutex_);
+    return FindCurrent(folder) == nullptr;
+}
+
+void LsFileCache::InvalidateDir(std::string_view folder) {
+    const std::lock_guard lock(mutex_);
+    if (DirInfo* dir = Find(folder); dir && mayInvalidate_) dir->listTime = 0;
+}
+
+void LsFileCache::InvalidateDirOfFile(std::string_view path) {
+    InvalidateDir(SplitAtAnySlash(path).folder);
+}
+
+void LsFileCache::InvalidateFile(std::string_view path, bool removed) {
+    const auto [folder, name] = SplitAtAnySlash(path);
+    const std::lock_guard lock(mutex_);
+    if (DirInfo* dir = Find(folder); dir && mayInvalidate_) dir->files[Key(name)] = removed ? NoSuchFile : AskTheFile;
+}
+
+void LsFileCache::SetMayInvalidate(bool mayInvalidate) {
+    const std::lock_guard lock(mutex_);
+    if (mayInvalidate && !mayInvalidate_) {
+        for (auto& [folder, dir] : folders_) dir.listTime = 0;
+    }
+    mayInvalidate_ = mayInvalidate;
+}
+
+void LsFileCache::ValidateAll() {
+    const std::lock_guard lock(mutex_);
+    const std::time_t now = Now();
+    for (auto& [folder, dir] : folders_) dir.listTime = now;
+}
+
+LsFileCache::DirInfo& LsFileCache::Init(std::string_view folder, bool reset) {
+    const std::lock_guard lock(mutex_);
+    DirInfo& dir = folders_[Key(folder)];
+    if (reset) dir.files.clear();
+    dir.listTime = Now();
+    return dir;
+}
+
+void LsFileCache::Add(DirInfo& dir, std::string_view name, std::time_t time) {
+    const std::lock_guard lock(mutex_);
+    dir.files[Key(name)] = time;
+    if (cashAllEvents) TraceEvent(fmt::format("Add: {} - {}\n", name, time));
+}
+
+void LsFileCache::InitAllDirs() {
+    const std::lock_guard lock(mutex_);
+    for (auto& [folder, dir] : folders_) dir.files.clear();
+    ValidateAll();
+}
+
+std::string LsFileCache::Key(std::string_view name) {
+    return ToLower(ToBackslashes(name));
+}
+
+std::time_t LsFileCache::Entry(const DirInfo& dir, std::string_view file) {
+    const auto found = dir.files.find(Key(file));
+    return found == dir.files.end() ? NoSuchFile : found->second;
+}
+
+LsFileCache::DirInfo* LsFileCache::Find(std::string_view folder) {
+    const auto found = folders_.find(Key(folder));
+    return found == folders_.end() ? nullptr : &found->second;
+}
+
+const LsFileCache::DirInfo* LsFileCache::FindCurrent(std::string_view folder) const {
+    const auto found = folders_.find(Key(folder));
+    if (found == folders_.end()) return nullptr;
+    const DirInfo& dir = found->second;
+    // The distance, so that a clock that was set back cannot keep a listing alive.
+    return dir.listTime != 0 && std::abs(Now() - dir.listTime) < timeout_ ? &dir : nullptr;
+}
+
+void LsFileCache::InitStaticData() {
+    cashAllEvents = ProductKey(Hive::User).GetBool("CashLogAllEvents");
+    if (!cashAllEvents) return;
+    CreateFolderOfFile(TraceFile);
+    ForceDeleteFile(TraceFile);
+}
+
+void LsFileCache::TraceEvent(std::string_view line) {
+    if (cashAllEvents && CreateFolderOfFile(TraceFile)) files::Append(TraceFile, ToCrLf(line));
+}
+
+void LsFileCache::TraceEvent(std::string_view event, std::string_view file) {
+    if (cashAllEvents) TraceEvent(fmt::format("Event = {} : File: {} time: {} \n", event, file, TimeOfDay()));
+}
+
+bool WinFsLsFileCache::Recalculate(std::string_view folder, bool, const ListingCallback&, bool) {
+    const auto entries = files::List(Concat(folder, "\\"));
+    if (!entries && files::LastError() != files::Error::NotFound) return false;
+
+    DirInfo& dir = Init(folder, true);
+    if (!entries) return true;
+
+    std::string_view previous;
+    for (const files::Entry& entry : *entries) {
+        if (entry.isFolder) continue;
+        // The host may hold names that differ only in case. They arrive side by side, and one entry cannot serve both.
+        const bool ambiguous = EqualsNoCase(entry.name, previous);
+        Add(dir, entry.name, ambiguous ? AskTheFile : std::max(entry.modified, NoSuchFile));
+        previous = entry.name;
+    }
+    return true;
+}
+
+}  // namespace orvane
