@@ -56,14 +56,14 @@ CvsUtils::UserOptions CvsUtils::GetUserOptions() {
 
 std::string_view CvsUtils::GetStringByMode(ServerMode mode) {
     switch (mode) {
-        case ServerMode::Pserver: return "pserver";
-        case ServerMode::Sspi: return "sspi";
-        case ServerMode::Sserver: return "sserver";
-        case ServerMode::Ssh: return "ssh";
-        case ServerMode::Rsh: return "server";
-        case ServerMode::Ext: return "ext";
-        case ServerMode::Local: return "local";
-        case ServerMode::NotSet: break;
+    case ServerMode::Pserver: return "pserver";
+    case ServerMode::Sspi: return "sspi";
+    case ServerMode::Sserver: return "sserver";
+    case ServerMode::Ssh: return "ssh";
+    case ServerMode::Rsh: return "server";
+    case ServerMode::Ext: return "ext";
+    case ServerMode::Local: return "local";
+    case ServerMode::NotSet: break;
     }
     return {};
 }
@@ -111,8 +111,9 @@ std::string CvsUtils::GetPathTail(std::string_view path, std::string_view module
 }
 
 std::string CvsUtils::StpLocalDir(bool withModule) const {
-    const std::string folder = settings_.project ? settings_.project->GetLocalPath()
-                                                 : RCSSetup::GetLocalDataPath() + SafeFileName(GetHost(), NonAscii::Replace);
+    const std::string folder = settings_.project
+                                   ? settings_.project->GetLocalPath()
+                                   : RCSSetup::GetLocalDataPath() + SafeFileName(GetHost(), NonAscii::Replace);
     return withModule ? Concat(folder, "\\", GetModule()) : folder;
 }
 

@@ -38,9 +38,9 @@ bool Since(std::uint32_t arcVersion, Build build) {
 
 /// The option that each bit of the record's mask stands for. One of them has no meaning any more.
 constexpr std::optional<Fields> OptionOfBit[] = {
-    Fields::AskCreateParams, Fields::CacheHeadRevision, Fields::UnixWorkFiles, Fields::KeyExpandLT,
-    Fields::DisplayFnameFromTitle, Fields::CoTimeMode, Fields::CiTimeMode, std::nullopt,
-    Fields::DoQuickLock, Fields::WorkingMode, Fields::IncludeSubFolders,
+    Fields::AskCreateParams,       Fields::CacheHeadRevision, Fields::UnixWorkFiles,     Fields::KeyExpandLT,
+    Fields::DisplayFnameFromTitle, Fields::CoTimeMode,        Fields::CiTimeMode,        std::nullopt,
+    Fields::DoQuickLock,           Fields::WorkingMode,       Fields::IncludeSubFolders,
 };
 
 void ReadOptions(ProjectPrm& prm, CArchive& archive, std::uint32_t arcVersion) {

@@ -65,7 +65,8 @@ MilestoneData ReadRecord(const XmlElement& element) {
     }
 
     record.name = element.AttributeAt(0);
-    std::ranges::replace_if(record.name, [](unsigned char c) { return c < ' ' || c == 0xFF; }, '_');
+    std::ranges::replace_if(
+        record.name, [](unsigned char c) { return c < ' ' || c == 0xFF; }, '_');
     if (!Contains(record.description, "\r\n")) record.description = ToCrLf(record.description);
     if (record.IsTimeCriteria() && record.symbolicName.empty()) record.symbolicName = MilestoneData::GetTrunkName();
     return record;

@@ -36,7 +36,6 @@ class MilestoneData {
 public:
     enum class Type { Branch = 0, Milestone = 1 };
 
-
     std::string name;
     std::string createdBy;
     std::time_t createTime = 0;

@@ -80,7 +80,8 @@ bool ProjectData::SetMilestoneLastMergeTime(std::string_view name, std::time_t t
     const std::string branch(name);  // `name` may point into a table that is about to be reloaded.
     if (!thisProjectOnly) {
         const std::time_t shifted = time + GetZoneBias();
-        return ForEachInFamily([&](ProjectData& member) { return member.SetMilestoneLastMergeTime(branch, shifted, true); });
+        return ForEachInFamily(
+            [&](ProjectData& member) { return member.SetMilestoneLastMergeTime(branch, shifted, true); });
     }
 
     ReloadProject();

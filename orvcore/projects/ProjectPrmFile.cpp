@@ -60,7 +60,8 @@ void ReadSharedSettings(ProjectPrm& prm, const XMLParam& file, const ProjectData
     if (const auto wrap = Find<int>(file, Key::DiffWrap)) prm.diffWrap = *wrap;
     if (const auto log = Find<int>(file, Key::ProjLog)) prm.projLog = ProjectPrm::Notifications::FromBits(*log);
 
-    if (!prm.IsPrmLocallyChanged(Fields::SharedWorkFolderMode) && Find<int>(file, Key::OldSharedWorkFolder).value_or(0)) {
+    if (!prm.IsPrmLocallyChanged(Fields::SharedWorkFolderMode) &&
+        Find<int>(file, Key::OldSharedWorkFolder).value_or(0)) {
         prm.sharedWorkFolderMode = SharedWorkFolderMode::NtfsPermissions;
         prm.SetPrmLocallyChanged(Fields::SharedWorkFolderMode);
     }
@@ -107,19 +108,16 @@ void ReadSharedCopy(ProjectPrm& prm, ProjectData& project) {
 bool WriteSharedCopy(ProjectPrm& prm, ProjectData& project) {
     const auto saveAs = [&](std::string_view path) { return prm.SaveXmlPrm(path, project.ProjectName()); };
     switch (prm.GetRepositoryImplementation()) {
-        case RepositoryImplementation::Cvs:
-            return saveAs(project.GetXmlDataPath(FileName)) &&
-                   Installed<CvsStore>().UploadStpFile(prm.cvs, FileName);
-        case RepositoryImplementation::Ftp: {
-            const Scratch folder = Scratch::NewFolder("ftp");
-            const std::string path = folder / FileName;
-            return folder && saveAs(path) && ProjectData::SetFtpFile(project, FileName, path);
-        }
-        case RepositoryImplementation::Internet:
-        case RepositoryImplementation::TeamFoundation:
-            return true;
-        default:
-            return saveAs(project.GetXmlDataPath(FileName));
+    case RepositoryImplementation::Cvs:
+        return saveAs(project.GetXmlDataPath(FileName)) && Installed<CvsStore>().UploadStpFile(prm.cvs, FileName);
+    case RepositoryImplementation::Ftp: {
+        const Scratch folder = Scratch::NewFolder("ftp");
+        const std::string path = folder / FileName;
+        return folder && saveAs(path) && ProjectData::SetFtpFile(project, FileName, path);
+    }
+    case RepositoryImplementation::Internet:
+    case RepositoryImplementation::TeamFoundation: return true;
+    default: return saveAs(project.GetXmlDataPath(FileName));
     }
 }
 

@@ -44,7 +44,8 @@ void ProjectPrm::CreateDefaultGroups() {
 void ProjectPrm::InitDefaultGroups() {
     CreateDefaultGroups();
     const auto& administrators = RCSSetup::TheSetup().adminArray;
-    if (const std::string user = CurrentUserName(); administrators.empty() && !user.empty()) AddUser(UserGroup::Admin, user);
+    if (const std::string user = CurrentUserName(); administrators.empty() && !user.empty())
+        AddUser(UserGroup::Admin, user);
     for (const std::string& user : administrators) AddUser(UserGroup::Admin, user);
 }
 

@@ -13,7 +13,7 @@ namespace orvane {
 
 class CvsUtils;
 class ProjectData;
-class RemoteFolderParams;
+struct RemoteFolderParams;
 
 /// The data files of a CVS project, which are checked out into `CvsUtils::StpLocalPath`.
 class CvsStore {

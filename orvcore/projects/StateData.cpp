@@ -22,7 +22,9 @@ void WriteState(XmlElement& element, const StateItem& state, const CStrMap<UserG
     element.AddText("description", state.description);
     XmlElement& list = element.Add("GroupList");
     for (const auto& [name, group] : groups) {
-        list.Add("Group").SetAttribute("name", name).SetAttribute("val", group.GetStateActions(state.abbreviation).Bits());
+        list.Add("Group")
+            .SetAttribute("name", name)
+            .SetAttribute("val", group.GetStateActions(state.abbreviation).Bits());
     }
 }
 
@@ -50,7 +52,8 @@ void ReadState(const XmlElement& element, ProjectPrm& prm) {
     StateInfo& states = prm.states;
     const int order = LeadingInt(element.AttributeAt(0));
     if (order >= 0) {
-        state.number = std::min(order, std::numeric_limits<int>::max() - StateInfo::BuiltInCount) + StateInfo::BuiltInCount;
+        state.number =
+            std::min(order, std::numeric_limits<int>::max() - StateInfo::BuiltInCount) + StateInfo::BuiltInCount;
         if (!states.StateExists(state.abbreviation)) states.order.push_back(state.abbreviation);
         states.items[state.abbreviation] = state;
     } else if (StateItem* builtIn = Lookup(states.items, state.abbreviation)) {
@@ -83,7 +86,8 @@ bool Read(ProjectPrm& prm, const std::optional<XmlElement>& document) {
 
 void InitGroupStates(ProjectPrm& prm) {
     for (auto& [name, group] : prm.groups) {
-        group.InitStates(prm.states.order, name == UserGroup::Admin ? UserGroup::AdminStateActions : UserGroup::DefaultStateActions);
+        group.InitStates(prm.states.order,
+                         name == UserGroup::Admin ? UserGroup::AdminStateActions : UserGroup::DefaultStateActions);
     }
 }
 

@@ -10,7 +10,6 @@ class ProjectPrm;
 /// The data file "StateLst.stp": a project's own workflow states, and what each group may do in each.
 namespace StateData {
 
-
 /// Gives every group its default actions in every state.
 void InitGroupStates(ProjectPrm& prm);
 

@@ -60,7 +60,8 @@ int PositionIn(const std::vector<std::string>& order, std::string_view abbreviat
 void StateInfo::InitStateMap() {
     items.clear();
     ResetStateMap();
-    for (const DefaultState& state : DefaultWorkflow) LoadStateItem(state.text, StateCount(), state.colour, state.isBase);
+    for (const DefaultState& state : DefaultWorkflow)
+        LoadStateItem(state.text, StateCount(), state.colour, state.isBase);
 }
 
 void StateInfo::ResetStateMap() {
@@ -71,13 +72,15 @@ void StateInfo::ResetStateMap() {
 void StateInfo::ResetStateMapItem(std::string_view abbreviation, TextEntry name, std::uint32_t colour) {
     const std::string& key = order.emplace_back(abbreviation);
     const auto number = static_cast<int>(items.size());
-    items.try_emplace(key, StateItem{.name = std::string(name.text), .abbreviation = key, .colour = colour, .number = number});
+    items.try_emplace(
+        key, StateItem{.name = std::string(name.text), .abbreviation = key, .colour = colour, .number = number});
 }
 
 void StateInfo::LoadStateItem(TextEntry text, int number, std::uint32_t colour, bool isBase) {
     const auto [abbreviation, name] = SplitAtLastChar(text.text, '\t');
     order.push_back(abbreviation);
-    items[abbreviation] = {.name = name, .abbreviation = abbreviation, .colour = colour, .isBase = isBase, .number = number};
+    items[abbreviation] = {
+        .name = name, .abbreviation = abbreviation, .colour = colour, .isBase = isBase, .number = number};
 }
 
 bool StateInfo::StateNameExists(std::string_view name) const {
@@ -137,7 +140,8 @@ int StateInfo::StateToVisualEnum(std::string_view abbreviation) const {
 
 std::string StateInfo::GetStateEnumStr() const {
     std::vector<std::string> names;
-    for (const std::string& abbreviation : InDisplayOrder(order)) names.push_back(StateAbbrToName(abbreviation).value_or(""));
+    for (const std::string& abbreviation : InDisplayOrder(order))
+        names.push_back(StateAbbrToName(abbreviation).value_or(""));
     return Join(names, "\t");
 }
 

@@ -76,7 +76,6 @@ public:
         StateActions::FromBits(~StateActions{GroupStateActions::Notify}.Bits());
     static constexpr StateActions DefaultStateActions{};
 
-
     Permissions GetPermissions() const { return permissions_; }
     void SetPermissions(Permissions permissions) { permissions_ = permissions; }
     Notifications GetNotifications() const { return notifications_; }
