@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
+#include "platform/Zip.h"
 #include "platform/Trace.h"
 
 namespace orvane {
@@ -80,9 +81,7 @@ bool HasParentComponent(std::string_view path) {
 }
 
 bool StaysInsideFolder(std::string_view relativePath) {
-    if (relativePath.empty() || IsSlash(relativePath.front())) return false;
-    const bool hasDrive = relativePath.size() >= 2 && IsLetter(relativePath[0]) && relativePath[1] == ':';
-    return !hasDrive && !HasParentComponent(relativePath) && relativePath.find('\0') == std::string_view::npos;
+    return IsSafeEntryName(relativePath);
 }
 
 bool IsNetworkPath(std::string_view path) {

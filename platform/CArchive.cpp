@@ -1,0 +1,160 @@
+#include "platform/CArchive.h"
+
+#include <climits>
+#include <utility>
+
+namespace orvane {
+namespace {
+
+/// Lengths that say "a wider length follows".
+constexpr std::uint8_t ByteEscape = 0xFF;
+constexpr std::uint16_t WordEscape = 0xFFFF;
+/// Strings of two-byte characters announce themselves so; no byte string is written with this as its WORD length.
+constexpr std::uint16_t WideStringMark = 0xFFFE;
+
+/// Stored times from here to -1 are marks, not dates.
+constexpr int LowestTimeMark = -256;
+
+template <class Number>
+Number FromLittleEndian(std::string_view bytes) {
+    Number number = 0;
+    for (std::size_t i = 0; i < sizeof number; ++i)
+        number |= static_cast<Number>(Number{static_cast<unsigned char>(bytes[i])} << (i * CHAR_BIT));
+    return number;
+}
+
+template <class Number>
+void AppendLittleEndian(Number number, std::string& bytes) {
+    for (std::size_t i = 0; i < sizeof number; ++i) bytes += static_cast<char>(number >> (i * CHAR_BIT));
+}
+
+}  // namespace
+
+CArchive::CArchive(bool storing, std::string bytes) : storing_(storing), bytes_(std::move(bytes)) {}
+
+CArchive CArchive::Loading(std::string bytes) {
+    return {false, std::move(bytes)};
+}
+
+std::string_view CArchive::Take(std::size_t size) {
+    if (size > Remaining()) throw CArchiveException("The data ends unexpectedly.");
+    return std::string_view(bytes_).substr(std::exchange(position_, position_ + size), size);
+}
+
+std::uint16_t CArchive::ReadWord() {
+    return FromLittleEndian<std::uint16_t>(Take(sizeof(std::uint16_t)));
+}
+
+std::uint32_t CArchive::ReadDword() {
+    return FromLittleEndian<std::uint32_t>(Take(sizeof(std::uint32_t)));
+}
+
+int CArchive::ReadInt() {
+    return static_cast<int>(ReadDword());
+}
+
+bool CArchive::ReadBool() {
+    return ReadDword() != 0;
+}
+
+std::time_t CArchive::ReadTime() {
+    const std::uint32_t seconds = ReadDword();
+    if (seconds >= static_cast<std::uint32_t>(LowestTimeMark)) return static_cast<int>(seconds);
+    return seconds;
+}
+
+std::size_t CArchive::ReadCount() {
+    std::size_t count = ReadWord();
+    if (count == WordEscape) count = ReadDword();
+    if (count > Remaining()) throw CArchiveException("The data is too short for the elements it announces.");
+    return count;
+}
+
+std::string CArchive::ReadString() {
+    std::size_t length = FromLittleEndian<std::uint8_t>(Take(1));
+    if (length == ByteEscape) {
+        length = ReadWord();
+        if (length == WordEscape) length = ReadDword();
+    }
+    return ReadBytes(length);
+}
+
+std::vector<std::string> CArchive::ReadStringArray() {
+    std::vector<std::string> texts;
+    for (std::size_t left = ReadCount(); left > 0; --left) texts.push_back(ReadString());
+    return texts;
+}
+
+std::string CArchive::ReadBytes(std::size_t size) {
+    return std::string(Take(size));
+}
+
+void CArchive::WriteWord(std::uint16_t number) {
+    AppendLittleEndian(number, bytes_);
+}
+
+void CArchive::WriteDword(std::uint32_t number) {
+    AppendLittleEndian(number, bytes_);
+}
+
+void CArchive::WriteInt(int number) {
+    WriteDword(static_cast<std::uint32_t>(number));
+}
+
+void CArchive::WriteBool(bool on) {
+    WriteInt(on);
+}
+
+void CArchive::WriteTime(std::time_t time) {
+    WriteDword(static_cast<std::uint32_t>(time));
+}
+
+void CArchive::WriteCount(std::size_t count) {
+    if (count < WordEscape) return WriteWord(static_cast<std::uint16_t>(count));
+    WriteWord(WordEscape);
+    WriteDword(static_cast<std::uint32_t>(count));
+}
+
+void CArchive::WriteString(std::string_view text) {
+    const std::size_t length = text.size();
+    bytes_ += static_cast<char>(length < ByteEscape ? length : ByteEscape);
+    if (length >= ByteEscape) WriteWord(length < WideStringMark ? static_cast<std::uint16_t>(length) : WordEscape);
+    if (length >= WideStringMark) WriteDword(static_cast<std::uint32_t>(length));
+    WriteBytes(text);
+}
+
+void CArchive::WriteStringArray(const std::vector<std::string>& texts) {
+    WriteCount(texts.size());
+    for (const std::string& text : texts) WriteString(text);
+}
+
+void CArchive::WriteBytes(std::string_view bytes) {
+    bytes_ += bytes;
+}
+
+void CArchive::Exchange(std::string& field) {
+    if (storing_) return WriteString(field);
+    field = ReadString();
+}
+
+void CArchive::Exchange(std::uint32_t& field) {
+    if (storing_) return WriteDword(field);
+    field = ReadDword();
+}
+
+void CArchive::Exchange(int& field) {
+    if (storing_) return WriteInt(field);
+    field = ReadInt();
+}
+
+void CArchive::Exchange(bool& field) {
+    if (storing_) return WriteBool(field);
+    field = ReadBool();
+}
+
+void CArchive::Exchange(std::time_t& field) {
+    if (storing_) return WriteTime(field);
+    field = ReadTime();
+}
+
+}  // namespace orvane

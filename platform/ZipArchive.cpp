@@ -1,0 +1,145 @@
+#include "platform/ZipArchive.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/File.h"
+#include "platform/HostPath.h"
+#include "platform/Strings.h"
+
+namespace orvane {
+namespace {
+
+/// zlib's own balance of speed and size; libzip would choose the slowest level.
+constexpr zip_uint32_t CompressionLevel = 6;
+constexpr zip_uint32_t PlainFileAttributes = 0100644U << 16U;
+constexpr zip_uint32_t FolderAttributes = 040755U << 16U;
+
+/// An archive without entries is just this closing record, which libzip declines to write.
+constexpr std::string_view EmptyArchive{"PK\5\6\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22};
+
+std::string StoredName(std::string_view name) {
+    return ReplaceAll(name, "\\", "/");
+}
+
+}  // namespace
+
+std::optional<ZipReader> ZipReader::Open(std::string_view path) {
+    const auto hostPath = ToHostPath(path);
+    if (!hostPath) return std::nullopt;
+    ZipReader reader;
+    reader.archive_.reset(zip_open(hostPath->c_str(), ZIP_RDONLY, nullptr));
+    if (!reader.archive_) return std::nullopt;
+
+    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(reader.archive_.get(), 0));
+    for (zip_uint64_t index = 0; index < count; ++index) {
+        const char* name = zip_get_name(reader.archive_.get(), index, ZIP_FL_ENC_RAW);
+        if (!name) return std::nullopt;
+        reader.names_.push_back(ReplaceAll(name, "/", "\\"));
+    }
+    return reader;
+}
+
+bool ZipReader::Read(std::size_t index, const std::function<bool(std::string_view)>& take) const {
+    zip_stat_t status;
+    if (zip_stat_index(archive_.get(), index, 0, &status) != 0) return false;
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(zip_fopen_index(archive_.get(), index, 0), zip_fclose);
+    if (!entry) return false;
+
+    // The checksum is tested only by the read that finds the end, so there is always room for one byte more.
+    std::string buffer(std::min<zip_uint64_t>(status.size, File::ChunkSize) + 1, '\0');
+    for (zip_uint64_t left = status.size;;) {
+        const zip_int64_t count = zip_fread(entry.get(), buffer.data(), buffer.size());
+        if (count <= 0) return count == 0 && left == 0;
+        const auto size = static_cast<std::size_t>(count);
+        if (size > left || !take({buffer.data(), size})) return false;
+        left -= size;
+    }
+}
+
+/// What libzip sees as a file that does not exist yet.
+struct ZipWriter::Output {
+    std::optional<StagedFile> staged;
+
+    static zip_int64_t Answer(void* self, void* data, zip_uint64_t size, zip_source_cmd_t command) {
+        File& file = static_cast<Output*>(self)->staged->Content();
+        switch (command) {
+            case ZIP_SOURCE_SUPPORTS:
+                return ZIP_SOURCE_SUPPORTS_WRITABLE;
+            case ZIP_SOURCE_WRITE:
+                return file.Write({static_cast<const char*>(data), size}) ? static_cast<zip_int64_t>(size) : -1;
+            case ZIP_SOURCE_TELL_WRITE:
+                return ::lseek(file.Descriptor(), 0, SEEK_CUR);
+            case ZIP_SOURCE_SEEK_WRITE: {
+                const auto* seek = static_cast<const zip_source_args_seek_t*>(data);
+                return ::lseek(file.Descriptor(), seek->offset, seek->whence) < 0 ? -1 : 0;
+            }
+            case ZIP_SOURCE_STAT:
+                zip_stat_init(static_cast<zip_stat_t*>(data));
+                return sizeof(zip_stat_t);
+            case ZIP_SOURCE_ERROR: {
+                const zip_error_t error{ZIP_ER_WRITE, 0, nullptr};
+                return zip_error_to_data(&error, data, size);
+            }
+            default:
+                return 0;
+        }
+    }
+};
+
+ZipWriter::ZipWriter(std::string_view path) : output_(std::make_unique<Output>(Output{StagedFile::For(path)})) {
+    if (!output_->staged) return;
+    zip_source_t* sink = zip_source_function_create(Output::Answer, output_.get(), nullptr);
+    if (!sink) return;
+    archive_.reset(zip_open_from_source(sink, ZIP_CREATE | ZIP_TRUNCATE, nullptr));
+    if (!archive_) zip_source_free(sink);
+}
+
+ZipWriter::~ZipWriter() = default;
+
+bool ZipWriter::AddFolder(std::string_view name) {
+    const zip_int64_t index = archive_ ? zip_dir_add(archive_.get(), StoredName(name).c_str(), ZIP_FL_ENC_GUESS) : -1;
+    return index >= 0 && zip_file_set_external_attributes(archive_.get(), static_cast<zip_uint64_t>(index), 0,
+                                                          ZIP_OPSYS_UNIX, FolderAttributes) == 0;
+}
+
+bool ZipWriter::AddFile(std::string_view name, std::string_view file) {
+    const auto hostPath = ToHostPath(file);
+    return archive_ && hostPath && files::IsFile(file) &&
+           Add(name, zip_source_file(archive_.get(), hostPath->c_str(), 0, 0));
+}
+
+bool ZipWriter::AddBytes(std::string_view name, std::string_view bytes) {
+    return archive_ && Add(name, zip_source_buffer(archive_.get(), bytes.data(), bytes.size(), 0));
+}
+
+bool ZipWriter::AddCopy(const ZipReader& source, std::size_t index) {
+    const std::string& name = source.names_[index];
+    if (name.ends_with('\\')) return AddFolder(name);
+    return archive_ && Add(name, zip_source_zip(archive_.get(), source.archive_.get(), index, 0, 0, 0));
+}
+
+bool ZipWriter::Add(std::string_view name, zip_source_t* source) {
+    const zip_int64_t added = source ? zip_file_add(archive_.get(), StoredName(name).c_str(), source, ZIP_FL_ENC_GUESS) : -1;
+    if (added < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    const auto index = static_cast<zip_uint64_t>(added);
+    const zip_int32_t method = name == MimeTypeEntry ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    return zip_set_file_compression(archive_.get(), index, method, CompressionLevel) == 0 &&
+           zip_file_set_external_attributes(archive_.get(), index, 0, ZIP_OPSYS_UNIX, PlainFileAttributes) == 0;
+}
+
+bool ZipWriter::Commit() {
+    if (!archive_) return false;
+    StagedFile& staged = *output_->staged;
+    if (zip_get_num_entries(archive_.get(), 0) == 0) return staged.Content().Write(EmptyArchive) && staged.Commit();
+    if (zip_close(archive_.get()) != 0) return false;
+    static_cast<void>(archive_.release());  // Closing has freed it.
+    return staged.Commit();
+}
+
+}  // namespace orvane

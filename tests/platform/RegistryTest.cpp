@@ -1,0 +1,142 @@
+#include "platform/Registry.h"
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/Files.h"
+#include "platform/Host.h"
+#include "platform/Scramble.h"
+#include "tests/support/DiskFault.h"
+#include "tests/support/TestHome.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+class Registry : public testing::Test {
+protected:
+    TestHome home;
+    RegKey user = ProductKey(Hive::User);
+    std::string userFile = home.Path("home\\user.registry");
+};
+
+TEST_F(Registry, AnyBytesSurviveInNamesAndValues) {
+    const std::string awkward = " a]\"=\"%41\r\n[b\t\0\xFF "s;
+    const RegKey key = user.SubKey("../../" + awkward);
+    ASSERT_TRUE(key.SetString(awkward, awkward + "\\"));
+    ASSERT_TRUE(key.SetString(UnnamedValue, ""));
+    ASSERT_TRUE(key.SetBinary("bytes", awkward));
+    ASSERT_TRUE(key.SetInt("mirror", -1));
+
+    EXPECT_EQ(key.FindString(awkward), awkward + "\\");
+    EXPECT_EQ(key.FindString(UnnamedValue), "");
+    EXPECT_EQ(key.FindBinary("BYTES"), awkward);
+    EXPECT_EQ(key.GetInt("mirror"), -1);
+    EXPECT_EQ(key.GetString("mirror", "another type"), "another type");
+    EXPECT_TRUE(key.GetBool("absent", true));
+    EXPECT_FALSE(ProductKey(Hive::Machine).Exists());
+}
+
+TEST_F(Registry, KeysFormATreeThatIgnoresCase) {
+    user.SubKey("Plans\\Old").SetBool("On", true);
+    user.SubKey("PLANS").SetString("WorkFolder", "C:\\Plans");
+    user.SubKey("Plans 2").SetString("WorkFolder", "C:\\Other");
+    user.SubKey("plans").SetString("WORKFOLDER", "D:\\Plans");
+    EXPECT_THAT(user.SubKeyNames(), ElementsAre("Plans", "Plans 2"));
+    EXPECT_THAT(user.SubKey("plans").ValueNames(), ElementsAre("WorkFolder"));
+
+    EXPECT_TRUE(user.SubKey("plans").DeleteAllValues());
+    EXPECT_THAT(user.SubKey("plans").ValueNames(), IsEmpty());
+    EXPECT_TRUE(user.SubKey("plans\\old").DeleteValue("on"));
+    EXPECT_TRUE(user.SubKey("plans\\old").Exists());
+
+    EXPECT_TRUE(user.SubKey("plans").Delete());
+    EXPECT_FALSE(user.SubKey("plans\\old").Exists());
+    EXPECT_THAT(user.SubKeyNames(), ElementsAre("Plans 2"));
+}
+
+TEST_F(Registry, TheFileIsPrivateAndMayBeEditedByHand) {
+    user.SetString("UserName", "ann");
+    struct stat status {};
+    ASSERT_EQ(stat(OnHost(userFile).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
+    EXPECT_EQ(Content(userFile), "[SOFTWARE\\Varnholt\\Orvane]\n\"UserName\" = \"ann\"\n");
+
+    files::Append(userFile, "# mine\r\n\"Typo\" = \"unclosed\n\"Tabs\"=4");
+    EXPECT_EQ(user.GetInt("Tabs"), 4);
+    user.SetInt("Tabs", 8);
+    EXPECT_THAT(Content(userFile), HasSubstr("# mine\n\"Typo\" = \"unclosed\n"));
+}
+
+TEST_F(Registry, AFullDiskStopsOnlyRealChanges) {
+    user.SetString("UserName", "ann");
+    const DiskFault full("registry");
+    EXPECT_TRUE(user.SetString("UserName", "ann"));
+    EXPECT_TRUE(user.SubKey("absent").DeleteValue("absent"));
+    EXPECT_FALSE(full.Struck());
+
+    EXPECT_FALSE(user.SetString("UserName", "joe"));
+    EXPECT_EQ(user.GetString("UserName"), "ann");
+}
+
+TEST_F(Registry, ProcessesAndThreadsWritingAtOnceLoseNoValue) {
+    constexpr int Each = 50;
+    const auto write = [&](const std::string& prefix) {
+        for (int i = 0; i < Each; ++i) user.SetInt(prefix + std::to_string(i), i);
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+        write("child");
+        _exit(0);
+    }
+    std::thread thread(write, "thread");
+    write("parent");
+    thread.join();
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(user.ValueNames().size(), 3U * Each);
+}
+
+TEST_F(Registry, TheWebServerKeepsUserValuesInTheMachineKey) {
+    const host::Identity desktop{host::CommandLine()};
+    host::SetIdentity({"inetinfo.exe", true});
+    ProductKey(Hive::User).SetInt("LastLockState", 7);
+    host::SetIdentity(desktop);
+    EXPECT_EQ(ProductKey(Hive::Machine).GetInt("LastLockState"), 7);
+    EXPECT_FALSE(user.Exists());
+}
+
+TEST(Scramble, IsRepeatableSafeAsTextAndReversible) {
+    const TestHome home;
+    for (const std::string& text : {"x"s, "secret\tword"s, "\0\xFF<&>\r\n"s, std::string(5000, 'a')}) {
+        const std::string stored = EncriptStr(text);
+        EXPECT_THAT(stored, testing::MatchesRegex("[-_$A-Za-z0-9]+"));
+        EXPECT_THAT(stored, Not(HasSubstr("secret")));
+        EXPECT_EQ(stored, EncriptStr(text));
+        EXPECT_EQ(DescriptStr(stored), text);
+    }
+    EXPECT_EQ(EncriptStr(""), "");
+    EXPECT_EQ(DescriptStr("typed in the clear"), "typed in the clear");
+}
+
+TEST(Scramble, AnotherKeyOrDamageGivesNothing) {
+    const TestHome home;
+    const std::string stored = EncriptStr("secret");
+    for (const std::string& damaged : {stored + "AAAA", stored.substr(0, 20), stored + "!", "$orv1$"s})
+        EXPECT_EQ(DescriptStr(damaged), std::nullopt) << damaged;
+
+    ProductKey(Hive::Machine).SetString(ScrambleKeyValue, "our firm");
+    EXPECT_EQ(DescriptStr(stored), std::nullopt);
+    EXPECT_EQ(DescriptStr(EncriptStr("secret")), "secret");
+}
+
+}  // namespace
+}  // namespace orvane::test
