@@ -1,9 +1,9 @@
 #include "platform/HiveContent.h"
 
-#include <fmt/format.h>
-
 #include <optional>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "platform/Strings.h"
 
@@ -110,7 +110,8 @@ std::string HiveContent::Format() const {
             text += Concat(text.empty() ? "[" : "\n[", Escape(path), "]\n");
         }
         for (const std::string& line : key.otherLines) text += Concat(line, "\n");
-        for (const auto& [name, value] : key.values) text += Concat("\"", Escape(name), "\" = ", FormatValue(value), "\n");
+        for (const auto& [name, value] : key.values)
+            text += Concat("\"", Escape(name), "\" = ", FormatValue(value), "\n");
     }
     return text;
 }
@@ -129,15 +130,16 @@ HiveContent::Key& HiveContent::Create(std::string_view path) {
 
 void HiveContent::Remove(std::string_view path) {
     const std::string prefix = PrefixOfSubKeys(path);
-    std::erase_if(keys_,
-                  [&](const auto& key) { return EqualsNoCase(key.first, path) || StartsWithNoCase(key.first, prefix); });
+    std::erase_if(
+        keys_, [&](const auto& key) { return EqualsNoCase(key.first, path) || StartsWithNoCase(key.first, prefix); });
 }
 
 std::vector<std::string> HiveContent::SubKeyNames(std::string_view path) const {
     const std::string prefix = PrefixOfSubKeys(path);
     std::vector<std::string> names;
     for (auto key = keys_.upper_bound(prefix); key != keys_.end() && StartsWithNoCase(key->first, prefix); ++key)
-        if (key->first.find('\\', prefix.size()) == std::string::npos) names.push_back(key->first.substr(prefix.size()));
+        if (key->first.find('\\', prefix.size()) == std::string::npos)
+            names.push_back(key->first.substr(prefix.size()));
     return names;
 }
 

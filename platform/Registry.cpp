@@ -1,7 +1,5 @@
 #include "platform/Registry.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cerrno>
 #include <functional>
@@ -9,6 +7,8 @@
 #include <mutex>
 #include <tuple>
 #include <utility>
+
+#include <sys/stat.h>
 
 #include "platform/File.h"
 #include "platform/HiveContent.h"

@@ -1,11 +1,11 @@
 #include "platform/Scramble.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
+
+#include <sodium.h>
 
 #include "platform/Registry.h"
 #include "platform/Trace.h"

@@ -86,7 +86,8 @@ bool ZipEntries(std::string_view zip, std::string_view folder, const std::vector
 
     ZipWriter writer(zip);
     for (const std::string_view name : ordered)
-        if (!(IsFolderEntry(name) ? writer.AddFolder(name) : writer.AddFile(name, Concat(folder, "\\", name)))) return false;
+        if (!(IsFolderEntry(name) ? writer.AddFolder(name) : writer.AddFile(name, Concat(folder, "\\", name))))
+            return false;
     return writer.Commit();
 }
 
@@ -125,7 +126,8 @@ std::optional<std::string> ReadZipEntry(std::string_view zip, std::string_view n
     if (!reader) return std::nullopt;
     const std::vector<std::string>& names = reader->Names();
     const std::string wanted = ReplaceAll(name, "/", "\\");
-    const auto found = std::ranges::find_if(names, [&](const std::string& entry) { return EqualsNoCase(entry, wanted); });
+    const auto found =
+        std::ranges::find_if(names, [&](const std::string& entry) { return EqualsNoCase(entry, wanted); });
     if (found == names.end()) return std::nullopt;
 
     std::string bytes;

@@ -1,9 +1,9 @@
 #include "platform/ZipArchive.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
+
+#include <unistd.h>
 
 #include "platform/File.h"
 #include "platform/HostPath.h"
@@ -45,7 +45,8 @@ std::optional<ZipReader> ZipReader::Open(std::string_view path) {
 bool ZipReader::Read(std::size_t index, const std::function<bool(std::string_view)>& take) const {
     zip_stat_t status;
     if (zip_stat_index(archive_.get(), index, 0, &status) != 0) return false;
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(zip_fopen_index(archive_.get(), index, 0), zip_fclose);
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(zip_fopen_index(archive_.get(), index, 0),
+                                                                  zip_fclose);
     if (!entry) return false;
 
     // The checksum is tested only by the read that finds the end, so there is always room for one byte more.
@@ -66,25 +67,20 @@ struct ZipWriter::Output {
     static zip_int64_t Answer(void* self, void* data, zip_uint64_t size, zip_source_cmd_t command) {
         File& file = static_cast<Output*>(self)->staged->Content();
         switch (command) {
-            case ZIP_SOURCE_SUPPORTS:
-                return ZIP_SOURCE_SUPPORTS_WRITABLE;
-            case ZIP_SOURCE_WRITE:
-                return file.Write({static_cast<const char*>(data), size}) ? static_cast<zip_int64_t>(size) : -1;
-            case ZIP_SOURCE_TELL_WRITE:
-                return ::lseek(file.Descriptor(), 0, SEEK_CUR);
-            case ZIP_SOURCE_SEEK_WRITE: {
-                const auto* seek = static_cast<const zip_source_args_seek_t*>(data);
-                return ::lseek(file.Descriptor(), seek->offset, seek->whence) < 0 ? -1 : 0;
-            }
-            case ZIP_SOURCE_STAT:
-                zip_stat_init(static_cast<zip_stat_t*>(data));
-                return sizeof(zip_stat_t);
-            case ZIP_SOURCE_ERROR: {
-                const zip_error_t error{ZIP_ER_WRITE, 0, nullptr};
-                return zip_error_to_data(&error, data, size);
-            }
-            default:
-                return 0;
+        case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        case ZIP_SOURCE_WRITE:
+            return file.Write({static_cast<const char*>(data), size}) ? static_cast<zip_int64_t>(size) : -1;
+        case ZIP_SOURCE_TELL_WRITE: return ::lseek(file.Descriptor(), 0, SEEK_CUR);
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const auto* seek = static_cast<const zip_source_args_seek_t*>(data);
+            return ::lseek(file.Descriptor(), seek->offset, seek->whence) < 0 ? -1 : 0;
+        }
+        case ZIP_SOURCE_STAT: zip_stat_init(static_cast<zip_stat_t*>(data)); return sizeof(zip_stat_t);
+        case ZIP_SOURCE_ERROR: {
+            const zip_error_t error{ZIP_ER_WRITE, 0, nullptr};
+            return zip_error_to_data(&error, data, size);
+        }
+        default: return 0;
         }
     }
 };
@@ -122,7 +118,8 @@ bool ZipWriter::AddCopy(const ZipReader& source, std::size_t index) {
 }
 
 bool ZipWriter::Add(std::string_view name, zip_source_t* source) {
-    const zip_int64_t added = source ? zip_file_add(archive_.get(), StoredName(name).c_str(), source, ZIP_FL_ENC_GUESS) : -1;
+    const zip_int64_t added =
+        source ? zip_file_add(archive_.get(), StoredName(name).c_str(), source, ZIP_FL_ENC_GUESS) : -1;
     if (added < 0) {
         zip_source_free(source);
         return false;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <zip.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <zip.h>
 
 // libzip, with ownership and with its output sent through `StagedFile`. Only Zip.cpp needs this.
 namespace orvane {

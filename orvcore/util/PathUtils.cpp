@@ -5,8 +5,8 @@
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
-#include "platform/Zip.h"
 #include "platform/Trace.h"
+#include "platform/Zip.h"
 
 namespace orvane {
 

@@ -1,11 +1,11 @@
 #include "platform/Registry.h"
 
+#include <thread>
+
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <thread>
 
 #include "platform/Files.h"
 #include "platform/Host.h"

@@ -1,8 +1,8 @@
 #include "platform/Zip.h"
 
-#include <gmock/gmock.h>
-
 #include <cstdlib>
+
+#include <gmock/gmock.h>
 
 #include "platform/Files.h"
 #include "platform/Strings.h"
@@ -44,7 +44,8 @@ TEST_F(Zip, AFolderComesBackWithEmptyAndDotFiles) {
     EXPECT_TRUE(StockUnzipAccepts());
     EXPECT_EQ(Content(zip).substr(30, 23), "mimetypeapplication/vnd");
     EXPECT_TRUE(Contains(Content(zip), "_rels/.rels"));
-    EXPECT_THAT(Unzip(zip, out), Optional(testing::UnorderedElementsAre("mimetype", "_rels\\.rels", "empty", "Pictures\\")));
+    EXPECT_THAT(Unzip(zip, out),
+                Optional(testing::UnorderedElementsAre("mimetype", "_rels\\.rels", "empty", "Pictures\\")));
     EXPECT_EQ(Content(out + "\\_rels\\.rels"), "relations");
     EXPECT_EQ(Content(out + "\\empty"), "");
     EXPECT_TRUE(files::IsFolder(out + "\\Pictures"));
@@ -57,7 +58,8 @@ TEST_F(Zip, AZipWithoutEntriesIsReadableButNotOk) {
 }
 
 TEST_F(Zip, HostileNamesAreRefusedBeforeAnythingIsWritten) {
-    for (const char* name : {"../escaped", "a\\..\\..\\escaped", "/tmp/escaped", "C:/escaped", "FIRST.TXT", "./first.txt"}) {
+    for (const char* name :
+         {"../escaped", "a\\..\\..\\escaped", "/tmp/escaped", "C:/escaped", "FIRST.TXT", "./first.txt"}) {
         MakeZipWithEntry(name);
         EXPECT_EQ(Unzip(zip, out), std::nullopt) << name;
         EXPECT_FALSE(files::Exists(out)) << name;
@@ -70,7 +72,8 @@ TEST_F(Zip, DamageIsNoticedAndOverwritesNothing) {
     const std::string sound = Content(zip);
     Put(out, "precious");
 
-    for (const std::string& damaged : {ReplaceAll(sound, "stored", "Stored"), sound.substr(0, sound.size() - 5), std::string()}) {
+    for (const std::string& damaged :
+         {ReplaceAll(sound, "stored", "Stored"), sound.substr(0, sound.size() - 5), std::string()}) {
         Put(zip, damaged);
         EXPECT_FALSE(UnzipSingleFile(zip, out));
         EXPECT_EQ(ReadZipEntry(zip, "mimetype"), std::nullopt);
