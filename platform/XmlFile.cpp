@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Scramble.h"
 #include "platform/Strings.h"
+#include "platform/Unicode.h"
 #include "platform/Xml.h"
 
 namespace orvane {
@@ -17,16 +18,10 @@ constexpr const char* EncodedMark = "scrambled";
 /// Far beyond any of our documents, and well within the stack for everything that walks a tree.
 constexpr int MaxDepth = 256;
 
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
-
-bool IsUtf16(std::string_view bytes) {
-    return bytes.starts_with("\xFF\xFE<") || bytes.starts_with(std::string_view("\xFE\xFF\0<", 4));
-}
-
 /// A file of nothing but blanks or zeros is what a crash leaves behind, so it is damaged XML and no other format.
 bool IsAnotherFormat(std::string_view bytes) {
-    if (IsUtf16(bytes) || bytes.find_first_not_of('\0') == bytes.npos) return false;
-    if (bytes.starts_with(Utf8Mark)) bytes.remove_prefix(Utf8Mark.size());
+    if (bytes.find_first_not_of('\0') == bytes.npos) return false;
+    if (bytes.starts_with(Utf8ByteOrderMark)) bytes.remove_prefix(Utf8ByteOrderMark.size());
     bytes = TrimLeft(bytes);
     if (bytes.empty() || bytes == "<") return false;
     return bytes[0] != '<' || !(IsLetter(bytes[1]) || bytes[1] == '?' || bytes[1] == '!' || bytes[1] == '_');
@@ -102,13 +97,13 @@ bool IsPermanentError(XmlError error) {
 }
 
 XmlResult ParseXml(std::string_view bytes) {
-    if (IsAnotherFormat(bytes)) return {std::nullopt, XmlError::NotXml};
+    const std::string text = ToByteText(std::string(bytes));
+    if (IsAnotherFormat(text)) return {std::nullopt, XmlError::NotXml};
 
     // Line ends and white space in values stay as stored, and no declared encoding makes the parser touch the bytes.
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
-        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_cdata | pugi::parse_escapes,
-                             IsUtf16(bytes) ? pugi::encoding_auto : pugi::encoding_utf8);
+        document.load_buffer(text.data(), text.size(), pugi::parse_cdata | pugi::parse_escapes, pugi::encoding_utf8);
     if (parsed.status == pugi::status_out_of_memory) return {std::nullopt, XmlError::Unreadable};
     if (!parsed) return {std::nullopt, XmlError::Damaged};
     return TreeReader::Read(document.document_element());

@@ -1,0 +1,95 @@
+#include "orvcore/compare/lines/TextDifference.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <span>
+
+#include "orvcore/compare/lines/LineDiffer.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "platform/Unicode.h"
+
+namespace orvane {
+namespace {
+
+constexpr std::size_t BinaryProbeSize = 8192;
+
+bool HoldsBinaryData(std::string_view bytes) {
+    return bytes.substr(0, BinaryProbeSize).find('\0') != bytes.npos;
+}
+
+/// Only the lines between the identical head and the identical tail are hashed and searched.
+std::vector<Hunk> FindHunks(const TextLines& base, const TextLines& modified) {
+    const std::size_t shorter = std::min(base.Count(), modified.Count());
+    std::size_t head = 0;
+    while (head < shorter && base[head] == modified[head]) ++head;
+
+    std::size_t tail = 0;
+    if (base.MissingNewline() == modified.MissingNewline()) {
+        while (head + tail < shorter && base[base.Count() - tail - 1] == modified[modified.Count() - tail - 1]) ++tail;
+    }
+
+    const auto middle = [&](const TextLines& text) {
+        return std::span(text.All()).subspan(head, text.Count() - head - tail);
+    };
+    return lines::Diff(middle(base), middle(modified), head);
+}
+
+/// An empty range is named by the line before it.
+std::string RangeText(LineRange range) {
+    return range.Size() > 1 ? fmt::format("{},{}", range.begin + 1, range.end) : std::to_string(range.end);
+}
+
+void AppendLines(std::string& output, std::string_view flag, const TextLines& text, LineRange range) {
+    for (std::size_t line = range.begin; line < range.end; ++line) output.append(flag).append(text[line]);
+    if (!range.Empty() && range.end == text.Count() && text.MissingNewline()) {
+        output += "\\ No newline character at end of file\n";
+    }
+}
+
+}  // namespace
+
+TextLines::TextLines(std::string_view bytes)
+    : text_(ToLf(bytes)), missingNewline_(!text_.empty() && text_.back() != '\n') {
+    if (missingNewline_) text_ += '\n';
+    for (std::string_view rest = text_; !rest.empty(); rest.remove_prefix(lines_.back().size())) {
+        lines_.push_back(rest.substr(0, rest.find('\n') + 1));
+    }
+}
+
+TextDifference::TextDifference(std::string_view base, std::string_view modified)
+    : binary_(HoldsBinaryData(base) || HoldsBinaryData(modified)),
+      differentData_(binary_ && base != modified),
+      base_(binary_ ? "" : base),
+      modified_(binary_ ? "" : modified),
+      hunks_(FindHunks(base_, modified_)) {}
+
+Comparison TextDifference::Result() const {
+    if (differentData_) return Comparison::Trouble;
+    return hunks_.empty() ? Comparison::Same : Comparison::Different;
+}
+
+std::string TextDifference::NormalFormat() const {
+    std::string output;
+    for (const Hunk& hunk : hunks_) {
+        const char letter = hunk.deleted.Empty() ? 'a' : hunk.inserted.Empty() ? 'd' : 'c';
+        output += RangeText(hunk.deleted) + letter + RangeText(hunk.inserted) + '\n';
+        AppendLines(output, "< ", base_, hunk.deleted);
+        if (letter == 'c') output += "---\n";
+        AppendLines(output, "> ", modified_, hunk.inserted);
+    }
+    return output;
+}
+
+Comparison CompareTextFiles(std::string_view base, std::string_view modified, std::string_view output) {
+    std::optional<std::string> baseBytes = files::Read(base);
+    std::optional<std::string> modifiedBytes = files::Read(modified);
+    if (!baseBytes || !modifiedBytes) return Comparison::Trouble;
+
+    const TextDifference difference(ToByteText(std::move(*baseBytes)), ToByteText(std::move(*modifiedBytes)));
+    if (!difference.IsBinary() && !files::WriteText(output, difference.NormalFormat())) return Comparison::Trouble;
+    return difference.Result();
+}
+
+}  // namespace orvane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "orvcore/compare/DiffOptions.h"
+
+namespace orvane {
+
+/// All that an engine tells the renderer of one report.
+struct RenderSettings {
+    InputKind inputKind = InputKind::PlainText;
+    DiffOptions options{};
+    bool utf8 = false;  ///< Characters are UTF-8 sequences, not single bytes.
+    bool noGui = false;
+    bool showNavigation = false;
+    /// The documents beside which the images of an HTML page lie; may be empty.
+    std::string baseDocument{};
+    std::string modifiedDocument{};
+};
+
+}  // namespace orvane
