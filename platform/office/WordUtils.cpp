@@ -135,7 +135,8 @@ bool WordFind(std::string_view document, std::string_view pattern, bool caseSens
         return caseSensitive ? text->find(pattern, from) : FindNoCase(*text, pattern, from);
     };
     for (std::size_t at = find(0); at < text->size(); at = find(at + 1)) {
-        const bool touchesWord = (at > 0 && IsWordCharacterAt(*text, at - 1)) || IsWordCharacterAt(*text, at + pattern.size());
+        const bool touchesWord =
+            (at > 0 && IsWordCharacterAt(*text, at - 1)) || IsWordCharacterAt(*text, at + pattern.size());
         if (!wholeWord || !touchesWord) return true;
     }
     return false;

@@ -9,10 +9,10 @@ namespace orvane::lines {
 namespace {
 
 /// The largest prime below each power of two from 2^9 to 2^31.
-constexpr std::array<std::uint32_t, 23> BucketCounts{
-    509,      1021,     2039,     4093,      8191,      16381,     32749,      65521,
-    131071,   262139,   524287,   1048573,   2097143,   4194301,   8388593,    16777213,
-    33554393, 67108859, 134217689, 268435399, 536870909, 1073741789, 2147483647};
+constexpr std::array<std::uint32_t, 23> BucketCounts{509,       1021,      2039,      4093,       8191,      16381,
+                                                     32749,     65521,     131071,    262139,     524287,    1048573,
+                                                     2097143,   4194301,   8388593,   16777213,   33554393,  67108859,
+                                                     134217689, 268435399, 536870909, 1073741789, 2147483647};
 constexpr std::size_t LinesPerBucket = 3;
 constexpr int HashRotation = 7;
 constexpr std::uint32_t NoClass = 0;

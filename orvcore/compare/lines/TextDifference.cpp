@@ -1,9 +1,9 @@
 #include "orvcore/compare/lines/TextDifference.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <span>
+
+#include <fmt/format.h>
 
 #include "orvcore/compare/lines/LineDiffer.h"
 #include "platform/Files.h"

@@ -1,9 +1,9 @@
 #include "orvcore/compare/report/DiffHtml.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <optional>
+
+#include <fmt/format.h>
 
 #include "orvcore/compare/report/Markup.h"
 #include "orvcore/compare/report/Navigation.h"

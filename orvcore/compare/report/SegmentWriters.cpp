@@ -21,10 +21,10 @@ constexpr Span DeletedImageSpan{R"(<span class="HDImgDeleted">)", " </span>"};
 
 Span SpanOf(SegmentKind kind) {
     switch (kind) {
-        case SegmentKind::Deleted: return {R"(<span class="HDDeleted">)", "</span>"};
-        case SegmentKind::Added: return {R"(<span class="HDAdded">)", "</span>"};
-        case SegmentKind::ConflictMarker: return {"<FONT COLOR=RED><bold>", "</bold></FONT>"};
-        case SegmentKind::Unchanged: break;
+    case SegmentKind::Deleted: return {R"(<span class="HDDeleted">)", "</span>"};
+    case SegmentKind::Added: return {R"(<span class="HDAdded">)", "</span>"};
+    case SegmentKind::ConflictMarker: return {"<FONT COLOR=RED><bold>", "</bold></FONT>"};
+    case SegmentKind::Unchanged: break;
     }
     return {};
 }
@@ -47,11 +47,11 @@ void TextWriter::Write(std::string& report, std::string_view text, SegmentKind k
         const std::size_t width = c == '\t' ? tabSize_ - column_ % tabSize_ : 1;
         column_ = c == '\n' ? 0 : column_ + width;
         switch (c) {
-            case '\t': report.append(width, ' '); break;
-            case '&': report += "&amp;"; break;
-            case '<': report += "&lt;"; break;
-            case '>': report += "&gt;"; break;
-            default: report += c;
+        case '\t': report.append(width, ' '); break;
+        case '&': report += "&amp;"; break;
+        case '<': report += "&lt;"; break;
+        case '>': report += "&gt;"; break;
+        default: report += c;
         }
     }
     report += span.close;

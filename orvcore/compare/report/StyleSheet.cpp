@@ -1,8 +1,8 @@
 #include "orvcore/compare/report/StyleSheet.h"
 
-#include <fmt/format.h>
-
 #include <string_view>
+
+#include <fmt/format.h>
 
 namespace orvane {
 namespace {
@@ -19,14 +19,14 @@ std::string ColorRule(const DiffStyle& style, std::string_view decoration) {
 
 std::string FaceRule(const DiffStyle& style) {
     const auto rule = [&](std::string_view background, std::string_view face) {
-        return fmt::format("color: #{:06x};{}#{:06x};{}text-decoration:{}", style.textColor, background, style.backColor,
-                           face, Decoration(style));
+        return fmt::format("color: #{:06x};{}#{:06x};{}text-decoration:{}", style.textColor, background,
+                           style.backColor, face, Decoration(style));
     };
     switch (style.fontStyle) {
-        case FontStyle::Regular: return rule("background:  ", "");
-        case FontStyle::Italic: return rule("background:  ", " font-style: italic;");
-        case FontStyle::Bold: return rule("background-color: ", " font-weight:bold;");
-        case FontStyle::BoldItalic: return rule("background:  ", " font-style: italic;font-weight:bold;");
+    case FontStyle::Regular: return rule("background:  ", "");
+    case FontStyle::Italic: return rule("background:  ", " font-style: italic;");
+    case FontStyle::Bold: return rule("background-color: ", " font-weight:bold;");
+    case FontStyle::BoldItalic: return rule("background:  ", " font-style: italic;font-weight:bold;");
     }
     return "";
 }
