@@ -1,0 +1,95 @@
+#include "runners/LineEnds.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/File.h"
+#include "runners/CommandError.h"
+
+namespace orvane::runners {
+namespace {
+
+std::string ToStored(std::string_view text) {
+    std::string stored;
+    stored.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 1)) {
+        if (at > 0 && text[at - 1] == '\r') continue;
+        stored += text.substr(copied, at - copied);
+        copied = at + 1;
+    }
+    return stored += text.substr(copied);
+}
+
+std::string ConvertText(std::string_view text, LineEnds lineEnds) {
+    switch (lineEnds) {
+    case LineEnds::Stored: return ToStored(text);
+    case LineEnds::Working: return ToCrLf(text);
+    case LineEnds::Unchanged: break;
+    }
+    return std::string(text);
+}
+
+/// Hands the file over in pieces until `take` has had enough.
+void ReadPieces(std::string_view path, const std::function<bool(std::string_view)>& take) {
+    File file = *Checked(File::Open(path), path);
+    std::string buffer(std::min<std::uint64_t>(file.Size() + 1, File::ChunkSize), '\0');
+    while (const std::size_t count = *Checked(file.Read(buffer), path)) {
+        if (!take(std::string_view(buffer).substr(0, count))) return;
+    }
+}
+
+bool HoldsNul(std::string_view content) {
+    return content.find('\0') != std::string_view::npos;
+}
+
+bool FileHoldsNul(std::string_view path) {
+    bool found = false;
+    ReadPieces(path, [&](std::string_view piece) { return !(found = HoldsNul(piece)); });
+    return found;
+}
+
+void Stream(std::string_view from, File& to, std::string_view toPath, LineEnds lineEnds) {
+    if (lineEnds != LineEnds::Unchanged && FileHoldsNul(from)) lineEnds = LineEnds::Unchanged;
+    std::string pending;
+    ReadPieces(from, [&](std::string_view piece) {
+        pending += piece;
+        // What becomes of the last two CRs depends on the next piece.
+        const std::size_t ready = pending.size() - (pending.ends_with("\r\r") ? 2 : pending.ends_with('\r') ? 1 : 0);
+        Checked(to.Write(ConvertText(std::string_view(pending).substr(0, ready), lineEnds)), toPath);
+        pending.erase(0, ready);
+        return true;
+    });
+    if (!pending.empty()) Checked(to.Write(pending), toPath);
+}
+
+StagedFile Stage(std::string_view path) {
+    // Should this fail, staging says why.
+    files::CreateDirectory(path.substr(0, path.find_last_of("\\/") + 1));
+    return *Checked(StagedFile::For(path), path);
+}
+
+}  // namespace
+
+std::string Convert(std::string_view content, LineEnds lineEnds) {
+    return ConvertText(content, HoldsNul(content) ? LineEnds::Unchanged : lineEnds);
+}
+
+void CopyConverted(std::string_view from, std::string_view to, LineEnds lineEnds) {
+    File copy = *Checked(File::Open(to, File::Mode::Create), to);
+    Stream(from, copy, to, lineEnds);
+    Checked(copy.Close(), to);
+}
+
+void Destination::Receive(std::string_view content) const {
+    StagedFile staged = Stage(path);
+    Checked(staged.Content().Write(content) && staged.Commit(readOnly, modified), path);
+}
+
+void Destination::ReceiveFile(std::string_view from, LineEnds lineEnds) const {
+    StagedFile staged = Stage(path);
+    Stream(from, staged.Content(), path, lineEnds);
+    Checked(staged.Commit(readOnly, modified), path);
+}
+
+}  // namespace orvane::runners

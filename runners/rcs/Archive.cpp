@@ -1,0 +1,239 @@
+#include "runners/rcs/Archive.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/Dates.h"
+#include "platform/File.h"
+#include "runners/CommandError.h"
+#include "runners/rcs/Lexer.h"
+
+namespace orvane::rcs {
+
+using namespace runners;
+
+namespace {
+
+using Kind = Lexer::Kind;
+
+/// Enough for the head of most archives, which is all that a status needs.
+constexpr std::size_t FirstPieceSize = 4096;
+
+void Require(bool condition, std::string_view problem) {
+    if (!condition) throw CommandError(Concat("damaged archive: ", problem));
+}
+
+std::time_t ParseDate(std::string_view text) {
+    constexpr int TwoDigitYears = 100, TheirCentury = 1900, LastSecond = 59;
+    CivilTime civil;
+    const std::array parts{&civil.year, &civil.month, &civil.day, &civil.hour, &civil.minute, &civil.second};
+    const std::vector<std::string_view> fields = Split(text, '.');
+    Require(IsNumber(text) && fields.size() == parts.size(), "a date is malformed");
+    for (std::size_t i = 0; i < parts.size(); ++i) *parts[i] = LeadingInt(fields[i]);
+    if (civil.year < TwoDigitYears) civil.year += TheirCentury;
+    civil.second = std::min(civil.second, LastSecond);
+    return FromCivil(civil, Zone::Utc).value_or(0);
+}
+
+/// A keyword and its values, up to the ";".
+struct Phrase {
+    std::string keyword;
+    std::vector<std::string> values;
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+
+    std::string Value() const { return Join(values, " "); }
+
+    /// The values of "symbols" and "locks", which are written as name:number.
+    template <class Pair>
+    std::vector<Pair> Pairs() const {
+        Require(values.size() % 2 == 0, "a name lacks its number");
+        std::vector<Pair> pairs;
+        for (std::size_t i = 0; i < values.size(); i += 2) {
+            Require(IsNumber(values[i + 1]), "a name lacks its number");
+            pairs.push_back({values[i], values[i + 1]});
+        }
+        return pairs;
+    }
+};
+
+/// A revision as the file lists it, before it has its place in the tree.
+struct Node {
+    Revision revision;
+    std::string next;
+    std::vector<std::string> branches;
+    std::optional<std::size_t> index;
+    bool hasText = false;
+};
+
+class Parser {
+public:
+    explicit Parser(Lexer::Source source) : lexer_(std::move(source)), token_(lexer_.Next()) {}
+
+    Archive Parse(Extent extent) && {
+        ReadHeader();
+        if (extent == Extent::Header) return std::move(archive_);
+
+        while (AtNumber()) ReadNode();
+        Require(token_.Is("desc"), "the description is missing");
+        archive_.history.description = ReadString(true);
+        PlaceNodes();
+        if (extent >= Extent::Logs) ReadLogsAndTexts(extent == Extent::Texts);
+        return std::move(archive_);
+    }
+
+private:
+    /// A line of revisions still to be placed: its first in the file's order, and the revision it grows from.
+    struct Branch {
+        std::string first;
+        std::size_t point;
+    };
+
+    bool AtNumber() const { return token_.kind == Kind::Word && IsNumber(token_.text); }
+    bool AtPhrase() const { return token_.kind == Kind::Word && !AtNumber() && !token_.Is("desc"); }
+
+    Phrase ReadPhrase() {
+        Phrase phrase{.keyword = std::move(token_.text), .begin = lexer_.Offset()};
+        for (token_ = lexer_.Next(); token_.kind != Kind::Semicolon; token_ = lexer_.Next()) {
+            Require(token_.kind != Kind::End, "it ends inside a phrase");
+            if (token_.kind != Kind::Colon) phrase.values.push_back(std::move(token_.text));
+        }
+        phrase.end = lexer_.Offset() - 1;
+        token_ = lexer_.Next();
+        return phrase;
+    }
+
+    /// The string after the current keyword. What follows it is not looked at.
+    std::string ReadString(bool keep) {
+        Lexer::Token string = keep ? lexer_.Next() : lexer_.Skip();
+        Require(string.kind == Kind::String, "a string is missing");
+        return std::move(string.text);
+    }
+
+    void ReadHeader() {
+        Require(token_.Is("head"), "it does not begin with \"head\"");
+        head_ = ReadPhrase().Value();
+        while (AtPhrase()) {
+            const Phrase phrase = ReadPhrase();
+            if (phrase.keyword == "branch") archive_.history.defaultBranch = phrase.Value();
+            if (phrase.keyword == "symbols") archive_.history.symbols = phrase.Pairs<Symbol>();
+            if (phrase.keyword == "expand") archive_.history.keywordMode = phrase.Value();
+            if (phrase.keyword == "locks") {
+                archive_.locks = phrase.Pairs<Archive::Lock>();
+                archive_.locksBegin = phrase.begin;
+                archive_.locksEnd = phrase.end;
+            }
+        }
+        Require(archive_.locksBegin != 0, "the locks are missing");
+    }
+
+    void ReadNode() {
+        const auto [entry, isNew] = nodes_.try_emplace(token_.text);
+        Require(isNew && !IsLine(token_.text), "a revision number is wrong or repeated");
+        Node& node = entry->second;
+        node.revision.number = std::exchange(token_, lexer_.Next()).text;
+        Require(token_.Is("date"), "a revision lacks its date");
+        while (AtPhrase()) {
+            Phrase phrase = ReadPhrase();
+            if (phrase.keyword == "date") node.revision.date = ParseDate(phrase.Value());
+            if (phrase.keyword == "author") node.revision.author = phrase.Value();
+            if (phrase.keyword == "state") node.revision.state = phrase.Value();
+            if (phrase.keyword == "next") node.next = phrase.Value();
+            if (phrase.keyword == "branches") node.branches = std::move(phrase.values);
+        }
+    }
+
+    Node& NodeOf(const std::string& number) {
+        const auto found = nodes_.find(number);
+        Require(found != nodes_.end(), "it refers to a revision that it does not hold");
+        return found->second;
+    }
+
+    std::vector<Node*> FollowLine(const std::string& first) {
+        std::vector<Node*> line;
+        for (const std::string* number = &first; !number->empty(); number = &line.back()->next) {
+            Node& node = NodeOf(*number);
+            Require(!node.index, "its revisions do not form a tree");
+            node.index = 0;
+            line.push_back(&node);
+        }
+        return line;
+    }
+
+    /// Adds one line, newest first, and notes the branches that grow from it.
+    void PlaceLine(const std::string& first, std::optional<std::size_t> point, std::vector<Branch>& branches) {
+        std::vector<Node*> line = FollowLine(first);
+        if (point) std::ranges::reverse(line);
+        for (Node* node : line) {
+            const std::size_t index = archive_.deltas.size();
+            Require(IsOnTrunk(node->revision.number) == !point, "a revision lies on the wrong line");
+            node->index = index;
+            const std::size_t onTrunk = index == 0 ? 0 : index - 1;
+            archive_.deltas.push_back({.base = !point ? onTrunk : node == line.back() ? *point : index + 1});
+            archive_.history.revisions.push_back(std::move(node->revision));
+            for (const std::string& branch : node->branches) branches.push_back({branch, index});
+        }
+    }
+
+    void PlaceNodes() {
+        std::vector<Branch> branches;
+        PlaceLine(head_, std::nullopt, branches);
+        while (!branches.empty()) {
+            const Branch branch = std::move(branches.back());
+            branches.pop_back();
+            PlaceLine(branch.first, branch.point, branches);
+        }
+        for (const Archive::Lock& lock : archive_.locks) {
+            const auto node = nodes_.find(lock.number);
+            if (node != nodes_.end() && node->second.index) {
+                archive_.history.revisions[*node->second.index].locker = lock.user;
+            }
+        }
+    }
+
+    void ReadLogsAndTexts(bool keepTexts) {
+        std::size_t count = 0;
+        for (token_ = lexer_.Next(); token_.kind != Kind::End; token_ = lexer_.Next(), ++count) {
+            Require(AtNumber(), "a text lacks its revision number");
+            Node& node = NodeOf(token_.text);
+            Require(!std::exchange(node.hasText, true), "a revision has two texts");
+            Require(lexer_.Next().Is("log"), "a revision lacks its log message");
+            std::string log = ReadString(true);
+            for (token_ = lexer_.Next(); !token_.Is("text"); ReadPhrase()) {
+                Require(AtPhrase(), "a revision lacks its text");
+            }
+            std::string text = ReadString(keepTexts);
+            if (!node.index) continue;
+            archive_.history.revisions[*node.index].log = std::move(log);
+            archive_.deltas[*node.index].text = std::move(text);
+        }
+        Require(count == nodes_.size(), "a revision lacks its text");
+    }
+
+    Lexer lexer_;
+    Lexer::Token token_;
+    std::string head_;
+    std::unordered_map<std::string, Node> nodes_;
+    Archive archive_;
+};
+
+}  // namespace
+
+Archive Archive::Read(std::string_view path, Extent extent) {
+    File file = *Checked(File::Open(path), path);
+    std::string buffer;
+    const auto nextPiece = [&] {
+        buffer.resize(std::clamp(buffer.size() * 2, FirstPieceSize, File::ChunkSize));
+        return std::string_view(buffer.data(), *Checked(file.Read(buffer), path));
+    };
+    return Parser(nextPiece).Parse(extent);
+}
+
+Archive Archive::Parse(std::string_view content, Extent extent) {
+    return Parser([&] { return std::exchange(content, {}); }).Parse(extent);
+}
+
+}  // namespace orvane::rcs

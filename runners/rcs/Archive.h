@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runners/History.h"
+
+namespace orvane::rcs {
+
+/// How much of an archive is read. Each extent includes those before it.
+enum class Extent {
+    Header,     ///< Symbolic names, locks and keyword mode; no revision.
+    Revisions,  ///< Every revision without its log message, and the description.
+    Logs,
+    Texts,
+};
+
+/// An RCS archive as read from its file. Writing is left to the stock program.
+struct Archive {
+    /// How the text of one revision is stored.
+    struct Delta {
+        /// The index of the revision whose text `text` edits: on the trunk the next newer one, on a branch the next
+        /// older one. The head, at index 0, has its whole text instead.
+        std::size_t base = 0;
+        std::string text;
+    };
+
+    struct Lock {
+        std::string user;
+        std::string number;
+    };
+
+    /// Both throw `CommandError` for an archive that cannot be read or is damaged within the extent.
+    static Archive Read(std::string_view path, Extent extent);
+    static Archive Parse(std::string_view content, Extent extent);
+
+    runners::History history;
+    /// One for each of `history.revisions`.
+    std::vector<Delta> deltas;
+    std::vector<Lock> locks;
+    /// The bytes of the file between the word "locks" and its ";".
+    std::uint64_t locksBegin = 0;
+    std::uint64_t locksEnd = 0;
+};
+
+}  // namespace orvane::rcs

@@ -1,0 +1,92 @@
+// The command "ci".
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/Trace.h"
+#include "runners/CommandError.h"
+#include "runners/DateOption.h"
+#include "runners/LineEnds.h"
+#include "runners/rcs/Commands.h"
+#include "runners/rcs/PartArchive.h"
+#include "runners/rcs/StockArchive.h"
+
+namespace orvane::rcs {
+
+using namespace runners;
+
+namespace {
+
+constexpr std::string_view FirstRevision = "1.0";
+
+/// The revision or line to check in on. Left to itself the stock program would follow the user's lock, even onto a
+/// branch, and begin a new archive with 1.1.
+std::string TargetOf(const Arguments& arguments, const History& history) {
+    for (const char letter : {'f', 'r', 'l', 'u'}) {
+        if (std::string named = arguments.Value(letter).value_or(""); !named.empty()) return named;
+    }
+    return history.revisions.empty() ? std::string(FirstRevision) : history.DefaultLine();
+}
+
+const Revision* PredecessorOf(std::string_view target, const History& history) {
+    const std::string number = history.NumberOf(target).value_or("");
+    if (IsOnTrunk(number)) return history.Tip("");
+    const Revision* const tip = history.Tip(IsLine(number) ? number : Stem(number));
+    return tip != nullptr ? tip : history.Find(BranchPoint(number));
+}
+
+/// The stock program refuses a date before the predecessor's, which an old file or a slow clock would give.
+std::string DateOf(const std::optional<std::string>& option, std::time_t fileTime, const Revision* predecessor) {
+    if (option && !option->empty()) return TranslateDate(*option);
+    return StockDate(std::max(option ? fileTime : Now(), predecessor != nullptr ? predecessor->date : 0));
+}
+
+/// Gives the work file what the check-in made of its copy: expanded keywords, a mode and perhaps the revision's time.
+void UpdateWorkFile(const Destination& work, const files::Info& before, const std::string& copy, bool binary) {
+    const files::Info now = *Checked(files::Examine(work.path), work.path);
+    if (now.modified != before.modified || now.size != before.size) throw CommandError("edited during its check-in");
+
+    if (!binary) {
+        const Scratch text = Checked(Scratch::NewFile("ci"), GetSystemTempFolder());
+        CopyConverted(copy, text.Path(), LineEnds::Working);
+        if (!files::SameContent(text.Path(), work.path)) return work.ReceiveFile(text.Path(), LineEnds::Unchanged);
+    }
+    if (work.modified) Checked(files::SetModifiedTime(work.path, *work.modified), work.path);
+    if (now.readOnly != work.readOnly) Checked(files::SetReadOnly(work.path, *work.readOnly), work.path);
+}
+
+}  // namespace
+
+void CheckIn(const Call& call) {
+    Arguments arguments(call);
+    const FilePair paths(arguments.files, call.suffix);
+    StockArchive archive(paths.archive, call);
+    const files::Info before = *Checked(files::Examine(paths.work), paths.work);
+    const History history = archive.ReadHistory();
+    const std::string target = TargetOf(arguments, history);
+
+    const bool force = arguments.Take('f').has_value();
+    const bool keepLock = arguments.Take('l').has_value();
+    arguments.Take('r');
+    arguments.Take('u');
+    const std::string date = DateOf(arguments.Take('d'), before.modified, PredecessorOf(target, history));
+    std::vector<std::string>& options = arguments.options;
+    options.insert(options.end(), {(keepLock ? "-l" : "-u") + target, "-d" + date});
+    if (force) options.emplace_back("-f");
+
+    const std::string copy = archive.WorkCopy();
+    CopyConverted(paths.work, copy, history.IsBinary() ? LineEnds::Unchanged : LineEnds::Stored);
+    if (archive.IsPartArchive()) return CheckInPart(archive, call, target, options);
+    archive.Change("ci", options);
+
+    // The revision is stored, and the caller has to learn that whatever becomes of the work file.
+    try {
+        Destination work{paths.work, !keepLock};
+        if (arguments.Has('M')) work.modified = files::ModifiedTime(copy);
+        UpdateWorkFile(work, before, copy, history.IsBinary());
+    } catch (const CommandError& error) {
+        TraceAssertion(error.what());
+    }
+}
+
+}  // namespace orvane::rcs

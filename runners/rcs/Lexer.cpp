@@ -1,0 +1,60 @@
+#include "runners/rcs/Lexer.h"
+
+#include <algorithm>
+
+#include "runners/CommandError.h"
+
+namespace orvane::rcs {
+namespace {
+
+bool IsWhiteSpace(char c) {
+    return IsSpace(c) || c == '\b';
+}
+
+bool EndsWord(char c) {
+    return IsWhiteSpace(c) || c == ':' || c == ';' || c == '@';
+}
+
+}  // namespace
+
+Lexer::Token Lexer::Read(bool keepString) {
+    while (Fill() && IsWhiteSpace(rest_.front())) rest_.remove_prefix(1);
+    if (rest_.empty()) return {};
+    const char first = rest_.front();
+    if (!EndsWord(first)) return {Kind::Word, ReadWord()};
+    rest_.remove_prefix(1);
+    if (first == '@') return {Kind::String, ReadString(keepString)};
+    return {first == ':' ? Kind::Colon : Kind::Semicolon, {}};
+}
+
+bool Lexer::Fill() {
+    if (rest_.empty()) {
+        rest_ = source_();
+        delivered_ += rest_.size();
+    }
+    return !rest_.empty();
+}
+
+std::string Lexer::ReadWord() {
+    std::string word;
+    for (; Fill() && !EndsWord(rest_.front()); rest_.remove_prefix(1)) word += rest_.front();
+    return word;
+}
+
+std::string Lexer::ReadString(bool keep) {
+    std::string text;
+    while (Fill()) {
+        const std::size_t length = std::min(rest_.find('@'), rest_.size());
+        if (keep) text += rest_.substr(0, length);
+        rest_.remove_prefix(length);
+        if (rest_.empty()) continue;
+
+        rest_.remove_prefix(1);
+        if (!Fill() || rest_.front() != '@') return text;
+        if (keep) text += '@';
+        rest_.remove_prefix(1);
+    }
+    throw runners::CommandError("damaged archive: it ends inside a string");
+}
+
+}  // namespace orvane::rcs

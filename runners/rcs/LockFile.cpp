@@ -1,0 +1,66 @@
+#include "runners/rcs/LockFile.h"
+
+#include "platform/File.h"
+#include "platform/Trace.h"
+#include "runners/CommandError.h"
+#include "runners/rcs/Archive.h"
+
+namespace orvane::rcs {
+
+using runners::Checked;
+
+namespace {
+
+constexpr std::size_t SlotCount = 4;
+constexpr std::size_t SlotWidth = 64;
+
+/// What stands between "locks" and ";": a line for each lock, then the free slots.
+std::string LocksWithSlots(const Archive& archive) {
+    std::string text = "\n";
+    for (const Archive::Lock& lock : archive.locks) text += Concat("\t", lock.user, ":", lock.number, "\n");
+    for (std::size_t slot = 0; slot < SlotCount; ++slot) text += std::string(SlotWidth, ' ') + '\n';
+    return text + '\t';
+}
+
+void RewriteLocks(std::string_view path) {
+    const Archive archive = Archive::Read(path, Extent::Header);
+    File old = *Checked(File::Open(path), path);
+    std::string head(archive.locksEnd, '\0');
+    Checked(old.Read(head) == head.size(), path);
+    if (head.find(std::string(SlotWidth, ' '), archive.locksBegin) != std::string::npos) return;
+
+    head.replace(archive.locksBegin, std::string::npos, LocksWithSlots(archive));
+    StagedFile padded = *Checked(StagedFile::For(path), path);
+    Checked(padded.Content().Write(head) && padded.Content().WriteFrom(old) && padded.Commit(), path);
+}
+
+}  // namespace
+
+std::string LockFileName(std::string_view archive, std::string_view suffix) {
+    std::string name(archive.substr(0, archive.size() - 1));
+    if (suffix.empty()) return name + '_';
+    return name.insert(name.find_last_of("\\/") + 1, 1, suffix.front());
+}
+
+std::optional<LockFile> LockFile::TryAcquire(std::string_view archive, std::string_view suffix) {
+    std::string path = LockFileName(archive, suffix);
+    if (!File::Open(path, File::Mode::CreateNew)) return std::nullopt;
+    return LockFile(std::move(path));
+}
+
+LockFile::~LockFile() {
+    if (!path_.empty()) Verify(files::Delete(path_));
+}
+
+void RestoreLockSlots(std::string_view archive, std::string_view suffix) {
+    // A writer that has taken the archive in the meantime restores the slots itself.
+    const std::optional<LockFile> lock = LockFile::TryAcquire(archive, suffix);
+    if (!lock) return;
+    try {
+        RewriteLocks(archive);
+    } catch (const runners::CommandError& error) {
+        TraceAssertion(error.what());
+    }
+}
+
+}  // namespace orvane::rcs

@@ -1,0 +1,108 @@
+#include "runners/rcs/StockArchive.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "platform/Clock.h"
+#include "platform/Process.h"
+#include "runners/CommandError.h"
+#include "runners/rcs/Archive.h"
+#include "runners/rcs/LockFile.h"
+
+namespace orvane::rcs {
+
+using namespace runners;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::string_view PartSuffix = ",x";
+
+std::string_view FileName(std::string_view path) {
+    return path.substr(path.find_last_of("\\/") + 1);
+}
+
+/// With an empty suffix the stock program takes a path for an archive only when it passes through a folder named
+/// "RCS". This is a way to any file that does.
+std::string ThroughRcsFolder(const std::string& hostPath) {
+    constexpr int DeeperThanAnyHome = 32;
+    if (Contains(hostPath, "/RCS/")) return hostPath;
+    const std::string folder = GetSystemTempFolder() + "RCS";
+    Checked(files::CreateDirectory(folder), folder);
+    std::string detour = HostArgument(folder);
+    for (int level = 0; level < DeeperThanAnyHome; ++level) detour += "/..";
+    return detour + hostPath;
+}
+
+}  // namespace
+
+FilePair::FilePair(const std::vector<std::string>& files, std::string_view suffix) {
+    if (files.empty() || files.size() > 2) throw CommandError("an archive and at most one work file are needed");
+    archive = files.back();
+    if (files.size() == 1) return;
+    work = files.front();
+    const bool archiveIsFirst = EndsWithNoCase(work, suffix) &&
+                                (!EndsWithNoCase(archive, suffix) || FileName(work).size() > FileName(archive).size());
+    if (archiveIsFirst && !suffix.empty()) std::swap(work, archive);
+}
+
+StockArchive::StockArchive(std::string path, const Call& call)
+    : path_(std::move(path)), hostPath_(ToHostPath(path_).value_or("")), user_(call.user) {
+    const std::string_view name = FileName(hostPath_);
+    if (name.size() <= call.suffix.size() || !EndsWithNoCase(name, call.suffix)) {
+        throw CommandError(Concat(path_, " is not the path of an archive"));
+    }
+    suffix_ = name.substr(name.size() - call.suffix.size());
+}
+
+History StockArchive::ReadHistory() const {
+    return files::Exists(path_) ? Archive::Read(path_, Extent::Revisions).history : History();
+}
+
+bool StockArchive::IsPartArchive() const {
+    return suffix_ == PartSuffix;
+}
+
+std::string StockArchive::WorkCopy() {
+    if (!folder_) folder_ = Checked(Scratch::NewFolder("rcs"), GetSystemTempFolder());
+    const std::string_view name = FileName(hostPath_);
+    return folder_ / name.substr(0, name.size() - suffix_.size());
+}
+
+std::string StockArchive::HostName() const {
+    return suffix_.empty() ? ThroughRcsFolder(hostPath_) : hostPath_;
+}
+
+std::string StockArchive::Run(std::string_view command, const std::vector<std::string>& options) {
+    Command run{.program = "rcs", .arguments = {std::string(command), "-x" + suffix_}, .folder = folder_.Path()};
+    run.arguments.insert(run.arguments.end(), options.begin(), options.end());
+    run.arguments.push_back(HostName());
+    run.environment = {{"LOGNAME", user_}, {"LC_ALL", "C"}, {"RCSINIT", std::nullopt}};
+
+    ProcessResult result;
+    RetryWhileInUse([&] {
+        result = RunProgram(run);
+        return result.Succeeded() || !Contains(result.errors, " is in use");
+    });
+    if (!result.Succeeded()) throw CommandError(result.started ? result.errors : "rcs could not be started");
+    return std::move(result.output);
+}
+
+void StockArchive::Change(std::string_view command, const std::vector<std::string>& options) {
+    Run(command, options);
+    RestoreLockSlots(path_, suffix_);
+}
+
+bool RetryWhileInUse(const std::function<bool()>& attempt) {
+    constexpr auto Patience = 2000ms, LongestPause = 100ms;
+    auto waited = 0ms;
+    for (auto pause = 2ms; !attempt(); pause = std::min(pause * 2, LongestPause)) {
+        if (waited >= Patience) return false;
+        Sleep(pause);
+        waited += pause;
+    }
+    return true;
+}
+
+}  // namespace orvane::rcs
