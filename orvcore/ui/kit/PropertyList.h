@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QScrollArea>
+
+namespace orvane {
+
+/// A scrolling list of labelled choices under titles.
+class CPropertyListCtrl : public QScrollArea {
+public:
+    CPropertyListCtrl();
+
+    void AddTitle(std::string_view title);
+    /// The row's combo box, which belongs to the list.
+    QComboBox& AddChoice(std::string_view label, const std::vector<std::string>& entries, int selection, bool enabled);
+
+private:
+    QFormLayout* rows_;
+};
+
+}  // namespace orvane
