@@ -95,7 +95,7 @@ TEST_F(Lists, TextAndXmlReportsHoldTheChosenColumnsInTheChosenOrder) {
               "Done   D:\\docs\\old\\a.txt\n");
 
     ASSERT_TRUE(list.DoReport("R:XO:" + home.Path("r.xml")));
-    EXPECT_EQ(ReadXmlFile(home.Path("r.xml")).root.Children().size(), 2U);
+    EXPECT_EQ(ReadXmlFile(home.Path("r.xml")).root->Children().size(), 2U);
 }
 
 TEST_F(Lists, AReportThatCannotBeWrittenSaysSo) {
