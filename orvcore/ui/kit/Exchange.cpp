@@ -19,9 +19,8 @@ std::string Unchanged(std::string_view text) {
 }
 
 /// Loads and reads the text property of a control, leaving the field alone while the control shows what it was given.
-Exchange::Binding TextTraffic(QWidget* control, const char* property,
-                                                                    std::string& field, Conversion show = Unchanged,
-                                                                    Conversion take = Unchanged) {
+Exchange::Binding TextTraffic(QWidget* control, const char* property, std::string& field, Conversion show = Unchanged,
+                              Conversion take = Unchanged) {
     auto shown = std::make_shared<QString>();
     return {[=, &field] {
                 control->setProperty(property, ToQt(show(field)));
@@ -69,8 +68,8 @@ void Exchange::Bind(QComboBox* control, std::string& field) {
 }
 
 void Exchange::Bind(QAbstractButton* control, bool& field) {
-    bindings_.push_back({[control, &field] { control->setChecked(field); },
-                         [control, &field] { field = control->isChecked(); }});
+    bindings_.push_back(
+        {[control, &field] { control->setChecked(field); }, [control, &field] { field = control->isChecked(); }});
 }
 
 void Exchange::Bind(QComboBox* control, int& field) {

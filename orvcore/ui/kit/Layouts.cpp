@@ -165,7 +165,8 @@ void PrepareForKeyboard(QWidget& window) {
     QWidget* previous = nullptr;
     QSet<QChar> taken;
     for (QWidget* widget : widgets) {
-        if (WantsMnemonic(widget)) widget->setProperty("text", WithMnemonic(widget->property("text").toString(), taken));
+        if (WantsMnemonic(widget))
+            widget->setProperty("text", WithMnemonic(widget->property("text").toString(), taken));
         if (!(widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QDialogButtonBox*>(widget)) continue;
         if (previous) QWidget::setTabOrder(previous, widget);
         previous = widget;

@@ -28,7 +28,7 @@ int RunModal(QDialog& dialog) {
 
 MDialog::MDialog(std::string_view title, int helpTopic, QDialogButtonBox::StandardButtons buttons)
     : helpTopic_(helpTopic),
-      buttons_(Make<QDialogButtonBox>(helpTopic == NoHelp ? buttons : buttons | QDialogButtonBox::Help, this)) {
+      buttons_(Make<QDialogButtonBox>(helpTopic == NoHelp ? buttons : buttons | QDialogButtonBox::Help)) {
     setWindowTitle(ToQt(title));
     connect(buttons_, &QDialogButtonBox::accepted, this, &MDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &MDialog::reject);

@@ -37,7 +37,8 @@ public:
 /// The rows as they were at the last `Reload`.
 class MListCtrl::Model : public QAbstractTableModel {
 public:
-    Model(MListCtrl* view, std::shared_ptr<const ReportList> list) : QAbstractTableModel(view), list_(std::move(list)) {}
+    Model(MListCtrl* view, std::shared_ptr<const ReportList> list)
+        : QAbstractTableModel(view), list_(std::move(list)) {}
 
     void Reload() {
         beginResetModel();
@@ -147,7 +148,8 @@ std::string MListCtrl::GetNewItem(std::string_view title) {
 }
 
 bool MListCtrl::DeleteItemId(ItemId item) {
-    if (!list_->HasItem(item) || !Ask(Severity::Warning, Text::RemoveListItem, list_->GetItemText(item, 0))) return false;
+    if (!list_->HasItem(item) || !Ask(Severity::Warning, Text::RemoveListItem, list_->GetItemText(item, 0)))
+        return false;
     list_->DeleteItem(item);
     Refresh();
     return true;
@@ -181,7 +183,8 @@ void MListCtrl::Refresh() {
         const auto& order = list_->SortOrder();
         header()->setSectionsClickable(order.has_value());
         header()->setSortIndicatorShown(order.has_value());
-        if (order) header()->setSortIndicator(order->column, order->ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        if (order)
+            header()->setSortIndicator(order->column, order->ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
     ShowSelection();
     if (!model_->IndexOf(selected_).isValid()) NoteSelection(NoItem);

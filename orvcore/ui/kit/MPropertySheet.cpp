@@ -9,8 +9,7 @@ void MPropertyPage::SetBody(QLayout* body) {
     PrepareForKeyboard(*this);
 }
 
-MPropertySheet::MPropertySheet(std::string_view title)
-    : MDialog(title, NoHelp, OkAndCancel | QDialogButtonBox::Help) {
+MPropertySheet::MPropertySheet(std::string_view title) : MDialog(title, NoHelp, OkAndCancel | QDialogButtonBox::Help) {
     constexpr int Columns = 80;
     tabs_->setUsesScrollButtons(false);
     SetBody(Column({tabs_}), Columns);

@@ -49,7 +49,8 @@ std::optional<std::string> BrowseForFolder(std::string_view title, std::string_v
     }
 }
 
-std::optional<std::string> BrowseForFile(std::string_view title, std::string_view startFolder, std::string_view filter) {
+std::optional<std::string> BrowseForFile(std::string_view title, std::string_view startFolder,
+                                         std::string_view filter) {
     return First(Browse(title, QFileDialog::ExistingFile, startFolder, filter));
 }
 

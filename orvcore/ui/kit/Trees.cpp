@@ -43,7 +43,8 @@ std::vector<PlacedItem> InDisplayOrder(const ItemTree& tree) {
     const std::function<void(const ItemTree::Item&, int)> place = [&](const ItemTree::Item& item, int depth) {
         if (!done.insert(item.name).second) return;
         placed.push_back({&item, depth});
-        for (auto [child, end] = children.equal_range(item.name); child != end; ++child) place(*child->second, depth + 1);
+        for (auto [child, end] = children.equal_range(item.name); child != end; ++child)
+            place(*child->second, depth + 1);
     };
     for (const ItemTree::Item& item : tree.items) {
         if (!names.contains(item.parent)) place(item, 0);
@@ -61,7 +62,8 @@ QString Caption(const PlacedItem& placed) {
 QIcon Icon(ItemTree::Image image) {
     const QStyle* style = QApplication::style();
     switch (image) {
-    case ItemTree::Image::Project: return QIcon::fromTheme("folder-documents", style->standardIcon(QStyle::SP_DirHomeIcon));
+    case ItemTree::Image::Project:
+        return QIcon::fromTheme("folder-documents", style->standardIcon(QStyle::SP_DirHomeIcon));
     case ItemTree::Image::Folder: return QIcon::fromTheme("folder", style->standardIcon(QStyle::SP_DirIcon));
     default: return {};
     }

@@ -39,7 +39,9 @@ struct Table {
         }
     }
 
-    std::string Title(int column) const { return column == TooltipColumn ? "Description" : list.Columns()[column].title; }
+    std::string Title(int column) const {
+        return column == TooltipColumn ? "Description" : list.Columns()[column].title;
+    }
     std::string Cell(ItemId item, int column) const {
         return column == TooltipColumn ? ToLf(list.GetTooltip(item)) : list.GetItemText(item, column);
     }

@@ -87,12 +87,11 @@ TEST_F(Lists, HtmlReportsEscapeTheirCellsAndLinkToGeneratedFiles) {
 TEST_F(Lists, TextAndXmlReportsHoldTheChosenColumnsInTheChosenOrder) {
     list.SetFilter("D:\\docs", FilterType::Subtree);
     ASSERT_TRUE(list.DoReport("R:AO:" + home.Path("r.txt") + "C:109S:0A"));
-    EXPECT_EQ(Content(home.Path("r.txt")),
-              "Plans & <drafts>\n\n"
-              "State  File\n"
-              "-----  -----------------\n"
-              "Done   d:\\DOCS\\c.txt\n"
-              "Done   D:\\docs\\old\\a.txt\n");
+    EXPECT_EQ(Content(home.Path("r.txt")), "Plans & <drafts>\n\n"
+                                           "State  File\n"
+                                           "-----  -----------------\n"
+                                           "Done   d:\\DOCS\\c.txt\n"
+                                           "Done   D:\\docs\\old\\a.txt\n");
 
     ASSERT_TRUE(list.DoReport("R:XO:" + home.Path("r.xml")));
     EXPECT_EQ(ReadXmlFile(home.Path("r.xml")).root->Children().size(), 2U);

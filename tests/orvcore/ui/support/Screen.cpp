@@ -46,10 +46,12 @@ public:
     }
 
     bool notify(QObject* receiver, QEvent* event) override {
-        auto* dialog = event->type() == QEvent::Show && !event->spontaneous() ? qobject_cast<QDialog*>(receiver) : nullptr;
+        auto* dialog =
+            event->type() == QEvent::Show && !event->spontaneous() ? qobject_cast<QDialog*>(receiver) : nullptr;
         if (dialog && dialog->isModal() && (expected || !qobject_cast<QProgressDialog*>(dialog))) {
             const Act* act = std::exchange(expected, nullptr);
-            QMetaObject::invokeMethod(dialog, [dialog, act] { Work(*dialog, act); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                dialog, [dialog, act] { Work(*dialog, act); }, Qt::QueuedConnection);
         }
         return QApplication::notify(receiver, event);
     }
@@ -80,8 +82,8 @@ private:
     std::unique_ptr<Application> application_;
 };
 
-auto* const shared = static_cast<SharedApplication*>(
-    testing::AddGlobalTestEnvironment(std::make_unique<SharedApplication>().release()));
+auto* const shared =
+    static_cast<SharedApplication*>(testing::AddGlobalTestEnvironment(std::make_unique<SharedApplication>().release()));
 
 }  // namespace
 

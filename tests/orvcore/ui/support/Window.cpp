@@ -72,7 +72,8 @@ QWidget* Window::Find(std::string_view name) const {
     for (QWidget* control : widget_.findChildren<QWidget*>()) {
         if (!control->isVisible()) continue;
         if (Reads(control->accessibleName(), name)) return control;
-        if (auto* button = qobject_cast<QAbstractButton*>(control); button && Reads(button->text(), name)) return button;
+        if (auto* button = qobject_cast<QAbstractButton*>(control); button && Reads(button->text(), name))
+            return button;
         auto* label = qobject_cast<QLabel*>(control);
         if (label && label->buddy() && Reads(label->text(), name)) return label->buddy();
     }
