@@ -35,7 +35,8 @@ void SupplyBranchPoints(const StockArchive& archive, const Call& call, std::stri
     for (const auto& [number, existing] : plan) {
         const std::string copy = fresh.WorkCopy();
         Checked(files::Write(copy, existing != nullptr ? TextOf(old, *existing) : ""), copy);
-        fresh.Run("ci", {"-q", "-m-", Concat("-f", number), "-w" + (existing != nullptr ? existing->author : "")});
+        fresh.Run("ci",
+                  {"-q", "-m-", Concat("-f", number), "-w" + (existing != nullptr ? existing->author : call.user)});
     }
     fresh.Run("frob", {"-q", "-L"});
     Checked(files::Copy(fresh.Path(), archive.Path(), files::Existing::ReplaceReadOnly), archive.Path());

@@ -1,0 +1,201 @@
+// The commands that only read, held against the stock program.
+
+#include <ctime>
+#include <random>
+
+#include <fmt/core.h>
+
+#include "platform/Strings.h"
+#include "runners/CommandError.h"
+#include "runners/rcs/Archive.h"
+#include "runners/rcs/RevisionText.h"
+#include "tests/runners/RcsRunnerFixture.h"
+#include "tests/support/TestClock.h"
+
+namespace orvane::test {
+namespace {
+
+using runners::Revision;
+using testing::HasSubstr;
+
+/// As CVS and older programs write them: a vendor branch, a magic branch number, commit ids, two-digit years and
+/// phrases that nobody knows.
+constexpr std::string_view ForeignArchive = R"(head 1.1; branch 1.1.1; access ann joe;
+symbols start:1.1.1.1 vendor:1.1.1 side:1.1.0.2; locks; strict; comment @# @; owner @a;b@ : 5;
+1.1 date 99.12.31.23.59.59; author ann; state Exp; branches 1.1.1.1; next ; commitid 100ABC; kopt kv;
+1.1.1.1 date 2000.01.01.00.00.00; author joe; state; branches; next ;
+desc @mail@@host
+@
+1.1 log @Initial@ deltatype text; text @a
+b@
+1.1.1.1 log @Import@ text @d2 1
+a2 1
+c
+@
+)";
+
+class GeneratedHistory : public RcsRunner, public testing::WithParamInterface<unsigned> {
+protected:
+    /// Lets the stock program build thirty revisions on the trunk and on nested branches.
+    void SetUp() override {
+        Stock({"frob", "-q", "-i", "-U", "-t-about @\n;"});
+        Words lines{"1"};
+        Words revisions;
+        for (int count = 0; count < 30; ++count) {
+            if (count > 0 && Pick(4) == 0) lines.push_back(fmt::format("{}.{}", revisions[Pick(count)], count));
+            const std::string& line = Pick(2) == 0 ? lines.back() : lines[Pick(lines.size())];
+            Put(work, Edit());
+            Stock({"ci", "-q", "-f" + line, "-m" + Bytes() + "x", "-wuser" + std::to_string(Pick(3)),
+                   Pick(2) == 0 ? "-sExp" : "-sdead", fmt::format("-d{}-03-05 12:00:00", 1990 + count)});
+            revisions.push_back(Head(line).number);
+            if (Pick(3) == 0) Stock({"frob", "-q", fmt::format("-nname{}:{}", count, revisions[Pick(count + 1)])});
+        }
+        Stock({"frob", "-q", "-l" + revisions[5], "-l" + revisions[20]}, "joe");
+    }
+
+    std::size_t Pick(std::size_t count) { return random_() % count; }
+
+    std::string Bytes() {
+        constexpr std::string_view Odd = "@@;: \t\n\xe4\xff\x01\"ad1";
+        std::string bytes = "m";
+        for (std::size_t count = Pick(12); count > 0; --count) bytes += Odd[Pick(Odd.size())];
+        return bytes;
+    }
+
+    std::string Edit() {
+        for (std::size_t count = Pick(4); count > 0; --count) {
+            text_.replace(Pick(text_.size() + 1), Pick(10), Bytes() + "\n" + Bytes());
+        }
+        return text_;
+    }
+
+private:
+    std::mt19937 random_{GetParam()};
+    std::string text_;
+};
+
+TEST_P(GeneratedHistory, RecordsAndTextsAgreeWithTheStockProgram) {
+    const std::string report = Stock({"log"});
+    const runners::History history = Log();
+    ASSERT_EQ(history.revisions.size(), 30U);
+    EXPECT_THAT(report, HasSubstr("description:\n" + history.description));
+    for (const runners::Symbol& symbol : history.symbols) {
+        EXPECT_THAT(report, HasSubstr("\t" + symbol.name + ": " + symbol.number + "\n"));
+    }
+
+    for (const Revision& revision : history.revisions) {
+        EXPECT_EQ(Retrieve({"-r" + revision.number}), ToCrLf(Stock({"co", "-p" + revision.number})));
+        // The stock report overlooks some branches of branches.
+        if (Split(revision.number, '.').size() > 4 && !Contains(report, "revision " + revision.number)) continue;
+
+        const std::string lock = revision.locker.empty() ? "" : "\tlocked by: " + revision.locker + ";";
+        std::string entry =
+            fmt::format("revision {}{}\ndate: {};  author: {};  state: {};", revision.number, lock,
+                        FormatTime(revision.date, "%Y/%m/%d %H:%M:%S", Zone::Utc), revision.author, revision.state);
+        if (revision.number != "1.1")
+            entry += fmt::format("  lines: +{} -{}", revision.linesAdded, revision.linesDeleted);
+        const std::string stockEntry = Stock({"log", "-r" + revision.number});
+        EXPECT_THAT(stockEntry, HasSubstr(entry));
+        EXPECT_THAT(stockEntry, HasSubstr("\n" + revision.log + "====="));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedHistory, testing::Values(1, 2, 3));
+
+TEST_F(RcsRunner, ReadsForeignArchivesWithoutStartingAProcess) {
+    Put(archive, ForeignArchive);
+    const ScopedEnvironment noPrograms("PATH", "/nowhere");
+    EXPECT_EQ(Head().number, "1.1.1.1");
+    EXPECT_EQ(Head("1.1").date, 946'684'799);
+    EXPECT_EQ(Log().description, "mail@host\n");
+    EXPECT_EQ(Retrieve({"-rstart"}), "a\r\nc\r\n");
+    EXPECT_EQ(Run({"ann", archive, home.Path("annotated"), "111r"}), 0);
+}
+
+TEST_F(RcsRunner, StatusStopsReadingAfterTheDescription) {
+    Put(archive, ForeignArchive.substr(0, ForeignArchive.find("log @Initial")));
+    EXPECT_EQ(Head().number, "1.1.1.1");
+    EXPECT_NE(Run({"log", archive, home.Path("records")}), 0);
+}
+
+TEST(DamagedArchive, FailsCleanly) {
+    const auto read = [](std::string_view content) {
+        const rcs::Archive archive = rcs::Archive::Parse(content, rcs::Extent::Texts);
+        for (const Revision& revision : archive.history.revisions) rcs::Annotate(archive, revision);
+    };
+    for (std::size_t length = 0; length + 1 < ForeignArchive.size(); ++length) {
+        EXPECT_THROW(read(ForeignArchive.substr(0, length)), runners::CommandError) << length;
+    }
+    const std::pair<const char*, const char*> damages[] = {
+        {"head 1.1", "head 1.7"},
+        {"next ; commitid", "next 1.1; commitid"},
+        {"branches;", "branches 1.1;"},
+        {"1.1.1.1 log", "1.1 log"},
+        {"d2 1", "d2 9"},
+        {"d2 1", "d0 1"},
+        {"a2 1", "a2 99999999999"},
+        {"a2 1", "x"},
+        {"99.12.31.", ""},
+        {"start:1.1.1.1", "start"},
+    };
+    for (const auto& [good, bad] : damages) {
+        EXPECT_THROW(read(ReplaceAll(ForeignArchive, good, bad)), runners::CommandError) << bad;
+    }
+}
+
+TEST_F(RcsRunner, StatusFindsTheHeadOfTheLineItIsGiven) {
+    for (const char* revision : {"1.0", "1.1", "10.1", "1.1.1.0", "1.1.1.1"}) Commit(revision, revision);
+    ASSERT_EQ(Run({"rcs", "-q", "-NB_draft:1.1.1", archive}), 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "10.1"},  {"B_draft", "1.1.1.1"},  {".1.1.1", "1.1.1.1"},  {".10", "10.1"},
+        {".1", "1.1"}, {"B_other", "<failed>"}, {".1.0.1", "<failed>"},
+    };
+    for (const auto& [branch, head] : cases) EXPECT_EQ(Head(branch).number, head) << branch;
+}
+
+TEST_F(RcsRunner, BranchStatusGivesTheBasesOfTheLastMerge) {
+    const ScopedEnvironment zone("TZ", "EST5");
+    tzset();
+    TestClock clock;
+    const auto commitAt = [&](int hour, const std::string& revision) {
+        clock.StopAt(*FromCivil({2004, 3, 5, hour}));
+        Commit(revision, revision);
+    };
+    const auto status = [&](const char* date) { return Query("brstatus", {"B_draft", date})->BranchStatus(); };
+
+    commitAt(1, "1.0");
+    commitAt(3, "1.1");
+    commitAt(4, "1.1.1.0");
+    ASSERT_EQ(Run({"rcs", "-q", "-NB_draft:1.1.1", "-l", archive}), 0);
+    EXPECT_EQ(status("0"), "1.1.1.0 1.1 1.1.1.0 1.1");
+
+    commitAt(5, "1.1.1.1");
+    commitAt(6, "1.2");
+    commitAt(7, "1.1.1.2");
+    commitAt(8, "1.3");
+    EXPECT_EQ(status("0"), "1.1.1.2 1.3 1.1.1.0 1.1");
+    EXPECT_EQ(status("2004.03.05.02.00.00"), "1.1.1.2 1.3 1.1.1.0 1.1");
+    EXPECT_EQ(status("2004.03.05.06.00.00"), "1.1.1.2 1.3 1.1.1.1 1.2");
+    EXPECT_FALSE(Query("brstatus", {"B_other", "0"}));
+    EXPECT_FALSE(Query("brstatus", {"", "0"}));
+}
+
+TEST_F(RcsRunner, AnnotationNamesTheRevisionThatBroughtInEachLine) {
+    TestClock clock;
+    clock.StopAt(*FromCivil({2004, 3, 5, 12}));
+    Commit("a\r\nb\r\nc\r\n");
+    Commit("a\r\nB\r\nc\r\n");
+    Commit("gone\r\n");
+    Commit("a\r\nB\r\nc\r\n", "1.1.1.0", "joe");
+    Commit("a\r\nB\r\nnew: x\r\nc\r\nend", "1.1.1.1", "joe");
+    const auto annotated = [&](const char* flags) {
+        return Run({"ann", archive, home.Path("annotated"), flags}) == 0 ? Content(home.Path("annotated")) : "<failed>";
+    };
+    EXPECT_EQ(annotated("110r1.1.1.1"),
+              "ann:1.0::a\r\nann:1.1::B\r\njoe:1.1.1.1::new: x\r\nann:1.0::c\r\njoe:1.1.1.1::end\r\n");
+    EXPECT_EQ(annotated("001r"), "::2004-03-05:gone\r\n");
+    EXPECT_EQ(annotated("111r1.9"), "<failed>");
+}
+
+}  // namespace
+}  // namespace orvane::test
