@@ -109,6 +109,10 @@ std::string ApplicationDataFolder() {
     return R"(C:\Application Data)";
 }
 
+std::string LocalApplicationDataFolder() {
+    return R"(C:\Local Application Data)";
+}
+
 std::string ExecutableFolder() {
     std::error_code ignored;
     return FromHostPath(std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().native());

@@ -39,6 +39,7 @@ bool IsWebServer();
 std::string ProgramFilesFolder();     ///< `C:\Program Files`
 std::string WindowsFolder();          ///< `C:\Windows`
 std::string ApplicationDataFolder();  ///< `C:\Application Data`
+std::string LocalApplicationDataFolder();  ///< `C:\Local Application Data`
 std::string ExecutableFolder();       ///< Where the running program is.
 
 }  // namespace orvane::host

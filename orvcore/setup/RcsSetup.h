@@ -25,7 +25,9 @@ class AddOnMannager;
 class CArchive;
 class CvsServerDefManager;
 class NamedMutex;
+class SetupXml;
 class ViewFileButton;
+enum class LoadFailure;
 
 /// How a repository is shared.
 enum class SetupEnvironment { SingleUser = 0, MultiUser = 1, MultiUserNoQuickLock = 2 };
@@ -352,24 +354,36 @@ private:
     static bool SetupChanged();
     void MarkSetupFileTime();
     static void SetFailCode(int code);
-    void WriteNewMaster(bool addUser, std::string_view oldRoot);
+    void TakeOverAsAdministrator();
+    bool WriteNewMaster();
+    void PrepareWorkstation(bool setupIsUsable) const;
 
     void LoadSetupXml();
-    int DoLoadSetupXml();
+    /// False when the master file is not XML.
+    bool DoLoadSetupXml();
+    [[noreturn]] static void FailLoad(LoadFailure failure, int offset = 0);
+    void CheckStamp(const SetupXml& xml) const;
+    void LoadUsers(SetupXml& xml);
     bool SaveSetupXml();
     void ApplyEnvironment() const;
 
     void LoadArchive();
+    void ReadLegacyHead(CArchive& archive, std::uint32_t version);
+    void ReadLegacyRootProject(CArchive& archive, std::uint32_t version);
+    void ReadLegacyTail(CArchive& archive, std::uint32_t version);
     void SerializeExtensions(CArchive& archive, std::uint32_t version);
     void SerializeUsers(CArchive& archive, std::uint32_t version);
 
     static void SetProgramBase(std::string_view folder);
     static std::string DynamicXmlFileName();
     void InitAddons() const;
+    void DescribeAddons() const;
     std::string AddonPadRoot(std::string_view file) const;
 
     std::time_t setupFileTime_ = 0;
     bool setupDirty_ = false;
+    bool lastSaveFailed_ = false;
+    bool masterIsLegacy_ = false;
     bool launchedFromCom_ = false;
     std::string launchCommand_;
 

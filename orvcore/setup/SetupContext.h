@@ -31,7 +31,7 @@ public:
         std::size_t length = 0;   ///< How much of the path the root covers.
     };
 
-    SetupContext();
+    explicit SetupContext(std::string_view webUser = {});
     ~SetupContext();
     SetupContext(const SetupContext&) = delete;
     SetupContext& operator=(const SetupContext&) = delete;
@@ -42,7 +42,9 @@ public:
     static void SetUser(std::string_view name);
     /// Leaves the calling thread with an empty context, without taking anything from under another request.
     static SetupContext& Renew();
-    /// Keeps the other requests of this thread's web user from binding, so that none sees a context half loaded.
+    /// Moves the calling thread to the newest context of its web user, and keeps that user's other requests from
+    /// binding, so that none sees a context half loaded. Projects have no lock of their own: a host that lets requests
+    /// of one user overlap holds this while it works on them. On the desktop it locks nothing.
     [[nodiscard]] static std::unique_lock<std::recursive_mutex> LockUser();
     /// Drops the context of every web user.
     static void Cleanup();
@@ -57,7 +59,7 @@ public:
     void DeleteSetup();
 
     /// "< All Documents >", which holds the master parameters. It is there even without a setup.
-    ProjectData& RootProject();
+    ProjectData& RootProject() const { return *rootProject_; }
     CStrMap<std::unique_ptr<ProjectData>>& Projects() { return projects_; }
 
     /// Records and returns the time of the project index; 0 when there is none.
@@ -110,10 +112,8 @@ private:
     };
     using Column = std::string Row::*;
 
-    explicit SetupContext(std::string_view webUser);
-    const Row* FindBestPrefix(Column column, std::string_view path) const;
-    /// As `FindBestPrefix` by repository root, with the central repository as one more row.
-    const Row* FindByRepository(std::string_view path) const;
+    /// Of equal roots the earlier row wins, and `first` comes before all. An empty root matches nothing.
+    const Row* FindBestPrefix(Column column, std::string_view path, const Row* first = nullptr) const;
     static ProjectData& OwnerOf(const Row* row, Column column, std::string_view path);
 
     std::string webUser_;

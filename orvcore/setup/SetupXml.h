@@ -52,6 +52,7 @@ public:
     static XmlResult ReadXml(std::string_view file, bool mayBeLegacy = false);
     /// The same without recovery.
     static XmlResult DoReadXml(std::string_view file);
+    static Reading ReadingOf(const XmlResult& result);
 
     /// Where this thread's reads are traced; nowhere while the name is empty.
     static void SetTraceFile(std::string_view file);

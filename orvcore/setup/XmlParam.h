@@ -29,8 +29,6 @@ public:
     bool Close();
 
 private:
-    std::optional<XmlError> ReadFile();
-
     std::optional<XmlElement> root_;
     std::string fileName_;
     Mode mode_ = Mode::Read;

@@ -1,0 +1,127 @@
+// Starting the product's other programs, its help, and shortcuts to them.
+
+#include <algorithm>
+#include <utility>
+
+#include "orvcore/setup/BuildSettings.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/text/SetupTexts.h"
+#include "platform/CommandLine.h"
+#include "platform/Desktop.h"
+#include "platform/DesktopEntry.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/Process.h"
+#include "platform/Strings.h"
+#include "platform/Trace.h"
+#include "platform/ViewFileButton.h"
+
+namespace orvane {
+namespace {
+
+std::string SystemProgram(std::string_view fileName) {
+    return Concat(RCSSetup::TheSetup().GetProgramDir(true), "\\", fileName);
+}
+
+int LaunchSetupUtils(std::string_view argument, bool wait) {
+    return SpawnProgram(SystemProgram(argument.starts_with("/p") ? "vhprop.exe" : "setup.exe"), argument, wait);
+}
+
+std::string ShortcutName(std::string_view project) {
+    const auto isIllegal = [](char c) {
+        return static_cast<unsigned char>(c) < ' ' || std::string_view("\\/:*\"<>|").find(c) != std::string_view::npos;
+    };
+    std::string name(project);
+    std::ranges::replace_if(name, isIllegal, '_');
+    return name;
+}
+
+void CreateShortcut(std::string_view name, std::string_view program, std::string_view project) {
+    Verify(CreateDesktopShortcut(name, SystemProgram(program), {"-p", std::string(project)}));
+}
+
+}  // namespace
+
+std::optional<int> RCSSetup::CallUtility(std::string_view commandLine, bool wait) {
+    const std::optional<int> result = wait ? RunCommandLine(commandLine) : StartProgram(CommandFromLine(commandLine));
+    if (!result) ShowError(Text::CannotLaunch, commandLine);
+    return result;
+}
+
+std::optional<int> RCSSetup::LaunchUtility(std::string_view program, bool wait, UtilityArguments arguments) {
+    const std::string path =
+        Contains(program, ":\\") ? std::string(program) : Concat(GetProgramDir(true), "\\", program, ".exe");
+    std::string commandLine = Concat("\"", path, "\"");
+    if (arguments.size() == 0 || !*arguments.begin()) commandLine += " \"\"";
+    for (const auto& argument : arguments) {
+        if (argument) commandLine += ' ' + QuoteArgument(*argument);
+    }
+    return LaunchUtility(commandLine, wait);
+}
+
+std::optional<int> RCSSetup::LaunchUtility(std::string_view program, UtilityArguments arguments) {
+    return LaunchUtility(program, false, arguments);
+}
+
+std::optional<int> RCSSetup::LaunchUtility(std::string_view commandLine, bool wait) {
+    if (!launchedFromCom_) return CallUtility(commandLine, wait);
+    launchCommand_ = commandLine;
+    return std::nullopt;
+}
+
+bool RCSSetup::LaunchedFromCom(bool serving) {
+    launchCommand_.clear();
+    return std::exchange(launchedFromCom_, serving);
+}
+
+void RCSSetup::LaunchExplorer(std::string_view path, bool admin) {
+    const std::string_view program = admin ? "vhadmin" : "Folioman";
+    if (path.empty()) {
+        TheSetup().LaunchUtility(program, false, {});
+    } else {
+        TheSetup().LaunchUtility(program, false, {admin ? "-pc" : "-p", path});
+    }
+}
+
+int RCSSetup::LaunchProperties(char page, bool wait) {
+    return LaunchSetupUtils(page ? std::string("/p") + page : "/p", wait);
+}
+
+void RCSSetup::LaunchUninstall() {
+    LaunchSetupUtils("/u", false);
+}
+
+ViewFileButton RCSSetup::GetOpenHandler(std::string_view file) {
+    ViewFileButton handler(file);
+    const ExtensionData type = TheSetup().getExtensionData(file);
+    if (type.viewerTool == ViewerToolType::UserCommand) {
+        handler.SetUserViewer(type.userViewer);
+    } else if (type.viewerTool == ViewerToolType::RevisionViewer || (!type.isBinary() && !handler.AssociationValid())) {
+        handler.SetUserViewer(SystemProgram("RevisionHistory.exe"));
+    }
+    return handler;
+}
+
+void RCSSetup::CreateProjectShortcut(std::string_view project, bool admin) {
+    CreateShortcut(ShortcutName(project) + (admin ? " Administrator" : ""), admin ? "vhadmin.exe" : "Folioman.exe",
+                   project);
+}
+
+void RCSSetup::CreateTaskShortcut(std::string_view project) {
+    CreateShortcut("My Tasks - " + ShortcutName(project), "ZarEdo.exe", project);
+}
+
+bool RCSSetup::DoContextHelp(int topic) {
+    for (const std::string_view name : {HelpFileName, std::string_view("orvane.hlp")}) {
+        const std::string file = JoinPath(TheSetup().programBase, name);
+        if (files::IsFile(file) && OpenWithDesktop(file)) return true;
+    }
+    return OpenWithDesktop(Concat(ProductUrl, "/download.htm#", std::to_string(topic)));
+}
+
+bool RCSSetup::WebSupport() {
+    return OpenWithDesktop(SupportUrl);
+}
+
+}  // namespace orvane

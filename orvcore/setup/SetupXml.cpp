@@ -1,0 +1,182 @@
+#include "orvcore/setup/SetupXml.h"
+
+#include <string>
+
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/setup/SafeFile.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/text/SetupTexts.h"
+#include "platform/Dates.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/Strings.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+namespace {
+
+thread_local std::string traceFile;
+
+constexpr std::string_view CreateTimeTag = "tc:01";
+constexpr std::string_view SetupDateCheckTag = "ddct:01";
+constexpr std::string_view AdministratorsTag = "y:04";
+constexpr std::string_view AdministratorTag = "y:01";
+
+std::uint32_t Unsigned(const XmlElement& element) {
+    return static_cast<std::uint32_t>(element.GetNumber());
+}
+
+void GetMiscData(const XmlElement& element, RCSSetup& setup, SetupXml::MasterStamp& stamp) {
+    const std::string& name = element.Name();
+    if (name == "Version") stamp.version = Unsigned(element);
+    if (name == "SetupDate") stamp.setupDate = element.GetData();
+    if (name == "DateCheck") stamp.dateCheck = Unsigned(element);
+    if (name == SetupDateCheckTag || name == "SetupCheckDate") stamp.setupDateCheck = Unsigned(element);
+    if (name == CreateTimeTag || name == "CreateTime") setup.createTime = Unsigned(element);
+    if (name == "Environment") setup.environment = static_cast<SetupEnvironment>(Unsigned(element));
+    if (name == "RepLocation") setup.repLocation = static_cast<RepLocation>(Unsigned(element));
+    if (name == "ProgramBase" && setup.programBase.empty()) setup.programBase = element.GetData();
+    if (name == "LowerCaseNames") setup.lowerCaseNames = Verify(Unsigned(element) != 0);
+    for (const XmlElement& child : element.Children()) GetMiscData(child, setup, stamp);
+}
+
+}  // namespace
+
+std::string SetupXml::FilePath(std::string_view name, bool shared) {
+    if (!shared) return Concat(RCSSetup::GetDataPath(), name);
+    // The registry may have moved on to another repository, whose files this setup must not write.
+    const std::string& loaded = RCSSetup::TheSetup().setupFileName;
+    const std::string folder = GetFolderOfPath(loaded.empty() ? RCSSetup::GetSetupFileName() : loaded);
+    return Concat(folder, folder.ends_with('\\') ? "" : "\\", name);
+}
+
+XmlElement SetupXml::NewDocument() {
+    XmlElement root("XML");
+    root.SetAttribute("enc", "0").SetAttribute("Ver", RCSSetup::GetVerTag());
+    return root;
+}
+
+bool SetupXml::WriteSafe(const XmlElement& document, std::string_view file, bool* changed) {
+    const Replacement outcome = ReplaceKeepingBackup(file, FormatXml(document));
+    if (changed) *changed = outcome != Replacement::Unchanged;
+    if (outcome == Replacement::NotWritten) ShowError(Text::SetupNotWritten);
+    if (outcome == Replacement::NotReplaced) ShowError(Text::SetupNotReplaced);
+    return outcome == Replacement::Unchanged || outcome == Replacement::Replaced;
+}
+
+XmlResult SetupXml::ReadXml(std::string_view file, bool mayBeLegacy) {
+    XmlResult result = DoReadXml(file);
+    if (result.root) return result;
+    Trace("Parse Error", std::to_string(static_cast<int>(result.error)));
+
+    if (result.error == XmlError::NotXml) {
+        Trace("ParseNonXml");
+        if (Verify(mayBeLegacy)) return result;
+        result.error = XmlError::Damaged;
+    }
+    if (!IsPermanentError(result.error)) {
+        Trace("Not Permanent Error");
+        return result;
+    }
+    if (!RestoreFromBackup(file, result.error != XmlError::NotFound)) {
+        Trace("RenameBackupToFile Error");
+        // A backup that could not be put back is the only good copy: the file must not count as lost.
+        if (files::Exists(BackupName(file))) result.error = XmlError::Unreadable;
+        return result;
+    }
+    Trace("RenameBackupToFile OK");
+    return DoReadXml(file);
+}
+
+XmlResult SetupXml::DoReadXml(std::string_view file) {
+    Trace("\nReading", file);
+    XmlResult result = ReadXmlFile(file);
+    if (result.root) Trace("Parse OK");
+    return result;
+}
+
+SetupXml::Reading SetupXml::ReadingOf(const XmlResult& result) {
+    if (result.root) return Reading::Done;
+    return IsPermanentError(result.error) ? Reading::Absent : Reading::Unreadable;
+}
+
+void SetupXml::SetTraceFile(std::string_view file) {
+    traceFile = file;
+}
+
+void SetupXml::Trace(std::string_view event, std::string_view detail) {
+    if (!traceFile.empty()) files::Append(traceFile, Concat(event, detail.empty() ? "" : ": ", detail, "\n"));
+}
+
+std::uint32_t SetupXml::CheckOfTime(std::time_t createTime) {
+    return CheckOfText(std::to_string(static_cast<std::uint32_t>(createTime)));
+}
+
+std::uint32_t SetupXml::CheckOfText(std::string_view setupDate) {
+    constexpr std::uint32_t fnvOffsetBasis = 2166136261;
+    constexpr std::uint32_t fnvPrime = 16777619;
+    std::uint32_t hash = fnvOffsetBasis;
+    for (const char c : setupDate) hash = (hash ^ static_cast<unsigned char>(c)) * fnvPrime;
+    return hash;
+}
+
+bool SetupXml::SaveSetup() {
+    // A legacy master file is the only copy of the extensions and the users until their own files are written.
+    if (setup_.masterIsLegacy_ && !(SaveExtensions() && SaveUsers())) return false;
+
+    bool usersChanged = false;
+    if (!WriteMaster() || !SaveUsers(&usersChanged)) return false;
+    setup_.masterIsLegacy_ = false;
+    // Other processes watch the master file alone.
+    if (usersChanged) Verify(TouchLater(setup_.setupFileName));
+    return true;
+}
+
+bool SetupXml::WriteMaster(bool* changed) {
+    ProjectData::SetRepositoryBase(setup_.repositoryRoot);
+    ProjectData& rootProject = ProjectData::MasterPrj();
+    if (!rootProject.WritePrmData(ProjectData::SaveAllOptions)) return false;
+
+    const std::string setupDate = FormatTime(setup_.createTime, "%a %b %e %H:%M:%S %Y\n");
+    XmlElement document = NewDocument();
+    XmlElement& vars = document.Add("Vars");
+    vars.AddValue("Version", RCSSetup::BuildToArcVer(RCSSetup::CurrentBuild()));
+    vars.AddValue("SetupDate", setupDate);
+    vars.AddValue("Environment", static_cast<int>(setup_.environment));
+    vars.AddValue("RepLocation", static_cast<int>(setup_.repLocation));
+    vars.AddValue("ProgramBase", setup_.programBase);
+    vars.AddEncoded(CreateTimeTag, std::to_string(setup_.createTime));
+    vars.AddValue("DateCheck", CheckOfTime(setup_.createTime));
+    vars.AddEncoded(SetupDateCheckTag, std::to_string(CheckOfText(setupDate)));
+    vars.AddValue("LowerCaseNames", setup_.lowerCaseNames);
+
+    XmlElement& administrators = document.Add(AdministratorsTag);
+    if (const UserGroup* group = rootProject.prm.FindGroup(UserGroup::Admin)) {
+        for (const std::string& name : group->GetUserList()) administrators.AddEncoded(AdministratorTag, name);
+    }
+    return WriteSafe(document, setup_.setupFileName, changed);
+}
+
+std::optional<XmlError> SetupXml::ReadMaster() {
+    if (setup_.setupFileName.empty()) return XmlError::NotFound;
+    stamp_ = {};
+    const XmlResult file = ReadXml(setup_.setupFileName, true);
+    if (!file.root) return file.error;
+
+    Trace("Processing");
+    for (const XmlElement* vars : file.root->FindAll("Vars")) {
+        Trace("GetMiscData called");
+        GetMiscData(*vars, setup_, stamp_);
+    }
+    for (const XmlElement* administrators : file.root->FindAll(AdministratorsTag)) {
+        Trace("GetAdminData called");
+        for (const XmlElement* name : administrators->FindAll(AdministratorTag)) {
+            if (!name->GetData().empty()) setup_.adminArray.push_back(name->GetData());
+        }
+    }
+    Trace("============================== OK");
+    return std::nullopt;
+}
+
+}  // namespace orvane

@@ -1,0 +1,101 @@
+// The users file and the repositories file.
+
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/setup/SetupXml.h"
+#include "orvcore/util/text/SetupTexts.h"
+#include "platform/Messages.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+namespace {
+
+constexpr std::string_view RepositoriesFile = "VHReps.stp";
+
+std::string TextOf(const XmlElement& parent, std::string_view name) {
+    const XmlElement* child = parent.Find(name);
+    return child ? child->GetData() : std::string();
+}
+
+int NumberOf(const XmlElement& parent, std::string_view name, int fallback = 0) {
+    const XmlElement* child = parent.Find(name);
+    return child ? static_cast<int>(child->GetNumber()) : fallback;
+}
+
+}  // namespace
+
+std::string SetupXml::UsersFileName() {
+    return FilePath("VHUSERS.stp", true);
+}
+
+bool SetupXml::SaveUsers(bool* changed) {
+    XmlElement document = NewDocument();
+    XmlElement& list = document.Add("Users").SetAttribute("num", std::ssize(setup_.users));
+    for (const auto& [name, user] : setup_.users) {
+        Verify(name == user.GetUserNameA());
+        XmlElement& element = list.Add("User").SetAttribute("name", name);
+        element.AddValue("SiteNum", user.GetSiteNumber());
+        element.AddValue("FullName", user.GetFullName());
+        element.AddText("Description", user.GetDescription());
+        element.AddValue("PhoneNum", user.GetPhone());
+        element.AddValue("Email", user.GetEmail());
+        element.AddEncoded("Password", user.GetPassword());
+    }
+    return WriteSafe(document, UsersFileName(), changed);
+}
+
+SetupXml::Reading SetupXml::ReadUsers() {
+    const XmlResult file = ReadXml(UsersFileName());
+    if (!file.root) return ReadingOf(file);
+
+    setup_.users.clear();
+    for (const XmlElement* element : file.root->FindAll("User")) {
+        const std::string& name = element->Attribute("name");
+        const int site = NumberOf(*element, "SiteNum");
+        setup_.users[name].SetParams(name, TextOf(*element, "FullName"), TextOf(*element, "Description"),
+                                     TextOf(*element, "PhoneNum"), TextOf(*element, "Email"),
+                                     site == 0 ? TextOf(*element, "Password") : "", site);
+    }
+    return Reading::Done;
+}
+
+bool SetupXml::SaveReps() {
+    const RCSSetup& setup = RCSSetup::TheSetup();
+    if (setup.IsNull() || setup.repositoriesUnread_) {
+        ShowError(Text::SetupNotWritten);
+        return false;
+    }
+    XmlElement document = NewDocument();
+    XmlElement& list = document.Add("Repositories").SetAttribute("num", std::ssize(setup.repositories));
+    for (const auto& [root, record] : setup.repositories) {
+        if (!record.saveFlag) continue;
+        Verify(!record.Name.empty());
+        XmlElement& element = list.Add("Repository").SetAttribute("name", record.Name);
+        element.AddValue("RepType", record.RepType);
+        element.AddValue("Root", record.Root);
+        element.AddValue("Protocol", record.Protocol);
+        element.AddEncoded("Password", record.Password);
+        element.AddEncoded("User", record.User);
+        element.AddEncoded("Port", record.Port);
+    }
+    return WriteSafe(document, FilePath(RepositoriesFile, true));
+}
+
+SetupXml::Reading SetupXml::ReadReps() {
+    const XmlResult file = ReadXml(FilePath(RepositoriesFile, true));
+    if (!file.root) return ReadingOf(file);
+
+    setup_.repositories.clear();
+    for (const XmlElement* element : file.root->FindAll("Repository")) {
+        const RepData record{.Root = TextOf(*element, "Root"),
+                             .Name = element->Attribute("name"),
+                             .User = TextOf(*element, "User"),
+                             .Password = TextOf(*element, "Password"),
+                             .Port = TextOf(*element, "Port"),
+                             .RepType = NumberOf(*element, "RepType", RepData::NoType),
+                             .Protocol = NumberOf(*element, "Protocol")};
+        setup_.repositories.insert_or_assign(record.Root, record);
+    }
+    return Reading::Done;
+}
+
+}  // namespace orvane

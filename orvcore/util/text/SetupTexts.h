@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/TextEntry.h"
+
+// Loading and saving the setup, logging on, and starting programs.
+namespace orvane::Text {
+
+inline constexpr TextEntry ProductName{41, "Orvane"};
+inline constexpr TextEntry ProductFolder{109, "\\Varnholt\\Orvane"};
+
+inline constexpr TextEntry SetupLoadError{114,
+                                          "Setup file load error #%1!d!.\nPlease contact your system administrator."};
+inline constexpr TextEntry SetupReadError{118, "Setup file read error: %1\nFile name:'%2'\n(code  %3!d!;%4!d!)."};
+inline constexpr TextEntry SetupTooNew{122,
+                                       "Setup file load error #%1!d!.\nPlease upgrade to the current product version."};
+inline constexpr TextEntry SetupConflict{
+    127, "Project setup conflict! (internal error).\n\nPlease contact Orvane technical support."};
+inline constexpr TextEntry SetupAccessDenied{131,
+                                             "Setup file access denied.\nFile name:'%1'\n"
+                                             "Please verify you have read/write access to the repository directory."};
+inline constexpr TextEntry SetupLoadTraced{
+    487, "Unexpected error while loading setup files!\n\nPlease email the trace file '%1' to Varnholt support!"};
+
+inline constexpr TextEntry SetupWriteError{119, "Setup file write error: %1"};
+inline constexpr TextEntry SetupNotReplaced{482,
+                                            "An error occurred while writing to setup.\n"
+                                            "Please make sure you have write access to repository.\n"
+                                            "Old values will be restored."};
+inline constexpr TextEntry SetupNotWritten{483, "Unable to save setup changes.\nPrevious settings will be restored."};
+
+inline constexpr TextEntry UserNotAuthorized{115,
+                                             "'%1' is not an authorized user of Orvane.\n"
+                                             "Please log on as a different user or contact your system administrator."};
+inline constexpr TextEntry EnterUserName{218, "Please enter the username!"};
+inline constexpr TextEntry EnterWebPassword{3222, "Please enter the password!"};
+inline constexpr TextEntry InvalidPassword{3231, "Invalid password for user '%1'"};
+inline constexpr TextEntry NoWebAccess{
+    3232, "User '%1' may not access projects from the Internet!\nPlease contact your Orvane administrator."};
+
+inline constexpr TextEntry CacheFolderNotWritable{329, "Must have read-write access to cache folder:\n'%1'"};
+inline constexpr TextEntry WebWorkFolderNotWritable{
+    3221, "Cannot write to work directory. Registry value of ExternalUserRoot is '%1'"};
+inline constexpr TextEntry WebTempFolderNotWritable{
+    3234, "Cannot write to temp directory. The path of the temp directory is '%1'."};
+
+inline constexpr TextEntry CannotLaunch{238, "Cannot launch:\n%1"};
+inline constexpr TextEntry CannotCreateDemoProject{500, "Cannot create project. Error code = %1!d!"};
+
+}  // namespace orvane::Text

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+/// The Windows path of the user's desktop: `$XDG_DESKTOP_DIR`, else `~/Desktop`.
+std::string DesktopFolder();
+
+/// Puts a launcher, "`name`.desktop", on the desktop. `program` is named as for `RunProgram`, and need not be installed
+/// yet. Each argument reaches it byte for byte.
+bool CreateDesktopShortcut(std::string_view name, std::string_view program, const std::vector<std::string>& arguments);
+
+}  // namespace orvane
