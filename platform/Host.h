@@ -36,10 +36,10 @@ std::string CommandLine();
 bool IsWebServer();
 
 /// Well-known folders, as Windows paths without a final backslash.
-std::string ProgramFilesFolder();     ///< `C:\Program Files`
-std::string WindowsFolder();          ///< `C:\Windows`
-std::string ApplicationDataFolder();  ///< `C:\Application Data`
+std::string ProgramFilesFolder();          ///< `C:\Program Files`
+std::string WindowsFolder();               ///< `C:\Windows`
+std::string ApplicationDataFolder();       ///< `C:\Application Data`
 std::string LocalApplicationDataFolder();  ///< `C:\Local Application Data`
-std::string ExecutableFolder();       ///< Where the running program is.
+std::string ExecutableFolder();            ///< Where the running program is.
 
 }  // namespace orvane::host

@@ -8,9 +8,7 @@ namespace orvane {
 
 void InstallPlugIns() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        rcs::RegisterRunner();
-    });
+    std::call_once(once, [] { rcs::RegisterRunner(); });
 }
 
 }  // namespace orvane

@@ -19,9 +19,8 @@ constexpr std::string_view BinaryTypes =
 constexpr std::string_view TextTypes = "txt;c";
 constexpr std::string_view WordTypes = "doc;rtf;dot;docx;docm;dotx;dotm";
 constexpr std::string_view OpenOfficeTypes = "odt;sxw;ods;sxc";
-constexpr std::string_view CompressedTypes =
-    "zip;rar;tar;gz;tgz;bz2;ace;cab;iso;z;sit;arg;arc;lzj;7z;"
-    "gif;jpg;jpeg;png;mp3;mp4;avi;mpg;mpeg;mov;wmv;wma;asf;asx;ra";
+constexpr std::string_view CompressedTypes = "zip;rar;tar;gz;tgz;bz2;ace;cab;iso;z;sit;arg;arc;lzj;7z;"
+                                             "gif;jpg;jpeg;png;mp3;mp4;avi;mpg;mpeg;mov;wmv;wma;asf;asx;ra";
 constexpr std::string_view UncompressedMediaTypes = "bmp;wav;dib";
 constexpr std::string_view PackageTypes =
     "docx;docm;dotx;dotm;xlsx;xlsm;xltx;xltm;xlsb;xlam;pptx;pptm;potx;potm;ppam;ppsx;ppsm;sldx;sldm;thmx;"

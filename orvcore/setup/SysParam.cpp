@@ -69,11 +69,9 @@ bool ReadField(const XMLParam& file, const Field& field, SysParam& params) {
 }
 
 void WriteField(XMLParam& file, const Field& field, const SysParam& params) {
-    std::visit(
-        [&]<class Value>(Value SysParam::*member) {
-            file.SetField(field.key, static_cast<Stored<Value>>(params.*member));
-        },
-        field.member);
+    std::visit([&]<class Value>(
+                   Value SysParam::*member) { file.SetField(field.key, static_cast<Stored<Value>>(params.*member)); },
+               field.member);
 }
 
 std::string WithFinalBackslash(std::string_view folder) {

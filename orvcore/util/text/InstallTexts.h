@@ -7,15 +7,13 @@ namespace orvane::Text {
 
 inline constexpr TextEntry AddOnNotInstalled{
     421, "Orvane was unable to install '%1'.\nPlease contact your Orvane Administrator.\nError #%2!d! ."};
-inline constexpr TextEntry OfferCvsAddOn{426,
-                                         "In order to access CVS remote projects, you should download and install "
-                                         "Keldrin.\n\n\nDo you want to install now ?"};
+inline constexpr TextEntry OfferCvsAddOn{426, "In order to access CVS remote projects, you should download and install "
+                                              "Keldrin.\n\n\nDo you want to install now ?"};
 
 inline constexpr TextEntry DesktopFolderName{100, "Document Archive"};
 inline constexpr TextEntry PropertiesVerb{105, "Properties"};
-inline constexpr TextEntry IntegrationFileMissing{436,
-                                                  "Unable to enable '%1' integration.\nFile not found: '%2'\n\n"
-                                                  "To recover, please copy it from the distribution ZIP file."};
+inline constexpr TextEntry IntegrationFileMissing{436, "Unable to enable '%1' integration.\nFile not found: '%2'\n\n"
+                                                       "To recover, please copy it from the distribution ZIP file."};
 inline constexpr TextEntry IntegrationInUse{3203,
                                             "Unable to change '%1' integration.\n"
                                             "Make sure the application is closed before performing this operation."};
@@ -30,15 +28,13 @@ inline constexpr TextEntry FileNotCopied{
 inline constexpr TextEntry LibraryNotLoaded{117, "ActiveX Register: Cannot load library '%1'."};
 inline constexpr TextEntry CopyNotQueued{120, "SetupQueueCopy error.\nSource: %1"};
 inline constexpr TextEntry LibraryNotRegistered{136, "ActiveX Register: Cannot register library '%1'."};
-inline constexpr TextEntry SystemFileInstalledLocally{143,
-                                                      "System file '%1' cannot be updated.\n"
-                                                      "System file installed on local product directory.\n"
-                                                      "To avoid future problems, it is recommended to %2."};
+inline constexpr TextEntry SystemFileInstalledLocally{143, "System file '%1' cannot be updated.\n"
+                                                           "System file installed on local product directory.\n"
+                                                           "To avoid future problems, it is recommended to %2."};
 inline constexpr TextEntry AdviseReinstall{145, "assign proper permissions to your account and re-install Orvane."};
-inline constexpr TextEntry SystemFileInUse{160,
-                                           "System file '%1' is in use and cannot be updated.\n"
-                                           "Please close all other Windows applications.\n"
-                                           "(When you click 'OK' setup will retry to update it.)"};
+inline constexpr TextEntry SystemFileInUse{160, "System file '%1' is in use and cannot be updated.\n"
+                                                "Please close all other Windows applications.\n"
+                                                "(When you click 'OK' setup will retry to update it.)"};
 inline constexpr TextEntry SystemFileMissing{164, "System file '%1' does not exist."};
 inline constexpr TextEntry SystemFileOutdated{165, "System file '%1' is outdated."};
 

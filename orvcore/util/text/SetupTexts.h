@@ -22,10 +22,9 @@ inline constexpr TextEntry SetupLoadTraced{
     487, "Unexpected error while loading setup files!\n\nPlease email the trace file '%1' to Varnholt support!"};
 
 inline constexpr TextEntry SetupWriteError{119, "Setup file write error: %1"};
-inline constexpr TextEntry SetupNotReplaced{482,
-                                            "An error occurred while writing to setup.\n"
-                                            "Please make sure you have write access to repository.\n"
-                                            "Old values will be restored."};
+inline constexpr TextEntry SetupNotReplaced{482, "An error occurred while writing to setup.\n"
+                                                 "Please make sure you have write access to repository.\n"
+                                                 "Old values will be restored."};
 inline constexpr TextEntry SetupNotWritten{483, "Unable to save setup changes.\nPrevious settings will be restored."};
 
 inline constexpr TextEntry UserNotAuthorized{115,
