@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "orvcore/compare/lines/LineDiffer.h"
+#include "orvcore/compare/lines/TextDifference.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "tests/support/DiskFault.h"
+#include "tests/support/TestHome.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace std::string_literals;
+
+std::string RandomText(std::mt19937& random, std::size_t lines, unsigned distinctLines) {
+    std::string text;
+    while (lines-- > 0) text += "clause " + std::to_string(random() % distinctLines) + "\n";
+    return text;
+}
+
+/// The base with the hunks applied.
+std::string Applied(const TextDifference& difference) {
+    std::string text;
+    const auto copy = [&](const TextLines& from, std::size_t begin, std::size_t end) {
+        for (std::size_t line = begin; line < end; ++line) text += from[line];
+    };
+    std::size_t next = 0;
+    for (const Hunk& hunk : difference.Hunks()) {
+        copy(difference.Base(), next, hunk.deleted.begin);
+        copy(difference.Modified(), hunk.inserted.begin, hunk.inserted.end);
+        next = hunk.deleted.end;
+    }
+    copy(difference.Base(), next, difference.Base().Count());
+    return text;
+}
+
+std::size_t LongestCommonSubsequence(const lines::Classes& a, const lines::Classes& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (const std::uint32_t line : a) {
+        const std::vector<std::size_t> above = row;
+        for (std::size_t y = 0; y < b.size(); ++y) {
+            row[y + 1] = line == b[y] ? above[y] + 1 : std::max(row[y], above[y + 1]);
+        }
+    }
+    return row.back();
+}
+
+TEST(LineDiffer, WritesTheNormalFormat) {
+    const struct {
+        std::string base, modified, expected;
+    } cases[] = {
+        {"a\nb", "a\nb\n", ""},
+        {"x  y\nz\r\n", "x\ty \t\nz\n", ""},
+        {"xy\n", "x y\n", "1c1\n< xy\n---\n> x y\n"},
+        {"x\n", " x\n", "1c1\n< x\n---\n>  x\n"},
+        {"x\n", "X\n", "1c1\n< x\n---\n> X\n"},
+        {"", "a\nb\n", "0a1,2\n> a\n> b\n"},
+        {"a\nb\nc\n", "a\nc\n", "2d1\n< b\n"},
+        {"a\nb\n", "a\nc", "2c2\n< b\n---\n> c\n\\ No newline character at end of file\n"},
+        // A run that could stand in several places faces the other text's change, or else goes last.
+        {"1\nx\nb\nc\n2\n", "1\nb\nb\nc\n4\n", "2c2\n< x\n---\n> b\n5c5\n< 2\n---\n> 4\n"},
+        {"1\na\nb\nc\n2\n", "3\na\nb\nb\nc\n4\n", "1c1\n< 1\n---\n> 3\n3a4\n> b\n5c6\n< 2\n---\n> 4\n"},
+    };
+    for (const auto& [base, modified, expected] : cases) {
+        const TextDifference difference(base, modified);
+        EXPECT_EQ(difference.NormalFormat(), expected) << base;
+        EXPECT_EQ(difference.Result(), expected.empty() ? Comparison::Same : Comparison::Different);
+    }
+}
+
+TEST(LineDiffer, AFrequentLineDoesNotCutARewrittenPassageInTwo) {
+    const std::string blanks(6, '\n');
+    const std::string base = "a\nb\nc\n\nd\ne\nf\nkept\n" + blanks + "old end\n";
+    const std::string modified = "g\nh\ni\n\nj\nk\nl\nkept\n" + blanks + "new end\n";
+    EXPECT_THAT(TextDifference(base, modified).NormalFormat(), ::testing::StartsWith("1,7c1,7\n"));
+}
+
+TEST(LineDiffer, TheSearchFindsALongestCommonSubsequence) {
+    std::mt19937 random(1);
+    for (int round = 0; round < 2000; ++round) {
+        lines::Classes a(random() % 25), b(random() % 25);
+        for (lines::Classes* text : {&a, &b}) std::ranges::generate(*text, [&] { return random() % 4 + 1; });
+        const lines::Both<lines::ChangeFlags> edits = lines::SearchEdits(a, b);
+        const auto kept = std::count(edits.base.begin(), edits.base.end(), false);
+        ASSERT_EQ(static_cast<std::size_t>(kept), LongestCommonSubsequence(a, b)) << "round " << round;
+    }
+}
+
+TEST(LineDiffer, HunksAlwaysLeadFromTheBaseToTheModifiedText) {
+    std::mt19937 random(2);
+    for (unsigned round = 0; round < 2000; ++round) {
+        // The first rounds are large enough for the search to give up on a shortest path.
+        const std::size_t size = round < 8 ? 4000 : 40;
+        const std::string base = RandomText(random, random() % size, 2 + round % 50 * 3);
+        const std::string modified = RandomText(random, random() % size, 2 + round % 40 * 5);
+        ASSERT_EQ(Applied(TextDifference(base, modified)), modified) << "round " << round;
+    }
+}
+
+class TextFiles : public ::testing::Test {
+protected:
+    Comparison Compare(std::string_view baseContent, std::string_view modifiedContent) {
+        Put(base, baseContent);
+        Put(modified, modifiedContent);
+        return CompareTextFiles(base, modified, output);
+    }
+
+    TestHome home;
+    const std::string base = home.Path("base"), modified = home.Path("modified"), output = home.Path("output");
+};
+
+TEST_F(TextFiles, StockPatchTurnsTheBaseIntoTheModifiedFile) {
+    std::mt19937 random(3);
+    const std::string newer = "caf\xC3\xA9\n" + RandomText(random, 300, 40) + std::string(30'000, 'x') + "\n";
+    ASSERT_EQ(Compare(RandomText(random, 300, 40), newer), Comparison::Different);
+    const ProcessResult patch = RunProgram({.program = "patch", .arguments = {OnHost(base), OnHost(output)}});
+    ASSERT_TRUE(patch.Succeeded()) << patch.output << patch.errors;
+    EXPECT_EQ(Content(base), newer);
+}
+
+TEST_F(TextFiles, BinaryDataAndTroubleAreNoDifferences) {
+    EXPECT_EQ(Compare("a\0b"s, "a b"), Comparison::Trouble);
+    EXPECT_EQ(Compare("a\0\r\n"s, "a\0\n"s), Comparison::Trouble);
+    EXPECT_EQ(Compare("a\0b"s, "a\0b"s), Comparison::Same);
+    EXPECT_EQ(CompareTextFiles(base, home.Path("missing"), output), Comparison::Trouble);
+    EXPECT_FALSE(files::Exists(output));
+
+    EXPECT_EQ(Compare("a\n", "a\n"), Comparison::Same);
+    EXPECT_EQ(Content(output), "");
+    const DiskFault full("output");
+    EXPECT_EQ(Compare("a\n", "b\n"), Comparison::Trouble);
+}
+
+}  // namespace
+}  // namespace orvane::test
