@@ -54,14 +54,13 @@ bool ExtensionData::CreateDiffReport(std::string_view base, std::string_view mod
     const ReportFiles files{base, modified, report};
     if (!DiffToolValid(diffTool, false)) return Refuse(files, "Analysis add-on is not installed");
     switch (diffTool) {
-        case DiffToolType::Text: return CreateTextDiffReport(files, raw, context);
-        case DiffToolType::Word: return WordDiffEngine().CreateReport(base, modified, report);
-        case DiffToolType::Html: return CreatePimbrelReport(files);
-        case DiffToolType::Xml: return CreateXmlDiffReport(files) || Refuse(files, "Unknown Error");
-        case DiffToolType::Excel: return Refuse(files, "MS-Excel not supported yet");
-        case DiffToolType::OpenOffice: return Refuse(files, "OpenOffice documents not supported yet");
-        default:
-            return Refuse(files, "Analysis tool not defined for this type. Please configure at the File types tab.");
+    case DiffToolType::Text: return CreateTextDiffReport(files, raw, context);
+    case DiffToolType::Word: return WordDiffEngine().CreateReport(base, modified, report);
+    case DiffToolType::Html: return CreatePimbrelReport(files);
+    case DiffToolType::Xml: return CreateXmlDiffReport(files) || Refuse(files, "Unknown Error");
+    case DiffToolType::Excel: return Refuse(files, "MS-Excel not supported yet");
+    case DiffToolType::OpenOffice: return Refuse(files, "OpenOffice documents not supported yet");
+    default: return Refuse(files, "Analysis tool not defined for this type. Please configure at the File types tab.");
     }
 }
 

@@ -1,11 +1,11 @@
 // Starting the programs that show differences and merge: the product's, its add-ons', OpenOffice and the user's own.
 
-#include <fmt/format.h>
-
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "orvcore/setup/ExtensionData.h"
 #include "orvcore/setup/OpenOffice.h"
@@ -72,11 +72,13 @@ std::optional<std::string> CompareInOpenOffice(std::string_view first, std::stri
     std::string missing;
     const std::optional<std::string> program = FindOpenOfficeProgram("soffice.exe", missing);
     if (!program) return missing;
-    if (!RCSSetup::TheSetup().sysParam.OOoItgr) return "OpenOffice integration must be enabled to use the Diff functionality.";
+    if (!RCSSetup::TheSetup().sysParam.OOoItgr)
+        return "OpenOffice integration must be enabled to use the Diff functionality.";
 
     const std::string macro =
         Concat("macro:///ORVANE.Module1.CompareDocuments(", MacroArgument(second), ",", MacroArgument(first), ")");
-    if (RCSSetup::TheSetup().LaunchUtility(Concat("\"", *program, "\" ", QuoteArgument(macro)), true) == 0) return std::nullopt;
+    if (RCSSetup::TheSetup().LaunchUtility(Concat("\"", *program, "\" ", QuoteArgument(macro)), true) == 0)
+        return std::nullopt;
     return "OpenOffice did not compare the documents.";
 }
 
@@ -131,14 +133,14 @@ struct DiffProgram {
 
 DiffProgram ProgramFor(DiffToolType tool) {
     switch (tool) {
-        case DiffToolType::UserCommand:
-        case DiffToolType::Text: return {std::string(OwnDiffProgram), ViewKind::Text};
-        case DiffToolType::Word: return {std::string(OwnDiffProgram), ViewKind::Word};
-        case DiffToolType::Html: return {GetPimbrelPath(), ViewKind::Html};
-        case DiffToolType::Xml: return {GetPimbrelPath(), ViewKind::Xml};
-        case DiffToolType::Excel: return {GetTavrishPath(), ViewKind::Excel};
-        case DiffToolType::Binary: return {PreferredProgram(), ViewKind::Binary};
-        default: TraceAssertion("No difference tool"); return {PreferredProgram(), ViewKind::Text};
+    case DiffToolType::UserCommand:
+    case DiffToolType::Text: return {std::string(OwnDiffProgram), ViewKind::Text};
+    case DiffToolType::Word: return {std::string(OwnDiffProgram), ViewKind::Word};
+    case DiffToolType::Html: return {GetPimbrelPath(), ViewKind::Html};
+    case DiffToolType::Xml: return {GetPimbrelPath(), ViewKind::Xml};
+    case DiffToolType::Excel: return {GetTavrishPath(), ViewKind::Excel};
+    case DiffToolType::Binary: return {PreferredProgram(), ViewKind::Binary};
+    default: TraceAssertion("No difference tool"); return {PreferredProgram(), ViewKind::Text};
     }
 }
 
@@ -176,18 +178,18 @@ bool ExtensionData::DisplayDiffs(std::string_view first, std::string_view second
     const DiffProgram program = ProgramFor(diffTool);
     const std::string request = fmt::format("/`{}{}{}", static_cast<int>(remove), static_cast<char>(program.kind),
                                             static_cast<char>(ModeFor(program.kind, merge, wait, editable)));
-    const std::optional<int> status =
-        RCSSetup::TheSetup().LaunchUtility(program.path, wait, {request, first, second, firstTitle, secondTitle, workFile});
+    const std::optional<int> status = RCSSetup::TheSetup().LaunchUtility(
+        program.path, wait, {request, first, second, firstTitle, secondTitle, workFile});
     return wait && status == 0;
 }
 
 bool ExtensionData::DisplayCustomeMerge(std::string_view a, std::string_view b, std::string_view c) const {
     std::string line;
     switch (mergeTool) {
-        case MergeToolType::OrderAbc: line = UserCommandLine(userMerge, {a, b, c}, mergeLongNames); break;
-        case MergeToolType::OrderBac: line = UserCommandLine(userMerge, {b, a, c}, mergeLongNames); break;
-        case MergeToolType::OrderBca: line = UserCommandLine(userMerge, {b, c, a}, mergeLongNames); break;
-        default: TraceAssertion("No merge tool"); return false;
+    case MergeToolType::OrderAbc: line = UserCommandLine(userMerge, {a, b, c}, mergeLongNames); break;
+    case MergeToolType::OrderBac: line = UserCommandLine(userMerge, {b, a, c}, mergeLongNames); break;
+    case MergeToolType::OrderBca: line = UserCommandLine(userMerge, {b, c, a}, mergeLongNames); break;
+    default: TraceAssertion("No merge tool"); return false;
     }
     if (RunCommandLine(line)) return true;
     ShowError(Text::CannotLaunch, line);

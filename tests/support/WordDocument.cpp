@@ -1,8 +1,8 @@
 #include "tests/support/WordDocument.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "orvcore/util/PathUtils.h"
 #include "platform/Strings.h"
@@ -31,7 +31,8 @@ constexpr std::string_view Relationships = R"(
 
 void PutWordDocument(std::string_view path, std::initializer_list<std::string_view> paragraphs) {
     std::string body = R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)";
-    for (const std::string_view text : paragraphs) body += "<w:p><w:r><w:t>" + EscapeMarkup(text) + "</w:t></w:r></w:p>";
+    for (const std::string_view text : paragraphs)
+        body += "<w:p><w:r><w:t>" + EscapeMarkup(text) + "</w:t></w:r></w:p>";
     body += "</w:body></w:document>";
 
     const Sandbox package;

@@ -15,20 +15,16 @@ inline constexpr TextEntry ReinstallAddOn{
 inline constexpr TextEntry MakeAddOnDefaultTool{
     424, "Do you wish to set %1 as the default comparison tool for extensions associated with this tool (%2) ?"};
 inline constexpr TextEntry InstallSelectedAddOn{
-    425,
-    "You have selected to analyze this file type with an add-on which is not installed.\n"
-    "Do you want to install %1 now ?"};
+    425, "You have selected to analyze this file type with an add-on which is not installed.\n"
+         "Do you want to install %1 now ?"};
 inline constexpr TextEntry RecommendPimbrelForHtml{
-    428,
-    "In order to get the best output when comparing 'html' files\n"
-    "we recommend that you download and install Pimbrel.\n\nDo you want to install now ?"};
+    428, "In order to get the best output when comparing 'html' files\n"
+         "we recommend that you download and install Pimbrel.\n\nDo you want to install now ?"};
 inline constexpr TextEntry RecommendTavrish{
-    429,
-    "In order to get the best output when comparing MS-Excel files\n"
-    "we recommend that you download and install Tavrish.\n\nDo you want to install now ?"};
+    429, "In order to get the best output when comparing MS-Excel files\n"
+         "we recommend that you download and install Tavrish.\n\nDo you want to install now ?"};
 inline constexpr TextEntry RecommendPimbrelForXml{
-    430,
-    "In order to get the best output when comparing 'xml' files\n"
-    "we recommend that you download and install Pimbrel.\n\nDo you want to install now ?"};
+    430, "In order to get the best output when comparing 'xml' files\n"
+         "we recommend that you download and install Pimbrel.\n\nDo you want to install now ?"};
 
 }  // namespace orvane::Text

@@ -43,7 +43,9 @@ protected:
         return {std::sregex_token_iterator(page.begin(), page.end(), source, 1), std::sregex_token_iterator()};
     }
 
-    static std::string Open(const std::string& url) { return ToLf(Content(FromHostPath(ReplaceAll(url, "file://", "")))); }
+    static std::string Open(const std::string& url) {
+        return ToLf(Content(FromHostPath(ReplaceAll(url, "file://", ""))));
+    }
 };
 
 TEST(HtmlNormaliser, PutsOneTagOnALine) {
@@ -72,7 +74,8 @@ TEST_F(HtmlReport, ChangesAreMarkedInThePageItself) {
         {"<font color=red>same</font><p>pay now", "<font color=blue>same</font><p>pay later",
          "<font color=blue>same</font><p>pay @[-now-]{+later+}"},
         {"<title>Old</title><p>pay now", "<title>New</title><p>pay later",
-         "<title> [Title Changes - See source mode]  [Title Changes - See source mode] </title><p>pay @[-now-]{+later+}"},
+         "<title> [Title Changes - See source mode]  [Title Changes - See source mode] </title><p>pay "
+         "@[-now-]{+later+}"},
         {"<style>p{top:0}</style><p>pay now", "<style>b{left:1}</style><p>pay later",
          "<style>b{left:1}</style><p>pay @[-now-]{+later+}"},
         {"<p>Smith &amp; Sons</p>", "<p>Smith &lt; Sons</p>", "<p>Smith @[-&amp;-]{+&lt;+} Sons</p>"},
@@ -126,14 +129,15 @@ TEST_F(HtmlReport, FragmentsAreWrappedAndDataIslandsGoLast) {
 TEST_F(HtmlReport, ImagesAreFoundBesideTheirOwnDocument) {
     const std::string old = Page("<p><img src=\"pics/a.gif\"></p>");
     const std::string now = Page("<p><img SRC=pics\\b.gif></p>");
-    EXPECT_THAT(Marked(old, now), HasSubstr(Concat("@<span class=\"HDImgDeleted\"><img src=\"file://", home.HostPath("old"),
-                                                   "/pics/a.gif\"> </span>\n<img SRC=\"file://", home.HostPath(),
-                                                   "/new%20%231/pics/b.gif\">")));
+    EXPECT_THAT(Marked(old, now), HasSubstr(Concat("@<span class=\"HDImgDeleted\"><img src=\"file://",
+                                                   home.HostPath("old"), "/pics/a.gif\"> </span>\n<img SRC=\"file://",
+                                                   home.HostPath(), "/new%20%231/pics/b.gif\">")));
     ProductKey(Hive::User).SetBool("AddAbsPath", false);
     EXPECT_THAT(Report(), Not(HasSubstr("file://")));
 
     EXPECT_EQ(RewriteImage("http://host/a/page.htm", "<img src='b.gif'>"), "<img src=\"http://host/a/b.gif\">");
-    EXPECT_EQ(RewriteImage("http://host", "<img alt='src=x' src=/b.gif>"), "<img alt='src=x' src=\"http://host/b.gif\">");
+    EXPECT_EQ(RewriteImage("http://host", "<img alt='src=x' src=/b.gif>"),
+              "<img alt='src=x' src=\"http://host/b.gif\">");
     for (const char* tag : {"<img src='http://other/b.gif'>", "<img>", "<img src='open>"}) {
         EXPECT_EQ(RewriteImage(base, tag), tag);
     }

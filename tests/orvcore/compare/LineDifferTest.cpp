@@ -1,11 +1,12 @@
-#include <gmock/gmock.h>
+#include "orvcore/compare/lines/LineDiffer.h"
 
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "orvcore/compare/lines/LineDiffer.h"
+#include <gmock/gmock.h>
+
 #include "orvcore/compare/lines/TextDifference.h"
 #include "platform/Files.h"
 #include "platform/Process.h"

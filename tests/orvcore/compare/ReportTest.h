@@ -1,10 +1,10 @@
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <regex>
 #include <string>
 #include <string_view>
+
+#include <gmock/gmock.h>
 
 #include "orvcore/compare/DiffEngine.h"
 #include "platform/Strings.h"

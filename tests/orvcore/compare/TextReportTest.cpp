@@ -29,7 +29,8 @@ std::string NumberedLines(int first, int last, std::string_view suffix = "") {
 
 TEST_F(TextReport, ChangedLinesAreRefinedToTheirWords) {
     const Case cases[] = {
-        {"The tenant pays monthly.\n", "The tenant pays in advance.\n", "The tenant pays @[-monthly-]{+in advance+}.\n"},
+        {"The tenant pays monthly.\n", "The tenant pays in advance.\n",
+         "The tenant pays @[-monthly-]{+in advance+}.\n"},
         {"The landlord shall give notice of ten days.\n", "The tenant shall give notice of two weeks.\n",
          "The @[-landlord -]{+tenant +}shall give notice of [-ten days-]{+two weeks+}.\n"},
         {"Pay 1500 in full.\n", "Pay 1800 in full.\n", "Pay 1@[-5-]{+8+}00 in full.\n"},
@@ -63,10 +64,12 @@ TEST_F(TextReport, OneWordChangedBetweenTwoRevisionsOfStockRcs) {
 }
 
 TEST_F(TextReport, ALargeBlockIsPairedInOrderUntilAPairIsUnlike) {
-    const std::string marked = Marked(NumberedLines(1, 2, " old") + "Nothing alike\n" + NumberedLines(4, 21, " old"),
-                                      NumberedLines(1, 2, " new") + "Wholly different\n" + NumberedLines(4, 21, " new"));
-    EXPECT_EQ(marked, "line 1 @[-old-]{+new+}\nline 2 [-old-]{+new+}\n[-Nothing alike\n" + NumberedLines(4, 21, " old") +
-                          "-]{+Wholly different\n+}{+" + NumberedLines(4, 21, " new") + "+}");
+    const std::string marked =
+        Marked(NumberedLines(1, 2, " old") + "Nothing alike\n" + NumberedLines(4, 21, " old"),
+               NumberedLines(1, 2, " new") + "Wholly different\n" + NumberedLines(4, 21, " new"));
+    EXPECT_EQ(marked, "line 1 @[-old-]{+new+}\nline 2 [-old-]{+new+}\n[-Nothing alike\n" +
+                          NumberedLines(4, 21, " old") + "-]{+Wholly different\n+}{+" + NumberedLines(4, 21, " new") +
+                          "+}");
 }
 
 TEST_F(TextReport, AVeryLongLineDoesNotShiftTheMarks) {
@@ -112,8 +115,10 @@ TEST_F(TextReport, StylesAndNavigationFollowTheSettings) {
     EXPECT_THAT(page, HasSubstr("\tvar cnt = 2;\n"));
     EXPECT_THAT(page, Not(HasSubstr("charset")));
 
-    engine.SetOptions({.addedStyle = {.fontStyle = FontStyle::Bold, .underline = true, .fontName = "Arial", .fontSize = 9}});
-    EXPECT_THAT(Report(), HasSubstr("font-weight:bold;text-decoration:underline ; font-family: Arial ; font-size: 9pt;}"));
+    engine.SetOptions(
+        {.addedStyle = {.fontStyle = FontStyle::Bold, .underline = true, .fontName = "Arial", .fontSize = 9}});
+    EXPECT_THAT(Report(),
+                HasSubstr("font-weight:bold;text-decoration:underline ; font-family: Arial ; font-size: 9pt;}"));
     ProductKey(Hive::User).SetBool("UseDefaultStyle", false);
     EXPECT_THAT(Report(), Not(HasSubstr("<style")));
 }
@@ -177,8 +182,9 @@ TEST(XmlLines, EachOpeningTagBeginsALine) {
 }
 
 TEST_F(XmlReport, AChangedAttributeIsRefinedAndLayoutIsNoChange) {
-    EXPECT_EQ(Marked(R"(<lease><rent due="monthly" sum="500"/></lease>)", R"(<lease><rent due="never" sum="500"/></lease>)"),
-              "\n&lt;lease&gt;\n&lt;rent due=\"@[-monthly-]{+never+}\" sum=\"500\"/&gt;&lt;/lease&gt;\n");
+    EXPECT_EQ(
+        Marked(R"(<lease><rent due="monthly" sum="500"/></lease>)", R"(<lease><rent due="never" sum="500"/></lease>)"),
+        "\n&lt;lease&gt;\n&lt;rent due=\"@[-monthly-]{+never+}\" sum=\"500\"/&gt;&lt;/lease&gt;\n");
     EXPECT_EQ(Report("<a><b>x</b><c/></a>", "<a>\n  <b>x</b>\n  <c/>\n</a>\n"), IdenticalPage);
     EXPECT_TRUE(result);
 

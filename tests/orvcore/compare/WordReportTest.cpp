@@ -28,7 +28,8 @@ TEST_F(WordReport, ADocumentThatCannotBeConvertedGivesTheReason) {
     PutWordDocument(base, {"Lease"});
     const std::string whole = Content(base);
     EXPECT_EQ(Report(whole, "garbage"), page("'" + OnHost(modified) + "' is not a Word document"));
-    EXPECT_EQ(Report(whole, whole.substr(0, whole.size() / 2)), page("LibreOffice cannot convert '" + OnHost(modified) + "'"));
+    EXPECT_EQ(Report(whole, whole.substr(0, whole.size() / 2)),
+              page("LibreOffice cannot convert '" + OnHost(modified) + "'"));
     EXPECT_FALSE(result);
 
     const ScopedEnvironment noPrograms("PATH", home.HostPath());
