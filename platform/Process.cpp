@@ -48,6 +48,12 @@ public:
     void CloseWriteEnd() {
         if (ends_[1] >= 0) close(std::exchange(ends_[1], -1));
     }
+    /// Refuses more than a pipe is sure to hold while nobody reads it.
+    bool FillAndClose(std::string_view bytes) {
+        const bool filled = bytes.size() <= PIPE_BUF && write(WriteEnd(), bytes.data(), bytes.size()) == std::ssize(bytes);
+        CloseWriteEnd();
+        return filled;
+    }
 
 private:
     std::array<int, 2> ends_{};
@@ -216,14 +222,15 @@ Command CommandFromWords(std::string_view program, const std::vector<std::string
 
 ProcessResult RunProgram(const Command& command) {
     ProcessResult result;
+    Pipe input;
     Pipe output;
     Pipe errors;
-    if (!output || !errors) return result;
+    if (!input || !output || !errors || !input.FillAndClose(command.input)) return result;
 
     Launch launch(command);
+    launch.Redirect(STDIN_FILENO, input.ReadEnd());
     launch.Redirect(STDOUT_FILENO, output.WriteEnd());
     launch.Redirect(STDERR_FILENO, command.errorsToOutput ? output.WriteEnd() : errors.WriteEnd());
-    launch.Silence(STDIN_FILENO);
     const bool ownSession = command.timeout || command.withoutTerminal;
     if (ownSession) launch.UseOwnSession();
     const std::optional<pid_t> id = launch.Prepare() ? launch.Start() : std::nullopt;

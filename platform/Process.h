@@ -19,7 +19,7 @@ namespace orvane {
 /// The status of a program that could not be started, was killed by a signal or ran out of time.
 inline constexpr int ProgramFailed = -1;
 
-/// One run of a host program. Its standard input is empty.
+/// One run of a host program.
 struct Command {
     std::string program;
     /// Handed over byte for byte; `HostArgument` turns a Windows path into one.
@@ -28,6 +28,8 @@ struct Command {
     std::string folder;
     /// Set on top of the caller's environment; a variable without a value is removed.
     std::map<std::string, std::optional<std::string>> environment;
+    /// All of its standard input: at most `PIPE_BUF` bytes, such as a password that must not show among the arguments.
+    std::string input;
     /// When it has passed, the program is killed together with its children.
     std::optional<std::chrono::milliseconds> timeout;
     /// Whether the program is kept from the user's terminal, so that it cannot stop to ask for a password there.
