@@ -50,7 +50,8 @@ public:
     }
     /// Refuses more than a pipe is sure to hold while nobody reads it.
     bool FillAndClose(std::string_view bytes) {
-        const bool filled = bytes.size() <= PIPE_BUF && write(WriteEnd(), bytes.data(), bytes.size()) == std::ssize(bytes);
+        const bool filled =
+            bytes.size() <= PIPE_BUF && write(WriteEnd(), bytes.data(), bytes.size()) == std::ssize(bytes);
         CloseWriteEnd();
         return filled;
     }

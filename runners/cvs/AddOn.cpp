@@ -29,14 +29,14 @@ struct Verb {
 };
 
 constexpr std::array LauncherVerbs{
-    Verb{"login", Login},   Verb{"ver", Version},  Verb{"info", Describe},   Verb{"ls", List},
-    Verb{"log", Log},       Verb{"tag", Tag},      Verb{"admin", Administer}, Verb{"editors", Editors},
-    Verb{"edit", Edit},     Verb{"unedit", Unedit}, Verb{"co", CheckOutModule}, Verb{"update", UpdateFolder},
-    Verb{"add", Add},       Verb{"commit", Commit}, Verb{"import", ImportFolder},
+    Verb{"login", Login}, Verb{"ver", Version},   Verb{"info", Describe},       Verb{"ls", List},
+    Verb{"log", Log},     Verb{"tag", Tag},       Verb{"admin", Administer},    Verb{"editors", Editors},
+    Verb{"edit", Edit},   Verb{"unedit", Unedit}, Verb{"co", CheckOutModule},   Verb{"update", UpdateFolder},
+    Verb{"add", Add},     Verb{"commit", Commit}, Verb{"import", ImportFolder},
 };
 
 constexpr std::array ProgramVerbs{
-    Verb{"update", UpdateFile}, Verb{"remove", Remove}, Verb{"admin", Administer}, Verb{"import", CreateModule},
+    Verb{"update", UpdateFile}, Verb{"remove", Remove}, Verb{"admin", Administer},  Verb{"import", CreateModule},
     Verb{"rlog", WriteReport},  Verb{"log", WriteLog},  Verb{"status", PostStatus}, Verb{"brstatus", PostBranchStatus},
 };
 

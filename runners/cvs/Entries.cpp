@@ -49,7 +49,8 @@ void Entries::Unschedule(std::string_view name) {
 bool Entries::Save() const {
     std::string text;
     for (const auto& [name, entry] : byName) {
-        text += Concat("/", name, "/", entry.revision, "/", entry.timestamp, "/", entry.options, "/", entry.sticky, "\n");
+        text +=
+            Concat("/", name, "/", entry.revision, "/", entry.timestamp, "/", entry.options, "/", entry.sticky, "\n");
     }
     for (const auto& [key, line] : otherLines_) text += line + '\n';
     const std::string log = path_ + ".Log";

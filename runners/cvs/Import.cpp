@@ -42,7 +42,8 @@ public:
         constexpr std::string_view Wrapper = "-W", Binary = " -k 'b'";
         for (const std::string_view option : options) {
             if (option.starts_with(Wrapper) && option.ends_with(Binary)) {
-                binaryPatterns_.emplace_back(option.substr(Wrapper.size(), option.size() - Wrapper.size() - Binary.size()));
+                binaryPatterns_.emplace_back(
+                    option.substr(Wrapper.size(), option.size() - Wrapper.size() - Binary.size()));
             }
         }
     }

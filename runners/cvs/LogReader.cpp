@@ -90,7 +90,9 @@ std::optional<History> ReadLog(std::string_view log) {
     TakeHeader(lines, history);
     history.description = TakeText(lines);
     while (!lines.empty()) history.revisions.push_back(TakeRevision(lines));
-    const auto isRevision = [](const Revision& revision) { return IsNumber(revision.number) && !IsLine(revision.number); };
+    const auto isRevision = [](const Revision& revision) {
+        return IsNumber(revision.number) && !IsLine(revision.number);
+    };
     if (history.revisions.empty() || !std::ranges::all_of(history.revisions, isRevision)) return std::nullopt;
     return history;
 }

@@ -31,9 +31,8 @@ constexpr std::array Tips{
     Tip{"ssh", ThroughSsh},
     Tip{"server", ThroughSsh},
     Tip{"ext", ThroughSsh},
-    Tip{"local",
-        "Works on a repository folder of this computer, without a server or a login.\n"
-        "Create the folder with \"cvs -d FOLDER init\".\n"},
+    Tip{"local", "Works on a repository folder of this computer, without a server or a login.\n"
+                 "Create the folder with \"cvs -d FOLDER init\".\n"},
 };
 
 StockCommand WithStockDates(Arguments arguments, std::string_view verb, std::string_view dateOption) {

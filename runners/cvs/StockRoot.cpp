@@ -14,7 +14,8 @@ namespace {
 std::string_view StockMethod(std::string_view method) {
     if (method == "pserver") return method;
     if (method == "ssh" || method == "server" || method == "ext") return "ext";
-    throw CommandError(Concat("the access method \"", method, "\" is not available on this system; use pserver or ssh"));
+    throw CommandError(
+        Concat("the access method \"", method, "\" is not available on this system; use pserver or ssh"));
 }
 
 std::string LocalRoot(std::string_view root) {
@@ -51,7 +52,8 @@ std::string StockAddress(std::string_view address, std::string_view portOption) 
     const std::string_view user = address.substr(0, hostBegin);
     const std::string_view host = address.substr(hostBegin);
     // A ":" would begin a password, and a "-" an option of ssh.
-    if (Contains(user, ":") || user.starts_with('-') || host.empty() || host.starts_with('-') || Contains(address, "/")) {
+    if (Contains(user, ":") || user.starts_with('-') || host.empty() || host.starts_with('-') ||
+        Contains(address, "/")) {
         throw CommandError("the user or host name is not valid");
     }
     return Contains(host, ":") ? std::string(address) : Concat(address, ":", portOption);

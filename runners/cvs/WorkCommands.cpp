@@ -87,7 +87,7 @@ void UpdateWorkFile(Client& client, const std::string& name, const std::string& 
 }
 
 /// Stock "unedit" takes the user's changes back. So it gets a work folder of its own, with an unchanged dummy.
-void EndEdit(Client& client, const std::string& name) {
+bool EndEdit(Client& client, const std::string& name) {
     const Scratch folder = Checked(Scratch::NewFolder("cvs"), GetSystemTempFolder());
     const auto put = [&](std::string_view file, std::string_view text) { Destination{folder / file}.Receive(text); };
     put("CVS\\Root", ReadAdminFile(client.Folder(), "Root") + "\n");
@@ -96,10 +96,11 @@ void EndEdit(Client& client, const std::string& name) {
     put("CVS\\Baserev", Concat("B", name, "/1.1/\n"));
     put(BaseCopy(".", name), "");
     put(name, "");
-    client.Run({"unedit", {}, {name}, folder.Path()});
+    if (!client.Try({"unedit", {}, {name}, folder.Path()}).Succeeded()) return false;
 
     const std::string base = BaseCopy(client.Folder(), name);
     if (files::SetReadOnly(base, false)) files::Delete(base);
+    return true;
 }
 
 void SaveEntries(const Entries& entries, const Client& client) {
@@ -111,7 +112,8 @@ void SaveEntries(const Entries& entries, const Client& client) {
 void CheckOutModule(Client& client, const Words& words) {
     Arguments arguments(words, "r");
     const bool unixLineEnds = arguments.Take(UnixLineEndsOption).has_value();
-    WithStoredLineEnds(client.PathOf(arguments.Name()), {}, unixLineEnds, [&] { client.Run(arguments.For("checkout")); });
+    WithStoredLineEnds(client.PathOf(arguments.Name()), {}, unixLineEnds,
+                       [&] { client.Run(arguments.For("checkout")); });
 }
 
 void UpdateFolder(Client& client, const Words& words) {
@@ -165,8 +167,7 @@ void Commit(Client& client, const Words& words) {
     WithStoredLineEnds(client.Folder(), arguments.names, false, [&] { client.Run(arguments.For("commit")); });
     // A commit ends the edit, but the stock program skips a file that has not changed.
     for (const std::string& name : arguments.names) {
-        const bool exists = Entries(client.Folder()).Find(name) != nullptr;
-        if (exists && files::Exists(BaseCopy(client.Folder(), name))) EndEdit(client, name);
+        if (files::Exists(BaseCopy(client.Folder(), name))) EndEdit(client, name);
     }
 }
 
@@ -182,7 +183,7 @@ void Edit(Client& client, const Words& words) {
 
 void Unedit(Client& client, const Words& words) {
     // "-u" names a user, but a server ends only the edits of the one who asks.
-    EndEdit(client, Arguments(words, "u").Name());
+    if (!EndEdit(client, Arguments(words, "u").Name())) throw StockFailure();
 }
 
 }  // namespace orvane::cvs

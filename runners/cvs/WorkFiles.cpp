@@ -69,7 +69,7 @@ void WithStoredLineEnds(std::string_view folder, const std::vector<std::string>&
         GiveWorkingLineEnds(converted);
         throw;
     }
-    GiveWorkingLineEnds(unixLineEnds ? converted : TextFiles(folder, names));
+    if (!unixLineEnds) GiveWorkingLineEnds(TextFiles(folder, names));
 }
 
 bool IsWorkFolder(std::string_view folder) {
