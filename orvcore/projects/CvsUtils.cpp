@@ -105,6 +105,20 @@ std::size_t CvsUtils::GetModulePosition(std::string_view path, std::string_view 
     return slash == path.npos ? slash : slash + 1;
 }
 
+std::string CvsUtils::GetDisplayRep() const {
+    const std::string root = GetMode() == ServerMode::Local ? GetRepRoot() : Concat(GetHost(), ":", GetRepRoot());
+    return GetModule().empty() ? root : Concat(root, "\\", GetModule());
+}
+
+std::string CvsUtils::GetPathHead(std::string_view path, std::string_view module) {
+    const std::size_t position = GetModulePosition(path, module);
+    return std::string(position == path.npos ? path : path.substr(0, position - 1));
+}
+
+std::string CvsUtils::AdjustWorkRoot(std::string_view path) const {
+    return path.empty() ? std::string() : Concat(GetPathHead(path), "\\", GetModule());
+}
+
 std::string CvsUtils::GetPathTail(std::string_view path, std::string_view module) {
     const std::size_t position = GetModulePosition(path, module);
     return std::string(position == path.npos ? path : path.substr(position));

@@ -58,6 +58,13 @@ public:
     /// The repository root within `path`, which is host, ":", root, a separator and the module.
     std::string RepositoryRoot(std::string_view path) const;
     static std::string RepositoryRoot(const ProjectData& project);
+    /// Host, ":" and root (the root alone for a local repository), then a backslash and the module if there is one.
+    std::string GetDisplayRep() const;
+    /// `path` up to the separator before `module`; all of `path` when the module does not occur in it.
+    static std::string GetPathHead(std::string_view path, std::string_view module);
+    std::string GetPathHead(std::string_view path) const { return GetPathHead(path, GetModule()); }
+    /// `path` ending in the module, as every work root of a CVS project does. Empty stays empty.
+    std::string AdjustWorkRoot(std::string_view path) const;
     /// `path` from where `module` occurs in it as whole components; all of `path` when it does not.
     static std::string GetPathTail(std::string_view path, std::string_view module);
 

@@ -13,6 +13,7 @@ namespace orvane {
 
 class CvsUtils;
 class ProjectData;
+class ProjectPrm;
 struct RemoteFolderParams;
 
 /// The data files of a CVS project, which are checked out into `CvsUtils::StpLocalPath`.
@@ -40,6 +41,11 @@ public:
     virtual std::string GetPrjHierarchyFile(RemoteFolderParams& /*server*/) { return {}; }
     /// Puts the login remembered for the host of `server` into it.
     virtual void GetDefaultUser(RemoteFolderParams& /*server*/) {}
+    /// Connects to the project on the server, creating it there when it is new. `error` says why that failed.
+    virtual bool CreateProject(RemoteFolderParams& /*server*/, std::string_view /*workRoot*/, std::string& error) {
+        error = "The server cannot be reached.";
+        return false;
+    }
     /// On the server: the path of a bundle of the data files in `folder`; empty on failure.
     virtual std::string GetStpFilesInOneFile(std::string_view /*folder*/, UserGroup::Permissions /*rights*/,
                                              std::string_view /*rootFolder*/) {
@@ -55,6 +61,8 @@ public:
                                   const CStrMap<int>* /*exclusions*/) {
         return false;
     }
+    /// The working folder that the database names for the project of these parameters; empty when there is none.
+    virtual std::string OpenProject(const ProjectPrm& /*prm*/) { return {}; }
     /// Copies every file of the project `source`, with its history, into the project `target`. Without
     /// `writeRevisionTags`, Office documents arrive untouched. True when the import ran to its end.
     virtual bool ImportProject(std::string_view /*source*/, std::string_view /*target*/, bool /*writeRevisionTags*/) {
