@@ -54,6 +54,10 @@ CvsUtils::UserOptions CvsUtils::GetUserOptions() {
     return userOptions;
 }
 
+ProjectData& CvsUtils::GetProjectData() const {
+    return settings_.project ? *settings_.project : ProjectData::Null();
+}
+
 std::string_view CvsUtils::GetStringByMode(ServerMode mode) {
     switch (mode) {
     case ServerMode::Pserver: return "pserver";
@@ -125,9 +129,9 @@ std::string CvsUtils::GetPathTail(std::string_view path, std::string_view module
 }
 
 std::string CvsUtils::StpLocalDir(bool withModule) const {
-    const std::string folder = settings_.project
-                                   ? settings_.project->GetLocalPath()
-                                   : RCSSetup::GetLocalDataPath() + SafeFileName(GetHost(), NonAscii::Replace);
+    // A local repository has no host, and its modules must not land among the folders of projects.
+    const std::string host = GetHost().empty() ? "_" : SafeFileName(GetHost(), NonAscii::Replace);
+    const std::string folder = settings_.project ? settings_.project->GetLocalPath() : RCSSetup::GetLocalDataPath() + host;
     return withModule ? Concat(folder, "\\", GetModule()) : folder;
 }
 

@@ -14,6 +14,9 @@ namespace orvane::cvs {
 inline constexpr std::string_view ProgramName = "vhcvs.exe";
 /// Where "vhcvs.exe" writes its errors.
 inline constexpr std::string_view ErrorFile = "c:/cvserr.log";
+/// For technical support, when its "log" fails: what the server answered, and what the client complained of.
+inline constexpr std::string_view LogAnswerFile = "C:\\Temp\\rlog.txt";
+inline constexpr std::string_view LogComplaintFile = "C:\\Temp\\Tlog.txt";
 
 /// The launcher: commands that answer with text.
 class Launcher {

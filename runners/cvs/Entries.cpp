@@ -36,14 +36,15 @@ const Entry* Entries::Find(std::string_view name) const {
     return found == byName.end() ? nullptr : &found->second;
 }
 
-void Entries::Unschedule(std::string_view name) {
+bool Entries::Unschedule(std::string_view name) {
     const auto found = byName.find(name);
-    if (found == byName.end()) return;
+    if (found == byName.end() || !(found->second.IsAdded() || found->second.IsRemoved())) return false;
     if (found->second.IsAdded()) {
         byName.erase(found);
-    } else if (found->second.IsRemoved()) {
+    } else {
         found->second.revision.erase(0, 1);
     }
+    return true;
 }
 
 bool Entries::Save() const {

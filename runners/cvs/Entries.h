@@ -29,8 +29,8 @@ public:
     /// Null when the file is unknown.
     const Entry* Find(std::string_view name) const;
 
-    /// Takes back an addition or removal that is not committed yet.
-    void Unschedule(std::string_view name);
+    /// Takes back an addition or removal that is not committed yet. False when there is none.
+    bool Unschedule(std::string_view name);
 
     bool Save() const;
 

@@ -4,6 +4,7 @@
 
 #include "runners/LineEnds.h"
 #include "runners/Records.h"
+#include "runners/cvs/AddOn.h"
 #include "runners/cvs/Commands.h"
 #include "runners/cvs/LogReader.h"
 
@@ -12,10 +13,6 @@ namespace orvane::cvs {
 using namespace runners;
 
 namespace {
-
-// For technical support, when a log cannot be had: what the server answered, and what the client complained of.
-constexpr std::string_view AnswerFile = "C:\\Temp\\rlog.txt";
-constexpr std::string_view ComplaintFile = "C:\\Temp\\Tlog.txt";
 
 History HistoryIn(const ProcessResult& log) {
     if (!log.Succeeded()) throw StockFailure();
@@ -56,8 +53,8 @@ void WriteLog(Client& client, const Words& words) {
     try {
         Checked(files::Write(output, LogReply(HistoryIn(log))), output);
     } catch (const CommandError& error) {
-        files::Write(AnswerFile, log.output);
-        files::Write(ComplaintFile, Concat(log.errors, error.what(), "\n"));
+        files::Write(LogAnswerFile, log.output);
+        files::Write(LogComplaintFile, Concat(log.errors, error.what(), "\n"));
         throw;
     }
 }

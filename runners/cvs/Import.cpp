@@ -76,8 +76,7 @@ public:
         for (const std::string& path : added_) {
             const std::size_t name = path.rfind('/') + 1;
             Entries entries(client_.PathOf(path.substr(0, name)));
-            entries.Unschedule(path.substr(name));
-            entries.Save();
+            if (entries.Unschedule(path.substr(name))) entries.Save();
         }
     }
 

@@ -19,10 +19,6 @@ using LineSpan = std::span<const std::string_view>;
 constexpr std::string_view RevisionSeparator = "----------------------------";
 constexpr std::string_view FileSeparator = "========================";
 
-std::optional<std::string_view> After(std::string_view prefix, std::string_view line) {
-    return line.starts_with(prefix) ? std::optional(line.substr(prefix.size())) : std::nullopt;
-}
-
 std::string RealNumber(std::string_view number) {
     const std::string_view line = Stem(number);
     if (IsOnTrunk(number) || !line.ends_with(".0")) return std::string(number);
@@ -48,8 +44,8 @@ void TakeHeader(LineSpan& lines, History& history) {
         lines = lines.subspan(1);
         if (line == "description:") return;
         if (!line.starts_with('\t')) inSymbols = line == "symbolic names:";
-        if (const auto branch = After("branch: ", line)) history.defaultBranch = *branch;
-        if (const auto mode = After("keyword substitution: ", line)) history.keywordMode = *mode;
+        if (const auto branch = AfterPrefix(line, "branch: ")) history.defaultBranch = *branch;
+        if (const auto mode = AfterPrefix(line, "keyword substitution: ")) history.keywordMode = *mode;
         if (const std::size_t colon = line.find(": "); inSymbols && colon != std::string_view::npos) {
             history.symbols.push_back({std::string(Trim(line.substr(0, colon))), RealNumber(line.substr(colon + 2))});
         }
@@ -59,10 +55,10 @@ void TakeHeader(LineSpan& lines, History& history) {
 void ReadDateLine(std::string_view line, Revision& revision) {
     for (const std::string_view padded : Split(line, ';')) {
         const std::string_view field = Trim(padded);
-        if (const auto date = After("date: ", field)) revision.date = DateStrToCtime(*date);
-        if (const auto author = After("author: ", field)) revision.author = *author;
-        if (const auto state = After("state: ", field)) revision.state = *state;
-        if (const auto counts = After("lines: +", field)) {
+        if (const auto date = AfterPrefix(field, "date: ")) revision.date = DateStrToCtime(*date);
+        if (const auto author = AfterPrefix(field, "author: ")) revision.author = *author;
+        if (const auto state = AfterPrefix(field, "state: ")) revision.state = *state;
+        if (const auto counts = AfterPrefix(field, "lines: +")) {
             revision.linesAdded = LeadingInt(*counts);
             revision.linesDeleted = LeadingInt(counts->substr(counts->find('-') + 1));
         }
@@ -70,7 +66,7 @@ void ReadDateLine(std::string_view line, Revision& revision) {
 }
 
 Revision TakeRevision(LineSpan& lines) {
-    const std::string_view number = *After("revision ", lines[1]);
+    const std::string_view number = *AfterPrefix(lines[1], "revision ");
     Revision revision{.number = std::string(number.substr(0, number.find('\t')))};
     ReadDateLine(lines[2], revision);
     lines = lines.subspan(3);

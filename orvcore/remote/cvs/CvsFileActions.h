@@ -1,0 +1,79 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvcore/core/backend/GnuRcsFileActions.h"
+
+namespace orvane {
+
+class CvsUtils;
+
+/// The back-end of a file in a CVS project. Each operation is a command of the CVS add-on in the work file's folder.
+///
+/// A lock is a reserved edit, a check-out into the work file merges with the user's changes, and a renamed file begins
+/// a new history. CVS has no place for a check-in's symbolic name, state or date.
+class CvsFileActions final : public GnuRcsFileActions {
+public:
+    explicit CvsFileActions(RCSFile& owner);
+
+    bool CreateArchiveDir() override { return true; }
+    OperationReturnState CreateArchive(bool binary, bool force) override;
+
+    /// An edit does not change an archive's time, so after `InvalidateFile` the answer is `MustBeRead` until the head
+    /// has been read.
+    std::time_t GetArchiveTime() override;
+    bool ArchiveTimeFromHead() override { return !IsLocal(); }
+    void InvalidateFile(bool removed) override;
+
+    OperationReturnState Rlog(std::string_view outFile) override;
+    OperationReturnState Admin(std::string_view option1, std::string_view option2) override;
+    /// Another user's edit cannot be broken.
+    OperationReturnState SetLock(bool lock) override;
+    OperationReturnState CheckOut(const CheckOutRequest& request) override;
+    OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
+
+    std::optional<HeadInfo> GetHeadInfo(ArchiveFacts& facts) override;
+    std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) override;
+
+    OperationReturnState Rename(std::string_view newWork, bool move) override;
+    OperationReturnState SoftDelete(bool deleted, std::string_view message) override;
+    /// On a server nothing is deleted, and the answer is true.
+    bool DeleteArchive() override;
+
+    bool UseLockFile() override { return false; }
+    bool RemoveLockFile() override { return false; }
+    OperationReturnState CreateRevisionInfoFile(std::string_view outFile, bool detailed) override;
+    OperationReturnState RequestStatus(std::string_view mailslot) override;
+
+    /// Brings CVS's record of the work file up to the head, and keeps the file's content.
+    bool SetMerged() override;
+
+private:
+    CvsUtils& GetCvsUtils() const;
+    bool IsLocal() const;
+    std::string WorkFolder() const;
+    /// The work file's name as an argument.
+    std::string GetWorkFileName() const;
+    /// The file of a local repository; deleted ones, and those that live on branches only, are in the "Attic".
+    std::string LocalArchive() const;
+    /// "-r" and the file's branch, or "-A" for the trunk.
+    std::string LineOption() const;
+    bool IsCheckedOutOnAnotherLine() const;
+    bool CheckAdminAllowed(bool show) const;
+    OperationReturnState RunCvs(std::vector<std::string> arguments);
+
+    OperationReturnState RemoveAndCommit(std::string_view message);
+    OperationReturnState AddAndCommit(std::string_view message);
+    OperationReturnState Delete(std::string_view message);
+    OperationReturnState Restore(std::string_view message);
+    OperationReturnState MoveArchive(std::string_view newWork);
+    bool IsFreeInRepository(std::string_view work);
+
+    bool headMayHaveChanged_ = false;
+};
+
+}  // namespace orvane
