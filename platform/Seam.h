@@ -32,4 +32,11 @@ private:
     Interface* previous_;
 };
 
+/// An implementation that is installed for as long as it lives.
+template <class Interface, class Implementation>
+struct Supplied {
+    Implementation implementation;
+    Installation<Interface> installation{implementation};
+};
+
 }  // namespace orvane

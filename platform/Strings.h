@@ -30,6 +30,11 @@ std::string_view Trim(std::string_view text, std::string_view characters = White
 
 bool Contains(std::string_view text, std::string_view part);
 
+/// What follows `prefix`; empty when the text does not begin with it.
+inline std::optional<std::string_view> AfterPrefix(std::string_view text, std::string_view prefix) {
+    return text.starts_with(prefix) ? std::optional(text.substr(prefix.size())) : std::nullopt;
+}
+
 /// Replaces from left to right, never inside a replacement.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 

@@ -2,20 +2,18 @@
 
 #include "orvcore/ui/kit/QtUserInterface.h"
 #include "orvcore/ui/kit/ReportDlg.h"
+#include "orvcore/ui/remote/LoginDlg.h"
+#include "orvcore/ui/remote/QtConnectionDialogs.h"
 #include "platform/Seam.h"
 
 namespace orvane {
 namespace {
 
-template <class Interface, class Implementation>
-struct Supplied {
-    Implementation implementation;
-    Installation<Interface> installation{implementation};
-};
-
 struct AllWindows {
     Supplied<UserInterface, QtUserInterface> messages;
     Supplied<ReportWindows, QtReportWindows> reports;
+    Supplied<LoginWindows, QtLoginWindows> logins;
+    Supplied<ConnectionDialogs, QtConnectionDialogs> connections;
 };
 
 }  // namespace

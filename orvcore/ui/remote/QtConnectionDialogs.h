@@ -1,0 +1,13 @@
+#pragma once
+
+#include "orvcore/ui/projects/ConnectionDialogs.h"
+
+namespace orvane {
+
+/// Each member is defined beside its dialog.
+class QtConnectionDialogs : public ConnectionDialogs {
+public:
+    bool EditCvs(CvsUtils& connection, CvsOptionFields& fields) override;
+};
+
+}  // namespace orvane
