@@ -23,7 +23,9 @@ public:
 
 class RemoteRepositories : public RepositoryFactory {
 public:
-    std::unique_ptr<LsFileCache> MakeCvsCache(ProjectPrm& prm) override { return std::make_unique<CvsLsFileCache>(prm); }
+    std::unique_ptr<LsFileCache> MakeCvsCache(ProjectPrm& prm) override {
+        return std::make_unique<CvsLsFileCache>(prm);
+    }
 };
 
 struct AllPlugIns {

@@ -131,7 +131,8 @@ std::string CvsUtils::GetPathTail(std::string_view path, std::string_view module
 std::string CvsUtils::StpLocalDir(bool withModule) const {
     // A local repository has no host, and its modules must not land among the folders of projects.
     const std::string host = GetHost().empty() ? "_" : SafeFileName(GetHost(), NonAscii::Replace);
-    const std::string folder = settings_.project ? settings_.project->GetLocalPath() : RCSSetup::GetLocalDataPath() + host;
+    const std::string folder =
+        settings_.project ? settings_.project->GetLocalPath() : RCSSetup::GetLocalDataPath() + host;
     return withModule ? Concat(folder, "\\", GetModule()) : folder;
 }
 

@@ -1,9 +1,9 @@
 // Running one command through the CVS add-on, and the debug log.
 
-#include <fmt/core.h>
-
 #include <algorithm>
 #include <exception>
+
+#include <fmt/core.h>
 
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"

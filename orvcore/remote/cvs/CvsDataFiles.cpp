@@ -33,7 +33,8 @@ bool CvsUtils::DownloadStpFiles(ProjectData& project) {
         const std::string bound = connection.StpLocalDir(true);
         if (files::IsFolder(unbound) && !IsSamePath(unbound, bound)) {
             // A read-only connection has nowhere else to get its files from.
-            if (!connection.IsReadOnly() || Verify(files::DirectoryCopy(unbound, bound))) files::RemoveDirectory(unbound);
+            if (!connection.IsReadOnly() || Verify(files::DirectoryCopy(unbound, bound)))
+                files::RemoveDirectory(unbound);
         }
     }
     return connection.DownloadStpFiles();
@@ -69,7 +70,8 @@ bool CvsUtils::ValidCvsProject() {
     if (CreateCvsModuleTree(CvsRoot(), Concat(GetModule(), StpRepDir)) && DownloadStpFiles()) return true;
 
     const std::string error = GetLastError();
-    if (Contains(error, "requires write access") && Ask(Severity::Information, Text::OfferReadOnlyCvs, CvsRoot().Shown())) {
+    if (Contains(error, "requires write access") &&
+        Ask(Severity::Information, Text::OfferReadOnlyCvs, CvsRoot().Shown())) {
         SetSaveAdminData(false);
         return true;
     }

@@ -76,7 +76,8 @@ bool CvsFileActions::CheckAdminAllowed(bool show) const {
 
 OperationReturnState CvsFileActions::RunCvs(std::vector<std::string> arguments) {
     const std::string folder = WorkFolder();
-    return GetCvsUtils().CallCvs({.arguments = std::move(arguments), .folder = folder, .launch = CvsUtils::Launch::Program});
+    return GetCvsUtils().CallCvs(
+        {.arguments = std::move(arguments), .folder = folder, .launch = CvsUtils::Launch::Program});
 }
 
 OperationReturnState CvsFileActions::CreateArchive(bool binary, bool) {
@@ -119,7 +120,8 @@ OperationReturnState CvsFileActions::Admin(std::string_view option1, std::string
 OperationReturnState CvsFileActions::SetLock(bool lock) {
     CvsUtils& connection = GetCvsUtils();
     const bool breaking = !lock && Owner().IsBlocked();
-    if (connection.DoLock(GetWorkName(), lock) && (!breaking || connection.GetLocker(GetWorkName()).empty())) return Success;
+    if (connection.DoLock(GetWorkName(), lock) && (!breaking || connection.GetLocker(GetWorkName()).empty()))
+        return Success;
     Owner().InvalidateStatus();
     Owner().UpdateStatus(false);
     return Failure;
@@ -127,9 +129,10 @@ OperationReturnState CvsFileActions::SetLock(bool lock) {
 
 OperationReturnState CvsFileActions::CheckOut(const CheckOutRequest& request) {
     const std::string_view named = request.revision.empty() ? GetBranch() : request.revision;
-    const std::string revision = named.empty() ? std::string(Absent) : Concat(named.starts_with('-') ? "" : "-r", named);
-    return RunCvs({"update", GetWorkFileName(), revision, std::string(request.outFile.empty() ? Absent : request.outFile),
-                   Owner().IsBinary() ? "Y" : "N"});
+    const std::string revision =
+        named.empty() ? std::string(Absent) : Concat(named.starts_with('-') ? "" : "-r", named);
+    return RunCvs({"update", GetWorkFileName(), revision,
+                   std::string(request.outFile.empty() ? Absent : request.outFile), Owner().IsBinary() ? "Y" : "N"});
 }
 
 OperationReturnState CvsFileActions::CheckIn(const CheckInRequest& request, bool newArchive) {
@@ -181,7 +184,8 @@ std::optional<HeadInfo> CvsFileActions::GetHeadInfo(ArchiveFacts& facts) {
 
 std::optional<BranchHeads> CvsFileActions::GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) {
     const ReplySlot slot(StatusMailslotName(GetArchiveName()));
-    if (!Succeeded(RunCvs({"brstatus", GetWorkFileName(), slot.Name(), std::string(branch), std::to_string(lastMergeTime)}))) {
+    if (!Succeeded(
+            RunCvs({"brstatus", GetWorkFileName(), slot.Name(), std::string(branch), std::to_string(lastMergeTime)}))) {
         return std::nullopt;
     }
     try {

@@ -37,7 +37,8 @@ std::string CvsUtils::GetFullOption() const {
 
 CvsUtils::ConnectionString CvsUtils::ServerLoginCvsRoot(std::string_view user, std::string_view password) const {
     const Credentials login = user.empty() ? GetDefaultUser() : Credentials{std::string(user), std::string(password)};
-    return {Concat(":", GetStringByMode(GetMode()), GetFullOption(), ";pass=:", login.user, "@", GetHost(), ":", GetRepRoot()),
+    return {Concat(":", GetStringByMode(GetMode()), GetFullOption(), ";pass=:", login.user, "@", GetHost(), ":",
+                   GetRepRoot()),
             login.password};
 }
 
@@ -74,7 +75,8 @@ bool CvsUtils::Login(const ConnectionString& root) {
         const std::time_t seconds = Now() - start;
         if (seconds <= SlowLoginSeconds || session_.slowLoginAccepted) return true;
         if (RCSSetup::GetCvsServerDefManager().IsOpenSource(GetHost())) return true;
-        session_.slowLoginAccepted = Message(Severity::Warning, Text::SlowCvsLogin, root.Shown(), seconds).YesIsSafe().Ask();
+        session_.slowLoginAccepted =
+            Message(Severity::Warning, Text::SlowCvsLogin, root.Shown(), seconds).YesIsSafe().Ask();
         if (session_.slowLoginAccepted) return true;
     }
 }

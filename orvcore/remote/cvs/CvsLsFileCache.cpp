@@ -67,7 +67,8 @@ void CvsLsFileCache::ParseLsOutput(const Request& request, std::string_view head
         } else if (line.starts_with('/') && listing != nullptr) {
             std::vector<std::string_view> fields = Split(line, '/');
             fields.resize(Count);
-            const HeadInfo head{.revision = std::string(fields[Revision]), .time = ParseCvsDate(fields[Date]),
+            const HeadInfo head{.revision = std::string(fields[Revision]),
+                                .time = ParseCvsDate(fields[Date]),
                                 .state = fields[Remark] == "dead" ? "dead" : ""};
             AddEntry(request, *listing, JoinPath(folder, fields[Name]), head, Contains(fields[Options], "kb"));
         }
@@ -104,7 +105,8 @@ LsFileCache::DirInfo* CvsLsFileCache::BeginFolder(std::string_view folder) {
     return CvsUtils::ValidRepositoryDirName(folder) ? &Init(folder, true) : nullptr;
 }
 
-void CvsLsFileCache::AddEntry(const Request& request, DirInfo& listing, std::string_view path, HeadInfo head, bool binary) {
+void CvsLsFileCache::AddEntry(const Request& request, DirInfo& listing, std::string_view path, HeadInfo head,
+                              bool binary) {
     Add(listing, GetNameOfPath(path), head.time);
     if (!request.callback) return;
     if (CvsUtils::InitLocker() && Prm().GetWorkingMode(binary) != WorkingMode::ConcurrentChanges) {

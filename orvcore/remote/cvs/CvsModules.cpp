@@ -78,7 +78,8 @@ bool CvsUtils::PrjCo(const ProjectData& project, bool ask) {
     if (ask && !Message(Severity::Information, Text::DownloadCvsProject).YesIsSafe().Ask()) return false;
     const std::string workRoot = project.WorkstationWorkRoot();
     // A work root that does not end in the module's name is not where the files have gone.
-    if (CoModule(HeadBefore(workRoot, GetModule()), GetModule(), project.GetCurrentBranchSymName(), project.prm.unixWorkFiles) &&
+    if (CoModule(HeadBefore(workRoot, GetModule()), GetModule(), project.GetCurrentBranchSymName(),
+                 project.prm.unixWorkFiles) &&
         Verify(ValidWorkFolder(workRoot))) {
         return true;
     }
@@ -113,7 +114,8 @@ void CvsUtils::ValidateOrvaneProjectRoot(const ProjectData& project) {
 
 bool CvsUtils::CreateModule(const ConnectionString& root, std::string_view module) {
     const Scratch empty = Scratch::NewFolder("cvstmp");
-    const Call import{.arguments = {"import", NameArgument(module), "-mcreate"}, .folder = empty.Path(), .launch = Launch::Program};
+    const Call import{
+        .arguments = {"import", NameArgument(module), "-mcreate"}, .folder = empty.Path(), .launch = Launch::Program};
     return Verify(static_cast<bool>(empty)) && Succeeded(DoCallCvs(import, root));
 }
 
@@ -142,7 +144,8 @@ bool CvsUtils::CreateModuleByAdd(const ConnectionString& root, std::string_view 
     return files::CreateDirectory(JoinPath(parent, name)) && Succeeded(AddRcsFile(parent, name, root, false));
 }
 
-bool CvsUtils::CreateCvsModuleTreeByAdd(const ConnectionString& root, std::string_view relative, std::string_view workPath) {
+bool CvsUtils::CreateCvsModuleTreeByAdd(const ConnectionString& root, std::string_view relative,
+                                        std::string_view workPath) {
     const std::vector<std::string_view> parts = Tokens(relative, "\\/");
     if (parts.empty()) return false;
     std::string base = HeadBefore(workPath, relative);
@@ -170,8 +173,8 @@ void CvsUtils::PrepareFolder(std::string_view folder) {
     if (!folder.empty() && !ValidWorkFolder(folder)) CreateNewFolder(folder);
 }
 
-OperationReturnState CvsUtils::GetImportCommand(std::string_view folder, std::string_view module, std::string_view message,
-                                                std::string_view binaryExtensions) {
+OperationReturnState CvsUtils::GetImportCommand(std::string_view folder, std::string_view module,
+                                                std::string_view message, std::string_view binaryExtensions) {
     if (!settings_.extendedImport) return Failure;
     Call import{{"import", "-C", "-I!", "-ICVS"}, folder};
     std::vector<std::string>& arguments = import.arguments;

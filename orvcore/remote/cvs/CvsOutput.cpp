@@ -1,8 +1,8 @@
 #include "orvcore/remote/cvs/CvsOutput.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
+
+#include <fmt/core.h>
 
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/RevisionNumber.h"
@@ -30,7 +30,9 @@ std::string Field(std::string_view line, std::string_view label) {
 }
 
 HeadInfo ParseDateLine(std::string_view line) {
-    return {.time = ParseStandardCvsDate(Field(line, "date: ")), .author = Field(line, "author: "), .state = Field(line, "state: ")};
+    return {.time = ParseStandardCvsDate(Field(line, "date: ")),
+            .author = Field(line, "author: "),
+            .state = Field(line, "state: ")};
 }
 
 /// A locked revision has its holder behind a tab.
@@ -72,7 +74,8 @@ std::string ParseLockLog(std::string_view file) {
 
 std::string ParsEditOutput(std::string_view file) {
     const std::string output = TextOf(file);
-    const std::vector<std::string_view> fields = Split(std::string_view(output).substr(0, output.find_first_of("\r\n")), '\t');
+    const std::vector<std::string_view> fields =
+        Split(std::string_view(output).substr(0, output.find_first_of("\r\n")), '\t');
     return fields.size() > 1 ? std::string(fields[1]) : std::string();
 }
 

@@ -32,8 +32,8 @@ struct TagCounts {
 };
 TagCounts ParseTagOp(std::string_view file, bool showWarnings);
 
-/// Turns the output of "ls -R" into one line for each entry, with its folder, leaving out what belongs to CVS and to the
-/// project's data files.
+/// Turns the output of "ls -R" into one line for each entry, with its folder, leaving out what belongs to CVS and to
+/// the project's data files.
 bool GetFilteredLsFromFile(std::string_view input, std::string_view output);
 
 /// Reads the output of "log", one file's record with each call. Each call gives nothing at the end of the log.

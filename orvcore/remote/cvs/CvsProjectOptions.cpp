@@ -19,7 +19,8 @@ using enum OperationReturnState;
 using Field = CvsProjectOptions::Field;
 using Mode = CvsUtils::ServerMode;
 
-constexpr std::string_view FolderRow = R"row(<img src="/icons/small/dir.gif" alt="(dir)" border=0 width=16 height=16>)row";
+constexpr std::string_view FolderRow =
+    R"row(<img src="/icons/small/dir.gif" alt="(dir)" border=0 width=16 height=16>)row";
 
 Field Refuse(Field field, const TextEntry& error) {
     ShowError(error);
@@ -28,8 +29,9 @@ Field Refuse(Field field, const TextEntry& error) {
 
 std::string WithLogin(const std::string& address, const CvsUtils& connection) {
     using Definitions = CvsServerDefManager;
-    return ReplaceAll(address, Concat(Definitions::UserPlaceholder, ":", Definitions::PasswordPlaceholder),
-                      Concat(PercentEncode(connection.CvsUserName()), ":", PercentEncode(connection.CvsUserPassword())));
+    return ReplaceAll(
+        address, Concat(Definitions::UserPlaceholder, ":", Definitions::PasswordPlaceholder),
+        Concat(PercentEncode(connection.CvsUserName()), ":", PercentEncode(connection.CvsUserPassword())));
 }
 
 }  // namespace
@@ -110,7 +112,8 @@ void CvsProjectOptions::OfferModuleList() {
 
 OperationReturnState CvsProjectOptions::LoadModuleList(CvsUtils& connection, bool interactive) {
     if (!modules.empty()) return Success;
-    if (RCSSetup::GetCvsServerDefManager().HasViewCvsUrl(connection.GetHost())) return BrowseModules(connection, interactive);
+    if (RCSSetup::GetCvsServerDefManager().HasViewCvsUrl(connection.GetHost()))
+        return BrowseModules(connection, interactive);
     if (serverKind != ServerKind::UserDefined && !definition_.lsSupport) {
         if (interactive) ShowError(Text::ServerHasNoLs);
         return AlreadyDone;
@@ -122,7 +125,8 @@ OperationReturnState CvsProjectOptions::LoadModuleList(CvsUtils& connection, boo
 }
 
 OperationReturnState CvsProjectOptions::BrowseModules(CvsUtils& connection, bool interactive) {
-    auto [address, needsLogin] = RCSSetup::GetCvsServerDefManager().GetViewCvsUrl(connection.GetHost(), connection.GetRepRoot());
+    auto [address, needsLogin] =
+        RCSSetup::GetCvsServerDefManager().GetViewCvsUrl(connection.GetHost(), connection.GetRepRoot());
     if (needsLogin && !address.empty()) {
         if (!LogIn(connection)) return Failure;
         address = WithLogin(address, connection);
@@ -152,7 +156,8 @@ std::optional<std::string> CvsProjectOptions::LoadModulesFromViewCvs(const std::
 
 void CvsProjectOptions::LoadModulesFromLs(std::string_view listing) {
     const Scratch filtered = Scratch::NewFile("output", ".txt");
-    const std::string names = GetFilteredLsFromFile(listing, filtered.Path()) ? files::Read(filtered.Path()).value_or("") : "";
+    const std::string names =
+        GetFilteredLsFromFile(listing, filtered.Path()) ? files::Read(filtered.Path()).value_or("") : "";
     for (const std::string_view name : Lines(names)) {
         if (!AddModule(name)) break;
     }

@@ -29,8 +29,8 @@ public:
     void ResetServerFields();
     const CvsServerDef& ServerDefinition() const { return definition_; }
 
-    /// Checks the fields, logs in, makes sure of the module, and fills the connection. Gives the field at fault, once the
-    /// user has been told what is wrong with it.
+    /// Checks the fields, logs in, makes sure of the module, and fills the connection. Gives the field at fault, once
+    /// the user has been told what is wrong with it.
     std::optional<Field> Save();
 
     /// Offers to ask the server that the fields name for its modules.

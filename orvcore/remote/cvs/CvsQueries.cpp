@@ -32,7 +32,8 @@ int AppendRevisions(std::string_view host, const std::function<std::optional<Cvs
     int count = 0;
     while (const auto found = next()) {
         if (found->revision.empty()) continue;
-        list += Concat(host, ":/", ToBackslashes(found->archive).substr(1), "\t", GetTrunkIffBranch(found->revision), "\n");
+        list +=
+            Concat(host, ":/", ToBackslashes(found->archive).substr(1), "\t", GetTrunkIffBranch(found->revision), "\n");
         ++count;
     }
     return count;
@@ -55,7 +56,8 @@ OperationReturnState CvsUtils::GetLogCommand(std::string_view folder, const LogS
 std::string CvsUtils::GetLocker(std::string_view path) {
     const auto [folder, name] = SplitPath(path);
     const Scratch output = Scratch::NewFile("lockers", ".txt");
-    return Succeeded(CallCvs({{"editors", NameArgument(name)}, folder, output.Path()})) ? ParsEditOutput(output.Path()) : "";
+    return Succeeded(CallCvs({{"editors", NameArgument(name)}, folder, output.Path()})) ? ParsEditOutput(output.Path())
+                                                                                        : "";
 }
 
 bool CvsUtils::DoLock(std::string_view path, bool lock) {
@@ -134,15 +136,16 @@ bool CvsUtils::SetCvsMileStoneByName(std::string_view folder, const TagRequest& 
     return SetTag(folder, request, Verify(!revision.empty()) ? Concat("-r", revision) : "");
 }
 
-bool CvsUtils::GetRevisionByName(std::string_view folder, std::string_view name, std::string_view tag, std::string& list,
-                                 int& count) {
+bool CvsUtils::GetRevisionByName(std::string_view folder, std::string_view name, std::string_view tag,
+                                 std::string& list, int& count) {
     count = 0;
     const Scratch output = Scratch::NewFile("log", ".txt");
     Call log{{"log", "-h"}, folder, output.Path()};
     if (!name.empty()) log.arguments.push_back(NameArgument(name));
     if (!Verify(Succeeded(CallCvs(log)))) return false;
     CvsLogReader reader(output.Path());
-    count = AppendRevisions(GetHost(), [&] { return reader.ParseRevisionByName(tag); }, list);
+    count = AppendRevisions(
+        GetHost(), [&] { return reader.ParseRevisionByName(tag); }, list);
     return true;
 }
 
@@ -151,7 +154,8 @@ bool CvsUtils::GetRevisionByDate(std::string_view folder, std::string_view name,
     const Scratch output = Scratch::NewFile("log", ".txt");
     if (!Verify(Succeeded(GetLogCommand(folder, {name, true, revision, time}, output.Path())))) return false;
     CvsLogReader reader(output.Path());
-    count += AppendRevisions(GetHost(), [&] { return reader.ParseRevisionByDate(); }, list);
+    count += AppendRevisions(
+        GetHost(), [&] { return reader.ParseRevisionByDate(); }, list);
     return true;
 }
 

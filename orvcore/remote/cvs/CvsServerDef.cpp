@@ -59,31 +59,76 @@ void ReadDefinitions(const XmlElement& element, CvsServerDef& definition) {
 
 /// The hosts are examples under the reserved domain ".invalid".
 std::vector<CvsServerDef> BuiltInDefinitions() {
-    const CvsServerDef anonymous{.name = "Project Forge (anonymous)", .kind = Kind::OpenSource, .id = ForgeAnonymous,
-                                 .host = "cvs.forge.invalid", .user = "anonymous", .cvsRoot = "/cvsroot/<Project>",
-                                 .url = "https://forge.invalid/", .viewCvsUrl = "http://cvs.forge.invalid/viewcvs",
-                                 .readOnly = true, .lsSupport = false};
+    const CvsServerDef anonymous{.name = "Project Forge (anonymous)",
+                                 .kind = Kind::OpenSource,
+                                 .id = ForgeAnonymous,
+                                 .host = "cvs.forge.invalid",
+                                 .user = "anonymous",
+                                 .cvsRoot = "/cvsroot/<Project>",
+                                 .url = "https://forge.invalid/",
+                                 .viewCvsUrl = "http://cvs.forge.invalid/viewcvs",
+                                 .readOnly = true,
+                                 .lsSupport = false};
     return {
         anonymous,
-        {.name = "Project Forge (developer)", .kind = Kind::OpenSource, .id = ForgeDeveloper, .mode = Mode::Ssh,
-         .host = anonymous.host, .cvsRoot = anonymous.cvsRoot, .url = anonymous.url, .viewCvsUrl = anonymous.viewCvsUrl,
+        {.name = "Project Forge (developer)",
+         .kind = Kind::OpenSource,
+         .id = ForgeDeveloper,
+         .mode = Mode::Ssh,
+         .host = anonymous.host,
+         .cvsRoot = anonymous.cvsRoot,
+         .url = anonymous.url,
+         .viewCvsUrl = anonymous.viewCvsUrl,
          .lsSupport = false},
-        {.name = "Public Archive", .kind = Kind::OpenSource, .id = 2, .host = "cvs.archive.invalid", .password = "cvs",
-         .user = "cvs", .cvsRoot = "/cvs/<Project>", .url = "https://archive.invalid/", .readOnly = true},
-        {.name = "Hosted CVS", .kind = Kind::HostingProvider, .id = 7, .host = "cvs.hosting.invalid",
-         .cvsRoot = "/<Project>", .url = "https://hosting.invalid/"},
-        {.name = "Hosted CVS through a tunnel", .kind = Kind::HostingProvider, .id = 9, .host = "localhost",
-         .cvsRoot = "/cvs/<Project>", .url = "https://tunnel.invalid/",
+        {.name = "Public Archive",
+         .kind = Kind::OpenSource,
+         .id = 2,
+         .host = "cvs.archive.invalid",
+         .password = "cvs",
+         .user = "cvs",
+         .cvsRoot = "/cvs/<Project>",
+         .url = "https://archive.invalid/",
+         .readOnly = true},
+        {.name = "Hosted CVS",
+         .kind = Kind::HostingProvider,
+         .id = 7,
+         .host = "cvs.hosting.invalid",
+         .cvsRoot = "/<Project>",
+         .url = "https://hosting.invalid/"},
+        {.name = "Hosted CVS through a tunnel",
+         .kind = Kind::HostingProvider,
+         .id = 9,
+         .host = "localhost",
+         .cvsRoot = "/cvs/<Project>",
+         .url = "https://tunnel.invalid/",
          .externalProgram = "C:\\Program Files\\Tunnel\\start-tunnel",
-         .externalMessage = Text::FillInPasswordElsewhere.id, .lsSupport = false},
-        {.name = "Team Space", .kind = Kind::HostingProvider, .id = OwnHost,
-         .host = Concat(CvsServerDef::HostPlaceholder, ".teamspace.invalid"), .cvsRoot = "/cvs/<Project>",
-         .url = "https://teamspace.invalid/", .viewCvsUrl = "/viewcvs", .lsSupport = false, .viewCvsLogin = true},
-        {.name = "Code Depot", .kind = Kind::HostingProvider, .id = 11, .host = "cvs.depot.invalid",
-         .cvsRoot = "/home/<Project>/cvs", .url = "https://depot.invalid/",
-         .viewCvsUrl = "https://depot.invalid/viewcvs", .lsSupport = false},
-        {.name = "Secure Depot", .kind = Kind::HostingProvider, .id = 12, .mode = Mode::Ssh,
-         .host = "cvs.secure.invalid", .cvsRoot = "/cvs/<Project>", .url = "https://secure.invalid/", .lsSupport = false},
+         .externalMessage = Text::FillInPasswordElsewhere.id,
+         .lsSupport = false},
+        {.name = "Team Space",
+         .kind = Kind::HostingProvider,
+         .id = OwnHost,
+         .host = Concat(CvsServerDef::HostPlaceholder, ".teamspace.invalid"),
+         .cvsRoot = "/cvs/<Project>",
+         .url = "https://teamspace.invalid/",
+         .viewCvsUrl = "/viewcvs",
+         .lsSupport = false,
+         .viewCvsLogin = true},
+        {.name = "Code Depot",
+         .kind = Kind::HostingProvider,
+         .id = 11,
+         .host = "cvs.depot.invalid",
+         .cvsRoot = "/home/<Project>/cvs",
+         .url = "https://depot.invalid/",
+         .viewCvsUrl = "https://depot.invalid/viewcvs",
+         .lsSupport = false},
+        {.name = "Secure Depot",
+         .kind = Kind::HostingProvider,
+         .id = 12,
+         .mode = Mode::Ssh,
+         .host = "cvs.secure.invalid",
+         .cvsRoot = "/cvs/<Project>",
+         .url = "https://secure.invalid/",
+         .lsSupport = false},
     };
 }
 
@@ -144,7 +189,8 @@ bool CvsServerDefManager::HasViewCvsUrl(std::string_view host) const {
     return definition != nullptr && !definition->viewCvsUrl.empty();
 }
 
-CvsServerDefManager::ViewCvsPage CvsServerDefManager::GetViewCvsUrl(std::string_view host, std::string_view root) const {
+CvsServerDefManager::ViewCvsPage CvsServerDefManager::GetViewCvsUrl(std::string_view host,
+                                                                    std::string_view root) const {
     if (!HasViewCvsUrl(host)) return {};
     const CvsServerDef& definition = *FindByHost(host);
     if (definition.id == ForgeAnonymous || definition.id == ForgeDeveloper) {
@@ -160,7 +206,8 @@ CvsServerDefManager::ViewCvsPage CvsServerDefManager::GetViewCvsUrl(std::string_
 
 CvsServerDefManager::ExternalLogin CvsServerDefManager::GetExternalLogin(std::string_view host) const {
     const CvsServerDef* const definition = FindByHost(host);
-    return definition != nullptr ? ExternalLogin{definition->externalProgram, definition->externalMessage} : ExternalLogin{};
+    return definition != nullptr ? ExternalLogin{definition->externalProgram, definition->externalMessage}
+                                 : ExternalLogin{};
 }
 
 CvsServerDefManager& RCSSetup::GetCvsServerDefManager() {

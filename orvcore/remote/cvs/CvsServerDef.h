@@ -19,8 +19,8 @@ struct CvsServerDef {
     /// Fills the connection, and stores the preset login for it if there is one.
     void ApplyTo(CvsUtils& connection) const;
 
-    /// Reads the fields that a definition file gives (see docs/formats.md). False when it is no XML file; one that holds
-    /// no definition leaves `valid` as it is.
+    /// Reads the fields that a definition file gives (see docs/formats.md). False when it is no XML file; one that
+    /// holds no definition leaves `valid` as it is.
     bool LoadXml(std::string_view path);
 
     /// What follows the placeholder in the host; empty for a host without one.

@@ -55,10 +55,11 @@ CvsPrjOption::CvsPrjOption(CvsUtils& connection, CvsOptionFields& fields)
                               [this] { OnServerKindChosen(); })),
       servers_(Make<QComboBox>()),
       details_(Button("Details...", [this] { OnDetails(); })),
-      modes_(RadioGroup(this, {"Pserver", "Sspi", "Sserver", "Ssh", "Rsh", "Ext", "Local"}, [this] {
-          ReadFields();
-          UpdateModeControls();
-      })),
+      modes_(RadioGroup(this, {"Pserver", "Sspi", "Sserver", "Ssh", "Rsh", "Ext", "Local"},
+                        [this] {
+                            ReadFields();
+                            UpdateModeControls();
+                        })),
       host_(Make<COXHistoryCombo>("LastHosts")),
       root_(Make<COXHistoryCombo>("RepositoryValue")),
       module_(Make<LazyCombo>([this] { OnModuleDropDown(); })),
@@ -72,7 +73,8 @@ CvsPrjOption::CvsPrjOption(CvsUtils& connection, CvsOptionFields& fields)
     Bind(extraOptions_, options_.options);
 
     connect(servers_, &QComboBox::activated, this, [this] { OnServerSelected(); });
-    for (QComboBox* const combo : {host_, root_}) connect(combo, &QComboBox::editTextChanged, this, [this] { OnServerChanged(); });
+    for (QComboBox* const combo : {host_, root_})
+        connect(combo, &QComboBox::editTextChanged, this, [this] { OnServerChanged(); });
     LayOut();
 }
 
@@ -102,7 +104,8 @@ void CvsPrjOption::LayOut() {
 
 void CvsPrjOption::OnLoad() {
     if (options_.mode == Mode::Local) root_->setCurrentText(ToQt(DisplayPath(options_.root)));
-    const bool builtIn = options_.serverKind == ServerKind::OpenSource || options_.serverKind == ServerKind::HostingProvider;
+    const bool builtIn =
+        options_.serverKind == ServerKind::OpenSource || options_.serverKind == ServerKind::HostingProvider;
     servers_->setEnabled(builtIn);
     details_->setEnabled(options_.ServerDefinition().valid || options_.serverKind == ServerKind::LoadPredefined);
     UpdateModeControls();
@@ -137,7 +140,8 @@ void CvsPrjOption::OnServerKindChosen() {
     ReadFields();
     servers_->clear();
     for (const CvsServerDef& definition : RCSSetup::GetCvsServerDefManager().Definitions()) {
-        if (static_cast<int>(definition.kind) == static_cast<int>(options_.serverKind)) servers_->addItem(ToQt(definition.name));
+        if (static_cast<int>(definition.kind) == static_cast<int>(options_.serverKind))
+            servers_->addItem(ToQt(definition.name));
     }
     servers_->setCurrentIndex(-1);
     options_.ResetServerFields();
@@ -145,7 +149,8 @@ void CvsPrjOption::OnServerKindChosen() {
 }
 
 void CvsPrjOption::OnServerSelected() {
-    const CvsServerDef* const definition = RCSSetup::GetCvsServerDefManager().FindByName(FromQt(servers_->currentText()));
+    const CvsServerDef* const definition =
+        RCSSetup::GetCvsServerDefManager().FindByName(FromQt(servers_->currentText()));
     if (definition != nullptr) ApplyServerDef(*definition);
 }
 
@@ -180,7 +185,8 @@ void CvsPrjOption::OnDetails() {
 void CvsPrjOption::OnTips() {
     // The viewer outlives this call, so the file stays.
     const std::string tips = GetSystemTempFolder() + "cvsinfo.txt";
-    if (Succeeded(CvsUtils().CallInfo(options_.mode, tips))) RCSSetup::TheSetup().LaunchUtility("RevisionHistory", {tips, "Tips"});
+    if (Succeeded(CvsUtils().CallInfo(options_.mode, tips)))
+        RCSSetup::TheSetup().LaunchUtility("RevisionHistory", {tips, "Tips"});
 }
 
 bool QtConnectionDialogs::EditCvs(CvsUtils& connection, CvsOptionFields& fields) {

@@ -18,7 +18,8 @@ CLoginDlg::CLoginDlg(const LoginFields& fields) : MDialog("Login"), LoginFields(
     Bind(rememberBox, remember);
     Bind(hostEdit, host);
     constexpr int Columns = 48;
-    SetBody(Form({{"Host:", hostEdit}, {"User :", userEdit}, {"Password :", passwordEdit}, {"", rememberBox}}), Columns);
+    SetBody(Form({{"Host:", hostEdit}, {"User :", userEdit}, {"Password :", passwordEdit}, {"", rememberBox}}),
+            Columns);
     passwordEdit->setFocus();
 }
 
