@@ -22,6 +22,7 @@ class LsFileCache;
 class RegKey;
 class XmlElement;
 struct ItemTree;
+struct Message;
 
 /// A named set of documents: where its archives live, where they are edited, and who may do what with them.
 ///
@@ -296,7 +297,7 @@ public:
 
     /// The sheet of this user's settings. It may reload the setup, and so destroy this project.
     bool WorkstationProperties();
-    /// The sheet of the master parameters; saves and reloads the setup when the user confirms it.
+    /// The sheet of the master parameters. True when the user confirmed it and the setup was saved. It reloads.
     static bool EditMasterParams();
 
     // The project's files.
@@ -396,8 +397,6 @@ public:
     static bool SaveProjects(std::string_view newRoot, std::string_view oldRoot);
 
 private:
-    ProjectData(std::string_view name, std::string_view repRoot, std::string_view workRoot);
-
     /// The user's option "SaveCurrentBranchOnReg": the current branch is kept in the registry, not in the definition.
     static bool SaveCurrentBranchOnReg();
     static bool IssuePrjAccessErrorMessages();
@@ -406,7 +405,9 @@ private:
     /// A snapshot: activating an Internet project adds to the table.
     static std::vector<ProjectData*> AllProjects();
     bool IsComponentProject(const ProjectData& other) const;
-    ProjectData* GetContainerProjectPtr() const;
+    /// The projects of which this one is a component.
+    std::vector<ProjectData*> Containers() const;
+    static void ForgetMasters();
     /// The masters from the nearest one up, without the root project.
     std::vector<ProjectData*> MasterChain() const;
     /// What this project's work root adds to that of `master`.
@@ -416,8 +417,10 @@ private:
 
     bool InitProjectPrm();
     bool CheckLocalAccess() const;
+    void KeepOwnMilestones();
     void InitPermissions(const ProjectData& master);
     void InitUserStatePermissions();
+    Message AccessDenied(std::string_view user) const;
     void InitComponentsPrm();
     void CopyMilestones(const ProjectData& from, bool relocate);
     std::time_t LatestFileTime() const;
@@ -425,15 +428,20 @@ private:
     bool ProjectUpdated() const;
     /// True when the files had changed and were read again.
     bool ReloadProject();
+    void ReloadMastersAndContainers();
 
     bool LoadProjectXml(std::string_view path);
     bool DoLoadProjectXml(std::string_view path);
     bool LoadProject(std::string_view path);
-    void ReadLegacyDefinition(CArchive& archive);
-    void ReadDefinition(const XmlElement& element);
+    void ReadLegacyDefinition(CArchive& archive, std::string_view path);
+    void ReadDefinition(const XmlElement& document);
+    /// Takes the name found in the file `path`, made fit to be one.
+    void SetStoredName(std::string_view name, std::string_view path);
     XmlElement DefinitionDocument() const;
     bool Save(SaveOptionsMask options, bool force = false);
     bool SaveProjectXml(SaveOptionsMask options);
+    static bool HasDataFiles(SaveOptionsMask options);
+    bool WriteDefinition();
     bool CalcFileName();
     void TouchDefinition() const;
 
@@ -446,6 +454,7 @@ private:
     static bool InitProjectsFromDir();
     static bool InitProject(std::string_view path);
     static void UpgradeOldProjects(CArchive& archive);
+    static std::vector<std::string> DefinitionsToIndex();
     static void PrjSetChanged(bool quiet);
     void InitProjectSetup();
     bool SaveInNewRoot();
@@ -456,11 +465,18 @@ private:
     static ProjectData* CreateProject(std::string_view name, std::string_view repRoot, std::string_view workRoot,
                                       std::string& message);
     bool SaveNewProject(SaveOptionsMask save);
+    bool Redefine(std::string_view repRoot, std::string_view workRoot, const ProjectPrm& wanted, SaveOptionsMask save);
+    void SetNameAndOwnership(const std::string& name);
+    /// Destroys the project, and every reference to it that the context and the other projects hold.
     static void DropProject(ProjectData& project);
     bool RestoreDefinition();
 
-    static bool GetProjectListByRepository(std::string_view path);
+    static bool HidesUnreadableProjects();
+    /// The projects under `root`, itself left out, that are not hidden; all of them for an unknown `root`.
+    static std::vector<ProjectData*> ShownBelow(std::string_view root);
+    void ListSubProjects(std::string_view numberPrefix, bool full, std::string& text) const;
     bool ParseHierarchyFile(std::string_view path);
+    void AddAutomaticProject(std::string_view module, std::string_view workRoot);
 
     std::string projectName_;
     std::string projectFile_;  ///< Empty until the definition is first saved.

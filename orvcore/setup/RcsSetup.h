@@ -27,6 +27,7 @@ class CvsServerDefManager;
 class NamedMutex;
 class SetupXml;
 class ViewFileButton;
+enum class WorkingMode;
 enum class LoadFailure;
 
 /// How a repository is shared.
@@ -341,6 +342,39 @@ public:
     static bool ProjectExists(std::string_view name);
     /// Whether the path is the central repository or lies inside it.
     bool IsWithinRepository(std::string_view path) const;
+
+    // Each of these reloads the setup once it has changed something, unless `noReload` is set.
+    // `isNew` tells whether the project was unknown; only with `add` is an unknown one created.
+
+    struct SheetRequest {
+        bool force = false;  ///< Show the sheet even for a project that matches.
+        bool editName = true;
+        bool editFolders = true;
+        bool chooseKind = true;
+        bool noReload = false;
+        char startPage = 'g';        ///< 'w' for the Workflow page.
+        std::string repositoryName;  ///< The repository record in which a new project is to be created.
+    };
+    /// Makes sure that `project` is defined with the folder `work`, through the project sheet if it is not; both are
+    /// then as the user left them. With neither given, the user picks a project.
+    static bool VerifyProject(std::string& project, std::string& work, bool& isNew, const SheetRequest& request);
+    /// The same without the sheet. An empty `project` only asks whether some project has that work root.
+    static bool VerifyProject(std::string_view project, std::string_view work, bool add, bool& isNew,
+                              bool noReload = false);
+    static bool VerifyProjectEx(std::string_view project, std::string_view work, bool add, bool& isNew, bool noReload,
+                                WorkingMode& workingMode);
+    static bool VerifyAltProject(std::string_view project, std::string_view repositoryRoot, std::string_view work,
+                                 bool add, bool& isNew, bool noReload = false);
+    /// Opens the sheet of the project `name`, or without `edit` that of a new one in the repository `name`.
+    static bool HandlePrjRepAdd(std::string_view name, bool edit);
+    /// Gives this user a folder of their own for a branch; an empty `folder` takes it away.
+    static bool SetLocalWorkDir(std::string_view project, std::string_view branch, std::string_view folder,
+                                bool noReload = false);
+
+    /// Lets the user change the master parameters in memory. True when they confirmed.
+    bool EditMasterParams() const;
+    /// Gives everybody the right to delete permanently, or takes it away, and saves the setup.
+    bool SetDeleteEnabled(bool enable);
 
 private:
     friend class SetupXml;

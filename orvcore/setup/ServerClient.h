@@ -27,6 +27,8 @@ public:
     /// An empty name stands for all projects.
     virtual bool ClearCache(std::string_view project, bool headRevisions) = 0;
     virtual std::shared_ptr<IOrvanesrvFiles> CreateFileSet() = 0;
+    /// Puts a project and its work files on a branch.
+    virtual bool SwitchBranch(std::string_view /*project*/, std::string_view /*branch*/) { return false; }
 };
 
 struct ServerConnection {

@@ -84,6 +84,15 @@ bool StaysInsideFolder(std::string_view relativePath) {
     return IsSafeEntryName(relativePath);
 }
 
+std::string GetPathRoot(std::string_view path) {
+    std::size_t end = 2;
+    if (path.starts_with("\\\\")) {
+        const std::size_t afterServer = path.find('\\', 2);
+        end = afterServer == path.npos ? path.npos : path.find('\\', afterServer + 1);
+    }
+    return std::string(path.substr(0, end)) + '\\';
+}
+
 bool IsNetworkPath(std::string_view path) {
     return path.starts_with("\\\\") || (!path.empty() && !GetDriveConnection(Concat(path.substr(0, 1), ":")).empty());
 }

@@ -49,6 +49,8 @@ bool HasParentComponent(std::string_view path);
 /// Whether a name from outside, joined to a folder, stays below it: relative, with no drive, ".." or NUL byte.
 bool StaysInsideFolder(std::string_view relativePath);
 
+/// The drive or share that holds the path, with a final backslash: `C:\` or `\\server\share\`.
+std::string GetPathRoot(std::string_view path);
 /// A UNC path, or a path on a drive that is connected to a share.
 bool IsNetworkPath(std::string_view path);
 
