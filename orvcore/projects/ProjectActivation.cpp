@@ -48,17 +48,18 @@ void ReadStates(ProjectData& project) {
 bool ProjectData::CheckProjectAccess() {
     if (IsMasterPrj()) return true;
     switch (prm.GetRepositoryImplementation()) {
-        case RepositoryImplementation::LocalRcs: return CheckLocalAccess();
-        case RepositoryImplementation::SourceSafe: return true;
-        case RepositoryImplementation::Cvs:
-            return RCSSetup::RecommendAddOnDownload(AddOn::Id::Keldrin) && ReachedOrReported(Installed<CvsStore>().DownloadStpFiles(*this));
-        case RepositoryImplementation::Ftp:
-            return prm.GetFtpClient().DoConnect(false) &&
-                   ReachedOrReported(prm.GetFtpClient().GetFileTime(ParametersFileName, false) > 0);
-        case RepositoryImplementation::Internet:
-            return !RCSSetup::IsExternalUser() &&
-                   ReachedOrReported(Installed<InternetStore>().DownloadStpFiles(prm.remote, permissions_));
-        default: return false;
+    case RepositoryImplementation::LocalRcs: return CheckLocalAccess();
+    case RepositoryImplementation::SourceSafe: return true;
+    case RepositoryImplementation::Cvs:
+        return RCSSetup::RecommendAddOnDownload(AddOn::Id::Keldrin) &&
+               ReachedOrReported(Installed<CvsStore>().DownloadStpFiles(*this));
+    case RepositoryImplementation::Ftp:
+        return prm.GetFtpClient().DoConnect(false) &&
+               ReachedOrReported(prm.GetFtpClient().GetFileTime(ParametersFileName, false) > 0);
+    case RepositoryImplementation::Internet:
+        return !RCSSetup::IsExternalUser() &&
+               ReachedOrReported(Installed<InternetStore>().DownloadStpFiles(prm.remote, permissions_));
+    default: return false;
     }
 }
 

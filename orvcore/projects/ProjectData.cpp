@@ -115,11 +115,11 @@ std::optional<ProjectData::Roots> ProjectData::GetProjectRoot(std::string_view n
 std::string ProjectData::DisplayRepositoryRoot() const {
     const RemoteFolderParams& remote = prm.remote;
     switch (prm.GetRepositoryImplementation()) {
-        case RepositoryImplementation::Ftp: return Concat(":FTP:", remote.Host, ":", remote.Module);
-        case RepositoryImplementation::Internet: return Concat(":IIS:", remote.Host, "/", remote.Module);
-        case RepositoryImplementation::SourceSafe: return Concat(":VSS:<", remote.Host, ">", remote.Module);
-        case RepositoryImplementation::Cvs: return Concat(prm.cvs.DisplayCvsRoot(), "\\", prm.cvs.GetModule());
-        default: return RepositoryRoot();
+    case RepositoryImplementation::Ftp: return Concat(":FTP:", remote.Host, ":", remote.Module);
+    case RepositoryImplementation::Internet: return Concat(":IIS:", remote.Host, "/", remote.Module);
+    case RepositoryImplementation::SourceSafe: return Concat(":VSS:<", remote.Host, ">", remote.Module);
+    case RepositoryImplementation::Cvs: return Concat(prm.cvs.DisplayCvsRoot(), "\\", prm.cvs.GetModule());
+    default: return RepositoryRoot();
     }
 }
 

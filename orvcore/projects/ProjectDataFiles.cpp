@@ -58,11 +58,11 @@ std::string ProjectData::GetGlobalPrmFile() const {
 
 std::string ProjectData::GetXmlDataPath(std::string_view name) const {
     switch (prm.GetRepositoryImplementation()) {
-        case RepositoryImplementation::LocalRcs: return JoinPath(RepositoryRoot(), name);
-        case RepositoryImplementation::Cvs: return JoinPath(prm.cvs.StpLocalPath(), name);
-        case RepositoryImplementation::Internet:
-        case RepositoryImplementation::TeamFoundation: return JoinPath(prm.remote.StpLocalPath(), name);
-        default: return JoinPath(GetLocalPath(), name);
+    case RepositoryImplementation::LocalRcs: return JoinPath(RepositoryRoot(), name);
+    case RepositoryImplementation::Cvs: return JoinPath(prm.cvs.StpLocalPath(), name);
+    case RepositoryImplementation::Internet:
+    case RepositoryImplementation::TeamFoundation: return JoinPath(prm.remote.StpLocalPath(), name);
+    default: return JoinPath(GetLocalPath(), name);
     }
 }
 
@@ -94,10 +94,10 @@ bool ProjectData::PutXmlDataFile(XmlElement document, std::string_view name) {
     if (!ReplaceDataFile(document, path)) return false;
 
     switch (prm.GetRepositoryImplementation()) {
-        case RepositoryImplementation::Internet: return Installed<InternetStore>().UploadStpFile(prm.remote, path);
-        case RepositoryImplementation::Ftp: return ReplaceOnFtpServer(prm.GetFtpClient(), path, name, existed);
-        case RepositoryImplementation::Cvs: return Installed<CvsStore>().UploadStpFile(prm.cvs, name);
-        default: return true;
+    case RepositoryImplementation::Internet: return Installed<InternetStore>().UploadStpFile(prm.remote, path);
+    case RepositoryImplementation::Ftp: return ReplaceOnFtpServer(prm.GetFtpClient(), path, name, existed);
+    case RepositoryImplementation::Cvs: return Installed<CvsStore>().UploadStpFile(prm.cvs, name);
+    default: return true;
     }
 }
 

@@ -153,13 +153,13 @@ bool ProjectData::Redefine(std::string_view repRoot, std::string_view workRoot, 
 bool ProjectData::ConnectToExistingPrj(std::string_view name, std::string_view repRoot, ProjectPrm& prm, bool central) {
     const auto foundIn = [](std::string_view folder) { return files::Exists(JoinPath(folder, ParametersFileName)); };
     switch (prm.GetRepositoryImplementation()) {
-        case RepositoryImplementation::LocalRcs:
-            return foundIn(SharedByAllUsers(Concat(central ? RepositoryBase() : "", repRoot)));
-        case RepositoryImplementation::Cvs: return foundIn(prm.cvs.StpLocalPath());
-        case RepositoryImplementation::SourceSafe: return foundIn(GetLocalPath(name));
-        case RepositoryImplementation::Ftp: return prm.GetFtpClient().GetFileTime(ParametersFileName, false) > 0;
-        case RepositoryImplementation::Internet:
-        case RepositoryImplementation::TeamFoundation: return foundIn(prm.remote.StpLocalPath());
+    case RepositoryImplementation::LocalRcs:
+        return foundIn(SharedByAllUsers(Concat(central ? RepositoryBase() : "", repRoot)));
+    case RepositoryImplementation::Cvs: return foundIn(prm.cvs.StpLocalPath());
+    case RepositoryImplementation::SourceSafe: return foundIn(GetLocalPath(name));
+    case RepositoryImplementation::Ftp: return prm.GetFtpClient().GetFileTime(ParametersFileName, false) > 0;
+    case RepositoryImplementation::Internet:
+    case RepositoryImplementation::TeamFoundation: return foundIn(prm.remote.StpLocalPath());
     }
     return false;
 }

@@ -108,8 +108,10 @@ void ProjectData::InitProjectExplorer(ItemTree& tree) {
     // Finding each project's repository makes up the records that are missing, so that comes first.
     ItemTree projects;
     for (const ProjectData* project : ShownBelow({})) {
-        const auto repository = project->GetMasterProject().IsMasterPrj() ? RepData::FindBestRep(*project) : std::nullopt;
-        AddProjectItem(projects, project->projectName_, repository ? repository->Name : project->GetMasterProjectName());
+        const auto repository =
+            project->GetMasterProject().IsMasterPrj() ? RepData::FindBestRep(*project) : std::nullopt;
+        AddProjectItem(projects, project->projectName_,
+                       repository ? repository->Name : project->GetMasterProjectName());
     }
     tree.ResetItems();
     AddProjectItem(tree, GetAllDocsName());
@@ -123,7 +125,9 @@ void ProjectData::InitProjectMenu(ItemTree& tree, std::string_view selected, std
                                   std::string_view prefix) {
     ItemTree menu{.items = {}, .selected = std::string(selected)};
     const std::string_view top = SearchableName(root);
-    const auto itemOf = [&](std::string_view name) { return IsAllDocsName(name) ? std::string(name) : Concat(prefix, name); };
+    const auto itemOf = [&](std::string_view name) {
+        return IsAllDocsName(name) ? std::string(name) : Concat(prefix, name);
+    };
     AddProjectItem(menu, itemOf(top));
     for (const ProjectData* project : ShownBelow(root)) {
         AddProjectItem(menu, itemOf(project->projectName_), itemOf(project->GetMasterProjectName()));

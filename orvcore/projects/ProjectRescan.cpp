@@ -41,7 +41,8 @@ void ProjectData::ScanProjects() {
 }
 
 void ProjectData::RestoreBackupPrj() {
-    for (const std::string& backup : FilesIn(RepositoryBase(), Concat(DefinitionPrefix, "*.", RCSSetup::FileBackupExt))) {
+    for (const std::string& backup :
+         FilesIn(RepositoryBase(), Concat(DefinitionPrefix, "*.", RCSSetup::FileBackupExt))) {
         files::Copy(backup, ReplaceExtension(backup, DefinitionExtension), files::Existing::Keep);
     }
 }
@@ -67,7 +68,8 @@ bool ProjectData::RestoreDefinition() {
         return AddAltProject(projectName_, repRoot_, WorkRoot(true), admin, &prm, SaveAllOptions, true);
     }
     std::string message;
-    return AddSubProject(projectName_, RepositoryBase() + repRoot_, admin, &prm, CalcSaveOptions, false, false, message);
+    return AddSubProject(projectName_, RepositoryBase() + repRoot_, admin, &prm, CalcSaveOptions, false, false,
+                         message);
 }
 
 }  // namespace orvane

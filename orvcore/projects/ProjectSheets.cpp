@@ -68,7 +68,8 @@ SaveOptionsMask TakeGeneralOptions(const GeneralPageFields& page, ProjectPrm& pr
 
 /// True when the user accepted.
 bool OfferSharedWorkFolder(std::string_view workRoot, ProjectPrm& prm) {
-    if (!ProjectData::SuggestUseSharedWorkFolder(workRoot, prm.sharedWorkFolderMode != SharedWorkFolderMode::None)) return false;
+    if (!ProjectData::SuggestUseSharedWorkFolder(workRoot, prm.sharedWorkFolderMode != SharedWorkFolderMode::None))
+        return false;
     if (!Message(Severity::Question, Text::SuggestSharedWorkFolder).Silenceable().Ask()) return false;
     prm.sharedWorkFolderMode = SharedWorkFolderMode::NtfsPermissions;
     prm.SetPrmLocallyChanged(ProjectPrm::Fields::SharedWorkFolderMode);
@@ -96,8 +97,9 @@ std::optional<SaveOptionsMask> EditProject(GeneralPageFields& page, ProjectPrm& 
     const GeneralPageFields before = std::exchange(page, sheet.general);
     SaveOptionsMask save = TakeGeneralOptions(page, prm);
     if (isNew) prm.AddUser(UserGroup::Admin, RCSSetup::TheSetup().currentUser);
-    const bool rootChanged = page.isCentral != before.isCentral ||
-                             (page.isCentral ? page.workRoot != before.workRoot : page.repositoryRoot != before.repositoryRoot);
+    const bool rootChanged =
+        page.isCentral != before.isCentral ||
+        (page.isCentral ? page.workRoot != before.workRoot : page.repositoryRoot != before.repositoryRoot);
     if (isNew || rootChanged) return ProjectData::SaveAllOptions;
 
     save.Set(SaveOptions::Definition);

@@ -62,7 +62,8 @@ Objection ValidatePath(std::string_view path) {
 Objection ProvideFolder(std::string_view path, bool allowMissing, bool create) {
     if (files::IsFolder(path)) return std::nullopt;
     if (!create) return allowMissing ? std::nullopt : Object(Text::FolderDoesNotExist, path);
-    return files::CreateDirectory(path) ? std::nullopt : Object(Text::WorkFolderNotCreated, path, files::LastErrorText());
+    return files::CreateDirectory(path) ? std::nullopt
+                                        : Object(Text::WorkFolderNotCreated, path, files::LastErrorText());
 }
 
 bool InCentralRepository(std::string_view path) {
@@ -127,7 +128,8 @@ bool ProjectData::ValidWorkRootServer(std::string_view exclude, std::string_view
 }
 
 bool ProjectData::ValidAltRepRoot(std::string_view exclude, std::string_view path, bool isFolder, std::string& error) {
-    return Accept(isFolder ? ObjectionToArchiveFolder(exclude, path, false) : ArchiveRootConflict(exclude, path), error);
+    return Accept(isFolder ? ObjectionToArchiveFolder(exclude, path, false) : ArchiveRootConflict(exclude, path),
+                  error);
 }
 
 bool ProjectData::ValidRepRoot(std::string_view exclude, std::string_view path, std::string& error) {

@@ -87,7 +87,8 @@ bool RCSSetup::VerifyProject(std::string& project, std::string& work, bool& isNe
     page.rootsEditable = request.editFolders;
     page.kindEditable = request.chooseKind;
     page.repositoryName = request.repositoryName;
-    const auto save = EditProject(page, prm, isNew, request.startPage == 'w' ? SheetPage::Workflow : SheetPage::General);
+    const auto save =
+        EditProject(page, prm, isNew, request.startPage == 'w' ? SheetPage::Workflow : SheetPage::General);
     if (!save) return false;
     project = page.name;
     work = page.workRoot;

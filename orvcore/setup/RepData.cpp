@@ -24,24 +24,24 @@ std::optional<RepData> MakeUpRecord(const ProjectData& project) {
     record.RepType = static_cast<int>(prm.GetRepositoryImplementation());
     record.saveFlag = false;
     switch (prm.GetRepositoryImplementation()) {
-        case RepositoryImplementation::LocalRcs:
-            record.Root = RCSSetup::TheSetup().repositoryRoot;
-            if (Holds(record.Root, project.RepositoryRoot())) {
-                record.Name = "Central Orvane Repository";
-                return record;
-            }
-            record.Root = GetPathRoot(project.RepositoryRoot());
-            break;
-        case RepositoryImplementation::Cvs: record.Root = prm.cvs.GetHost(); break;
-        case RepositoryImplementation::SourceSafe:
-        case RepositoryImplementation::Ftp:
-        case RepositoryImplementation::Internet:
-        case RepositoryImplementation::TeamFoundation:
-            record.Root = prm.remote.Host;
-            record.User = prm.remote.User;
-            record.Password = prm.remote.Password;
-            break;
-        default: return std::nullopt;
+    case RepositoryImplementation::LocalRcs:
+        record.Root = RCSSetup::TheSetup().repositoryRoot;
+        if (Holds(record.Root, project.RepositoryRoot())) {
+            record.Name = "Central Orvane Repository";
+            return record;
+        }
+        record.Root = GetPathRoot(project.RepositoryRoot());
+        break;
+    case RepositoryImplementation::Cvs: record.Root = prm.cvs.GetHost(); break;
+    case RepositoryImplementation::SourceSafe:
+    case RepositoryImplementation::Ftp:
+    case RepositoryImplementation::Internet:
+    case RepositoryImplementation::TeamFoundation:
+        record.Root = prm.remote.Host;
+        record.User = prm.remote.User;
+        record.Password = prm.remote.Password;
+        break;
+    default: return std::nullopt;
     }
     record.Name = ReplaceAll(record.Root, "\\", "_") + " Repository";
     return record;

@@ -1,12 +1,11 @@
 #include "tests/support/TestRepository.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "orvcore/app/OrvcoreApp.h"
 #include "orvcore/setup/SetupContext.h"
@@ -99,7 +98,9 @@ void TestRepository::Restart() {
 }
 
 void TestRepository::InAnotherProcess(const std::string& user, const std::function<void()>& act) {
-    const auto failures = [] { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
+    const auto failures = [] {
+        return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    };
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -140,7 +141,8 @@ ProjectData& TestRepository::AddAltProject(std::string_view name, std::string_vi
 
 ProjectData& TestRepository::Configure(const Edit& edit, std::string_view name) {
     const ProjectData& project = Project(name);
-    return AddAltProject(name, project.IsCentralRepProject() ? "" : project.RepositoryRoot(), project.WorkRoot(false), edit);
+    return AddAltProject(name, project.IsCentralRepProject() ? "" : project.RepositoryRoot(), project.WorkRoot(false),
+                         edit);
 }
 
 }  // namespace orvane::test

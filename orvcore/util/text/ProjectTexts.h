@@ -79,8 +79,7 @@ inline constexpr TextEntry ProjectUpdatedByAnother{
     "Error while saving project '%1' - project database updated by another user.\n\nTo recover, re-enter your current "
     "form."};
 inline constexpr TextEntry ProjectListNotSaved{
-    186,
-    "Error while saving project directory.\nPlease contact the Orvane system administrator.\n\nProject: %1\n%2"};
+    186, "Error while saving project directory.\nPlease contact the Orvane system administrator.\n\nProject: %1\n%2"};
 inline constexpr TextEntry ProjectUnreachable{363, "Unable to connect to project '%1'\nRepository: '%2'\n%3"};
 inline constexpr TextEntry RemoteProjectUnreachable{368, "Unable to connect to remote project directory."};
 inline constexpr TextEntry ProjectFileNotReplaced{
@@ -106,8 +105,7 @@ inline constexpr TextEntry RetrieveProject{413, "Do you wish to retrieve the pro
 inline constexpr TextEntry RescanProjects{515, "Do you wish to rescan all projects ?"};
 inline constexpr TextEntry PromptToRestore{516, "Prompt to restore deleted projects"};
 inline constexpr TextEntry ConfirmRestoring{
-    517,
-    "You have selected to be prompted to restore deleted projects.\nThis operation may be time consuming as all "
-    "deleted projects are checked.\nDo you want to continue ?"};
+    517, "You have selected to be prompted to restore deleted projects.\nThis operation may be time consuming as all "
+         "deleted projects are checked.\nDo you want to continue ?"};
 
 }  // namespace orvane::Text
