@@ -1,15 +1,14 @@
 #include "orvcore/compare/report/Navigation.h"
 
+#include <string_view>
+
 #include "platform/Clock.h"
 #include "platform/Dates.h"
 #include "platform/Messages.h"
-#include "platform/Registry.h"
 #include "platform/Strings.h"
 
 namespace orvane {
 namespace {
-
-constexpr std::string_view DefaultWebAddress = "https://varnholt.example/";
 
 /// Inserts: the web address, the date.
 constexpr std::string_view Form =
@@ -70,7 +69,7 @@ function exit() {
 
 /// Fit to stand in an attribute and in a script's string.
 std::string WebAddress() {
-    return PercentEncode(ProductKey(Hive::Machine).GetString(WebAddressValue, DefaultWebAddress), ":/?#&=%+@,;");
+    return PercentEncode(ORVANE_PRODUCT_URL, ":/?#&=%+@,;");
 }
 
 }  // namespace
