@@ -12,7 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/Strings.h"
 #include "tests/support/ScriptedUser.h"
-#include "tests/support/TestHome.h"
+#include "tests/support/TestRepository.h"
 
 namespace orvane::test {
 namespace {
@@ -29,21 +29,15 @@ using RemoveCode = ExtensionData::RemoveCode;
 class ExtensionTools : public ::testing::Test {
 protected:
     ExtensionTools() {
-        RCSSetup& created = RCSSetup::NewSetup();
-        created.repositoryRoot = home.Path("repository");
-        EXPECT_TRUE(created.SaveMaster());
-        RCSSetup::ReloadSetup();
-
-        EXPECT_EQ(mkfifo(home.HostPath("calls").c_str(), S_IRWXU), 0);
-        calls_.open(home.HostPath("calls"), std::ios::in | std::ios::out);
+        EXPECT_EQ(mkfifo(sandbox.HostPath("calls").c_str(), S_IRWXU), 0);
+        calls_.open(sandbox.HostPath("calls"), std::ios::in | std::ios::out);
     }
-    ~ExtensionTools() override { RCSSetup::FreeSetup(); }
 
     static RCSSetup& Current() { return RCSSetup::TheSetup(); }
 
     /// Installs a program that tells `NextCall` its arguments. Returns its host path.
     std::string PutTool(const std::string& path, int status = 0) {
-        Put(path, Concat("#!/bin/sh\n{ printf '[%s]' \"$@\"; echo; } > '", home.HostPath("calls"), "'\nexit ",
+        Put(path, Concat("#!/bin/sh\n{ printf '[%s]' \"$@\"; echo; } > '", sandbox.HostPath("calls"), "'\nexit ",
                          std::to_string(status), "\n"));
         chmod(OnHost(path).c_str(), S_IRWXU);
         return OnHost(path);
@@ -53,7 +47,7 @@ protected:
     std::string NextCall() {
         std::string line;
         std::getline(calls_, line);
-        return ReplaceAll(line, home.HostPath() + "/", "");
+        return ReplaceAll(line, sandbox.HostPath() + "/", "");
     }
 
     /// The program and first argument with which the tool would be started.
@@ -66,23 +60,23 @@ protected:
 
     static DiffToolType ToolOf(std::string_view key) { return Current().GetExtData(key).value_or(ExtensionData{}).diffTool; }
 
-    TestHome home;
+    TestRepository sandbox{{.users = {"ann"}, .withProject = false}};
     ScriptedUser user;
-    const std::string a = home.Path("a");
-    const std::string b = home.Path("b $(x) \"y\" %22,z");
-    const std::string c = home.Path("c");
-    const std::string report = home.Path("report.html");
+    const std::string a = sandbox.Path("a");
+    const std::string b = sandbox.Path("b $(x) \"y\" %22,z");
+    const std::string c = sandbox.Path("c");
+    const std::string report = sandbox.Path("report.html");
 
 private:
     std::fstream calls_;
 };
 
 TEST_F(ExtensionTools, AUsersToolGetsEachFileAsOneHostPath) {
-    const std::string tool = PutTool(home.Path("my tools\\meld"));
+    const std::string tool = PutTool(sandbox.Path("my tools\\meld"));
     const std::pair<std::string, std::string> commands[] = {
         {tool, ""},
         {"\"" + tool + "\" --label \"x y\"", "[--label][x y]"},
-        {home.Path("my tools\\meld.EXE") + " /r \"open", "[/r][open]"},
+        {sandbox.Path("my tools\\meld.EXE") + " /r \"open", "[/r][open]"},
     };
     for (const auto& [command, switches] : commands) {
         for (const bool longNames : {true, false}) {
@@ -94,13 +88,13 @@ TEST_F(ExtensionTools, AUsersToolGetsEachFileAsOneHostPath) {
 }
 
 TEST_F(ExtensionTools, AUsersMergeToolGetsTheFilesInItsOwnOrder) {
-    const std::string tool = PutTool(home.Path("merge"), 1);
+    const std::string tool = PutTool(sandbox.Path("merge"), 1);
     const std::pair<MergeToolType, std::string> orders[] = {{MergeToolType::OrderAbc, "[a][b b][c]"},
                                                             {MergeToolType::OrderBac, "[b b][a][c]"},
                                                             {MergeToolType::OrderBca, "[b b][c][a]"}};
     for (const auto& [order, files] : orders) {
         const ExtensionData record{.mergeTool = order, .mergeLongNames = false, .userMerge = tool};
-        ASSERT_TRUE(record.DisplayCustomeMerge(a, home.Path("b b"), c));
+        ASSERT_TRUE(record.DisplayCustomeMerge(a, sandbox.Path("b b"), c));
         EXPECT_EQ(NextCall(), files);
     }
     EXPECT_FALSE(ExtensionData{.userMerge = tool}.DisplayCustomeMerge(a, b, c));
@@ -160,9 +154,9 @@ TEST_F(ExtensionTools, NoFileNameCanAlterTheOpenOfficeMacro) {
     const ExtensionData record{.diffTool = Tool::OpenOffice};
     const auto failure = [&] { return record.DisplayDiffs(a, b, {}, {}) ? "" : user.LastText(); };
     EXPECT_THAT(failure(), StartsWith("Diff Failed: Cannot find OpenOffice installation path."));
-    RegKey(Hive::User, "SOFTWARE\\OpenOffice.org\\UNO\\InstallPath").SetString(UnnamedValue, home.Path("office"));
+    RegKey(Hive::User, "SOFTWARE\\OpenOffice.org\\UNO\\InstallPath").SetString(UnnamedValue, sandbox.Path("office"));
     EXPECT_THAT(failure(), EndsWith("soffice.exe' not found."));
-    PutTool(home.Path("office\\soffice"));
+    PutTool(sandbox.Path("office\\soffice"));
     Current().sysParam.OOoItgr = false;
     EXPECT_THAT(failure(), HasSubstr("integration must be enabled"));
     Current().sysParam.OOoItgr = true;
@@ -196,7 +190,7 @@ TEST_F(ExtensionTools, ExtensionsFollowTheirAddOnsComingAndGoing) {
     ExtensionData::InstallAddOn(AddOn::Id::Tavrish);
     EXPECT_EQ(ToolOf("xls"), Tool::Excel);
     EXPECT_TRUE(Current().GetExtData("xls")->isBinary());
-    EXPECT_THAT(Content(home.Path("repository\\VHEXT.stp")), HasSubstr("xls"));
+    EXPECT_THAT(Content(sandbox.Root("VHEXT.stp")), HasSubstr("xls"));
 }
 
 TEST_F(ExtensionTools, TheRecordChoosesTheEngineOrSaysWhyThereIsNone) {
