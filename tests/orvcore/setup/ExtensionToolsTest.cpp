@@ -1,9 +1,9 @@
-#include <gmock/gmock.h>
-#include <sys/stat.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "orvcore/setup/ExtensionData.h"
 #include "orvcore/setup/RcsSetup.h"
@@ -53,12 +53,15 @@ protected:
     /// The program and first argument with which the tool would be started.
     std::string Launch(DiffToolType tool, bool merge = false, bool wait = false, bool editable = false) {
         Current().LaunchedFromCom(true);
-        EXPECT_FALSE(ExtensionData{.diffTool = tool}.DisplayDiffs(a, b, "old", "new", RemoveCode::None, merge, wait, editable));
+        EXPECT_FALSE(
+            ExtensionData{.diffTool = tool}.DisplayDiffs(a, b, "old", "new", RemoveCode::None, merge, wait, editable));
         const std::vector<std::string> words = SplitCommandLine(Current().GetLaunchCommand());
         return words.size() < 2 ? "" : words[0].substr(words[0].rfind('\\') + 1) + " " + words[1];
     }
 
-    static DiffToolType ToolOf(std::string_view key) { return Current().GetExtData(key).value_or(ExtensionData{}).diffTool; }
+    static DiffToolType ToolOf(std::string_view key) {
+        return Current().GetExtData(key).value_or(ExtensionData{}).diffTool;
+    }
 
     TestRepository sandbox{{.users = {"ann"}, .withProject = false}};
     ScriptedUser user;
@@ -107,8 +110,8 @@ TEST_F(ExtensionTools, AnAbsentToolIsNamedWithItsCommandLine) {
                                .mergeTool = MergeToolType::OrderAbc,
                                .userMerge = "/usr/bin/absent"};
     EXPECT_FALSE(record.DisplayDiffs(a, c, {}, {}));
-    EXPECT_EQ(user.LastText(), Concat("Error while launching external command.\nCommand: '\"absent.exe\" -q ", OnHost(a),
-                                      " ", OnHost(c), "'\n"));
+    EXPECT_EQ(user.LastText(), Concat("Error while launching external command.\nCommand: '\"absent.exe\" -q ",
+                                      OnHost(a), " ", OnHost(c), "'\n"));
     EXPECT_FALSE(record.DisplayCustomeMerge(a, b, c));
     EXPECT_THAT(user.LastText(), StartsWith("Cannot launch:\n\"/usr/bin/absent\" \"" + OnHost(a) + "\" "));
 }
@@ -161,7 +164,8 @@ TEST_F(ExtensionTools, NoFileNameCanAlterTheOpenOfficeMacro) {
     EXPECT_THAT(failure(), HasSubstr("integration must be enabled"));
     Current().sysParam.OOoItgr = true;
     ASSERT_EQ(failure(), "");
-    EXPECT_EQ(NextCall(), R"x([macro:///ORVANE.Module1.CompareDocuments("b %24%28x%29 %22%22y%22%22 %2522%2Cz","a")])x");
+    EXPECT_EQ(NextCall(),
+              R"x([macro:///ORVANE.Module1.CompareDocuments("b %24%28x%29 %22%22y%22%22 %2522%2Cz","a")])x");
 }
 
 TEST_F(ExtensionTools, ExtensionsFollowTheirAddOnsComingAndGoing) {
@@ -180,7 +184,8 @@ TEST_F(ExtensionTools, ExtensionsFollowTheirAddOnsComingAndGoing) {
     user.Answer(Text::MakeAddOnDefaultTool, {Yes, Yes});
     EXPECT_TRUE(text.CheckExtTool("xml"));
     EXPECT_THAT(user.LastText(), HasSubstr("(html, htm, xml)"));
-    EXPECT_THAT((std::vector{ToolOf("html"), ToolOf("htm"), ToolOf("xml")}), ElementsAre(Tool::NotSet, Tool::Html, Tool::Xml));
+    EXPECT_THAT((std::vector{ToolOf("html"), ToolOf("htm"), ToolOf("xml")}),
+                ElementsAre(Tool::NotSet, Tool::Html, Tool::Xml));
 
     ExtensionData::UninstallAddOn(AddOn::Id::Pimbrel);
     EXPECT_EQ(ToolOf("xml"), Tool::Text);
@@ -210,7 +215,8 @@ TEST_F(ExtensionTools, TheRecordChoosesTheEngineOrSaysWhyThereIsNone) {
     const std::string refusal = "failed: CANNOT COMPARE!!!<br><br>REASON: ";
     EXPECT_EQ(run(Tool::Excel), refusal + "Analysis add-on is not installed");
     EXPECT_EQ(run(Tool::OpenOffice), refusal + "OpenOffice documents not supported yet");
-    EXPECT_EQ(run(Tool::Binary), refusal + "Analysis tool not defined for this type. Please configure at the File types tab.");
+    EXPECT_EQ(run(Tool::Binary),
+              refusal + "Analysis tool not defined for this type. Please configure at the File types tab.");
     Put(c, "no document");
     EXPECT_THAT(run(Tool::Word), EndsWith("is not a Word document.</html>"));
     EXPECT_FALSE(ExtensionData{.diffTool = Tool::Xml}.CreateDiffReport(a, b, report));
