@@ -33,6 +33,7 @@ void FillMenu(ItemTree& tree, const CStrMap<MilestoneData>& table, MenuOf conten
 }  // namespace
 
 std::string ProjectData::GetCurrentBranch() const {
+    if (IsNull()) return MilestoneData::GetTrunkName();  // Shared by all threads, so it caches nothing.
     if (currentBranch_.empty() && !RCSSetup::InvokedFromIis()) {
         currentBranch_ = GetRegistry().GetString(CurrentBranchValue);
     }

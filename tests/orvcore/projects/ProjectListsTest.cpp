@@ -52,11 +52,10 @@ TEST_F(ProjectLists, CountsAndNamesFollowTheTree) {
 
 TEST_F(ProjectLists, TheHierarchyIsNumberedDepthFirst) {
     ASSERT_TRUE(ProjectData::GetProjectList("Docs", "C:\\list", true));
-    EXPECT_EQ(files::ReadText("C:\\list"),
-              "-1|Docs|\\C\\Work\\Docs|1\n"
-              "1|b|\\C\\Work\\Docs\\b|1\n"
-              "1.1|deep|\\C\\Work\\Docs\\b\\deep|0\n"
-              "2|C|\\C\\Work\\Docs\\C|0\n");
+    EXPECT_EQ(files::ReadText("C:\\list"), "-1|Docs|\\C\\Work\\Docs|1\n"
+                                           "1|b|\\C\\Work\\Docs\\b|1\n"
+                                           "1.1|deep|\\C\\Work\\Docs\\b\\deep|0\n"
+                                           "2|C|\\C\\Work\\Docs\\C|0\n");
     ASSERT_TRUE(ProjectData::GetProjectList("b", "C:\\list", false));
     EXPECT_EQ(files::ReadText("C:\\list"), "\"1\",\"deep\",\"0\"\n");
     EXPECT_FALSE(ProjectData::GetProjectList("b", "C:\\nowhere\\list", false));
@@ -84,9 +83,9 @@ TEST_F(ProjectLists, TheExplorerPutsEachProjectUnderTheRepositoryWithTheLongestR
 
     ItemTree tree;
     ProjectData::InitProjectExplorer(tree);
-    EXPECT_THAT(Edges(tree), IsSupersetOf({"Central Orvane Repository < < All Documents >",
-                                           "Docs < Central Orvane Repository", "b < Docs", "OnD < D:_ Repository",
-                                           "Shared < at \\\\SRV\\docs\\A"}));
+    EXPECT_THAT(Edges(tree),
+                IsSupersetOf({"Central Orvane Repository < < All Documents >", "Docs < Central Orvane Repository",
+                              "b < Docs", "OnD < D:_ Repository", "Shared < at \\\\SRV\\docs\\A"}));
     EXPECT_FALSE(RepData::FindRepByName("d:_ repository").value().saveFlag);
 }
 

@@ -35,7 +35,9 @@ private:
 
         bool DoConnect(bool) override { return true; }
         std::time_t GetFileTime(std::string_view name, bool) override { return files::ModifiedTime(At(name)); }
-        bool ReceiveFile(std::string_view name, std::string_view local) override { return files::Copy(At(name), local); }
+        bool ReceiveFile(std::string_view name, std::string_view local) override {
+            return files::Copy(At(name), local);
+        }
         bool SendFile(std::string_view local, std::string_view name) override {
             return files::Write(At(name), server.uploadsWork ? Content(local) : "<XML") && server.uploadsWork;
         }
@@ -119,14 +121,13 @@ TEST_F(RemoteProject, AServersSubProjectsStayBelowTheWorkRoot) {
         bool UploadStpFile(RemoteFolderParams&, std::string_view) override { return true; }
         void GetDefaultUser(RemoteFolderParams& remote) override { remote.User = "ann"; }
         std::string GetPrjHierarchyFile(RemoteFolderParams&) override {
-            Put("C:\\hierarchy",
-                "-1|Web|\\C\\Web|1\r\n"
-                "1|Sub|\\C\\Web\\Sub|1\r\n"
-                "1.1|Deep|\\C\\Web\\Sub\\Deep|0|extra\r\n"
-                "2|Climber|\\C\\Web\\..\\..\\Windows|0\r\n"
-                "3|Sibling|\\C\\Website|0\r\n"
-                "4|Twin|\\C\\Web|0\r\n"
-                "5||\\C\\Web\\Nameless|0\r\n");
+            Put("C:\\hierarchy", "-1|Web|\\C\\Web|1\r\n"
+                                 "1|Sub|\\C\\Web\\Sub|1\r\n"
+                                 "1.1|Deep|\\C\\Web\\Sub\\Deep|0|extra\r\n"
+                                 "2|Climber|\\C\\Web\\..\\..\\Windows|0\r\n"
+                                 "3|Sibling|\\C\\Website|0\r\n"
+                                 "4|Twin|\\C\\Web|0\r\n"
+                                 "5||\\C\\Web\\Nameless|0\r\n");
             return "C:\\hierarchy";
         }
     } server;
