@@ -64,22 +64,6 @@ void ReadOptions(ProjectPrm& prm, CArchive& archive, std::uint32_t arcVersion) {
     prm.SetPrmLocallyChanged(Fields::KeyExpand);
 }
 
-void ReadRepository(ProjectPrm& prm, CArchive& archive) {
-    prm.SetRepositoryImplementation(static_cast<RepositoryImplementation>(archive.ReadInt()));
-    if (prm.IsRawRcsRepository()) return;
-
-    prm.remote.Host = archive.ReadString();
-    prm.remote.Module = archive.ReadString();
-    prm.cvs.SetHost(prm.remote.Host);
-    prm.cvs.SetModule(prm.remote.Module);
-    prm.cvs.SetMode(static_cast<CvsUtils::ServerMode>(archive.ReadInt()));
-    if (prm.IsVssRepository() || prm.IsFtpRepository()) {
-        prm.remote.User = archive.ReadString();
-        prm.remote.Password = archive.ReadString();
-    }
-    prm.ConnectionChanged();
-}
-
 void ReadShadowFolder(ProjectPrm& prm, CArchive& archive, std::uint32_t arcVersion) {
     archive.Exchange(prm.refFolder.RefFolder);
     archive.Exchange(prm.WorkFileMethod);
@@ -118,10 +102,26 @@ void MoveListFile(std::string_view stored, std::string_view target) {
 
 }  // namespace
 
+void ProjectPrm::SerializeRepository(CArchive& archive) {
+    SetRepositoryImplementation(static_cast<RepositoryImplementation>(archive.ReadInt()));
+    if (IsRawRcsRepository()) return;
+
+    remote.Host = archive.ReadString();
+    remote.Module = archive.ReadString();
+    cvs.SetHost(remote.Host);
+    cvs.SetModule(remote.Module);
+    cvs.SetMode(static_cast<CvsUtils::ServerMode>(archive.ReadInt()));
+    if (IsVssRepository() || IsFtpRepository()) {
+        remote.User = archive.ReadString();
+        remote.Password = archive.ReadString();
+    }
+    ConnectionChanged();
+}
+
 void ProjectPrm::Serialize(CArchive& archive, std::uint32_t arcVersion) {
     ReadOptions(*this, archive, arcVersion);
     if (Since(arcVersion, RepositoryKind) && !Since(arcVersion, RepositoryKindInDefinition)) {
-        ReadRepository(*this, archive);
+        SerializeRepository(archive);
     }
     description = archive.ReadString();
     if (Since(arcVersion, ShadowFolder)) ReadShadowFolder(*this, archive, arcVersion);

@@ -19,20 +19,6 @@ constexpr int BuildWithParameters = 164;
 constexpr int BuildWithRepositoryKind = 201;
 constexpr int BuildWithMilestoneFile = 202;
 
-void ReadLegacyConnection(CArchive& archive, ProjectPrm& prm) {
-    prm.SetRepositoryImplementation(static_cast<RepositoryImplementation>(archive.ReadInt()));
-    if (prm.IsRawRcsRepository()) return;
-    prm.remote.Host = archive.ReadString();
-    prm.remote.Module = archive.ReadString();
-    prm.cvs.SetHost(prm.remote.Host);
-    prm.cvs.SetModule(prm.remote.Module);
-    prm.cvs.SetMode(static_cast<CvsUtils::ServerMode>(archive.ReadInt()));
-    if (prm.IsVssRepository() || prm.IsFtpRepository()) {
-        prm.remote.User = archive.ReadString();
-        prm.remote.Password = archive.ReadString();
-    }
-}
-
 /// A project is worth having even without its parameters.
 void ReadLegacyParameters(CArchive& archive, std::uint32_t arcVersion, ProjectPrm& prm) {
     try {
@@ -65,7 +51,7 @@ void ProjectData::ReadLegacyDefinition(CArchive& archive, std::string_view path)
     SetStoredName(archive.ReadString(), path);
     repRoot_ = archive.ReadString();
     workRoot_ = archive.ReadString();
-    if (since(BuildWithRepositoryKind)) ReadLegacyConnection(archive, prm);
+    if (since(BuildWithRepositoryKind)) prm.SerializeRepository(archive);
     const std::string admin = archive.ReadString();
     createTime_ = archive.ReadTime();
 

@@ -223,6 +223,8 @@ public:
 
     /// Reads the parameters from a binary setup or project file. Throws what `archive` throws.
     void Serialize(CArchive& archive, std::uint32_t arcVersion);
+    /// The same for the kind of repository and its connection alone, which later builds keep apart.
+    void SerializeRepository(CArchive& archive);
 
 private:
     void MakeFileCache();
