@@ -1,0 +1,162 @@
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/setup/SetupXml.h"
+#include "platform/CArchive.h"
+#include "platform/Files.h"
+#include "tests/orvcore/setup/SetupFixture.h"
+#include "tests/support/DiskFault.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace ::testing;
+
+/// The master file that a build wrote for the administrator ann, the user joe and the binary type "bin".
+class LegacyFile {
+public:
+    static constexpr std::time_t Created = 900'000'000;
+
+    explicit LegacyFile(int build) : build_(build) {
+        Strings({"StartArc"});
+        Words({RCSSetup::BuildToArcVer(build)});
+        Strings({"long ago"});
+        Words({1, 0, 1});
+        if (build < 82) Strings({"unused"});
+        Strings({"X:\\old root", "C:\\Old Programs"});
+        Words({Created});
+        Extension(FileRole::Text);
+        Words({1});
+        Strings({"bin"});
+        Extension(FileRole::Binary);
+        if (build >= 165) RootProject();
+        if (build >= 82) Words({0});
+        if (build < 165) Users();
+        Strings({"Orvane"});
+        if (build >= 240) Strings({"platform data"});
+        if (build >= 165) Users();
+        Words({SetupXml::CheckOfText("long ago"), SetupXml::CheckOfTime(Created)});
+        Tail();
+    }
+
+    const std::string& Bytes() const { return archive_.Bytes(); }
+
+private:
+    void Words(std::initializer_list<std::uint32_t> words) {
+        for (const std::uint32_t word : words) archive_.WriteDword(word);
+    }
+    void Strings(std::initializer_list<std::string_view> texts) {
+        for (const std::string_view text : texts) archive_.WriteString(text);
+    }
+    void Extension(FileRole role) {
+        Words({static_cast<std::uint32_t>(role), 0, 1});
+        Strings({"viewer"});
+        Words({0});
+        Strings({"differ"});
+        Words({1, 1});
+        if (build_ < 170) return;
+        Words({2, 1});
+        Strings({"merger"});
+    }
+    void RootProject() {
+        Words({RCSSetup::BuildToArcVer(203), 0});
+        Strings({"description", ""});
+        Words({3, 0});
+        archive_.WriteCount(0);
+        Words({0, 0});
+    }
+    void Users() {
+        archive_.WriteCount(2);
+        for (const std::string_view name : {"ann", "joe"}) {
+            Words({3});
+            archive_.WriteBytes(name);
+            if (build_ < 165) Words({0, name == "ann"});
+            if (build_ >= 204) Words({0});
+            if (build_ >= 165) Strings({"Full Name", "", "", "mail"});
+        }
+        if (build_ < 165) Words({0});
+    }
+    void Tail() {
+        Strings({"text"});
+        if (build_ < 165) Words({1});
+        for (const bool present : {build_ >= 77 && build_ < 165, build_ >= 124 && build_ < 165, build_ >= 150}) {
+            if (present) Words({0});
+        }
+        if (build_ >= 80) Words({1});
+        Words({0});
+        if (build_ >= 130 && build_ <= 157) Words({0});
+        Strings({"EndArc"});
+    }
+
+    int build_;
+    CArchive archive_ = CArchive::Storing();
+};
+
+class LegacySetup : public BareWorkstation {
+protected:
+    bool Load(const std::string& bytes) {
+        files::RemoveDirectory(root);
+        Put(master, bytes);
+        RCSSetup::SetSetupFileName(root);
+        return Restart() != nullptr;
+    }
+};
+
+TEST_F(LegacySetup, EveryLayoutLoads) {
+    for (const int build : {76, 79, 100, 124, 130, 157, 158, 165, 170, 204, 240, 285}) {
+        SCOPED_TRACE(build);
+        ASSERT_TRUE(Load(LegacyFile(build).Bytes())) << user.Transcript();
+        EXPECT_EQ(RCSSetup::GetFailCode(), 28511);
+        EXPECT_EQ(std::tuple(Loaded().repositoryRoot, Loaded().programBase, Loaded().createTime),
+                  std::tuple(root, "C:\\Old Programs", LegacyFile::Created));
+        EXPECT_EQ(Loaded().lowerCaseNames, build >= 80);
+        EXPECT_EQ(Loaded().users.at("joe").GetEmail(), build >= 165 ? "mail" : "");
+        EXPECT_EQ(Loaded().GetExtData("bin")->diffTool, DiffToolType::Binary);
+        EXPECT_EQ(Loaded().GetExtData("bin")->userMerge, build >= 170 ? "merger" : "");
+        EXPECT_EQ(ProjectData::MasterPrj().prm.askCreateParams, build < 165);
+    }
+}
+
+TEST_F(LegacySetup, TheFirstSaveConvertsItWithoutLosingUsersOrFileTypes) {
+    const std::string legacy = LegacyFile(160).Bytes();
+    ASSERT_TRUE(Load(legacy));
+    {
+        const DiskFault full("VHUSERS");
+        EXPECT_FALSE(Loaded().SaveArchive(true));
+        EXPECT_EQ(Content(master), legacy);
+    }
+    ASSERT_TRUE(Loaded().SaveArchive(true) && Restart());
+    EXPECT_THAT(Content(master), HasSubstr("<Vars>"));
+    EXPECT_THAT(Loaded().users, ElementsAre(Key("ann"), Key("joe")));
+    EXPECT_THAT(Loaded().GetExtData("bin"), Optional(Property(&ExtensionData::isBinary, true)));
+}
+
+TEST_F(LegacySetup, WhoeverLoadsItFirstDoesNotBecomeItsAdministrator) {
+    const ScopedEnvironment joe("LOGNAME", "joe");
+    ASSERT_TRUE(Load(LegacyFile(160).Bytes()));
+    EXPECT_FALSE(Loaded().currentUserIsAdmin);
+    EXPECT_EQ(Loaded().GetAdminUserName(), "ann");
+}
+
+TEST_F(LegacySetup, EachKindOfDamageHasItsCode) {
+    const std::string good = LegacyFile(200).Bytes();
+    const auto codeWithout = [&](std::string_view part) {
+        std::string bytes = good;
+        bytes[bytes.find(part)] ^= 1;
+        return Load(bytes) ? 0 : RCSSetup::GetFailCode();
+    };
+    EXPECT_EQ(codeWithout("long ago"), 28508);
+    EXPECT_EQ(codeWithout("\xE9\xA4\x35"), 28509);
+    EXPECT_EQ(codeWithout("EndArc"), 28510);
+    EXPECT_EQ(codeWithout("StartArc"), 28501);
+    EXPECT_TRUE(files::Exists(Shared("Recycled\\Invalid\\ORVANE.stp")));
+
+    EXPECT_FALSE(Load(LegacyFile(286).Bytes()));
+    EXPECT_THAT(user.LastText(), EndsWith("#28502.\nPlease upgrade to the current product version."));
+
+    for (std::size_t size = 9; size < good.size(); size += 7) {
+        EXPECT_FALSE(Load(good.substr(0, size))) << size;
+        EXPECT_FALSE(RCSSetup::SetupLoaded());
+    }
+}
+
+}  // namespace
+}  // namespace orvane::test
