@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <ctime>
 #include <initializer_list>
@@ -240,7 +241,10 @@ public:
     /// is set, nothing starts: the answer is empty and the command line is kept for `GetLaunchCommand`.
     std::optional<int> LaunchUtility(std::string_view program, bool wait, UtilityArguments arguments);
     std::optional<int> LaunchUtility(std::string_view program, UtilityArguments arguments);
-    std::optional<int> LaunchUtility(std::string_view commandLine, bool wait);
+    /// Takes only a true `bool`, or a single argument in braces would be mistaken for one.
+    std::optional<int> LaunchUtility(std::string_view commandLine, std::same_as<bool> auto wait) {
+        return LaunchOrKeep(commandLine, wait);
+    }
     /// Set while the library serves an automation client, which starts programs itself. Returns the previous setting.
     bool LaunchedFromCom(bool serving);
     const std::string& GetLaunchCommand() const { return launchCommand_; }
@@ -407,6 +411,8 @@ private:
     void ReadLegacyTail(CArchive& archive, std::uint32_t version);
     void SerializeExtensions(CArchive& archive, std::uint32_t version);
     void SerializeUsers(CArchive& archive, std::uint32_t version);
+
+    std::optional<int> LaunchOrKeep(std::string_view commandLine, bool wait);
 
     static void SetProgramBase(std::string_view folder);
     static std::string DynamicXmlFileName();

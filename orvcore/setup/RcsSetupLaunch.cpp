@@ -57,14 +57,14 @@ std::optional<int> RCSSetup::LaunchUtility(std::string_view program, bool wait, 
     for (const auto& argument : arguments) {
         if (argument) commandLine += ' ' + QuoteArgument(*argument);
     }
-    return LaunchUtility(commandLine, wait);
+    return LaunchOrKeep(commandLine, wait);
 }
 
 std::optional<int> RCSSetup::LaunchUtility(std::string_view program, UtilityArguments arguments) {
     return LaunchUtility(program, false, arguments);
 }
 
-std::optional<int> RCSSetup::LaunchUtility(std::string_view commandLine, bool wait) {
+std::optional<int> RCSSetup::LaunchOrKeep(std::string_view commandLine, bool wait) {
     if (!launchedFromCom_) return CallUtility(commandLine, wait);
     launchCommand_ = commandLine;
     return std::nullopt;
