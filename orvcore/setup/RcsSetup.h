@@ -29,6 +29,7 @@ class NamedMutex;
 class SetupXml;
 class ViewFileButton;
 enum class WorkingMode;
+struct Message;
 enum class LoadFailure;
 
 /// How a repository is shared.
@@ -387,7 +388,7 @@ private:
 
     static RCSSetup& Begin(bool isNewRepository);
     /// Reads the setup files into the calling context. Returns what went wrong, or nothing.
-    static std::string LoadSetup();
+    static std::optional<Message> LoadSetup();
     void InitSetup(bool reloaded, bool initProjects, bool initPrm);
     static bool SetupChanged();
     void MarkSetupFileTime();

@@ -26,9 +26,9 @@ bool HostIsProductProgram() {
                         "vhprop.exe", "setup.exe"});
 }
 
-std::string Describe(const SetupFileError& error) {
-    if (error.cause == files::Error::AccessDenied) return Format(Text::SetupAccessDenied, error.file);
-    return Format(Text::SetupReadError, error.what(), error.file, error.number, static_cast<int>(error.cause));
+Message Describe(const SetupFileError& error) {
+    if (error.cause == files::Error::AccessDenied) return {Severity::Error, Text::SetupAccessDenied, error.file};
+    return {Severity::Error, Text::SetupReadError, error.what(), error.file, error.number, static_cast<int>(error.cause)};
 }
 
 }  // namespace
@@ -55,9 +55,8 @@ RCSSetup* RCSSetup::LoadSetup(bool showErrors, bool initPrm) {
     SetLastServerState(false);
     if (!lastLoadCompleted && !HostIsProductProgram()) return nullptr;
 
-    std::string error = LoadSetup();
-    if (!error.empty()) {
-        if (showErrors) ShowError(error);
+    if (const auto error = LoadSetup()) {
+        if (showErrors) error->Show();
         return nullptr;
     }
     RCSSetup& setup = TheSetup();
@@ -72,19 +71,19 @@ RCSSetup* RCSSetup::LoadSetup(bool showErrors, bool initPrm) {
     return &setup;
 }
 
-std::string RCSSetup::LoadSetup() {
+std::optional<Message> RCSSetup::LoadSetup() {
     const SysWaitCursor waiting;
     SetFailCode(0);
-    std::string error;
+    std::optional<Message> error;
     try {
         RCSSetup& setup = Begin(false);
         setup.setupFileName = GetSetupFileName();
         setup.LoadSetupXml();
-        return {};
+        return std::nullopt;
     } catch (const SetupFileError& failure) {
         error = Describe(failure);
     } catch (const std::exception&) {
-        error = Format(FailCodeIsVersion() ? Text::SetupTooNew : Text::SetupLoadError, GetFailCode());
+        error.emplace(Severity::Error, FailCodeIsVersion() ? Text::SetupTooNew : Text::SetupLoadError, GetFailCode());
     }
     SetupContext::Get().DeleteSetup();
     return error;
@@ -106,9 +105,9 @@ bool RCSSetup::ReloadSetup() {
 
     const auto loading = SetupContext::LockUser();
     const std::string webUser = SetupContext::Renew().WebUser();
-    if (const std::string error = LoadSetup(); !error.empty()) {
+    if (const auto error = LoadSetup()) {
         ShowError(Text::SetupConflict);
-        TraceAssertion(error);
+        TraceAssertion(error->text);
         return false;
     }
     const std::string user = webUser.empty() ? GetUserNameA() : webUser;

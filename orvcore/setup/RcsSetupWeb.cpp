@@ -70,8 +70,9 @@ bool RCSSetup::SetExternalUser(std::string_view user, std::string& error, bool e
     TraceEvent(forceReload ? "Reload flag" : hadSetup ? "SetupChanged" : "New", user);
 
     FreeSetup();
-    error = LoadSetup();
-    if (error.empty() && !TheSetup().SetCurrentUser(user)) {
+    if (const auto failure = LoadSetup()) {
+        error = failure->text;
+    } else if (!TheSetup().SetCurrentUser(user)) {
         FreeSetup();
         error = Format(Text::UserNotAuthorized, user);
     }

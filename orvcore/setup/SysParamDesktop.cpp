@@ -1,5 +1,7 @@
 // The switches that give the product its place on a workstation's desktop.
 
+#include <optional>
+
 #include "orvcore/setup/Installer.h"
 #include "orvcore/setup/OpenOffice.h"
 #include "orvcore/setup/RcsSetup.h"
@@ -74,48 +76,52 @@ bool CopyFresh(std::string_view source, std::string_view target) {
            files::SetReadOnly(target, false) && files::Touch(target);
 }
 
-// The next two return what went wrong, or nothing.
+/// What went wrong, if anything did.
+using Failure = std::optional<Message>;
 
-std::string PlaceStartupFile(const StartupFolders& folders, std::string_view name, bool on,
+Failure PlaceStartupFile(const StartupFolders& folders, std::string_view name, bool on,
                              std::string_view application) {
-    if (folders.primary.empty()) return on ? Format(Text::IntegrationPathUnknown, application) : "";
+    if (folders.primary.empty()) {
+        return on ? Message(Severity::Error, Text::IntegrationPathUnknown, application) : Failure();
+    }
     if (!folders.secondary.empty()) ForceDeleteFile(JoinPath(folders.secondary, name));
     const std::string target = JoinPath(folders.primary, name);
-    if (files::Exists(target) == on) return {};
+    if (files::Exists(target) == on) return std::nullopt;
 
     // The product's own copy has another extension, lest the application load it from there.
     std::string source = SystemFile(name);
     source.back() = '_';
     const bool haveSource = files::Exists(source);
-    if (on && !haveSource) return Format(Text::IntegrationFileMissing, application, source);
+    if (on && !haveSource) return Message(Severity::Error, Text::IntegrationFileMissing, application, source);
 
     const bool done =
         on ? CopyFresh(source, target) : (haveSource || CopyFresh(target, source)) && ForceDeleteFile(target);
-    return done ? "" : Format(Text::IntegrationInUse, application);
+    return done ? Failure() : Message(Severity::Error, Text::IntegrationInUse, application);
 }
 
-std::string PlaceOpenOfficeExtension(bool on) {
+Failure PlaceOpenOfficeExtension(bool on) {
     constexpr std::string_view package = "ORVANE-OOao.zip";
     std::string error;
     const auto tool = FindOpenOfficeProgram("unopkg.exe", error);
-    if (!tool) return error;
+    if (!tool) return Message(Severity::Error, error);
 
     const std::string commandLine = on ? Concat("\"", *tool, "\" add -v ", QuoteArgument(SystemFile(package)))
                                        : Concat("\"", *tool, "\" remove -v ", package);
     Command command = CommandFromLine(commandLine);
     command.errorsToOutput = true;
     const ProcessResult run = RunProgram(command);
-    if (!run.started) return "Cannot execute: " + commandLine;
-    return Contains(run.output, "failed") || Contains(run.output, "ERROR") ? run.output : "";
+    if (!run.started) return Message(Severity::Error, "Cannot execute: " + commandLine);
+    const bool complained = Contains(run.output, "failed") || Contains(run.output, "ERROR");
+    return complained ? Message(Severity::Error, run.output) : Failure();
 }
 
-bool Conclude(const Switch& which, bool on, bool quiet, const std::string& error) {
-    if (error.empty()) {
+bool Conclude(const Switch& which, bool on, bool quiet, const Failure& failure) {
+    if (!failure) {
         SetMirror(which, on);
     } else if (!quiet) {
-        ShowError(error);
+        failure->Show();
     }
-    return error.empty();
+    return !failure;
 }
 
 }  // namespace

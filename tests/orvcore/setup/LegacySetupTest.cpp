@@ -59,9 +59,8 @@ private:
     void RootProject() {
         Words({RCSSetup::BuildToArcVer(203), 0});
         Strings({"description", ""});
-        Words({3, 0});
-        archive_.WriteCount(0);
-        Words({0, 0});
+        Words({0, 1, 0, 3});  // No shadow folder,
+        Words({0, 0, 0});     // and no components.
     }
     void Users() {
         archive_.WriteCount(2);
