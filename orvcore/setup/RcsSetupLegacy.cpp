@@ -130,6 +130,10 @@ void RCSSetup::SerializeExtensions(CArchive& archive, std::uint32_t version) {
         ExtensionData record;
         record.Serialize(archive, version, key);
         UpdateExt(key, record);
+        if (record.LoadLocalSettings(key)) {
+            record.DoFixup(key, false);
+            UpdateLocalExt(key, record);
+        }
     }
 }
 
@@ -159,7 +163,6 @@ void ExtensionData::Serialize(CArchive& archive, std::uint32_t version, std::str
         archive.Exchange(mergeLongNames);
         archive.Exchange(userMerge);
     }
-    LoadLocalSettings(extension);
     DoFixup(extension, false);
 }
 

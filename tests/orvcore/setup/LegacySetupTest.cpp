@@ -2,6 +2,7 @@
 #include "orvcore/setup/SetupXml.h"
 #include "platform/CArchive.h"
 #include "platform/Files.h"
+#include "platform/Registry.h"
 #include "tests/orvcore/setup/SetupFixture.h"
 #include "tests/support/DiskFault.h"
 
@@ -116,7 +117,9 @@ TEST_F(LegacySetup, EveryLayoutLoads) {
 
 TEST_F(LegacySetup, TheFirstSaveConvertsItWithoutLosingUsersOrFileTypes) {
     const std::string legacy = LegacyFile(160).Bytes();
+    ExtensionData::GetRegKey("bin").SetInt("m_viewOpt", 2);
     ASSERT_TRUE(Load(legacy));
+    EXPECT_EQ(Loaded().GetExtData("bin")->viewerTool, ViewerToolType::UserCommand);
     {
         const DiskFault full("VHUSERS");
         EXPECT_FALSE(Loaded().SaveArchive(true));
@@ -126,6 +129,8 @@ TEST_F(LegacySetup, TheFirstSaveConvertsItWithoutLosingUsersOrFileTypes) {
     EXPECT_THAT(Content(master), HasSubstr("<Vars>"));
     EXPECT_THAT(Loaded().users, ElementsAre(Key("ann"), Key("joe")));
     EXPECT_THAT(Loaded().GetExtData("bin"), Optional(Property(&ExtensionData::isBinary, true)));
+    EXPECT_THAT(Content(Shared("VHEXT.stp")), Not(HasSubstr("<ViewerTool type=\"2\"")));
+    EXPECT_TRUE(Loaded().HasLocalData("bin"));
 }
 
 TEST_F(LegacySetup, WhoeverLoadsItFirstDoesNotBecomeItsAdministrator) {
