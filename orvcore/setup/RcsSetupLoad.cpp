@@ -28,7 +28,8 @@ bool HostIsProductProgram() {
 
 Message Describe(const SetupFileError& error) {
     if (error.cause == files::Error::AccessDenied) return {Severity::Error, Text::SetupAccessDenied, error.file};
-    return {Severity::Error, Text::SetupReadError, error.what(), error.file, error.number, static_cast<int>(error.cause)};
+    return {Severity::Error, Text::SetupReadError, error.what(),
+            error.file,      error.number,         static_cast<int>(error.cause)};
 }
 
 }  // namespace

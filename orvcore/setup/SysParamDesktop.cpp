@@ -79,8 +79,7 @@ bool CopyFresh(std::string_view source, std::string_view target) {
 /// What went wrong, if anything did.
 using Failure = std::optional<Message>;
 
-Failure PlaceStartupFile(const StartupFolders& folders, std::string_view name, bool on,
-                             std::string_view application) {
+Failure PlaceStartupFile(const StartupFolders& folders, std::string_view name, bool on, std::string_view application) {
     if (folders.primary.empty()) {
         return on ? Message(Severity::Error, Text::IntegrationPathUnknown, application) : Failure();
     }

@@ -78,9 +78,18 @@ TEST_F(LoadedSetup, TheFirstFileClassifiesAnExtensionForEverybody) {
 
 TEST_F(LoadedSetup, AnAdministratorsOverridesStayPersonal) {
     const ExtensionData shared = Loaded().getExtensionData("a.txt");
-    const ExtensionData mine{FileRole::Binary,          false, ViewerToolType::UserCommand, false, "view \"x\"",
-                             DiffToolType::UserCommand, false, "diff.exe /u",               MergeToolType::OrderBca,
-                             false,                     "m.exe", BinFilesMode::StoreZippedDelta};
+    const ExtensionData mine{FileRole::Binary,
+                             false,
+                             ViewerToolType::UserCommand,
+                             false,
+                             "view \"x\"",
+                             DiffToolType::UserCommand,
+                             false,
+                             "diff.exe /u",
+                             MergeToolType::OrderBca,
+                             false,
+                             "m.exe",
+                             BinFilesMode::StoreZippedDelta};
     ASSERT_TRUE(ExtensionData().SaveLocalSettings("txt") && mine.SaveLocalSettings("txt"));
     ASSERT_TRUE(mine.SaveLocalSettings("own"));
     ASSERT_TRUE(RCSSetup::ReloadSetup());

@@ -53,7 +53,8 @@ TEST_F(LoadedSetup, FilesOfOneSizeAreCompared) {
 }
 
 TEST_F(LoadedSetup, ATitleCannotAddSwitchesToAUtility) {
-    PutProgram(Loaded().GetProgramDir(true), "Viewer", "printf '[%s]' \"$@\" > '" + home.HostPath("heard") + "'; exit 7");
+    PutProgram(Loaded().GetProgramDir(true), "Viewer",
+               "printf '[%s]' \"$@\" > '" + home.HostPath("heard") + "'; exit 7");
     EXPECT_EQ(Loaded().LaunchUtility("Viewer", true, {std::nullopt, "a\" /delete \"b", std::nullopt, "dir\\"}), 7);
     EXPECT_EQ(Content(home.Path("heard")), "[][a\" /delete \"b][dir\\]");
 

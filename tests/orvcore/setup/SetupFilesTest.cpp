@@ -60,11 +60,11 @@ TEST_F(LoadedSetup, AnEditedMasterIsRefusedWithItsCode) {
         const char* code;
     };
     const std::string good = Content(master);
-    for (const Case& edit : {Case{"<DateCheck val=\"", "<DateCheck val=\"0x", "#28520."},
-                             Case{"<SetupDate val=\"", "<SetupDate val=\"x", "#28521."},
-                             Case{"<Version ", "<Other ", "#28523."},
-                             Case{"<Version val=\"", "<Version val=\"4294967295x", "#28523."},
-                             Case{"<Version val=\"", "<Version val=\"10100x", "#38600."}}) {
+    for (const Case& edit :
+         {Case{"<DateCheck val=\"", "<DateCheck val=\"0x", "#28520."},
+          Case{"<SetupDate val=\"", "<SetupDate val=\"x", "#28521."}, Case{"<Version ", "<Other ", "#28523."},
+          Case{"<Version val=\"", "<Version val=\"4294967295x", "#28523."},
+          Case{"<Version val=\"", "<Version val=\"10100x", "#38600."}}) {
         Put(master, good);
         Edit(master, edit.from, edit.to);
         EXPECT_FALSE(Restart());
@@ -243,7 +243,8 @@ TEST_F(ParameterFile, IsEitherReadOrWritten) {
     EXPECT_FALSE(values.SetField("n", 1));
     ASSERT_TRUE(values.Open(file, XMLParam::Mode::Write));
     EXPECT_FALSE(values.GetField("n", text));
-    EXPECT_EQ(user.Transcript(), "File opened in ReadMode: Unable to write\nFile opened in WriteMode: Unable to read\n");
+    EXPECT_EQ(user.Transcript(),
+              "File opened in ReadMode: Unable to write\nFile opened in WriteMode: Unable to read\n");
 }
 
 }  // namespace

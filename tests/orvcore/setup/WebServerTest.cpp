@@ -58,7 +58,8 @@ TEST_F(WebServer, EachThreadWorksAsItsOwnUserAndTheirCheckInsTakeTurns) {
         EXPECT_EQ(Loaded().currentUser, name);
         for (const char* file : {"1", "2", "3", "4", "5"}) {
             Put(home.Path(name + file), "text\n");
-            EXPECT_TRUE(Succeeded(RCSSetup::CallGnu({"ci", "-t-", home.Path(name + file), Shared(name + file + ",v")})));
+            EXPECT_TRUE(
+                Succeeded(RCSSetup::CallGnu({"ci", "-t-", home.Path(name + file), Shared(name + file + ",v")})));
         }
     };
     std::thread ann(request, "ann");
