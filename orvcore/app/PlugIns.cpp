@@ -5,7 +5,6 @@
 #include "orvcore/core/backend/BackEndFactory.h"
 #include "orvcore/projects/RepositoryFactory.h"
 #include "orvcore/remote/cvs/CvsDataFiles.h"
-#include "orvcore/remote/cvs/CvsFileActions.h"
 #include "orvcore/remote/cvs/CvsLsFileCache.h"
 #include "platform/Seam.h"
 #include "runners/cvs/AddOn.h"
@@ -14,12 +13,7 @@
 namespace orvane {
 namespace {
 
-class RemoteBackEnds : public BackEndFactory {
-public:
-    std::unique_ptr<GnuRcsFileActions> MakeCvsActions(RCSFile& owner) override {
-        return std::make_unique<CvsFileActions>(owner);
-    }
-};
+class RemoteBackEnds : public BackEndFactory {};
 
 class RemoteRepositories : public RepositoryFactory {
 public:
