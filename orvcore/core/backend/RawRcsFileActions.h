@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 
@@ -56,6 +57,8 @@ protected:
     virtual void RemoveArchiveCopy(std::string_view newArchive);
 
 private:
+    std::vector<std::string> CheckInArguments(std::string_view work, const CheckInRequest& request, bool newArchive);
+
     /// Once it has invalidated its file, it will not have a whole folder listed for the sake of that file.
     bool invalidated_ = false;
 };

@@ -28,6 +28,8 @@ public:
     /// Keeps the copy if it holds this head, and drops it otherwise.
     bool Revalidate(std::string_view revision, std::time_t time, bool binary, std::time_t archiveTime);
 
+    /// The archive may have changed: the next use looks at it.
+    void Doubt() { fresh_ = false; }
     /// Deletes the copy.
     void Invalidate();
 

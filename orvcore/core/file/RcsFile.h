@@ -383,8 +383,8 @@ public:
     bool DiffSupported();
     bool MergeSupported();
     struct Comparison {
-        std::string_view file1, file2;
-        std::string_view title1, title2;
+        std::string_view file1{}, file2{};
+        std::string_view title1{}, title2{};
         ExtensionData::RemoveCode remove{};
         bool swap = false;
         bool merge = false;
@@ -413,6 +413,9 @@ public:
     void SetWorkfileMode();
     /// Replaces the work file, in one step, by a file that holds the cached head.
     OperationReturnState SetWorkFile(std::string_view source, bool move);
+    /// The path of the link that may stand for a work file.
+    static std::string ShadowLinkOf(std::string_view work);
+    void RemoveLinkToReference();
 
     // ---- Binary and Office documents (binary/, office/)
 
@@ -498,54 +501,75 @@ public:
     /// Copies the head there, unless `skipSameTime` finds it in place. Gives its path; empty on a branch or on failure.
     std::string Work2Reference(bool skipSameTime);
     void RemoveFromReference();
-    void RemoveLinkToReference();
 
 private:
     friend class CachedRev;
     friend struct CvsMergeInfo;
 
-    enum class Outcome { Succeeded, Failed };
-
-    // RcsFile.cpp
+    // RcsFile.cpp, RcsFileRecord.cpp, RcsFileNames.cpp
     /// Binds the file to the project of its archive and to the branch of its work folder. False when none applies.
     bool VerifyProject(bool takeOverBranch);
     void PrjChanged();
-    std::unique_ptr<GnuRcsFileActions> GetRawRcsActionByType();
+    void ChooseLocalBackEnd();
+    void FollowBinaryFlag();
+    void AdjustTimers();
     /// A temporary name with the work file's extension.
     std::string GetTempName(std::string_view prefix) const;
-    void AdjustTimers();
+    std::string RevisionCopyName(std::string_view revision, bool shortName) const;
 
-    // RcsFileStatus.cpp, RcsFileHead.cpp
+    // RcsFileHead.cpp
     /// Brings `archiveStatus_` up to date. True when the head was read, or the status changed.
     bool GetRcsStatus(bool checkCachedHead);
     bool ReadChangedArchive(std::time_t archiveTime, bool checkCachedHead);
     void UpdateHeadInfo(const HeadInfo& head);
-    std::time_t LookUpWorkTime();
+    bool HeadIsRecent() const;
+
+    // RcsFileStatus.cpp
+    static void ResetWorkFolderListings();
+    /// Makes the next look go to the two files themselves.
+    void DropListedTimes();
     void BypassListing();
+    std::time_t LookUpWorkTime();
+    RCSStatus StatusOfWorkFile(bool archiveChanged);
     void CompareWithHead(std::time_t workTime);
     RCSStatus StatusOfDifferingFile();
     void SetCoNum(std::string_view revision);
-    void FollowBranch(std::string_view oldHead, bool mayKeepText, bool edited);
+    /// The revision that the work file was made from, as far as is known.
+    const std::string& BaseRevision() const { return checkedOutRevision_.empty() ? head_.revision : checkedOutRevision_; }
+    bool IsKnownAbsentFromBranch();
+    void RetrieveBranchHead();
 
-    // RcsFileDrivers.cpp, RcsFileBranches.cpp
+    // RcsFileOperations.cpp, RcsFileDrivers.cpp
+    static void ReleaseFilter();
+    /// Runs a driver with the head in the work file's place, and puts the work file back if it fails.
+    OperationReturnState WithHeadAsWorkFile(const std::function<OperationReturnState()>& driver);
     OperationReturnState DoCreate(const CreateRequest& request);
-    OperationReturnState CheckInFirstRevision(const CreateRequest& request);
-    OperationReturnState GrowOwnBranch(const CreateRequest& request);
-    std::string CreateBranchChain(std::string_view from, std::string_view branch, std::string_view message);
-    std::string CheckInAnchor(std::string_view from, std::string_view content, const SymbolicNames& names,
-                              CheckInRequest request);
+    OperationReturnState CheckInFirstRevision(const CreateRequest& request, std::string_view revision);
     OperationReturnState DoCheckIn(CheckInRequest request);
+    OperationReturnState CheckInWorkFile(const CheckInRequest& request, bool newArchive);
+    /// Updates the status of a work file that an operation has just written or read. One that `isHead`, as last read,
+    /// goes to the cache; any other is compared.
     void AdoptWorkFileAsHead(bool isHead, bool locked);
     OperationReturnState DoCheckOut(CheckOutRequest request, bool updateStatus);
+    void FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus);
     OperationReturnState DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock = true);
     OperationReturnState DoSoftDelete(bool remove, std::string_view message);
     OperationReturnState DoRename(std::string_view newName, bool deleteOldWorkFile);
-    /// Runs a driver with the head in the work file's place, and puts the work file back if it fails.
-    OperationReturnState WithHeadAsWorkFile(const std::function<OperationReturnState()>& driver);
+
+    // RcsFileBranches.cpp
+    /// Leads a new document from its dead trunk revision to a live anchor on the file's branch.
+    OperationReturnState GrowOwnBranch(const CreateRequest& request, std::string_view trunkRevision);
+    /// Makes a dead anchor on `branch` and on each branch above it. Gives the last; empty on failure.
+    std::string CreateBranchChain(std::string_view from, std::string_view branch, std::string_view message);
+    /// Checks `content` in as the anchor of the first free branch of `from`. Gives that branch; empty on failure.
+    std::string CheckInAnchor(std::string_view from, std::string_view content, const SymbolicNames& names,
+                              CheckInRequest request);
 
     // RcsFileAccess.cpp
-    void SettleWorkFile(Outcome outcome, bool touch, bool forceReferenceCopy);
-    void CleanUpAfterFailure();
+    bool HasReferenceFolder() const;
+    bool UserMayEdit();
+    /// Leaves the work file in its place, whatever the project does with one that is safely archived.
+    void CleanUpAfterFailure(bool workFileTouched);
 
     static inline std::atomic<int> zoneBias = 0;
 

@@ -1,0 +1,251 @@
+#include "orvcore/core/backend/RawRcsFileActions.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+
+#include "orvcore/core/backend/ReplyReader.h"
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/LsFileCache.h"
+#include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/RcsDate.h"
+#include "orvcore/util/text/FileTexts.h"
+#include "platform/Files.h"
+#include "platform/ReplySlot.h"
+#include "platform/Strings.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+namespace {
+
+using Arguments = RCSSetup::Arguments;
+
+std::atomic<bool> useImprovedCheckTime = true;
+
+/// Adds `option` followed by `value`, unless there is no value.
+void AddIfGiven(Arguments& arguments, std::string_view option, std::string_view value) {
+    if (!value.empty()) arguments.push_back(Concat(option, value));
+}
+
+/// Any other option could send the text somewhere else, or take a lock.
+bool SelectsRevision(std::string_view option) {
+    return option.starts_with("-r") || option.starts_with("-d");
+}
+
+std::time_t ExamineArchive(std::string_view archive) {
+    if (const std::optional<files::Info> info = files::Examine(archive)) return info->modified;
+    return files::LastError() == files::Error::NotFound ? ArchiveTime::NoArchive : ArchiveTime::CannotTell;
+}
+
+/// An archive without its opening section, which holds the locks and symbolic names.
+std::string_view RevisionsOf(std::string_view archive) {
+    std::size_t lineEnd = archive.find('\n');
+    while (lineEnd != std::string_view::npos && lineEnd + 1 < archive.size() && !IsDigit(archive[lineEnd + 1])) {
+        lineEnd = archive.find('\n', lineEnd + 1);
+    }
+    return lineEnd == std::string_view::npos ? archive : archive.substr(lineEnd);
+}
+
+}  // namespace
+
+void RawRcsFileActions::InitStaticData() {
+    useImprovedCheckTime = RCSSetup::GetUserKey("UseImprovedCheckTime", 1) != 0;
+}
+
+bool RawRcsFileActions::UseImprovedCheckTime() {
+    return useImprovedCheckTime;
+}
+
+bool RawRcsFileActions::CreateArchiveDir() {
+    return InitDirectory(GetFolderOfPath(GetArchiveName()));
+}
+
+OperationReturnState RawRcsFileActions::CreateArchive(bool binary, bool force) {
+    if (!force && !binary && RCSSetup::SuffixLength() > 0) return OperationReturnState::AlreadyDone;
+
+    Arguments arguments{"rcs", "-q", "-i", "-t-"};
+    if (binary) arguments.emplace_back("-kb");
+    arguments.insert(arguments.end(), {GetWorkName(), GetArchiveName()});
+    return RCSSetup::CallGnu(arguments);
+}
+
+std::time_t RawRcsFileActions::GetArchiveTime() {
+    if (!UseImprovedCheckTime()) return ExamineArchive(GetArchiveName());
+
+    const auto [folder, name] = SplitPath(GetArchiveName());
+    LsFileCache& listings = GetFileCache();
+    if (invalidated_ && listings.InfoExpired(folder)) return ExamineArchive(GetArchiveName());
+    const std::time_t listed = listings.LookupEx(folder, name);
+    return listed == LsFileCache::AskTheFile ? ExamineArchive(GetArchiveName()) : listed;
+}
+
+void RawRcsFileActions::InvalidateFile(bool removed) {
+    invalidated_ = true;
+    GetFileCache().InvalidateFile(GetArchiveName(), removed);
+}
+
+OperationReturnState RawRcsFileActions::Rlog(std::string_view outFile) {
+    return RCSSetup::CallGnu({"rlog", "-zLT", GetArchiveName(), std::string(outFile)});
+}
+
+OperationReturnState RawRcsFileActions::Admin(std::string_view option1, std::string_view option2) {
+    Arguments arguments{"rcs", "-q"};
+    AddIfGiven(arguments, {}, option1);
+    AddIfGiven(arguments, {}, option2);
+    arguments.push_back(GetArchiveName());
+    return RCSSetup::CallGnu(arguments);
+}
+
+OperationReturnState RawRcsFileActions::SetLock(bool lock) {
+    return Admin(Concat(lock ? "-l" : "-u", GetBranch()), "-M");
+}
+
+OperationReturnState RawRcsFileActions::CheckOut(const CheckOutRequest& request) {
+    const ProjectPrm& prm = Owner().GetPrm();
+    Arguments arguments{"co", "-q", "-f"};
+    if (request.changeLock) arguments.emplace_back(request.lock ? "-l" : "-u");
+    if (request.revision.starts_with('-')) {
+        if (!SelectsRevision(request.revision)) return OperationReturnState::Failure;
+        arguments.emplace_back(request.revision);
+    } else {
+        AddIfGiven(arguments, "-r", request.revision.empty() ? GetBranch() : request.revision);
+    }
+    AddIfGiven(arguments, "-O", request.outFile);
+    if (request.timeMode.value_or(prm.coTimeMode) == TimeMode::ArchiveTime) arguments.emplace_back("-M");
+    if (!request.expandKeywords && !Owner().IsBinary()) arguments.emplace_back("-kk");
+    if (prm.keyExpandLT) arguments.emplace_back("-zLT");
+    arguments.insert(arguments.end(), {GetWorkName(), GetArchiveName()});
+    return RCSSetup::CallGnu(arguments);
+}
+
+OperationReturnState RawRcsFileActions::CheckIn(const CheckInRequest& request, bool newArchive) {
+    return CheckInArchive(GetWorkName(), request, newArchive);
+}
+
+OperationReturnState RawRcsFileActions::CheckInArchive(std::string_view work, const CheckInRequest& request,
+                                                       bool newArchive) {
+    // RCS expands the keywords of whatever it checks in, so a project that wants none gets its text back afterwards.
+    // "$Log$" is the exception: what it adds to the text cannot be taken back.
+    const bool keepKeywords = !Owner().GetPrm().keyExpand && !Owner().IsBinary() && Owner().HasKeywords(work, {}) &&
+                              !Owner().HasKeywords(work, "Log");
+    const std::optional<std::string> text = keepKeywords ? files::Read(work) : std::nullopt;
+
+    const OperationReturnState result = RCSSetup::CallGnu(CheckInArguments(work, request, newArchive));
+    if (!Succeeded(result)) return result;
+
+    if (text && files::Read(work) != text) Verify(files::Replace(work, *text));
+    if (newArchive) GetFileCache().InvalidateDirOfFile(GetArchiveName());
+    return result;
+}
+
+std::vector<std::string> RawRcsFileActions::CheckInArguments(std::string_view work, const CheckInRequest& request,
+                                                             bool newArchive) {
+    const ProjectPrm& prm = Owner().GetPrm();
+    Arguments arguments{"ci", "-q", request.lock ? "-l" : "-u"};
+    arguments.push_back(Concat("-m", request.message.empty() ? RCSFile::EmptyDescrMark : request.message));
+    AddIfGiven(arguments, "-N", request.symbolicName);
+    AddIfGiven(arguments, "-s", request.state);
+    if (!request.revision.empty()) {
+        arguments.push_back(Concat("-f", request.revision));
+    } else if (!request.state.empty()) {
+        arguments.push_back("-f" + GetBranch());
+    } else {
+        AddIfGiven(arguments, "-r", GetBranch());
+    }
+    if (prm.keyExpandLT) arguments.emplace_back("-zLT");
+    if (request.useFileTime) arguments.emplace_back("-d");
+    if (prm.coTimeMode == TimeMode::ArchiveTime) arguments.emplace_back("-M");
+    if (newArchive && !Owner().IsBinary()) arguments.emplace_back("-t-");
+    arguments.insert(arguments.end(), {std::string(work), GetArchiveName()});
+    return arguments;
+}
+
+std::optional<BranchHeads> RawRcsFileActions::GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) {
+    const ReplySlot slot(StatusMailslotName(GetArchiveName()));
+    const Arguments arguments{"brstatus", GetArchiveName(), slot.Name(), std::string(branch),
+                              FormatRcsDate(lastMergeTime)};
+    try {
+        if (Succeeded(RCSSetup::CallGnu(arguments))) return ReplyReader(slot.Reply()).ReadBranchStatus();
+    } catch (const MalformedReply& error) {
+        TraceAssertion(error.what());
+    }
+    return std::nullopt;
+}
+
+OperationReturnState RawRcsFileActions::Rename(std::string_view newWork, bool move) {
+    const std::string newArchive = ToBackslashes(RCSFile::GetRCSName(newWork));
+    if (move) return SuccessIf(MoveArchiveAndWork(newWork, newArchive));
+    if (!files::Exists(GetArchiveName()) || IsSamePath(newArchive, GetArchiveName())) {
+        return OperationReturnState::Failure;
+    }
+
+    const bool resuming = files::Exists(newArchive);
+    if (!(resuming ? HoldsSameRevisions(newArchive) : CopyArchiveTo(newArchive))) return OperationReturnState::Failure;
+    if (Succeeded(SoftDelete(true, ReplaceAll(Text::RenamedTo.text, "%1", newArchive)))) {
+        return OperationReturnState::Success;
+    }
+    if (!resuming) RemoveArchiveCopy(newArchive);
+    return OperationReturnState::Failure;
+}
+
+bool RawRcsFileActions::HoldsSameRevisions(std::string_view other) {
+    const std::optional<std::string> ours = files::Read(GetArchiveName());
+    const std::optional<std::string> theirs = files::Read(other);
+    return ours && theirs && RevisionsOf(*ours) == RevisionsOf(*theirs);
+}
+
+bool RawRcsFileActions::CopyArchiveTo(std::string_view newArchive) {
+    if (!CreateFolderOfFile(newArchive) || !files::Copy(GetArchiveName(), newArchive, files::Existing::Keep)) {
+        return false;
+    }
+    Verify(files::Touch(newArchive));
+    return true;
+}
+
+void RawRcsFileActions::RemoveArchiveCopy(std::string_view newArchive) {
+    ForceDeleteFile(newArchive);
+}
+
+OperationReturnState RawRcsFileActions::SoftDelete(bool deleted, std::string_view message) {
+    RCSFile& file = Owner();
+    const bool mustLock = !file.IsLocked();
+    if (mustLock && !Succeeded(file.SetLock(true, false))) return OperationReturnState::Failure;
+
+    // The work file holds the head as it was before the lock. Checking it in over a later one would undo that one.
+    const std::optional<HeadInfo> head = file.ReadHeadRevisionInfo();
+    const std::string state = deleted ? std::string(RCSFile::SoftDeleteState) : file.GetNormalState();
+    if (head && head->revision == file.GetHeadRevNum() && Succeeded(file.CheckIn({.message = message, .state = state}))) {
+        return OperationReturnState::Success;
+    }
+    if (mustLock) file.SetLock(false, false);
+    return OperationReturnState::Failure;
+}
+
+bool RawRcsFileActions::DeleteArchive() {
+    return RCSSetup::TheSetup().recycleArchives ? files::Recycle(GetArchiveName()) : ForceDeleteFile(GetArchiveName());
+}
+
+bool RawRcsFileActions::RemoveLockFile() {
+    ReleaseLockFile();
+    return true;
+}
+
+bool RawRcsFileActions::Annotate(std::string_view outFile, std::string_view revision, AnnotateColumns columns) {
+    const std::string flags = fmt::format("{:d}{:d}{:d}r{}", columns.author, columns.revision, columns.date, revision);
+    return Succeeded(RCSSetup::CallGnu({"ann", GetArchiveName(), std::string(outFile), flags}));
+}
+
+OperationReturnState RawRcsFileActions::CreateRevisionInfoFile(std::string_view outFile, bool detailed) {
+    Arguments arguments{"log", GetArchiveName(), std::string(outFile)};
+    if (detailed) arguments.emplace_back("Y");
+    return RCSSetup::CallGnu(arguments);
+}
+
+OperationReturnState RawRcsFileActions::RequestStatus(std::string_view mailslot) {
+    if (!files::Exists(GetArchiveName())) return OperationReturnState::Failure;
+    return RCSSetup::CallGnu({"status", GetArchiveName(), std::string(mailslot), GetBranch()});
+}
+
+}  // namespace orvane

@@ -1,0 +1,161 @@
+#include "orvcore/core/file/CachedRev.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
+#include "platform/CArchive.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "platform/Files.h"
+
+namespace orvane {
+namespace {
+
+/// The present second and millisecond in hexadecimal. Within one second the second number only grows, so a process
+/// that makes several copies in a millisecond does not try the names it has used.
+std::string NextStamp() {
+    static std::mutex mutex;
+    static std::int64_t lastSecond = 0;
+    static std::int64_t lastNumber = 0;
+
+    const std::lock_guard lock(mutex);
+    const std::int64_t now = NowMilliseconds();
+    lastNumber = now / 1000 == lastSecond ? std::max(now % 1000, lastNumber + 1) : now % 1000;
+    lastSecond = now / 1000;
+    return fmt::format("{:x}{:x}", lastSecond, static_cast<std::uint16_t>(lastNumber));
+}
+
+}  // namespace
+
+bool IsInCacheDir(std::string_view path) {
+    return path.starts_with(RCSSetup::GetCacheDir());
+}
+
+std::string CachedRev::MakeCacheFileName(std::string_view extension) {
+    constexpr int MaxAttempts = 100;
+    const std::string folder = RCSSetup::GetCacheDir();
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+        std::string path = fmt::format("{}{}.{}", folder, NextStamp(), extension);
+        // Creating the file is what keeps another process from choosing the same name.
+        if (File::Open(path, File::Mode::CreateNew)) return path;
+        if (files::LastError() != files::Error::AlreadyExists) break;
+    }
+    return {};
+}
+
+std::string CachedRev::GetHeadFile(RCSFile& file, bool locked) {
+    locked = locked && file.KeywordExpand();
+    return IsValid(file, locked) && IsIntact() ? path_ : Refresh(file, locked, false);
+}
+
+bool CachedRev::IsIntact() const {
+    return state_ != State::NoCopy && copyTime_ != 0 && files::ModifiedTime(path_) == copyTime_;
+}
+
+bool CachedRev::SuitsLockState(RCSFile& file, bool locked) const {
+    if (file.KeywordExpand()) return state_ == (locked ? State::Locked : State::Unlocked);
+    return file.GetPrm().keyExpand ? state_ != State::NoCopy : state_ == State::Either;
+}
+
+bool CachedRev::IsValid(RCSFile& file, bool locked) {
+    if (std::exchange(fresh_, false)) return true;
+    if (!SuitsLockState(file, locked)) return false;
+
+    const std::time_t archiveTime = file.GetArchiveTime();
+    if (archiveTime == ArchiveTime::NoArchive) return false;
+    if (archiveTime > 0 && archiveTime == archiveTime_) return true;
+
+    const bool headIsCurrent = file.archiveTime_.Proves(archiveTime);
+    if (archiveTime > 0 && !headIsCurrent) file.headReadAt_ = 0;
+    const std::optional<HeadInfo> head = file.GetHeadRevisionInfo();
+    return head && Matches(head->revision, head->time, file.IsBinary(), headIsCurrent ? archiveTime : 0);
+}
+
+std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
+    // The head is read before its text. Should someone check in between the two, the copy is newer than its label, and
+    // the next look replaces it. The other way round, old text would pass for the new head.
+    const std::optional<HeadInfo> head = file.GetHeadRevisionInfo();
+    if (!head) return {};
+
+    Invalidate();
+    path_ = MakeCacheFileName(GetFileExtension(file.WorkFileName()));
+    if (path_.empty()) return {};
+    const bool made = fromWork ? files::Copy(file.WorkFileName(), path_)
+                               : Succeeded(file.CheckOut({.outFile = path_, .changeLock = locked, .lock = locked}));
+    if (!made) {
+        ForceDeleteFile(path_);
+        return {};
+    }
+
+    files::SetReadOnly(path_, true);
+    file.ReinitKeywordExpand();
+    copyTime_ = files::ModifiedTime(path_);
+    archiveTime_ = file.archiveTime_.Stored();
+    revision_ = head->revision;
+    revisionTime_ = head->time;
+    binary_ = file.IsBinary();
+    state_ = !file.GetPrm().keyExpand ? State::Either : locked ? State::Locked : State::Unlocked;
+    fresh_ = true;
+    return path_;
+}
+
+bool CachedRev::Matches(std::string_view revision, std::time_t time, bool binary, std::time_t archiveTime) {
+    if (revision != revision_ || time != revisionTime_ || binary != binary_) return false;
+    archiveTime_ = archiveTime;
+    return true;
+}
+
+bool CachedRev::Revalidate(std::string_view revision, std::time_t time, bool binary, std::time_t archiveTime) {
+    fresh_ = state_ != State::NoCopy && Matches(revision, time, binary, archiveTime);
+    if (!fresh_) Invalidate();
+    return fresh_;
+}
+
+void CachedRev::Invalidate() {
+    // An old saved record may name any path at all.
+    if (state_ != State::NoCopy && PathStartsWith(path_, RCSSetup::GetCacheDir()) && !HasParentComponent(path_)) {
+        ForceDeleteFile(path_);
+    }
+    state_ = State::NoCopy;
+    fresh_ = false;
+}
+
+bool CachedRev::Rename(std::string_view oldRevision, std::string_view newRevision, std::time_t newTime) {
+    if (revision_ != oldRevision) return false;
+    revision_ = newRevision;
+    revisionTime_ = newTime;
+    return true;
+}
+
+void CachedRev::Serialize(CArchive& archive, std::uint32_t version) {
+    const auto since = [&](int build) { return archive.IsStoring() || RCSSetup::ArcVerGeBuild(version, build); };
+    if (archive.IsLoading()) *this = {};
+
+    const bool nameOnly = since(205);
+    archive.Exchange(state_);
+    if (state_ == State::NoCopy && nameOnly) return;
+
+    archive.Exchange(archiveTime_);
+    archive.Exchange(copyTime_);
+    if (archive.IsStoring()) {
+        archive.WriteString(GetNameOfPath(path_));
+    } else {
+        path_ = (nameOnly ? RCSSetup::GetCacheDir() : std::string()) + archive.ReadString();
+    }
+    if (since(108)) archive.Exchange(revision_);
+    if (since(118)) {
+        archive.Exchange(revisionTime_);
+        archive.Exchange(binary_);
+    }
+}
+
+}  // namespace orvane

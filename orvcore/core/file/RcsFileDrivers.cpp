@@ -1,0 +1,203 @@
+// Each driver calls the back-end and does the rest: line ends, the work file's mode, the cached head and the status.
+
+#include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/util/LineEnds.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/RevisionNumber.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "platform/TempFiles.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+namespace {
+
+using enum OperationReturnState;
+
+std::string LogMessage(std::string_view given, bool newArchive) {
+    constexpr std::size_t UsualLimit = 1024;
+    const std::string message = ReplaceAll(given, "\r", "");
+    Verify(message.size() <= UsualLimit);
+    if (!message.empty()) return message;
+    return std::string(newArchive ? RCSFile::GetInitialRevisionDscr() : RCSFile::EmptyDescrMark);
+}
+
+/// An empty file at `path` for as long as the result lives.
+Scratch MakePlaceholder(const std::string& path) {
+    return CreateFolderOfFile(path) && files::Write(path, {}) ? Scratch(path) : Scratch();
+}
+
+}  // namespace
+
+OperationReturnState RCSFile::DoCreate(const CreateRequest& request) {
+    if (!actions_ || !actions_->CreateArchiveDir()) return Failure;
+
+    InvalidateStatus();
+    const std::time_t time = GetArchiveTime();
+    const std::optional<HeadInfo> trunk = time == ArchiveTime::NoArchive ? std::nullopt : ReadHeadRevisionInfo({});
+    const bool existed = trunk || (time != ArchiveTime::NoArchive && time != ArchiveTime::MustBeRead);
+    const bool leftEmpty = trunk && trunk->revision.empty();
+    // CVS brings a removed file back by adding it again, and refuses a live one itself.
+    if (existed && !leftEmpty && !IsCvsRepository()) return Failure;
+
+    status_ = archiveStatus_ = RCSStatus::NotInArchive;
+    const bool resuming = leftEmpty && !IsCvsRepository();
+    const OperationReturnState created = resuming ? AlreadyDone : actions_->CreateArchive(IsBinary(), false);
+    if (created == Failure) {
+        RemoveLockFile();
+        return Failure;
+    }
+
+    const std::string revision = request.revision.empty() ? project_->InitialRevNum() : std::string(request.revision);
+    if (!Succeeded(CheckInFirstRevision(request, revision))) {
+        // Another user may have been quicker to fill the archive that this call made.
+        const bool ours = Succeeded(created) && !existed && ReadHeadRevisionInfo({}).value_or(HeadInfo{}).revision.empty();
+        if (ours && IsTrunk()) DeleteRcsFile();
+        return Failure;
+    }
+    if (!request.description.empty()) Verify(Succeeded(SetDescription(request.description)));
+
+    const bool serverBranches = IsCvsRepository() || GetPrm().IsIisRepository();
+    return IsTrunk() || serverBranches ? Success : GrowOwnBranch(request, revision);
+}
+
+OperationReturnState RCSFile::CheckInFirstRevision(const CreateRequest& request, std::string_view revision) {
+    return CheckIn({.lock = request.lock,
+                    .message = request.message,
+                    .symbolicName = request.symbolicName,
+                    .revision = revision,
+                    .state = IsTrunk() ? std::string_view() : SoftDeleteState,
+                    .useFileTime = request.useFileTime});
+}
+
+OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
+    if (!actions_) return Failure;
+    const bool newArchive = status_ == RCSStatus::NotInArchive && !standIn_;
+    const std::string message = LogMessage(request.message, newArchive);
+    const std::string state = request.state.empty() ? GetNormalState() : std::string(request.state);
+    const bool makesHead = request.revision.empty() || (orvane::IsTrunk(request.revision) && IsTrunk());
+    request.message = message;
+    request.state = state;
+
+    const OperationReturnState result = CheckInWorkFile(request, newArchive);
+    InvalidateStatus();
+    if (!Succeeded(result)) {
+        CleanUpAfterFailure(true);
+        return result;
+    }
+    if (makesHead) {
+        GetRcsStatus(false);
+        // Without the lock, another user's revision may be on top already.
+        AdoptWorkFileAsHead(head_.author == actions_->GetUserName(), request.lock);
+    }
+    SetWorkFileRwMode(false, true);
+    return result;
+}
+
+OperationReturnState RCSFile::CheckInWorkFile(const CheckInRequest& request, bool newArchive) {
+    const bool missing = !files::Exists(workFile_) && files::LastError() == files::Error::NotFound;
+    const Scratch placeholder = missing ? MakePlaceholder(workFile_) : Scratch();
+    if (IsBinary()) return actions_->CheckIn(request, newArchive);
+
+    const Conversion toCrLf = newArchive ? Conversion::NotNeeded : ConvertLineEnds(workFile_, LineEnds::CrLf);
+    if (toCrLf == Conversion::Failed) return Failure;
+    const OperationReturnState result = actions_->CheckIn(request, newArchive);
+    if (GetPrm().unixWorkFiles && (Succeeded(result) || toCrLf == Conversion::Done)) {
+        Verify(ConvertLineEnds(workFile_, LineEnds::Lf) != Conversion::Failed);
+    }
+    return result;
+}
+
+void RCSFile::AdoptWorkFileAsHead(bool isHead, bool locked) {
+    workTime_.Forget();
+    if (isHead && headReadAt_ != 0) SetCacheFromWork(locked);
+    UpdateStatus(true);
+}
+
+OperationReturnState RCSFile::DoCheckOut(CheckOutRequest request, bool updateStatus) {
+    if (!actions_) return Failure;
+    const bool toWorkFile = request.outFile.empty();
+    const std::string target = toWorkFile ? workFile_ : std::string(request.outFile);
+    const std::string folder = GetFolderOfPath(target);
+    if (!folder.empty() && !InitDirectory(folder)) return Failure;
+
+    if (request.expandKeywords && toWorkFile && GetPrm().sharedWorkFolderMode != SharedWorkFolderMode::None &&
+        GetWorkingMode() != WorkingMode::ConcurrentChanges) {
+        SetWorkFileRwAccess(true, false);
+    }
+    if (!GetPrm().keyExpand && (toWorkFile || IsInCacheDir(target))) request.expandKeywords = false;
+
+    if (const OperationReturnState result = actions_->CheckOut(request); !Succeeded(result)) {
+        CleanUpAfterFailure(toWorkFile);
+        return result;
+    }
+    if (!IsBinary() && (request.unixLineEnds || GetPrm().unixWorkFiles)) {
+        Verify(ConvertLineEnds(target, LineEnds::Lf) != Conversion::Failed);
+    }
+
+    if (toWorkFile) {
+        FinishCheckOutToWorkFile(request, updateStatus);
+    } else {
+        if (request.changeLock) InvalidateStatus();
+        files::SetReadOnly(target, !request.lock);
+    }
+    return Success;
+}
+
+void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus) {
+    workTime_.Forget();
+    if (updateStatus) {
+        const std::string expected = head_.revision;
+        InvalidateStatus();
+        GetRcsStatus(true);
+        // A head that has moved since the last look may have moved after the check-out: then the bytes must tell.
+        AdoptWorkFileAsHead(request.revision.empty() && head_.revision == expected, request.changeLock && request.lock);
+    }
+    SetWorkFileRwMode(false, false);
+}
+
+OperationReturnState RCSFile::DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock) {
+    if (!actions_) return Failure;
+    if (checkState && lock && IsLocked()) return AlreadyDone;
+    if (checkState && lock && IsBlocked()) return Failure;
+
+    const bool quick = mayQuickLock && GetPrm().doQuickLock;
+    const bool changed = (quick && actions_->EditLocks(lock)) || Succeeded(actions_->SetLock(lock));
+    InvalidateStatus();
+    if (!changed) {
+        CleanUpAfterFailure(true);
+        return Failure;
+    }
+    if (updateStatus) {
+        UpdateStatus(false);
+        SetWorkFileRwMode(false, false);
+    }
+    return Success;
+}
+
+OperationReturnState RCSFile::DoSoftDelete(bool remove, std::string_view message) {
+    const OperationReturnState result = actions_->SoftDelete(remove, message);
+    InvalidateStatus();
+    return result;
+}
+
+OperationReturnState RCSFile::DoRename(std::string_view newName, bool deleteOldWorkFile) {
+    // A back-end may give this object the new name.
+    const std::string oldName = workFile_;
+    const bool caseOnly = EqualsNoCase(newName, oldName);
+    if (const OperationReturnState result = actions_->Rename(newName, caseOnly); !Succeeded(result)) return result;
+
+    if (caseOnly) {
+        setWorkFileName(newName);
+        archive_ = GetRCSName(newName);
+    } else {
+        if (deleteOldWorkFile) ForceDeleteFile(oldName);
+        RCSFile(workFile_ == oldName ? newName : oldName).InvalidateStatus();
+    }
+    InvalidateStatus();
+    return Success;
+}
+
+}  // namespace orvane

@@ -1,0 +1,175 @@
+// What the archive says about its head, and the cached copy of that revision.
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "orvcore/core/backend/RawRcsFileActions.h"
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/LsFileCache.h"
+#include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/util/RevisionNumber.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "platform/Files.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+
+std::time_t RCSFile::GetArchiveTime() {
+    return actions_ ? actions_->GetArchiveTime() : ArchiveTime::CannotTell;
+}
+
+void RCSFile::InvalidateStatus() {
+    archiveTime_.Forget();
+    DropListedTimes();
+}
+
+void RCSFile::ValidateStatus() {
+    // What had to be read again before the change still has to be.
+    if (archiveTime_.Stored() == 0 || !actions_) {
+        InvalidateStatus();
+        return;
+    }
+    actions_->InvalidateFile(false);
+    archiveTime_.Note(GetArchiveTime());
+}
+
+bool RCSFile::HeadIsRecent() const {
+    return headReadAt_ != 0 && std::abs(Now() - headReadAt_) < GetPrm().infoCacheTimeout;
+}
+
+std::optional<HeadInfo> RCSFile::ReadHeadRevisionInfo() {
+    if (!actions_) return std::nullopt;
+    LsFileCache::TraceEvent("GetHead", archive_);
+    ArchiveFacts facts{binary_.value_or(false), description_};
+    std::optional<HeadInfo> head = actions_->GetHeadInfo(facts);
+    Verify(head || !IsTrunk());
+    if (head) {
+        binary_ = facts.binary;
+        description_ = std::move(facts.description);
+    }
+    return head;
+}
+
+std::optional<HeadInfo> RCSFile::ReadHeadRevisionInfo(std::string_view branch) {
+    const std::string own = std::exchange(branch_, std::string(branch));
+    std::optional<HeadInfo> head = ReadHeadRevisionInfo();
+    branch_ = own;
+    return head;
+}
+
+std::optional<HeadInfo> RCSFile::GetHeadRevisionInfo() {
+    if (HeadIsRecent()) return head_;
+    std::optional<HeadInfo> head = ReadHeadRevisionInfo();
+    if (!head) return std::nullopt;
+    UpdateHeadInfo(*head);
+    // A head's date says nothing of later changes to the archive, so it needs no second to pass.
+    if (actions_->ArchiveTimeFromHead()) archiveTime_.Restore(head->time);
+    return head;
+}
+
+std::optional<HeadInfo> RCSFile::GetHeadRevisionInfo(std::string_view branch) {
+    return branch == branch_ ? GetHeadRevisionInfo() : ReadHeadRevisionInfo(branch);
+}
+
+std::string RCSFile::ReadHeadRevisionNum() {
+    return GetHeadRevisionInfo().value_or(HeadInfo{}).revision;
+}
+
+int RCSFile::CompareHeadRevNum(const RCSFile& a, const RCSFile& b) {
+    return CompareRevNum(a.head_.revision, b.head_.revision);
+}
+
+void RCSFile::UpdateHeadInfo(const HeadInfo& head) {
+    // Whatever the work file was compared with, it was not this head.
+    if (head.revision != head_.revision) workTime_.Doubt();
+    head_ = head;
+    headReadAt_ = Now();
+
+    locker_ = head.author;
+    if (head.revision.empty()) {
+        archiveStatus_ = RCSStatus::NotInArchive;  // All that an interrupted creation left.
+    } else if (head.state == SoftDeleteState) {
+        archiveStatus_ = RCSStatus::Deleted;
+    } else if (head.locker.empty()) {
+        archiveStatus_ = RCSStatus::Archived;
+    } else {
+        locker_ = head.locker;
+        archiveStatus_ = actions_ && locker_ == actions_->GetUserName() ? RCSStatus::Locked : RCSStatus::Blocked;
+    }
+}
+
+bool RCSFile::GetRcsStatus(bool checkCachedHead) {
+    if (!RawRcsFileActions::UseImprovedCheckTime() && HeadIsRecent()) return false;
+
+    const std::time_t time = GetArchiveTime();
+    if (time == ArchiveTime::NoArchive) {
+        archiveStatus_ = RCSStatus::NotInArchive;
+        archiveTime_.Forget();
+        return false;
+    }
+    if (time == ArchiveTime::CannotTell) {
+        archiveStatus_ = RCSStatus::Unknown;
+        InvalidateStatus();
+        return false;
+    }
+    if (!archiveTime_.Proves(time)) return ReadChangedArchive(time, checkCachedHead);
+
+    const bool userBecameLocker = IsBlocked() && locker_ == actions_->GetUserName();
+    if (userBecameLocker) archiveStatus_ = RCSStatus::Locked;
+    return userBecameLocker;
+}
+
+bool RCSFile::ReadChangedArchive(std::time_t archiveTime, bool checkCachedHead) {
+    if (LsFileCache::cashAllEvents) {
+        LsFileCache::TraceEvent(fmt::format("GetRcsStatus of {} RCSFileTime = {} , GetArchiveTime() = {}\n", archive_,
+                                            archiveTime_.Time(), archiveTime));
+    }
+    archiveTime_.Note(archiveTime);
+    headReadAt_ = 0;
+    if (GetHeadRevisionInfo()) {
+        if (checkCachedHead) cachedHead_.Revalidate(head_.revision, head_.time, IsBinary(), archiveTime_.Stored());
+        return true;
+    }
+
+    archiveStatus_ = IsTrunk() ? RCSStatus::Unknown : RCSStatus::NotInArchive;
+    if (archiveTime == ArchiveTime::MustBeRead || !File::Open(archive_)) InvalidateStatus();
+    return false;
+}
+
+void RCSFile::SetQuickHeadInfo(const HeadInfo& head, bool binary, std::time_t archiveTime) {
+    if (!checkedOutRevision_.empty() && checkedOutRevision_ != head.revision) {
+        headReadAt_ = 0;
+        return;
+    }
+    binary_ = binary;
+    UpdateHeadInfo(head);
+    archiveTime_.Note(archiveTime);
+}
+
+void RCSFile::SetQuickCvsHeadInfo(const HeadInfo& head, bool binary, std::time_t archiveTime) {
+    SetQuickHeadInfo(head, binary, archiveTime);
+    if (archiveStatus_ == RCSStatus::Deleted) return;
+    SetCacheFromWork(false);
+    UpdateStatus(true);
+    if (GetWorkingMode() != WorkingMode::ConcurrentChanges) SetWorkFileRwMode(false, false);
+}
+
+std::string RCSFile::GetHeadRevision() {
+    std::string copy = cachedHead_.GetHeadFile(*this, IsLocked());
+    Verify(!copy.empty());
+    return copy;
+}
+
+std::string RCSFile::GetCacheHeadName(bool mustExist) const {
+    std::string copy = cachedHead_.GetHeadName();
+    return mustExist && !files::Exists(copy) ? std::string() : copy;
+}
+
+void RCSFile::SetCacheFromWork(bool locked) {
+    if (!cachedHead_.Refresh(*this, locked, true).empty()) MarkWorkfileSame();
+}
+
+}  // namespace orvane

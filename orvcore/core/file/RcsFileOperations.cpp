@@ -1,0 +1,194 @@
+// The six operations that change an archive, each between two calls of the operation filter.
+
+#include <array>
+#include <exception>
+#include <memory>
+
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/text/FileTexts.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+namespace {
+
+/// The user's registry values that say when the filter is called, in the order of `FilterTypes`.
+constexpr std::array FilterModeValues{"FilterCreateOp", "FilterDeleteOp", "FilterRenameOp", "FilterLockOp",
+                                      "FilterCheckInOp"};
+
+std::shared_ptr<IRcsfilter> filter;
+std::array<FilterStatus, FilterModeValues.size()> filterModes{};
+
+std::shared_ptr<IRcsfilter> LoadFilter(std::string_view name) {
+    try {
+        std::shared_ptr<IRcsfilter> loaded = CreateObject<IRcsfilter>(name);
+        if (!loaded) return nullptr;
+        const int version = loaded->GetVersion();
+        if (version == IRcsfilter::Version) return loaded;
+        ShowError(Text::FilterVersionMismatch, IRcsfilter::Version, version);
+    } catch (const std::exception& error) {
+        TraceAssertion(error.what());
+    }
+    return nullptr;
+}
+
+using Operation = std::function<OperationReturnState()>;
+using FilterMethod = std::function<bool(const IRcsfilter::Call&)>;
+
+/// `work` is a copy because the operation may rename the file.
+OperationReturnState RunFiltered(FilterStatus mode, const std::string work, const FilterMethod& tell,
+                                 const Operation& operation) {
+    const auto call = [&](FilterStatus moment) {
+        if (mode != moment && mode != FilterStatus::Both) return true;
+        return tell({moment == FilterStatus::Before, RCSSetup::TheSetup().currentUser, work});
+    };
+    try {
+        if (!call(FilterStatus::Before)) return OperationReturnState::Failure;
+        const OperationReturnState result = operation();
+        if (Succeeded(result)) call(FilterStatus::After);
+        return result;
+    } catch (const std::exception& error) {
+        TraceAssertion(error.what());
+    } catch (...) {
+        TraceAssertion("an operation ended in an unknown exception");
+    }
+    return OperationReturnState::Failure;
+}
+
+/// Moves a work file out of the way, and puts it back over whatever has taken its place unless it is discarded.
+class SetAside {
+public:
+    explicit SetAside(std::string path) : path_(std::move(path)), aside_(UnusedPath(path_ + ".~orvane")) {
+        existed_ = files::Exists(path_);
+        cleared_ = !existed_ || files::Move(path_, aside_);
+    }
+    ~SetAside() {
+        if (!cleared_) return;
+        if (discarded_) {
+            ForceDeleteFile(aside_);
+        } else {
+            Verify(existed_ ? files::Move(aside_, path_, files::Existing::ReplaceReadOnly) : ForceDeleteFile(path_));
+        }
+    }
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+
+    /// Whether the path is free now.
+    bool Cleared() const { return cleared_; }
+    void Discard() { discarded_ = true; }
+
+private:
+    std::string path_;
+    std::string aside_;
+    bool existed_ = false;
+    bool cleared_ = false;
+    bool discarded_ = false;
+};
+
+}  // namespace
+
+void RCSFile::SetFilter() {
+    const std::string name = RCSSetup::GetUserKey("FilterName");
+    if (name.empty()) return;
+    filter = LoadFilter(name);
+    if (!filter) {
+        ShowError(Text::CannotLoadFilter, name);
+        return;
+    }
+    for (std::size_t type = 0; type < filterModes.size(); ++type) {
+        filterModes[type] = static_cast<FilterStatus>(RCSSetup::GetUserKey(FilterModeValues[type], 0));
+    }
+}
+
+void RCSFile::ReleaseFilter() {
+    filter.reset();
+}
+
+FilterStatus RCSFile::GetFilterStatus(FilterTypes type) {
+    return filter ? filterModes.at(static_cast<std::size_t>(type) - 1) : FilterStatus::Off;
+}
+
+OperationReturnState RCSFile::Create(const CreateRequest& request) {
+    return RunFiltered(
+        GetFilterStatus(FilterTypes::Create), workFile_,
+        [&](const IRcsfilter::Call& call) { return filter->Create(call, request); }, [&] { return DoCreate(request); });
+}
+
+OperationReturnState RCSFile::SetLock(bool lock, bool updateStatus) {
+    return RunFiltered(
+        GetFilterStatus(FilterTypes::Lock), workFile_,
+        [&](const IRcsfilter::Call& call) { return filter->SetLock(call, lock); },
+        [&] { return DoSetLock(lock, updateStatus, true); });
+}
+
+OperationReturnState RCSFile::CheckOut(const CheckOutRequest& request) {
+    return RunFiltered(
+        request.changeLock ? GetFilterStatus(FilterTypes::Lock) : FilterStatus::Off, workFile_,
+        [&](const IRcsfilter::Call& call) { return filter->SetLock(call, request.lock); },
+        [&] { return DoCheckOut(request, true); });
+}
+
+OperationReturnState RCSFile::CheckIn(const CheckInRequest& request) {
+    return RunFiltered(
+        GetFilterStatus(FilterTypes::CheckIn), workFile_,
+        [&](const IRcsfilter::Call& call) { return filter->CheckIn(call, request); },
+        [&] {
+            if (actions_ && (MayCheckin() || !request.revision.empty())) MarkRevisionKeyword(request.revision);
+            return DoCheckIn(request);
+        });
+}
+
+OperationReturnState RCSFile::SoftDelete(bool remove, std::string_view message) {
+    return RunFiltered(
+        GetFilterStatus(FilterTypes::Delete), workFile_,
+        [&](const IRcsfilter::Call& call) { return filter->SoftDelete(call, remove, message); },
+        [&] {
+            const OperationReturnState result = WithHeadAsWorkFile([&] { return DoSoftDelete(remove, message); });
+            if (!Succeeded(result) || !HasReferenceFolder()) return result;
+            if (remove) {
+                RemoveFromReference();
+            } else {
+                Work2Reference(false);
+            }
+            return result;
+        });
+}
+
+OperationReturnState RCSFile::Rename(std::string_view newName, bool deleteOldWorkFile) {
+    return RunFiltered(
+        GetFilterStatus(FilterTypes::Rename), workFile_,
+        [&](const IRcsfilter::Call& call) { return filter->Rename(call, newName); },
+        [&] {
+            const std::string oldName = workFile_;
+            const OperationReturnState result = WithHeadAsWorkFile([&] { return DoRename(newName, deleteOldWorkFile); });
+            if (Succeeded(result) && HasReferenceFolder()) RCSFile(oldName).RemoveFromReference();
+            return result;
+        });
+}
+
+OperationReturnState RCSFile::WithHeadAsWorkFile(const std::function<OperationReturnState()>& driver) {
+    UpdateStatus(false);
+    if (status_ == RCSStatus::NotInArchive || status_ == RCSStatus::Unknown) return OperationReturnState::Failure;
+
+    const std::string checkedOut = checkedOutRevision_;
+    {
+        SetAside work(workFile_);
+        if (work.Cleared() && Succeeded(EnsureRetrieveHeadRevision())) {
+            MarkRevisionKeyword({});
+            if (Succeeded(driver())) {
+                work.Discard();
+                return OperationReturnState::Success;
+            }
+        }
+    }
+    SetCoNum(checkedOut);
+    workTime_.Forget();
+    UpdateStatus(false);
+    return OperationReturnState::Failure;
+}
+
+}  // namespace orvane

@@ -1,0 +1,107 @@
+// The record in which a host keeps a file between runs. docs/formats.md gives the layout.
+
+#include <optional>
+
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/core/merge/MergeInfo.h"
+#include "orvcore/projects/StateInfo.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
+#include "platform/Ascii.h"
+#include "platform/CArchive.h"
+#include "platform/HostPath.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+namespace {
+
+/// A flag that may not be known yet is stored as 1, 0 or -1.
+void ExchangeFlag(CArchive& archive, std::optional<bool>& flag) {
+    int stored = flag ? static_cast<int>(*flag) : -1;
+    archive.Exchange(stored);
+    flag = stored < 0 ? std::nullopt : std::optional(stored != 0);
+}
+
+void ExchangeTime(CArchive& archive, SeenTime& time) {
+    if (archive.IsStoring()) {
+        archive.WriteTime(time.Stored());
+    } else {
+        time.Restore(archive.ReadTime());
+    }
+}
+
+void ExchangeBranchMerge(CArchive& archive, BranchMergeInfo& record) {
+    if (RCSFile::saveBranchMergeInfo) {
+        record.Serialize(archive);
+        return;
+    }
+    BranchMergeInfo().Serialize(archive);
+    if (archive.IsLoading()) record.Invalidate();
+}
+
+bool IsOnLocalFatVolume(std::string_view path) {
+    return NamesVolume(path) && !IsNetworkPath(path) && IsOnFatVolume(path);
+}
+
+}  // namespace
+
+void RCSFile::Serialize(CArchive& archive, std::uint32_t version) {
+    const auto since = [&](int build) { return archive.IsStoring() || RCSSetup::ArcVerGeBuild(version, build); };
+
+    archive.Exchange(archive_);
+    archive.Exchange(status_);
+    archive.Exchange(locker_);
+    archive.Exchange(head_.time);
+    ExchangeFlag(archive, binary_);
+    if (since(156)) ExchangeFlag(archive, hasKeywords_);
+    archive.Exchange(workFile_);
+    if (since(150)) archive.Exchange(branch_);
+    archive.Exchange(head_.revision);
+    if (since(115)) {
+        archive.Exchange(checkedOutRevision_);
+        archive.Exchange(same_);
+    }
+    if (since(122)) archive.Exchange(description_);
+    if (since(163)) archive.Exchange(sameTime_);
+    if (since(218)) ExchangeBranchMerge(archive, merges_->branch);
+    if (since(220)) archive.Exchange(merges_->branchName);
+    ExchangeTime(archive, archiveTime_);
+    if (!since(122)) archiveTime_.Forget();  // So that the missing description is read.
+    archive.Exchange(archiveStatus_);
+    ExchangeTime(archive, workTime_);
+    if (!since(115)) archive.Exchange(same_);
+    if (since(272)) {
+        archive.Exchange(head_.author);
+        archive.Exchange(head_.locker);
+        archive.Exchange(head_.state);
+    } else {
+        head_.state = StateInfo::Unknown;
+    }
+    if (archive.IsLoading() && zoneBias != 0) AdjustTimers();
+    if (since(76)) cachedHead_.Serialize(archive, version);
+}
+
+void RCSFile::AdjustTimers() {
+    const auto shifted = [](std::time_t time) { return time > 0 ? time - zoneBias : time; };
+    if (IsOnLocalFatVolume(archive_)) archiveTime_.Restore(shifted(archiveTime_.Stored()));
+    if (IsOnLocalFatVolume(workFile_)) {
+        workTime_.Restore(shifted(workTime_.Stored()));
+        sameTime_ = shifted(sameTime_);
+    }
+}
+
+void RCSFile::ValidateCacheFile(bool lookUpProject) {
+    cacheCheck_ = lookUpProject ? CacheCheck::ProjectAndNames : CacheCheck::Names;
+}
+
+bool RCSFile::ValidCacheFile() {
+    if (cacheCheck_ == CacheCheck::None) return true;
+    // The names come first: binding may rewrite the work file, which must not be done from another file's archive.
+    if (!IsRCSName(archive_) || !IsInRCSTree(archive_)) return false;
+    if (!Verify(EqualsNoCase(GetRCSName(workFile_), archive_))) return false;
+    if (cacheCheck_ == CacheCheck::ProjectAndNames && !VerifyProject(false)) return false;
+    cacheCheck_ = CacheCheck::None;
+    return true;
+}
+
+}  // namespace orvane

@@ -1,0 +1,196 @@
+// The status: what the archive says, held against the work file.
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/core/merge/MergeInfo.h"
+#include "orvcore/projects/LsFileCache.h"
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/RevisionNumber.h"
+#include "platform/Files.h"
+#include "platform/TempFiles.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+namespace {
+
+/// The times of work files, for the whole process. It has parameters of its own because it outlives every project.
+struct WorkFolderListings {
+    static constexpr int TimeoutSeconds = 2;
+    ProjectPrm prm;
+    WinFsLsFileCache cache{prm, TimeoutSeconds};
+};
+
+LsFileCache& WorkFolders() {
+    static WorkFolderListings listings;
+    return listings.cache;
+}
+
+bool IsAlive(RCSStatus archiveStatus) {
+    return archiveStatus == RCSStatus::Archived || archiveStatus == RCSStatus::Blocked ||
+           archiveStatus == RCSStatus::Locked;
+}
+
+}  // namespace
+
+void RCSFile::ResetWorkFolderListings() {
+    WorkFolders().SetMayInvalidate(false);
+    WorkFolders().SetMayInvalidate(true);
+}
+
+void RCSFile::DropListedTimes() {
+    headReadAt_ = 0;
+    cachedHead_.Doubt();
+    if (actions_) actions_->InvalidateFile(false);
+    BypassListing();
+}
+
+void RCSFile::BypassListing() {
+    bypassListing_ = true;
+    WorkFolders().InvalidateFile(workFile_, false);
+}
+
+std::time_t RCSFile::LookUpWorkTime() {
+    if (useImprovedCheckTimeLocal && !bypassListing_) {
+        const auto [folder, name] = SplitPath(workFile_);
+        const std::time_t listed = WorkFolders().LookupEx(folder, name);
+        if (listed > 0) return listed;
+    }
+    return files::ModifiedTime(workFile_);
+}
+
+void RCSFile::UpdateStatus(bool useCaches) {
+    if (!IsFileNameValid(false)) {
+        archiveStatus_ = RCSStatus::Unknown;
+        return;
+    }
+    VerifyProject(false);
+    if (!useCaches) DropListedTimes();
+
+    bool archiveChanged = false;
+    if (actions_ && GetProjectData().HasPermission(UserGroup::GroupPermissions::Read)) {
+        archiveChanged = GetRcsStatus(true);
+        FollowBinaryFlag();
+    } else {
+        archiveStatus_ = RCSStatus::Unknown;
+        archiveTime_.Forget();
+    }
+    statusTime_ = head_.time;
+    status_ = IsAlive(archiveStatus_) ? StatusOfWorkFile(archiveChanged) : archiveStatus_;
+    if (IsModified()) statusTime_ = workTime_.Time();
+}
+
+RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged) {
+    const std::time_t workTime = LookUpWorkTime();
+    if (workTime == 0) {
+        return GetPrm().WorkFileMethod == WorkFileHandling::ReadOnlyCopy ? RCSStatus::New : archiveStatus_;
+    }
+
+    if (archiveChanged || !workTime_.Proves(workTime)) CompareWithHead(workTime);
+    merges_->cvs.Invalidate();
+    if (!same_) return StatusOfDifferingFile();
+
+    SetCoNum(head_.revision);
+    sameTime_ = workTime;
+    return archiveStatus_;
+}
+
+void RCSFile::CompareWithHead(std::time_t workTime) {
+    if (cachedHead_.GetHeadNum() != head_.revision) InvalidateCache();
+    // Neither side has changed; only a lock or a name has.
+    if (same_ && workTime_.Proves(workTime) && cachedHead_.IsIntact()) return;
+
+    const std::string copy = GetHeadRevision();
+    if (LsFileCache::cashAllEvents) {
+        LsFileCache::TraceEvent(fmt::format("FilesAreSame of {} WorkFileTime = {} workTime = {} cachedFileTime = {}\n",
+                                            workFile_, workTime_.Time(), workTime, files::ModifiedTime(copy)));
+    }
+    workTime_.Note(workTime);
+    same_ = !copy.empty() && RCSSetup::FilesAreSame(workFile_, copy);
+    if (copy.empty()) workTime_.Doubt();
+    if (!GetPrm().cacheHeadRevision) InvalidateCache();
+}
+
+RCSStatus RCSFile::StatusOfDifferingFile() {
+    if (IsLocked()) return RCSStatus::Modified;
+    if (!Verify(IsAlive(archiveStatus_))) return RCSStatus::Unknown;
+
+    // In a shared folder, whoever checked the head in has left it there.
+    if (GetPrm().sharedWorkFolderMode != SharedWorkFolderMode::None) SetCoNum(head_.revision);
+    const bool madeFromHead = checkedOutRevision_.empty()
+                                  ? head_.time <= workTime_.Time() && !files::IsReadOnly(workFile_)
+                                  : checkedOutRevision_ == head_.revision;
+    return madeFromHead ? RCSStatus::ModifiedUnlocked : RCSStatus::Updated;
+}
+
+void RCSFile::SetCoNum(std::string_view revision) {
+    if (revision == checkedOutRevision_) return;
+    checkedOutRevision_ = revision;
+    saveInfoToDisk = true;
+}
+
+void RCSFile::MarkWorkfileSame() {
+    SetCoNum(cachedHead_.GetHeadNum());
+    BypassListing();
+    if (const std::time_t time = files::ModifiedTime(workFile_)) {
+        same_ = true;
+        sameTime_ = time;
+        workTime_.Note(time);
+    }
+}
+
+bool RCSFile::WorkFileHasEdits() {
+    const std::optional<files::Info> work = files::Examine(workFile_);
+    if (!work) return files::LastError() != files::Error::NotFound;
+    if (same_ && workTime_.Proves(work->modified)) return false;
+
+    const std::string base = BaseRevision();
+    if (base.empty()) return true;
+    if (cachedHead_.GetHeadNum() == base && cachedHead_.IsIntact()) {
+        return !RCSSetup::FilesAreSame(workFile_, cachedHead_.GetHeadName());
+    }
+    std::string path = GetTempName("trt");
+    const Scratch copy(path);
+    return !Succeeded(RetrieveTmpRevision(base, path, GetPrm().keyExpand)) || !RCSSetup::FilesAreSame(workFile_, path);
+}
+
+void RCSFile::RecalculateStatus() {
+    if (!actions_) return;
+    const bool edited = WorkFileHasEdits();
+    const std::string oldBase = BaseRevision();
+    // Expanded keywords name their revision, so then not even an anchor has the text of its base.
+    const bool textCarriesOver = IsAlive(archiveStatus_) && !KeywordExpand() && !IsCvsRepository();
+
+    InvalidateStatus();
+    workTime_.Doubt();
+    GetRcsStatus(false);
+    if (!IsAlive(archiveStatus_)) {
+        InvalidateCache();
+        if (!edited && IsKnownAbsentFromBranch()) ForceDeleteFile(workFile_);
+    } else if (textCarriesOver && SimilarRevisions(oldBase, head_.revision)) {
+        if (!cachedHead_.Rename(oldBase, head_.revision, head_.time)) InvalidateCache();
+        SetCoNum(head_.revision);
+        if (!edited) SetWorkFileRwMode(false, false);
+    } else {
+        InvalidateCache();
+        if (!edited) RetrieveBranchHead();
+    }
+}
+
+bool RCSFile::IsKnownAbsentFromBranch() {
+    if (archiveStatus_ == RCSStatus::Deleted) return true;
+    // An archive that cannot be read fails just like one that lacks the branch. Its trunk tells the two apart.
+    return archiveStatus_ == RCSStatus::NotInArchive && !IsTrunk() && GetArchiveTime() > 0 &&
+           ReadHeadRevisionInfo({}).has_value();
+}
+
+void RCSFile::RetrieveBranchHead() {
+    Verify(Succeeded(IsCvsRepository() ? DoCheckOut({.changeLock = true}, true) : RetrieveHeadRevision()));
+}
+
+}  // namespace orvane
