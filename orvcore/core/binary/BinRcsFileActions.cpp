@@ -1,0 +1,205 @@
+#include "orvcore/core/binary/BinRcsFileActions.h"
+
+#include <vector>
+
+#include "orvcore/core/binary/PackageDeltas.h"
+#include "orvcore/core/binary/RevisionStore.h"
+#include "orvcore/core/binary/ZippedDeltas.h"
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/RevisionNumber.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "platform/TempFiles.h"
+#include "platform/Trace.h"
+#include "platform/Zip.h"
+
+namespace orvane {
+namespace {
+
+constexpr OperationReturnState Failure = OperationReturnState::Failure;
+
+/// As RCS will write it: 1.04 is 1.4.
+std::string WithoutLeadingZeros(std::string_view number) {
+    std::vector<std::string> fields;
+    for (const std::string_view field : Split(number, '.')) fields.push_back(std::to_string(LeadingInt64(field)));
+    return Join(fields, ".");
+}
+
+/// The number of the revision that a check-in makes when it names a revision, a line or nothing; empty when it can make
+/// none. The check-in is then given this very number, so that payload and revision cannot part.
+std::string RevisionToCheckIn(const runners::History& history, std::string_view named, std::string_view initial) {
+    if (named.empty() && history.revisions.empty()) return std::string(initial);
+    const auto resolved = history.NumberOf(named);
+    if (!resolved) return {};
+    const std::string number = WithoutLeadingZeros(*resolved);
+    if (!runners::IsLine(number)) return number;
+    const runners::Revision* tip = history.Tip(number);
+    return tip ? GetNextRev(tip->number) : number + ".1";
+}
+
+bool DoCheckOut(const RevisionStore& store, std::string_view revision, std::string_view outFile, BinFilesMode mode) {
+    const TraceFunction trace("BinRcsFileActions::DoCheckOut", revision);
+    switch (mode) {
+    case BinFilesMode::StoreCompleteRevision:
+        return files::Copy(store.GetRevDataFile(revision, mode), outFile, files::Existing::ReplaceReadOnly);
+    case BinFilesMode::StoreZippedRevision: return UnzipSingleFile(store.GetRevDataFile(revision, mode), outFile);
+    case BinFilesMode::StoreZippedDelta: return CheckOutStoreZippedDelta(store, revision, outFile);
+    case BinFilesMode::StoreZippedXmlsDelta: return CheckOutStoreZippedXmlsDelta(store, revision, outFile);
+    case BinFilesMode::None: break;
+    }
+    return false;
+}
+
+/// A document that was deleted for good leaves its side folder, whose payloads a new one must not take for its own.
+bool MoveStaleSideFolderAside(std::string_view archive) {
+    const std::string folder = SideFolder(archive, false).Path();
+    if (!files::Exists(folder) || files::Exists(archive)) return true;
+    return files::LastError() == files::Error::NotFound && files::Move(folder, UnusedPath(folder + ".old"));
+}
+
+}  // namespace
+
+OperationReturnState BinRcsFileActions::CreateArchive(bool binary, bool force) {
+    return MoveStaleSideFolderAside(GetArchiveName()) ? RawRcsFileActions::CreateArchive(binary, force) : Failure;
+}
+
+OperationReturnState BinRcsFileActions::CheckIn(const CheckInRequest& request, bool newArchive) {
+    const TraceFunction trace("BinRcsFileActions::CheckIn", GetWorkName());
+    const auto work = files::Examine(GetWorkName());
+    if (!work || !MoveStaleSideFolderAside(GetArchiveName())) return Failure;
+    if (mode_ == BinFilesMode::None && !files::Exists(SideFolder::PathOf(GetArchiveName())))
+        return RawRcsFileActions::CheckIn(request, newArchive);
+    if (mode_ == BinFilesMode::StoreZippedDelta && work->size > LargestFileForDeltas)
+        mode_ = BinFilesMode::StoreZippedRevision;
+
+    auto store = RevisionStore::Open(GetArchiveName(), true);
+    if (!store) return Failure;
+    const std::string_view named = request.revision.empty() ? GetBranch() : request.revision;
+    const std::string revision = RevisionToCheckIn(store->History(), named, GetProjectData().InitialRevNum());
+    if (revision.empty() || !store->BeginCheckIn(revision)) return Failure;
+
+    CheckInRequest numbered = request;
+    numbered.revision = revision;
+    OperationReturnState result = Failure;
+    if (mode_ == BinFilesMode::None)
+        result = RawRcsFileActions::CheckIn(numbered, newArchive);
+    else if (const auto descriptor = DoCheckIn(*store, revision))
+        result = CheckInDescriptor(*descriptor, numbered, newArchive);
+    store->EndCheckIn(revision, Succeeded(result));
+    return result;
+}
+
+std::optional<Descriptor> BinRcsFileActions::DoCheckIn(const RevisionStore& store, std::string_view revision) const {
+    const TraceFunction trace("BinRcsFileActions::DoCheckIn", revision);
+    const std::string& work = GetWorkName();
+    const std::string payload = store.GetStagedDataFile(revision, mode_);
+    bool staged = false;
+    switch (mode_) {
+    case BinFilesMode::StoreCompleteRevision: staged = files::Copy(work, payload); break;
+    case BinFilesMode::StoreZippedRevision: staged = ZipFile(payload, work) && IsZipFileOk(payload); break;
+    case BinFilesMode::StoreZippedDelta: staged = CheckInStoreZippedDelta(store, revision, work); break;
+    case BinFilesMode::StoreZippedXmlsDelta: return CheckInStoreZippedXmlsDelta(store, revision, work);
+    default: TraceEvent("not supported!");
+    }
+    return staged ? std::optional(Descriptor{mode_}) : std::nullopt;
+}
+
+OperationReturnState BinRcsFileActions::CheckInDescriptor(const Descriptor& descriptor, const CheckInRequest& request,
+                                                          bool newArchive) {
+    // It stands in for the work file, so it takes its name and its time.
+    const Scratch folder = Scratch::NewFolder("dsc");
+    const std::string file = folder / GetNameOfPath(GetWorkName());
+    if (!files::Write(file, descriptor.Format()) || !files::SetModifiedTime(file, files::ModifiedTime(GetWorkName())))
+        return Failure;
+    return CheckInArchive(file, request, newArchive);
+}
+
+OperationReturnState BinRcsFileActions::CheckOut(const CheckOutRequest& request) {
+    const TraceFunction trace("BinRcsFileActions::CheckOut", GetWorkName());
+    const auto store = RevisionStore::Open(GetArchiveName());
+    const std::string revision = store ? RevisionToCheckOut(*store, request.revision) : std::string();
+    const Scratch text = Scratch::NewFile("dsc");
+    if (revision.empty() || !text) return Failure;
+
+    CheckOutRequest ofText = request;
+    ofText.revision = revision;
+    ofText.outFile = text.Path();
+    if (const OperationReturnState status = RawRcsFileActions::CheckOut(ofText); !Succeeded(status)) {
+        TraceEvent("CO Fail. Status");
+        return status;
+    }
+
+    const std::time_t time = files::ModifiedTime(text.Path());
+    const std::string_view outFile = request.outFile.empty() ? GetWorkName() : request.outFile;
+    const auto descriptor = Descriptor::Read(text.Path());
+    if (!descriptor || !CreateFolderOfFile(outFile)) return Failure;
+    const bool isContent = descriptor->mode == BinFilesMode::None;
+    if (!(isContent ? MoveFileOver(text.Path(), outFile) : DoCheckOut(*store, revision, outFile, descriptor->mode)))
+        return Failure;
+    Verify(files::SetModifiedTime(outFile, time));
+    Verify(files::SetReadOnly(outFile, !(request.changeLock && request.lock)));
+    return OperationReturnState::Success;
+}
+
+/// Empty when there is no such revision.
+std::string BinRcsFileActions::RevisionToCheckOut(const RevisionStore& store, std::string_view wanted) {
+    const runners::History& history = store.History();
+    const runners::Revision* revision = nullptr;
+    if (wanted.starts_with("-d")) {
+        // Only RCS knows all its forms of dates. The time that it gives the file tells which revision it chose.
+        const Scratch text = Scratch::NewFile("dsc");
+        const CheckOutRequest byDate{.revision = wanted, .outFile = text.Path(), .timeMode = TimeMode::ArchiveTime};
+        if (text && Succeeded(RawRcsFileActions::CheckOut(byDate)))
+            revision = history.Tip(history.DefaultLine(), files::ModifiedTime(text.Path()));
+    } else if (wanted.starts_with("-r")) {
+        revision = history.Select(wanted.substr(2));
+    } else {
+        revision = history.Select(wanted.empty() ? GetBranch() : wanted);
+    }
+    return revision ? revision->number : std::string();
+}
+
+OperationReturnState BinRcsFileActions::Rename(std::string_view newWork, bool move) {
+    if (!move) return RawRcsFileActions::Rename(newWork, move);
+
+    const std::string newArchive = RCSFile::GetRCSName(newWork);
+    if (!MoveStaleSideFolderAside(newArchive)) return Failure;
+    const SideFolder folder(GetArchiveName(), false);
+    const std::string newFolder = SideFolder::PathOf(newArchive);
+    const bool hasFolder = files::Exists(folder.Path());
+    if (!folder.IsSettled() || (hasFolder && !files::Move(folder.Path(), newFolder))) return Failure;
+    const OperationReturnState result = RawRcsFileActions::Rename(newWork, move);
+    if (hasFolder && !Succeeded(result)) Verify(files::Move(newFolder, folder.Path()));
+    return result;
+}
+
+bool BinRcsFileActions::HoldsSameRevisions(std::string_view other) {
+    const auto store = RevisionStore::Open(GetArchiveName());
+    return store && store->Folder().HoldsSameAs(SideFolder::PathOf(other)) && RawRcsFileActions::HoldsSameRevisions(other);
+}
+
+bool BinRcsFileActions::CopyArchiveTo(std::string_view newArchive) {
+    if (!MoveStaleSideFolderAside(newArchive)) return false;
+    const auto store = RevisionStore::Open(GetArchiveName());
+    if (!store) return false;
+    const std::string& folder = store->Folder().Path();
+    if (!files::Exists(folder)) return RawRcsFileActions::CopyArchiveTo(newArchive);
+
+    // The folder goes first, so that an archive is never without its payloads, and under a name of its own, so that
+    // a copy that fails takes nothing else with it.
+    const std::string newFolder = SideFolder::PathOf(newArchive);
+    const Scratch copy(GetTempName(GetFolderOfPath(newArchive), ".copy"));
+    if (!files::DirectoryCopy(folder, copy.Path()) || !files::Move(copy.Path(), newFolder)) return false;
+    if (RawRcsFileActions::CopyArchiveTo(newArchive)) return true;
+    files::RemoveDirectory(newFolder);
+    return false;
+}
+
+void BinRcsFileActions::RemoveArchiveCopy(std::string_view newArchive) {
+    RawRcsFileActions::RemoveArchiveCopy(newArchive);
+    if (!files::Exists(newArchive)) files::RemoveDirectory(SideFolder::PathOf(newArchive));
+}
+
+}  // namespace orvane

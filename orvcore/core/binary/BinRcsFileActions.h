@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "orvcore/core/backend/RawRcsFileActions.h"
+#include "orvcore/setup/ExtensionData.h"
+
+namespace orvane {
+
+class RevisionStore;
+struct Descriptor;
+
+/// The back-end of a binary document in a local repository.
+///
+/// The RCS archive keeps numbers, dates, authors, logs, names, states and locks as for any document, but the text of
+/// each revision is only a `Descriptor`; the content lies in the `SideFolder`. Whatever fails, and wherever a process
+/// is killed, every revision that is in the archive can be checked out.
+class BinRcsFileActions : public RawRcsFileActions {
+public:
+    /// `mode` is how new revisions are stored. Each revision is read in the mode that it was stored in.
+    BinRcsFileActions(RCSFile& owner, BinFilesMode mode) : RawRcsFileActions(owner), mode_(mode) {}
+
+    /// A side folder that a deleted document of this name left behind is moved aside.
+    OperationReturnState CreateArchive(bool binary, bool force) override;
+    /// A failure leaves the output file as it was.
+    OperationReturnState CheckOut(const CheckOutRequest& request) override;
+    /// A failure changes nothing that is stored. Once a file is too large for `StoreZippedDelta`, this object goes on
+    /// with `StoreZippedRevision`.
+    OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
+    OperationReturnState Rename(std::string_view newWork, bool move) override;
+
+    /// Stores every revision anew in `mode`, and keeps the former archive and side folder with ".bak" appended.
+    /// Branches without a symbolic name stay behind in those. A failure leaves the document as it was.
+    bool ConvertArchive(BinFilesMode mode);
+
+protected:
+    bool HoldsSameRevisions(std::string_view other) override;
+    bool CopyArchiveTo(std::string_view newArchive) override;
+    void RemoveArchiveCopy(std::string_view newArchive) override;
+
+private:
+    std::optional<Descriptor> DoCheckIn(const RevisionStore& store, std::string_view revision) const;
+    OperationReturnState CheckInDescriptor(const Descriptor& descriptor, const CheckInRequest& request, bool newArchive);
+    std::string RevisionToCheckOut(const RevisionStore& store, std::string_view wanted);
+
+    BinFilesMode mode_;
+};
+
+}  // namespace orvane
