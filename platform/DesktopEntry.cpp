@@ -6,6 +6,7 @@
 #include "platform/HostPath.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
+#include "platform/Url.h"
 
 namespace orvane {
 namespace {
@@ -50,6 +51,13 @@ bool CreateDesktopShortcut(std::string_view name, std::string_view program, cons
     constexpr unsigned executable = 0777;  // Desktops run no launcher that is not.
     auto staged = StagedFile::ForHostPath(*file, executable);
     return staged && staged->Content().Write(entry) && staged->Commit();
+}
+
+bool CreateLinkToFile(std::string_view link, std::string_view target, std::string_view description) {
+    const std::string url = FileUrl(target);
+    const std::string_view name = target.substr(target.rfind('\\') + 1);
+    return !url.empty() && files::Replace(link, Concat("[Desktop Entry]\nType=Link\nName=", EscapeValue(name),
+                                                       "\nComment=", EscapeValue(description), "\nURL=", url, "\n"));
 }
 
 }  // namespace orvane

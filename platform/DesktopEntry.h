@@ -13,4 +13,7 @@ std::string DesktopFolder();
 /// yet. Each argument reaches it byte for byte.
 bool CreateDesktopShortcut(std::string_view name, std::string_view program, const std::vector<std::string>& arguments);
 
+/// Creates or replaces the file `link`: a desktop entry that leads to the file `target`.
+bool CreateLinkToFile(std::string_view link, std::string_view target, std::string_view description);
+
 }  // namespace orvane

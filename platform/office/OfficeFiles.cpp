@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <pugixml.hpp>
 #include <sstream>
+
+#include <pugixml.hpp>
 
 #include "platform/Files.h"
 #include "platform/Strings.h"
@@ -61,7 +62,8 @@ private:
 };
 
 pugi::xml_node ChildWith(pugi::xml_node parent, const char* attribute, std::string_view value) {
-    return parent.find_child([&](pugi::xml_node child) { return EqualsNoCase(child.attribute(attribute).value(), value); });
+    return parent.find_child(
+        [&](pugi::xml_node child) { return EqualsNoCase(child.attribute(attribute).value(), value); });
 }
 
 /// The name of the part that holds the custom properties. A package without one is made to refer to it.
@@ -92,7 +94,8 @@ void SetProperty(XmlPart& properties, const std::string& name, const std::string
     pugi::xml_node property = ChildWith(properties.Root(), "name", name);
     if (!property) {
         int id = FirstPropertyId;
-        for (const pugi::xml_node other : properties.Root()) id = std::max(id, other.attribute("pid").as_int() % INT_MAX + 1);
+        for (const pugi::xml_node other : properties.Root())
+            id = std::max(id, other.attribute("pid").as_int() % INT_MAX + 1);
         property = properties.Append("property");
         property.append_attribute("fmtid") = UserDefinedFormat;
         property.append_attribute("pid") = id;
@@ -134,7 +137,8 @@ bool SetCustomProperties(std::string_view package, const Properties& properties)
     for (const auto& [name, text] : properties) SetProperty(custom, name, text);
 
     return WriteZipEntries(
-        package, {{ContentTypesPart, contentTypes.Bytes()}, {RelationshipsPart, relationships.Bytes()}, {part, custom.Bytes()}});
+        package,
+        {{ContentTypesPart, contentTypes.Bytes()}, {RelationshipsPart, relationships.Bytes()}, {part, custom.Bytes()}});
 }
 
 }  // namespace orvane::office

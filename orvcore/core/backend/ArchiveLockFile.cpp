@@ -8,13 +8,14 @@
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/FileTexts.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Strings.h"
-#include "orvcore/util/PathUtils.h"
+#include "runners/rcs/LockFile.h"
 
 namespace orvane {
 namespace {
@@ -78,12 +79,7 @@ bool RewriteEntry(const std::string& path, std::string_view entry, bool lock) {
 }  // namespace
 
 std::string GnuRcsFileActions::GetLockFileName() {
-    const std::string& suffix = RCSSetup::TheSetup().sysParam.rcsSuffix;
-    std::string name = GetArchiveName();
-    if (name.empty()) return name;
-    name.pop_back();
-    if (suffix.empty()) return name + '_';
-    return name.insert(name.rfind('\\') + 1, 1, suffix.front());
+    return rcs::LockFileName(GetArchiveName(), RCSSetup::TheSetup().sysParam.rcsSuffix);
 }
 
 bool GnuRcsFileActions::TryCreateLockFile() {

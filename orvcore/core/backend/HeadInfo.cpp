@@ -1,8 +1,8 @@
 #include "orvcore/core/backend/HeadInfo.h"
 
-#include <fmt/format.h>
-
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/CArchive.h"
 #include "platform/Strings.h"

@@ -1,8 +1,8 @@
 #include "orvcore/core/backend/RawRcsFileActions.h"
 
-#include <fmt/format.h>
-
 #include <atomic>
+
+#include <fmt/format.h>
 
 #include "orvcore/core/backend/ReplyReader.h"
 #include "orvcore/core/file/RcsFile.h"
@@ -216,7 +216,8 @@ OperationReturnState RawRcsFileActions::SoftDelete(bool deleted, std::string_vie
     // The work file holds the head as it was before the lock. Checking it in over a later one would undo that one.
     const std::optional<HeadInfo> head = file.ReadHeadRevisionInfo();
     const std::string state = deleted ? std::string(RCSFile::SoftDeleteState) : file.GetNormalState();
-    if (head && head->revision == file.GetHeadRevNum() && Succeeded(file.CheckIn({.message = message, .state = state}))) {
+    if (head && head->revision == file.GetHeadRevNum() &&
+        Succeeded(file.CheckIn({.message = message, .state = state}))) {
         return OperationReturnState::Success;
     }
     if (mustLock) file.SetLock(false, false);

@@ -70,7 +70,8 @@ RevisionInfo ReplyReader::ReadRevision() {
 std::int32_t ReplyReader::ReadInt() {
     const std::string_view bytes = Take(sizeof(std::int32_t));
     std::uint32_t number = 0;
-    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) number = number << 8 | static_cast<std::uint8_t>(*byte);
+    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte)
+        number = number << 8 | static_cast<std::uint8_t>(*byte);
     return static_cast<std::int32_t>(number);
 }
 

@@ -177,7 +177,8 @@ OperationReturnState BinRcsFileActions::Rename(std::string_view newWork, bool mo
 
 bool BinRcsFileActions::HoldsSameRevisions(std::string_view other) {
     const auto store = RevisionStore::Open(GetArchiveName());
-    return store && store->Folder().HoldsSameAs(SideFolder::PathOf(other)) && RawRcsFileActions::HoldsSameRevisions(other);
+    return store && store->Folder().HoldsSameAs(SideFolder::PathOf(other)) &&
+           RawRcsFileActions::HoldsSameRevisions(other);
 }
 
 bool BinRcsFileActions::CopyArchiveTo(std::string_view newArchive) {

@@ -42,7 +42,8 @@ protected:
 
 private:
     std::optional<Descriptor> DoCheckIn(const RevisionStore& store, std::string_view revision) const;
-    OperationReturnState CheckInDescriptor(const Descriptor& descriptor, const CheckInRequest& request, bool newArchive);
+    OperationReturnState CheckInDescriptor(const Descriptor& descriptor, const CheckInRequest& request,
+                                           bool newArchive);
     std::string RevisionToCheckOut(const RevisionStore& store, std::string_view wanted);
 
     BinFilesMode mode_;

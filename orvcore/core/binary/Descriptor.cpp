@@ -15,8 +15,8 @@ constexpr std::string_view Marker = "))[(###%%%~~~";
 constexpr std::size_t LongestFirstLine = 4999;
 
 /// By the value of the mode.
-constexpr std::array<std::string_view, 5> ModeNames{"", "StoreCompleteRevision", "StoreZippedRevision", "StoreZippedDelta",
-                                                    "StoreZippedXmlsDelta"};
+constexpr std::array<std::string_view, 5> ModeNames{"", "StoreCompleteRevision", "StoreZippedRevision",
+                                                    "StoreZippedDelta", "StoreZippedXmlsDelta"};
 
 BinFilesMode ReadStoreMode(std::string_view text) {
     if (!text.starts_with(Marker)) return BinFilesMode::None;

@@ -43,8 +43,8 @@ struct Package {
 };
 
 const Descriptor::Part* FindBodyPart(const Descriptor& descriptor, std::string_view path) {
-    const auto found =
-        std::ranges::find_if(descriptor.parts, [&](const Descriptor::Part& part) { return EqualsNoCase(part.path, path); });
+    const auto found = std::ranges::find_if(
+        descriptor.parts, [&](const Descriptor::Part& part) { return EqualsNoCase(part.path, path); });
     return found == descriptor.parts.end() ? nullptr : &*found;
 }
 
@@ -124,8 +124,8 @@ bool WritePartDeltas(const RevisionStore& store, const Version& previous, const 
 }
 
 bool FillsAnEmptyPart(const Package& previous, const Package& next) {
-    return std::ranges::any_of(previous.names,
-                               [&](const std::string& part) { return previous.HasEmpty(part) && next.HasFilled(part); });
+    return std::ranges::any_of(
+        previous.names, [&](const std::string& part) { return previous.HasEmpty(part) && next.HasFilled(part); });
 }
 
 std::optional<Version> ReadVersion(const RevisionStore& store, std::string_view revision) {
@@ -156,7 +156,8 @@ std::optional<Descriptor> CheckInStoreZippedXmlsDelta(const RevisionStore& store
     const auto descriptor = CheckinSpecialXmlBodyFiles(store, *package, GetFileExtension(file), revision);
     if (!descriptor || !previous) return descriptor;
     const Version next{std::move(*package), *descriptor};
-    return WritePartDeltas(store, *previous, next, store.GetStagedDataFile(predecessor, Mode)) ? descriptor : std::nullopt;
+    return WritePartDeltas(store, *previous, next, store.GetStagedDataFile(predecessor, Mode)) ? descriptor
+                                                                                               : std::nullopt;
 }
 
 bool CheckOutStoreZippedXmlsDelta(const RevisionStore& store, std::string_view revision, std::string_view outFile) {

@@ -32,7 +32,8 @@ std::optional<runners::History> ReadHistory(std::string_view archive) {
 std::optional<RevisionStore> RevisionStore::Open(std::string_view archive, bool create) {
     RevisionStore store(archive, create);
     const std::string staged = store.folder_.StagedRevision();
-    const bool inUse = !staged.empty() && files::Exists(rcs::LockFileName(archive, RCSSetup::TheSetup().sysParam.rcsSuffix));
+    const bool inUse =
+        !staged.empty() && files::Exists(rcs::LockFileName(archive, RCSSetup::TheSetup().sysParam.rcsSuffix));
 
     auto history = ReadHistory(archive);
     if (!history) return std::nullopt;
@@ -46,7 +47,8 @@ std::optional<RevisionStore> RevisionStore::Open(std::string_view archive, bool 
 
 std::optional<Descriptor> RevisionStore::DescriptorOf(std::string_view revision) const {
     const Scratch text = Scratch::NewFile("dsc");
-    if (!text || !Succeeded(RCSSetup::CallGnu({"co", "-q", "-f", Concat("-r", revision), "-O" + text.Path(), archive_})))
+    if (!text ||
+        !Succeeded(RCSSetup::CallGnu({"co", "-q", "-f", Concat("-r", revision), "-O" + text.Path(), archive_})))
         return std::nullopt;
     return Descriptor::Read(text.Path());
 }

@@ -78,7 +78,8 @@ bool AreAdjacentTags(int before, int after) {
 }  // namespace
 
 bool SplitXmlTags(std::string_view part, std::string_view lines) {
-    return CopyText(part, lines, [](int, int, int) { return true; }, AreAdjacentTags);
+    return CopyText(
+        part, lines, [](int, int, int) { return true; }, AreAdjacentTags);
 }
 
 bool JoinXmlLines(std::string_view lines, std::string_view part) {

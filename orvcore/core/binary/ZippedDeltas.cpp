@@ -26,7 +26,8 @@ std::optional<std::string> ReadPayload(const RevisionStore& store, std::string_v
     return bytes;
 }
 
-bool StagePayload(const RevisionStore& store, std::string_view revision, std::string_view name, std::string_view bytes) {
+bool StagePayload(const RevisionStore& store, std::string_view revision, std::string_view name,
+                  std::string_view bytes) {
     const Scratch folder = Scratch::NewFolder("bin");
     const std::string zip = store.GetStagedDataFile(revision, Mode);
     if (files::Write(folder / name, bytes) && ZipFile(zip, folder / name) && IsZipFileOk(zip)) return true;

@@ -109,12 +109,12 @@ void RCSFile::PrjChanged() {
     actions_.reset();
     BackEndFactory& remote = Installed<BackEndFactory>();
     switch (GetPrm().GetRepositoryImplementation()) {
-        case RepositoryImplementation::LocalRcs: ChooseLocalBackEnd(); break;
-        case RepositoryImplementation::Cvs: actions_ = remote.MakeCvsActions(*this); break;
-        case RepositoryImplementation::SourceSafe: actions_ = remote.MakeSourceSafeActions(*this); break;
-        case RepositoryImplementation::Ftp: actions_ = remote.MakeFtpActions(*this); break;
-        case RepositoryImplementation::Internet: actions_ = remote.MakeInternetActions(*this); break;
-        case RepositoryImplementation::TeamFoundation: break;
+    case RepositoryImplementation::LocalRcs: ChooseLocalBackEnd(); break;
+    case RepositoryImplementation::Cvs: actions_ = remote.MakeCvsActions(*this); break;
+    case RepositoryImplementation::SourceSafe: actions_ = remote.MakeSourceSafeActions(*this); break;
+    case RepositoryImplementation::Ftp: actions_ = remote.MakeFtpActions(*this); break;
+    case RepositoryImplementation::Internet: actions_ = remote.MakeInternetActions(*this); break;
+    case RepositoryImplementation::TeamFoundation: break;
     }
     Verify(actions_ != nullptr);
 }

@@ -535,7 +535,9 @@ private:
     RCSStatus StatusOfDifferingFile();
     void SetCoNum(std::string_view revision);
     /// The revision that the work file was made from, as far as is known.
-    const std::string& BaseRevision() const { return checkedOutRevision_.empty() ? head_.revision : checkedOutRevision_; }
+    const std::string& BaseRevision() const {
+        return checkedOutRevision_.empty() ? head_.revision : checkedOutRevision_;
+    }
     bool IsKnownAbsentFromBranch();
     void RetrieveBranchHead();
 

@@ -4,9 +4,9 @@
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/ProjectPrm.h"
 #include "orvcore/util/PathUtils.h"
+#include "platform/DesktopEntry.h"
 #include "platform/Files.h"
 #include "platform/Seam.h"
-#include "platform/ShellLink.h"
 #include "platform/Strings.h"
 #include "platform/Trace.h"
 
@@ -36,7 +36,7 @@ bool CNTFS_SetReadOnlyForEveryone(std::string_view path) {
 bool CreateShadowLink(std::string_view work, const std::string& reference) {
     const std::string link = RCSFile::ShadowLinkOf(work);
     return Verify(!reference.empty() && CreateFolderOfFile(link) &&
-                  SaveShellLink(link, {.target = reference, .description = "Orvane Shadow Link"}));
+                  CreateLinkToFile(link, reference, "Orvane Shadow Link"));
 }
 
 }  // namespace
@@ -100,11 +100,11 @@ void RCSFile::SetWorkfileMode() {
         return;
     }
     switch (GetPrm().WorkFileMethod) {
-        case WorkFileHandling::ReadOnlyCopy: Verify(Succeeded(RetrieveHeadRevision())); break;
-        case WorkFileHandling::Removed: Verify(ForceDeleteFile(workFile_) && CreateFolderOfFile(workFile_)); break;
-        case WorkFileHandling::ShadowLink:
-            CreateShadowLink(workFile_, HasReferenceFolder() ? Work2Reference(true) : std::string());
-            break;
+    case WorkFileHandling::ReadOnlyCopy: Verify(Succeeded(RetrieveHeadRevision())); break;
+    case WorkFileHandling::Removed: Verify(ForceDeleteFile(workFile_) && CreateFolderOfFile(workFile_)); break;
+    case WorkFileHandling::ShadowLink:
+        CreateShadowLink(workFile_, HasReferenceFolder() ? Work2Reference(true) : std::string());
+        break;
     }
 }
 

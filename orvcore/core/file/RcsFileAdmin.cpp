@@ -67,7 +67,8 @@ OperationReturnState RCSFile::MarkHeadRevision(std::string_view symbolicName, st
 
     const bool held = IsLocked();
     if (!held && !Succeeded(SetLock(true, false))) return OperationReturnState::Failure;
-    return CheckIn({.lock = held, .message = message, .symbolicName = symbolicName, .revision = revision, .state = state});
+    return CheckIn(
+        {.lock = held, .message = message, .symbolicName = symbolicName, .revision = revision, .state = state});
 }
 
 bool RCSFile::MarkAllRevisionsDead() {

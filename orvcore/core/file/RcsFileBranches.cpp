@@ -1,8 +1,8 @@
 // Branches begin with an anchor: a revision ".0" that holds the content of the revision they grow from.
 
-#include <fmt/format.h>
-
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/ProjectData.h"
@@ -73,7 +73,8 @@ std::string RCSFile::CheckInAnchor(std::string_view from, std::string_view conte
 
 std::string RCSFile::CreateBranchChain(std::string_view from, std::string_view branch, std::string_view message) {
     const std::string parent = GetProjectData().GetMilestoneParent(branch, true);
-    const std::string base = parent.empty() ? std::string(from) : CreateBranchChain(from, parent, GetBranchAnchorDscr());
+    const std::string base =
+        parent.empty() ? std::string(from) : CreateBranchChain(from, parent, GetBranchAnchorDscr());
     if (base.empty()) return {};
     std::string anchor = CreateBranch(base, branch, false, message, false);
     if (!anchor.empty()) Verify(Succeeded(SetRevState(anchor, SoftDeleteState)));

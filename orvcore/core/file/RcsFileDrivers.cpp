@@ -53,7 +53,8 @@ OperationReturnState RCSFile::DoCreate(const CreateRequest& request) {
     const std::string revision = request.revision.empty() ? project_->InitialRevNum() : std::string(request.revision);
     if (!Succeeded(CheckInFirstRevision(request, revision))) {
         // Another user may have been quicker to fill the archive that this call made.
-        const bool ours = Succeeded(created) && !existed && ReadHeadRevisionInfo({}).value_or(HeadInfo{}).revision.empty();
+        const bool ours =
+            Succeeded(created) && !existed && ReadHeadRevisionInfo({}).value_or(HeadInfo{}).revision.empty();
         if (ours && IsTrunk()) DeleteRcsFile();
         return Failure;
     }

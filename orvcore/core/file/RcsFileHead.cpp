@@ -1,9 +1,9 @@
 // What the archive says about its head, and the cached copy of that revision.
 
-#include <fmt/format.h>
-
 #include <cstdlib>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "orvcore/core/backend/RawRcsFileActions.h"
 #include "orvcore/core/file/RcsFile.h"

@@ -10,12 +10,12 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/SetupContext.h"
 #include "orvcore/util/PathUtils.h"
+#include "orvcore/util/SafeFileName.h"
 #include "orvcore/util/text/FileTexts.h"
 #include "platform/Messages.h"
 #include "platform/Seam.h"
 #include "platform/Strings.h"
 #include "platform/Trace.h"
-#include "orvcore/util/SafeFileName.h"
 
 namespace orvane {
 namespace {

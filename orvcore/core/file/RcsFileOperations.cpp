@@ -164,7 +164,8 @@ OperationReturnState RCSFile::Rename(std::string_view newName, bool deleteOldWor
         [&](const IRcsfilter::Call& call) { return filter->Rename(call, newName); },
         [&] {
             const std::string oldName = workFile_;
-            const OperationReturnState result = WithHeadAsWorkFile([&] { return DoRename(newName, deleteOldWorkFile); });
+            const OperationReturnState result =
+                WithHeadAsWorkFile([&] { return DoRename(newName, deleteOldWorkFile); });
             if (Succeeded(result) && HasReferenceFolder()) RCSFile(oldName).RemoveFromReference();
             return result;
         });

@@ -1,8 +1,8 @@
 // The status: what the archive says, held against the work file.
 
-#include <fmt/format.h>
-
 #include <memory>
+
+#include <fmt/format.h>
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/core/file/RcsFile.h"

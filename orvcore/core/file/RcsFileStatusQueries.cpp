@@ -34,17 +34,17 @@ std::string ReadFirstLines(std::string_view path, std::size_t count) {
 
 std::string RCSFile::GetStatus() const {
     switch (status_) {
-        case RCSStatus::NotInArchive: return Format(Text::StatusNotInArchive);
-        case RCSStatus::Archived: return Format(Text::StatusArchived);
-        case RCSStatus::Blocked: return Format(Text::StatusBlocked, locker_);
-        case RCSStatus::Locked: return Format(Text::StatusLocked);
-        case RCSStatus::Modified: return Format(Text::StatusModified);
-        case RCSStatus::New: return Format(Text::StatusNew);
-        case RCSStatus::Updated: return Format(Text::StatusUpdated);
-        case RCSStatus::ModifiedUnlocked: return Format(Text::StatusModifiedUnlocked);
-        case RCSStatus::Deleted: return Format(IsAddedOnBranch() ? Text::StatusAddedOnBranch : Text::StatusDeleted);
-        case RCSStatus::ModifiedMerge: return Format(Text::StatusModifiedMerge, merges_->cvs.MergeStatusStr());
-        case RCSStatus::Unknown: return Format(Text::StatusUnknown);
+    case RCSStatus::NotInArchive: return Format(Text::StatusNotInArchive);
+    case RCSStatus::Archived: return Format(Text::StatusArchived);
+    case RCSStatus::Blocked: return Format(Text::StatusBlocked, locker_);
+    case RCSStatus::Locked: return Format(Text::StatusLocked);
+    case RCSStatus::Modified: return Format(Text::StatusModified);
+    case RCSStatus::New: return Format(Text::StatusNew);
+    case RCSStatus::Updated: return Format(Text::StatusUpdated);
+    case RCSStatus::ModifiedUnlocked: return Format(Text::StatusModifiedUnlocked);
+    case RCSStatus::Deleted: return Format(IsAddedOnBranch() ? Text::StatusAddedOnBranch : Text::StatusDeleted);
+    case RCSStatus::ModifiedMerge: return Format(Text::StatusModifiedMerge, merges_->cvs.MergeStatusStr());
+    case RCSStatus::Unknown: return Format(Text::StatusUnknown);
     }
     TraceAssertion("a saved record holds no known status");
     return Format(Text::StatusUnknown);
@@ -52,27 +52,27 @@ std::string RCSFile::GetStatus() const {
 
 DisplayRCSStatus RCSFile::GetDisplayStatus() const {
     switch (status_) {
-        case RCSStatus::NotInArchive: return DisplayRCSStatus::NotInArchive;
-        case RCSStatus::Archived: return DisplayRCSStatus::Archived;
-        case RCSStatus::Blocked: return DisplayRCSStatus::Blocked;
-        case RCSStatus::Locked: return DisplayRCSStatus::Locked;
-        case RCSStatus::Modified: return DisplayRCSStatus::Modified;
-        case RCSStatus::New: return DisplayRCSStatus::New;
-        case RCSStatus::Updated: return DisplayRCSStatus::Updated;
-        case RCSStatus::ModifiedUnlocked: return DisplayRCSStatus::ModifiedUnlocked;
-        case RCSStatus::Deleted: return IsAddedOnBranch() ? DisplayRCSStatus::AddedOnBranch : DisplayRCSStatus::Deleted;
-        case RCSStatus::ModifiedMerge: return GetDisplayStatus(GetCvsMergeStatus());
-        case RCSStatus::Unknown: break;
+    case RCSStatus::NotInArchive: return DisplayRCSStatus::NotInArchive;
+    case RCSStatus::Archived: return DisplayRCSStatus::Archived;
+    case RCSStatus::Blocked: return DisplayRCSStatus::Blocked;
+    case RCSStatus::Locked: return DisplayRCSStatus::Locked;
+    case RCSStatus::Modified: return DisplayRCSStatus::Modified;
+    case RCSStatus::New: return DisplayRCSStatus::New;
+    case RCSStatus::Updated: return DisplayRCSStatus::Updated;
+    case RCSStatus::ModifiedUnlocked: return DisplayRCSStatus::ModifiedUnlocked;
+    case RCSStatus::Deleted: return IsAddedOnBranch() ? DisplayRCSStatus::AddedOnBranch : DisplayRCSStatus::Deleted;
+    case RCSStatus::ModifiedMerge: return GetDisplayStatus(GetCvsMergeStatus());
+    case RCSStatus::Unknown: break;
     }
     return DisplayRCSStatus::Unknown;
 }
 
 DisplayRCSStatus RCSFile::GetDisplayStatus(MergeStatus status) {
     switch (status) {
-        case MergeStatus::NotNeeded: return DisplayRCSStatus::MergeNotNeeded;
-        case MergeStatus::Automatic: return DisplayRCSStatus::AutoMerge;
-        case MergeStatus::Conflict: return DisplayRCSStatus::MergeConflict;
-        case MergeStatus::Manual: return DisplayRCSStatus::ManualMerge;
+    case MergeStatus::NotNeeded: return DisplayRCSStatus::MergeNotNeeded;
+    case MergeStatus::Automatic: return DisplayRCSStatus::AutoMerge;
+    case MergeStatus::Conflict: return DisplayRCSStatus::MergeConflict;
+    case MergeStatus::Manual: return DisplayRCSStatus::ManualMerge;
     }
     return DisplayRCSStatus::Unknown;
 }
@@ -97,14 +97,14 @@ bool RCSFile::MayCheckin(RCSStatus status) {
 
 bool RCSFile::MayCheckout(RCSStatus status, bool exclusiveLocks) {
     switch (status) {
-        case RCSStatus::Modified:
-        case RCSStatus::New:
-        case RCSStatus::Updated:
-        case RCSStatus::ModifiedUnlocked:
-        case RCSStatus::ModifiedMerge: return true;
-        case RCSStatus::Archived:
-        case RCSStatus::Locked: return exclusiveLocks;
-        default: return false;
+    case RCSStatus::Modified:
+    case RCSStatus::New:
+    case RCSStatus::Updated:
+    case RCSStatus::ModifiedUnlocked:
+    case RCSStatus::ModifiedMerge: return true;
+    case RCSStatus::Archived:
+    case RCSStatus::Locked: return exclusiveLocks;
+    default: return false;
     }
 }
 

@@ -8,10 +8,10 @@ namespace orvane {
 
 std::string MergeInfo::MergeStatusStr(MergeStatus status) {
     switch (status) {
-        case MergeStatus::NotNeeded: return Format(Text::MergeNotNeeded);
-        case MergeStatus::Automatic: return Format(Text::AutoMerge);
-        case MergeStatus::Conflict: return Format(Text::MergeConflict);
-        case MergeStatus::Manual: return Format(Text::ManualMerge);
+    case MergeStatus::NotNeeded: return Format(Text::MergeNotNeeded);
+    case MergeStatus::Automatic: return Format(Text::AutoMerge);
+    case MergeStatus::Conflict: return Format(Text::MergeConflict);
+    case MergeStatus::Manual: return Format(Text::ManualMerge);
     }
     return Format(Text::StatusUnknown);
 }

@@ -41,11 +41,13 @@ bool SetTagProperties(std::string_view file, const RevisionTags& tags) {
 }
 
 void MarkWordRevisionKeyword(std::string_view file, const RevisionTags& tags) {
-    if (WaitUntilClosed(file, Text::DocumentIsOpen) && !SetTagProperties(file, tags)) ShowError(Text::WordTagsFailed, file);
+    if (WaitUntilClosed(file, Text::DocumentIsOpen) && !SetTagProperties(file, tags))
+        ShowError(Text::WordTagsFailed, file);
 }
 
 void MarkExcelRevisionKeyword(std::string_view file, const RevisionTags& tags) {
-    if (WaitUntilClosed(file, Text::WorkbookIsOpen) && !SetTagProperties(file, tags)) ShowError(Text::ExcelTagsFailed, file);
+    if (WaitUntilClosed(file, Text::WorkbookIsOpen) && !SetTagProperties(file, tags))
+        ShowError(Text::ExcelTagsFailed, file);
 }
 
 void MarkOODocRevisionKeyword(std::string_view file, const RevisionTags& tags) {
@@ -90,7 +92,8 @@ void RCSFile::MarkRevisionKeyword(std::string_view revision) {
 
     RevisionTags tags{std::string(revision), GetPrm().CurrentUserName(), DisplayDate(Now())};
     if (tags.revision.empty())
-        tags.revision = status_ == RCSStatus::NotInArchive ? GetProjectData().InitialRevNum() : GetNextRev(ReadHeadRevisionNum());
+        tags.revision =
+            status_ == RCSStatus::NotInArchive ? GetProjectData().InitialRevNum() : GetNextRev(ReadHeadRevisionNum());
     if (Verify(!tags.revision.empty())) kind->mark(workFile_, tags);
 }
 

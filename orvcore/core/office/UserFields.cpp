@@ -66,12 +66,14 @@ std::optional<std::string> PaddingToFit(const RevisionTags& tags, std::span<cons
 /// The new inside of the block.
 std::string Redeclare(std::string_view block, const RevisionTags& tags) {
     const std::vector<std::string_view> declarations = Declarations(block);
-    const auto own = std::search(declarations.begin(), declarations.end(), OwnFields.begin(), OwnFields.end(), Declares);
+    const auto own =
+        std::search(declarations.begin(), declarations.end(), OwnFields.begin(), OwnFields.end(), Declares);
     if (own != declarations.end()) {
         const std::span old(own, OwnFields.size());
         if (const auto padding = PaddingToFit(tags, old)) {
             const std::string fitted = Declare(tags, *padding);
-            return std::string(block).replace(static_cast<std::size_t>(old.front().data() - block.data()), fitted.size(), fitted);
+            return std::string(block).replace(static_cast<std::size_t>(old.front().data() - block.data()),
+                                              fitted.size(), fitted);
         }
     }
 
@@ -85,7 +87,8 @@ std::string Redeclare(std::string_view block, const RevisionTags& tags) {
 /// After the sequence declarations, or else at the beginning of the text; `npos` for a document without either.
 std::size_t PlaceForBlock(std::string_view content, std::size_t body) {
     constexpr std::string_view SequencesEnd = "</text:sequence-decls>";
-    if (const std::size_t sequences = content.find(SequencesEnd, body); sequences != npos) return sequences + SequencesEnd.size();
+    if (const std::size_t sequences = content.find(SequencesEnd, body); sequences != npos)
+        return sequences + SequencesEnd.size();
 
     // The older format has its text directly in the body.
     const std::size_t text = content.find("<office:text", body);

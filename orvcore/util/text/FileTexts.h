@@ -44,9 +44,8 @@ inline constexpr TextEntry CannotCreateLockFile{
 inline constexpr TextEntry CannotCreateBranch{
     181, "Branch cannot be created. Please contact the Orvane technical support team.\nFile: %1\nError: %2"};
 inline constexpr TextEntry NoEditableCopy{
-    472,
-    "There is no editable copy of the file you are trying to open. Would you like to check it out from the "
-    "repository?"};
+    472, "There is no editable copy of the file you are trying to open. Would you like to check it out from the "
+         "repository?"};
 inline constexpr TextEntry FileNameTooLong{
     492, "The name of the file you selected exceeds the maximum amount of characters in a legal RCS name."};
 
