@@ -4,6 +4,7 @@
 #include "orvcore/ui/kit/ReportDlg.h"
 #include "orvcore/ui/remote/LoginDlg.h"
 #include "orvcore/ui/remote/QtConnectionDialogs.h"
+#include "orvcore/ui/projects/QtProjectWindows.h"
 #include "platform/Seam.h"
 
 namespace orvane {
@@ -14,6 +15,7 @@ struct AllWindows {
     Supplied<ReportWindows, QtReportWindows> reports;
     Supplied<LoginWindows, QtLoginWindows> logins;
     Supplied<ConnectionDialogs, QtConnectionDialogs> connections;
+    Supplied<ProjectWindows, QtProjectWindows> projects;
 };
 
 }  // namespace

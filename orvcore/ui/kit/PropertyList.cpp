@@ -48,11 +48,9 @@ void CPropertyListCtrl::AddTitle(std::string_view title) {
     rows_->addRow(label);
 }
 
-QComboBox& CPropertyListCtrl::AddChoice(std::string_view label, const std::vector<std::string>& entries, int selection,
-                                        bool enabled) {
+QComboBox& CPropertyListCtrl::AddChoice(std::string_view label, const std::vector<std::string>& entries, bool enabled) {
     QComboBox* choice = Make<RowChoice>();
     for (const std::string& entry : entries) choice->addItem(ToQt(entry));
-    choice->setCurrentIndex(selection);
     choice->setEnabled(enabled);
 
     QLabel* caption = Label(label, choice);

@@ -16,8 +16,8 @@ public:
     CPropertyListCtrl();
 
     void AddTitle(std::string_view title);
-    /// The row's combo box, which belongs to the list.
-    QComboBox& AddChoice(std::string_view label, const std::vector<std::string>& entries, int selection, bool enabled);
+    /// The row's combo box, which belongs to the list. Its first entry is selected.
+    QComboBox& AddChoice(std::string_view label, const std::vector<std::string>& entries, bool enabled);
 
 private:
     QFormLayout* rows_;
