@@ -152,6 +152,10 @@ public:
     /// Reads both copies, then applies what the environment dictates: a single-user repository, a web user, a
     /// read-only server. A copy that is missing or unreadable leaves the options as they are.
     void ReadPrmParams(ProjectData& project);
+    /// Reads the shared copy alone. False when there may be one and it cannot be read.
+    bool ReadSharedCopy(ProjectData& project);
+    /// Returns to the options that everybody shares, so that saving these does not hand out this user's own.
+    void DropUserOptions(ProjectData& project);
     /// Internet and Team Foundation projects have no shared copy to write; that is no failure.
     bool WritePrmParams(bool local, ProjectData& project);
     /// Deletes the copy together with its backup.

@@ -8,6 +8,7 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/XmlParam.h"
 #include "orvcore/util/PathUtils.h"
+#include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/HostPath.h"
 #include "platform/Seam.h"
@@ -95,16 +96,6 @@ void WriteWorkflow(const ProjectPrm& prm, XMLParam& file) {
     if (prm.IsPrmLocallyChanged(Fields::StateIsLocal)) file.SetField(Key::StateIsLocal, 1);
 }
 
-void ReadSharedCopy(ProjectPrm& prm, ProjectData& project) {
-    if (!prm.IsFtpRepository()) {
-        prm.LoadXmlPrm(project, project.GetXmlDataPath(FileName), false);
-        return;
-    }
-    const Scratch folder = Scratch::NewFolder("ftp");
-    const std::string path = folder / FileName;
-    if (folder && ProjectData::GetFtpFile(project, FileName, path)) prm.LoadXmlPrm(project, path, false);
-}
-
 bool WriteSharedCopy(ProjectPrm& prm, ProjectData& project) {
     const auto saveAs = [&](std::string_view path) { return prm.SaveXmlPrm(path, project.ProjectName()); };
     switch (prm.GetRepositoryImplementation()) {
@@ -153,8 +144,28 @@ bool ProjectPrm::SaveXmlPrm(std::string_view path, std::string_view projectName)
     return file.Close();
 }
 
+bool ProjectPrm::ReadSharedCopy(ProjectData& project) {
+    if (!project.prm.IsFtpRepository()) {
+        const std::string path = project.GetXmlDataPath(FileName);
+        return LoadXmlPrm(project, path, false) || !files::Exists(path);
+    }
+    const Scratch folder = Scratch::NewFolder("ftp");
+    const std::string path = folder / FileName;
+    return folder && ProjectData::GetFtpFile(project, FileName, path) && LoadXmlPrm(project, path, false);
+}
+
+void ProjectPrm::DropUserOptions(ProjectData& project) {
+    ProjectPrm shared = *this;
+    shared.SetNoneLocallyChanged();
+    if (!files::Exists(project.GetLocalPrmFile()) || !shared.ReadSharedCopy(project)) return;
+    shared.CopyInheritedFields(project.GetMasterProject().prm);
+    shared.ApplyEnvironment(project);
+    ProjectOptions::operator=(shared);
+    locallyChanged_ = shared.locallyChanged_;
+}
+
 void ProjectPrm::ReadPrmParams(ProjectData& project) {
-    ReadSharedCopy(*this, project);
+    ReadSharedCopy(project);
     if (IsMasterPrm()) return;
     LoadXmlPrm(project, project.GetLocalPrmFile(), true);
 

@@ -79,7 +79,8 @@ bool OfferSharedWorkFolder(std::string_view workRoot, ProjectPrm& prm) {
 }  // namespace
 
 std::optional<SaveOptionsMask> EditProject(GeneralPageFields& page, ProjectPrm& prm, bool isNew, SheetPage startPage) {
-    const ProjectData& project = ProjectData::GetProject(page.name);
+    ProjectData& project = ProjectData::GetProject(page.name);
+    if (!isNew) prm.DropUserOptions(project);
     if (!page.workRoot.empty() && !project.IsNull()) page.workRoot = project.WorkRoot(false);
     page.description = prm.description;
     page.workMode = prm.workingMode;

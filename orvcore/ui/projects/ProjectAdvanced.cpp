@@ -6,7 +6,6 @@
 #include "orvcore/ui/projects/EditedProject.h"
 #include "orvcore/util/text/PageTexts.h"
 #include "platform/Strings.h"
-#include "platform/TempFiles.h"
 
 namespace orvane {
 namespace {
@@ -98,7 +97,8 @@ ProjectAdvanced::ProjectAdvanced(ProjectPrm& prm, std::string_view projectName, 
 void ProjectAdvanced::OnInitDialog() {
     const ProjectPrm builtIn;
     const ProjectPrm& above = project_.IsMasterPrj() ? builtIn : project_.GetMasterProject().prm;
-    ProjectPrm shared = ReadSharedValues();
+    ProjectPrm shared;
+    shared.ReadSharedCopy(project_);
     shared.CopyInheritedFields(above);
 
     shown_ = shared;
@@ -107,19 +107,6 @@ void ProjectAdvanced::OnInitDialog() {
         shown_.LoadXmlPrm(project_, project_.GetLocalPrmFile(), true);
     }
     AddRows(global_ ? above : shared);
-}
-
-/// From the file, since the parameters in memory have this user's own values mixed in.
-ProjectPrm ProjectAdvanced::ReadSharedValues() const {
-    constexpr std::string_view FileName = ProjectData::ParametersFileName;
-    ProjectPrm shared;
-    if (project_.prm.IsFtpRepository()) {
-        const Scratch folder = Scratch::NewFolder("ftp");
-        if (ProjectData::GetFtpFile(project_, FileName, folder / FileName)) shared.LoadXmlPrm(project_, folder / FileName, false);
-    } else {
-        shared.LoadXmlPrm(project_, project_.GetXmlDataPath(FileName), false);
-    }
-    return shared;
 }
 
 void ProjectAdvanced::AddRows(const ProjectPrm& reference) {

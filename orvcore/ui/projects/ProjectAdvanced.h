@@ -32,7 +32,6 @@ private:
     void OnInitDialog() override;
     bool OnSave() override;
     void OnOK() override;
-    ProjectPrm ReadSharedValues() const;
     void AddRows(const ProjectPrm& reference);
     void ReadRows(ProjectPrm& into) const;
     void OnInheritAll();
