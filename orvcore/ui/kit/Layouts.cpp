@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 #include "orvcore/ui/kit/QtText.h"
@@ -68,6 +69,15 @@ bool WantsMnemonic(QWidget* widget) {
     if (const auto* label = qobject_cast<QLabel*>(widget)) return label->buddy() != nullptr;
     return qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QDialogButtonBox*>(widget->parent());
 }
+
+class SpacedRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& at) const override {
+        return QStyledItemDelegate::sizeHint(option, at).expandedTo({0, option.fontMetrics.height() * 10 / 7});
+    }
+};
 
 }  // namespace
 
@@ -156,6 +166,10 @@ QButtonGroup* RadioGroup(QObject* owner, std::initializer_list<std::string_view>
     for (const std::string_view text : texts) group->addButton(Make<QRadioButton>(WithoutMnemonic(text)), number++);
     if (onClick) QObject::connect(group, &QButtonGroup::idClicked, group, std::move(onClick));
     return group;
+}
+
+void SpaceRows(QAbstractItemView& view) {
+    view.setItemDelegate(Make<SpacedRows>(&view));
 }
 
 void PrepareForKeyboard(QWidget& window) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -55,6 +56,9 @@ QCheckBox* CheckBox(std::string_view text, std::function<void()> onClick = {});
 /// Radio buttons, numbered from 0, to be placed with `button(n)`.
 QButtonGroup* RadioGroup(QObject* owner, std::initializer_list<std::string_view> texts,
                          std::function<void()> onClick = {});
+
+/// Gives the rows of a list or tree some air.
+void SpaceRows(QAbstractItemView& view);
 
 /// Lets Tab visit the controls in the order of the layouts, and gives buttons and labels mnemonics that differ.
 void PrepareForKeyboard(QWidget& window);

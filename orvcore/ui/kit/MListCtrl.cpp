@@ -95,6 +95,7 @@ MListCtrl::MListCtrl(std::string_view name, std::shared_ptr<ReportList> list)
     setAllColumnsShowFocus(true);
     setTextElideMode(Qt::ElideMiddle);
     setModel(model_);
+    SpaceRows(*this);
     header()->setSectionsMovable(false);
     header()->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -102,7 +103,7 @@ MListCtrl::MListCtrl(std::string_view name, std::shared_ptr<ReportList> list)
     connect(header(), &QHeaderView::customContextMenuRequested, this, &MListCtrl::ChooseColumns);
     connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
         // The last column follows the width of the window.
-        if (laidOut_ && !refreshing_ && column < header()->count() - 1) userChangedLayout_ = true;
+        if (laidOut_ && !refreshing_ && column < header()->count() - 1) userChoseWidths_ = userChangedLayout_ = true;
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!refreshing_) NoteSelection(model_->ItemAt(selectionModel()->selectedRows().value(0)));
@@ -186,6 +187,7 @@ void MListCtrl::Refresh() {
         if (order)
             header()->setSortIndicator(order->column, order->ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
+    if (laidOut_ && !userChoseWidths_) FitColumns();
     ShowSelection();
     if (!model_->IndexOf(selected_).isValid()) NoteSelection(NoItem);
 }
@@ -225,27 +227,32 @@ void MListCtrl::ChooseColumns(const QPoint& at) {
     menu.exec(header()->mapToGlobal(at));
 }
 
+void MListCtrl::FitColumns() {
+    constexpr int LeastCharacters = 12, MostCharacters = 50;
+    const QScopedValueRollback refreshing(refreshing_, true);
+    const int unit = fontMetrics().averageCharWidth();
+    const int count = model_->columnCount();
+    const int least = std::max(LeastCharacters * unit, viewport()->width() / (count + 1));
+    for (int column = 0; column < count - 1; ++column) {
+        const int content = std::max(sizeHintForColumn(column), header()->sectionSizeHint(column)) + 2 * unit;
+        setColumnWidth(column, std::max(least, std::min(content, MostCharacters * unit)));
+    }
+}
+
 void MListCtrl::RestoreLayout() {
     const auto key = list_->GetRegistry();
     const int count = model_->columnCount();
+    FitColumns();
     // Lists with different columns may share a key; each takes only a layout that fits it.
-    const bool kept = key && key->GetInt("Columns") == count;
-    if (kept) {
-        for (int column = 0; column < count; ++column) {
-            list_->ShowColumn(column, key->GetBool(ColumnValue("Shown", column), true));
-        }
-        if (list_->SortOrder()) list_->SortBy(key->GetInt("SortColumn"), key->GetBool("SortAscending", true));
-        Refresh();
-    }
+    if (!key || key->GetInt("Columns") != count) return;
 
-    constexpr int LeastColumns = 12, MostColumns = 45;
-    const int unit = fontMetrics().averageCharWidth();
-    for (int column = 0; column < count - 1; ++column) {
-        const int content = std::max(sizeHintForColumn(column), header()->sectionSizeHint(column)) + 2 * unit;
-        const int width = kept ? key->GetInt(ColumnValue("Width", column)) : 0;
-        const int least = std::max(LeastColumns * unit, viewport()->width() / (count + 1));
-        setColumnWidth(column, width > 0 ? width : std::max(least, std::min(content, MostColumns * unit)));
+    for (int column = 0; column < count; ++column) {
+        list_->ShowColumn(column, key->GetBool(ColumnValue("Shown", column), true));
+        if (const int width = key->GetInt(ColumnValue("Width", column)); width > 0) setColumnWidth(column, width);
     }
+    if (list_->SortOrder()) list_->SortBy(key->GetInt("SortColumn"), key->GetBool("SortAscending", true));
+    userChoseWidths_ = true;
+    Refresh();
 }
 
 void MListCtrl::SaveLayout() {

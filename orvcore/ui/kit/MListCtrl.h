@@ -53,6 +53,7 @@ private:
     void NoteSelection(ItemId item);
     void SortByHeader(int column);
     void ChooseColumns(const QPoint& at);
+    void FitColumns();
     void RestoreLayout();
     void SaveLayout();
 
@@ -62,6 +63,7 @@ private:
     bool stale_ = true;
     bool refreshing_ = false;
     bool laidOut_ = false;
+    bool userChoseWidths_ = false;  ///< Until then the columns follow their content.
     bool userChangedLayout_ = false;
 };
 

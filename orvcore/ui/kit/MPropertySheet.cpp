@@ -10,7 +10,7 @@ void MPropertyPage::SetBody(QLayout* body) {
 }
 
 MPropertySheet::MPropertySheet(std::string_view title) : MDialog(title, NoHelp, OkAndCancel | QDialogButtonBox::Help) {
-    constexpr int Columns = 80;
+    constexpr int Columns = 95;
     tabs_->setUsesScrollButtons(false);
     SetBody(Column({tabs_}), Columns);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {

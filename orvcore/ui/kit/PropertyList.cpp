@@ -22,7 +22,7 @@ private:
 }  // namespace
 
 CPropertyListCtrl::CPropertyListCtrl() : rows_(Form({})) {
-    constexpr int RowSpacing = 3;
+    constexpr int RowSpacing = 3, LeastLines = 20;
     auto* content = Make<QWidget>();
     content->setLayout(rows_);
     rows_->setVerticalSpacing(RowSpacing);
@@ -30,6 +30,7 @@ CPropertyListCtrl::CPropertyListCtrl() : rows_(Form({})) {
     setWidgetResizable(true);
     setBackgroundRole(QPalette::Base);
     setFocusPolicy(Qt::NoFocus);
+    setMinimumHeight(LeastLines * fontMetrics().lineSpacing());
 }
 
 void CPropertyListCtrl::AddTitle(std::string_view title) {

@@ -28,7 +28,9 @@ class ProgressWindow : public ProgressDisplay {
 public:
     explicit ProgressWindow(std::string_view title) : dialog_(CurrentWindow()) {
         dialog_.setWindowTitle(ToQt(title));
-        dialog_.setLabel(Label({}));
+        QLabel* text = Label({});
+        text->setMinimumWidth(Columns * text->fontMetrics().averageCharWidth());
+        dialog_.setLabel(text);
         dialog_.setWindowModality(Qt::ApplicationModal);
         dialog_.setMinimumDuration(PatienceMilliseconds);
         dialog_.setAutoReset(false);
@@ -45,6 +47,7 @@ public:
 
 private:
     static constexpr int PatienceMilliseconds = 500;
+    static constexpr int Columns = 50;
     static constexpr int Steps = 1000;
 
     QProgressDialog dialog_;

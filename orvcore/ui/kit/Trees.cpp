@@ -1,5 +1,6 @@
 #include "orvcore/ui/kit/Trees.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -86,6 +87,7 @@ private:
 MTreeCtrl::MTreeCtrl(std::string_view name) {
     setAccessibleName(ToQt(name));
     setHeaderHidden(true);
+    SpaceRows(*this);
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (onSelect && !selectedItems().empty()) onSelect(GetSelected());
     });
@@ -148,6 +150,7 @@ std::string MDropDownTreeCtrl::GetSelected() const {
 MOptionTree::MOptionTree(std::string_view name) {
     setAccessibleName(ToQt(name));
     setHeaderHidden(true);
+    SpaceRows(*this);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     connect(this, &QTreeWidget::itemChanged, this, [this](const QTreeWidgetItem* box) {
@@ -184,6 +187,14 @@ bool MOptionTree::IsChecked(int id) const {
 void MOptionTree::SetReadOnly(int id, bool readOnly) {
     const QScopedValueRollback changing(changingItself_, true);
     boxes_.at(id)->setDisabled(readOnly);
+}
+
+QSize MOptionTree::sizeHint() const {
+    constexpr int MostRows = 20;
+    int rows = 0;
+    for (int i = 0; i < topLevelItemCount(); ++i) rows += 1 + topLevelItem(i)->childCount();
+    const int height = std::min(rows, MostRows) * sizeHintForRow(0) + 2 * frameWidth();
+    return QTreeWidget::sizeHint().expandedTo({0, height});
 }
 
 TreeSelect::TreeSelect(std::string_view title, const ItemTree& tree, std::string_view message, bool mayCancel)

@@ -68,6 +68,9 @@ public:
     /// Called when the user, not the program, has changed a box.
     std::function<void(int id, bool checked)> onChange;
 
+    /// High enough for every box, up to a screenful.
+    QSize sizeHint() const override;
+
 private:
     std::map<int, QTreeWidgetItem*> boxes_;
     QTreeWidgetItem* group_ = invisibleRootItem();

@@ -28,6 +28,7 @@ ProjectNotification::ProjectNotification(std::string_view projectName, ProjectPr
         boxes->addWidget(actions_[row.action]);
         if (row.action == Action::CheckIn) boxes->addLayout(Indented(attachDiff_));
     }
+    diffMode_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     groups_->onSelect = [this] { UpdateControls(); };
     connect(diffMode_, &QComboBox::activated, this, &ProjectNotification::Store);
 

@@ -10,7 +10,7 @@
 namespace orvane {
 namespace {
 
-constexpr int Columns = 65;
+constexpr int Columns = 80;
 
 void AskAlternateRoot(RepData& record) {
     CRepositoryRootDlg dialog;

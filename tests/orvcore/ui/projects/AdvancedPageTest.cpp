@@ -25,7 +25,7 @@ TEST_F(AdvancedPage, AProjectInheritsWhatTheSystemSheetSets) {
     WithSystemSheet(true, [](Window& sheet) {
         sheet.TurnTo("Advanced");
         EXPECT_FALSE(sheet.IsEnabled("Inherit All"));
-        EXPECT_EQ(sheet.Text("Project select threshold"), "Default (5000)");
+        EXPECT_EQ(sheet.Entries("Project select threshold").front(), "Default (5000)");
         sheet.Choose("Project select threshold", "7500");
         sheet.Click("OK");
     });
@@ -89,6 +89,19 @@ TEST_F(AdvancedPage, DefaultDeletesBothParameterFiles) {
     });
     EXPECT_FALSE(files::Exists(TestRepository::Project().GetGlobalPrmFile()));
     EXPECT_FALSE(files::Exists(TestRepository::Project().GetLocalPrmFile()));
+}
+
+TEST_F(AdvancedPage, DefaultOnTheSystemSheetRestoresTheBuiltInValuesAndKeepsTheWorkflow) {
+    ProjectData::MasterPrj().prm.keywordScanLines = 10;
+    ProjectData::MasterPrj().prm.states.items.at("Exp").name = "Draft";
+    ASSERT_TRUE(RCSSetup::TheSetup().SaveArchive(true));
+    WithSystemSheet(true, [](Window& sheet) {
+        sheet.TurnTo("Advanced");
+        sheet.Click("Default");
+        sheet.Click("OK");
+    });
+    EXPECT_EQ(Prm().keywordScanLines, 50);
+    EXPECT_EQ(Prm().StateAbbrToName("Exp"), "Draft");
 }
 
 TEST_F(AdvancedPage, SharingALocalFolderIsQuestionedAndTurningTheCacheOffClearsIt) {
