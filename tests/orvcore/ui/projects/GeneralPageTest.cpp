@@ -134,6 +134,37 @@ TEST_F(GeneralPage, CvsForcesItsDefaultsAndPutsTheModuleAtTheEndOfTheWorkFolder)
     });
 }
 
+TEST_F(GeneralPage, ACvsProjectMadeInTheSheetKeepsItsOptionsInTheModule) {
+    const std::string cvsRoot = repository.HostPath("cvs");
+    ASSERT_TRUE(RunProgram({.program = "cvs", .arguments = {"-d", cvsRoot, "init"}}).Succeeded());
+
+    WithNewProject(true, [&](Window& sheet) {
+        Describe(sheet, "Legal", repository.HostPath("checkout"));
+        sheet.Choose("Repository:", "CVS Repository");
+        sheet.Click("Options ...", [&](Window& options) {
+            options.Check("Local");
+            options.Type("CVS Root:", cvsRoot);
+            options.Type("Module:", "legal");
+            options.Click("OK");
+        });
+        sheet.Click("OK");
+    });
+    WithPage("General",
+             [](Window& sheet) {
+                 EXPECT_FALSE(sheet.IsEnabled("Repository:"));
+                 sheet.TurnTo("Advanced");
+                 EXPECT_FALSE(sheet.IsEnabled("Keyword expansion"));
+                 sheet.Choose("Scan keywords", "1000");
+             },
+             "Legal");
+    EXPECT_THAT(user.Ids(), IsEmpty()) << user.Transcript();
+
+    repository.ActAs("joe");
+    EXPECT_TRUE(Prm("Legal").IsCvsRepository());
+    EXPECT_EQ(Prm("Legal").keywordScanLines, 1000);
+    EXPECT_EQ(TestRepository::Project("Legal").WorkRoot(false), repository.Path("checkout\\legal"));
+}
+
 TEST_F(GeneralPage, AnInternetServerThatRefusesTheProjectKeepsTheSheetOpen) {
     struct RefusingServer : InternetStore {
         bool CreateProject(RemoteFolderParams& server, std::string_view, std::string& error) override {
