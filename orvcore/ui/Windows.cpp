@@ -2,9 +2,9 @@
 
 #include "orvcore/ui/kit/QtUserInterface.h"
 #include "orvcore/ui/kit/ReportDlg.h"
+#include "orvcore/ui/projects/QtProjectWindows.h"
 #include "orvcore/ui/remote/LoginDlg.h"
 #include "orvcore/ui/remote/QtConnectionDialogs.h"
-#include "orvcore/ui/projects/QtProjectWindows.h"
 #include "platform/Seam.h"
 
 namespace orvane {

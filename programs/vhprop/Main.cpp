@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include <QApplication>
 #include <CLI/CLI.hpp>
+#include <QApplication>
 
 #include "orvcore/app/OrvcoreApp.h"
 #include "orvcore/ui/Windows.h"

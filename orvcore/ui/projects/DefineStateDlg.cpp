@@ -17,8 +17,13 @@ constexpr std::uint32_t Black = 0;
 
 }  // namespace
 
-DefineStateDlg::DefineStateDlg(ProjectPrm& prm, std::string_view projectName, StateItem& item, bool builtIn, bool isMaster)
-    : MDialog("Define State", DefineStateTopic), prm_(prm), item_(item), edited_(item), editor_(prm, projectName, isMaster) {
+DefineStateDlg::DefineStateDlg(ProjectPrm& prm, std::string_view projectName, StateItem& item, bool builtIn,
+                               bool isMaster)
+    : MDialog("Define State", DefineStateTopic),
+      prm_(prm),
+      item_(item),
+      edited_(item),
+      editor_(prm, projectName, isMaster) {
     const bool isNew = item.abbreviation.empty();
     if (isNew) edited_.colour = Black;
 
@@ -52,7 +57,8 @@ void DefineStateDlg::OnInitDialog() {
         const bool undecidedAdmin = name == UserGroup::Admin && !group.StateExists(item_.abbreviation);
         actions_[name] = undecidedAdmin ? UserGroup::AdminStateActions : group.GetStateActions(item_.abbreviation);
     }
-    for (const StateActionRow& row : StateActionTable) actionTree_->AddCheckBox(static_cast<int>(row.action), row.label.text);
+    for (const StateActionRow& row : StateActionTable)
+        actionTree_->AddCheckBox(static_cast<int>(row.action), row.label.text);
 
     groups_->onSelect = [this] { UpdateControls(); };
     actionTree_->onChange = [this](int bit, bool allowed) {
@@ -69,7 +75,8 @@ bool DefineStateDlg::OnSave() {
     const std::string typed = edited_.abbreviation;
     if (typed.empty() || typed == item_.abbreviation) return true;
     const std::string converted = ValidAndUnique(typed);
-    return converted == typed || Ask(Severity::Warning, Text::ConvertAbbreviation, typed, converted) || Refuse(abbreviation_);
+    return converted == typed || Ask(Severity::Warning, Text::ConvertAbbreviation, typed, converted) ||
+           Refuse(abbreviation_);
 }
 
 void DefineStateDlg::OnOK() {

@@ -48,7 +48,8 @@ private:
     MListCtrl* groups_ = Make<MListCtrl>("Groups");
     MOptionTree* actionTree_ = Make<MOptionTree>("Actions");
     QPushButton* delete_ = Button("Delete", [this] { groupsChanged_ |= editor_.Remove(*groups_); });
-    QPushButton* members_ = Button("Members", [this] { groupsChanged_ |= editor_.EditMembers(groups_->SelectedText()); });
+    QPushButton* members_ =
+        Button("Members", [this] { groupsChanged_ |= editor_.EditMembers(groups_->SelectedText()); });
 };
 
 }  // namespace orvane

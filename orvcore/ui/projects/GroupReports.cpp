@@ -45,7 +45,8 @@ void AddUserRows(ReportList& list, ProjectData& project, const ProjectPrm& prm) 
         bool ownAdmin = false;
         const bool systemAdmin = project.MayAdmin(name, ownAdmin) && user.IsAdministrator();
         AddRightsRow(list, Format(Text::UserRow, name), Grant(prm.FindUser(UserGroup::Admin, name), systemAdmin),
-                     prm.GetUserPermissions(name, user.IsInsite()), project.GetPermissions(name, user.IsInsite(), true));
+                     prm.GetUserPermissions(name, user.IsInsite()),
+                     project.GetPermissions(name, user.IsInsite(), true));
     }
 }
 
@@ -85,12 +86,14 @@ void ReportPermissions(ProjectData& project, std::string_view projectName, const
     list.DoReport(ReportTopic, 0);
 }
 
-void ReportStateActions(const StateItem& state, const ProjectPrm& prm, const CStrMap<UserGroup::StateActions>& actions) {
+void ReportStateActions(const StateItem& state, const ProjectPrm& prm,
+                        const CStrMap<UserGroup::StateActions>& actions) {
     VHListCtrl list;
     list.SetRegistryName("StateReportList");
     list.reportTitle = Format(Text::StateReportTitle, state.name);
     std::vector<ListColumn> columns{ListColumn::Text(Text::UserColumn.text, {1})};
-    for (const StateActionRow& row : StateActionTable) columns.push_back(ListColumn::Choice(row.label.text, "No\tYes", {0}));
+    for (const StateActionRow& row : StateActionTable)
+        columns.push_back(ListColumn::Choice(row.label.text, "No\tYes", {0}));
     list.SetColumns(std::move(columns));
 
     const bool known = prm.StateExists(state.abbreviation);

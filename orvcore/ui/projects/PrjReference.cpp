@@ -34,12 +34,13 @@ PrjReference::PrjReference(std::string_view name, ProjectPrm& prm)
     });
 
     QAbstractButton* browse = BrowseButton("Choose the shadow folder", [this] { OnBrowse(); });
-    SetBody(Column({Group("Shadow folder", Form({{Label("Save using:"), Row({storage_->button(0), storage_->button(1), Stretch})},
-                                                 {"Folder:", Row({folderEdit_, browse})},
-                                                 {"", unixBox},
-                                                 {"", subProjects}})),
-                    Group("Archived files", Column({handling_->button(0), handling_->button(1), handling_->button(2)})),
-                    Stretch}));
+    SetBody(Column(
+        {Group("Shadow folder", Form({{Label("Save using:"), Row({storage_->button(0), storage_->button(1), Stretch})},
+                                      {"Folder:", Row({folderEdit_, browse})},
+                                      {"", unixBox},
+                                      {"", subProjects}})),
+         Group("Archived files", Column({handling_->button(0), handling_->button(1), handling_->button(2)})),
+         Stretch}));
 }
 
 void PrjReference::OnLoad() {

@@ -21,7 +21,8 @@ struct Choices {
 
     std::string Name(int value) const {
         const auto found = std::ranges::find(values, value);
-        return names.empty() || found == values.end() ? std::to_string(value) : std::string(names[found - values.begin()]);
+        return names.empty() || found == values.end() ? std::to_string(value)
+                                                      : std::string(names[found - values.begin()]);
     }
 };
 
@@ -85,7 +86,10 @@ void ProjectAdvanced::OptionRow::Select(int value) const {
 }
 
 ProjectAdvanced::ProjectAdvanced(ProjectPrm& prm, std::string_view projectName, bool global)
-    : MPropertyPage("Advanced", AdvancedTopic), target_(prm), project_(EditedProject(projectName, prm)), global_(global) {
+    : MPropertyPage("Advanced", AdvancedTopic),
+      target_(prm),
+      project_(EditedProject(projectName, prm)),
+      global_(global) {
     QPushButton* defaults = Button("Default", [this] { OnDefault(); });
     QPushButton* inheritAll = Button("Inherit All", [this] { OnInheritAll(); });
     defaults->setEnabled(global);

@@ -101,7 +101,8 @@ void ProjectGeneral::OnInitDialog() {
 void ProjectGeneral::FillWorkModes() {
     const bool all = RCSSetup::TheSetup().IsMultiUser() || kind_ == RepositoryKind::Cvs;
     workModes_->clear();
-    for (std::size_t mode = 0; mode < (all ? WorkModeNames.size() : 1); ++mode) workModes_->addItem(ToQt(WorkModeNames[mode]));
+    for (std::size_t mode = 0; mode < (all ? WorkModeNames.size() : 1); ++mode)
+        workModes_->addItem(ToQt(WorkModeNames[mode]));
 
     const auto present = static_cast<std::size_t>(prm_.workingMode);
     if (present < WorkModeNames.size()) workModes_->setPlaceholderText(ToQt(WorkModeNames[present]));

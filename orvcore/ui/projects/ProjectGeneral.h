@@ -85,7 +85,8 @@ private:
     QCheckBox* includeSubFolders_ = CheckBox("Include sub-folders");
     QComboBox* workModes_ = Make<QComboBox>();
     QCheckBox* importBox_ = CheckBox("Import from VSS ", Command(&ProjectGeneral::OnLoad));
-    QAbstractButton* importOptions_ = BrowseButton("Set the import options", Command(&ProjectGeneral::AskImportOptions));
+    QAbstractButton* importOptions_ =
+        BrowseButton("Set the import options", Command(&ProjectGeneral::AskImportOptions));
 };
 
 }  // namespace orvane

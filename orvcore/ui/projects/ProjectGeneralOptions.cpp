@@ -88,7 +88,8 @@ void ProjectGeneral::AskSourceSafeOptions() {
 void ProjectGeneral::AskImportOptions() {
     RemoteFolderParams& remote = prm_.remote;
     if (!isNew_) {
-        import_ = {.databasePath = remote.Host, .user = remote.User, .password = remote.Password, .project = remote.Module};
+        import_ = {
+            .databasePath = remote.Host, .user = remote.User, .password = remote.Password, .project = remote.Module};
     } else if (repository_ && kind_ == RepositoryKind::SourceSafe) {
         import_ = {.databasePath = repository_->Root,
                    .user = repository_->User,

@@ -43,7 +43,8 @@ bool ProjectGeneral::CheckName() {
 
 bool ProjectGeneral::StoreKind() {
     prm_.SetRepositoryImplementation(ImplementationOf(kind_));
-    if (kind_ == RepositoryKind::Cvs && optionsConfigured_) fields_.workRoot = prm_.cvs.AdjustWorkRoot(fields_.workRoot);
+    if (kind_ == RepositoryKind::Cvs && optionsConfigured_)
+        fields_.workRoot = prm_.cvs.AdjustWorkRoot(fields_.workRoot);
     if (kind_ == RepositoryKind::TeamFoundation) prm_.remote.ReadOnly = true;
     if (kind_ == RepositoryKind::SourceSafe) {
         prm_.remote.ReadOnly = !importFromSourceSafe_;
@@ -73,14 +74,15 @@ bool ProjectGeneral::StageImport() {
 
     ProjectPrm source;
     source.SetRepositoryImplementation(RepositoryImplementation::SourceSafe);
-    source.remote = {.Host = import_.databasePath, .User = import_.user, .Password = import_.password, .Module = import_.project};
+    source.remote = {
+        .Host = import_.databasePath, .User = import_.user, .Password = import_.password, .Module = import_.project};
     source.includeSubFolders = fields_.includeSubFolders;
     source.SetPrmLocallyChanged(ProjectPrm::Fields::IncludeSubFolders);
 
     files::CreateDirectory(ImportStagingFolder);
     std::string error;
-    return ProjectData::AddSubProject(ImportStagingProject, ImportStagingFolder, RCSSetup::TheSetup().currentUser, &source,
-                                      ProjectData::SaveAllOptions, true, false, error) ||
+    return ProjectData::AddSubProject(ImportStagingProject, ImportStagingFolder, RCSSetup::TheSetup().currentUser,
+                                      &source, ProjectData::SaveAllOptions, true, false, error) ||
            Refuse(importOptions_);
 }
 
@@ -100,7 +102,8 @@ bool ProjectGeneral::ConnectToRepository() {
     }
 
     std::string error;
-    if (!prm_.IsIisRepository() || Installed<InternetStore>().CreateProject(prm_.remote, fields_.workRoot, error)) return true;
+    if (!prm_.IsIisRepository() || Installed<InternetStore>().CreateProject(prm_.remote, fields_.workRoot, error))
+        return true;
     ShowError(error);
     return Refuse(options_);
 }

@@ -26,7 +26,8 @@ class ProjectSecurity::GroupList : public VHListCtrl {
 public:
     GroupList() {
         SetRegistryName("GroupList");
-        SetColumns({ListColumn::Text(Text::GroupColumn.text), ListColumn::Text(Text::ProjectColumn.text, {GroupColumn})});
+        SetColumns(
+            {ListColumn::Text(Text::GroupColumn.text), ListColumn::Text(Text::ProjectColumn.text, {GroupColumn})});
         SortBy(ProjectColumn);
     }
 
@@ -66,9 +67,10 @@ ProjectSecurity::ProjectSecurity(std::string_view projectName, ProjectPrm& prm)
     inherit_->setEnabled(!prm.IsMasterPrm());
 
     QPushButton* report = Button("Report...", [this] { ReportPermissions(project_, projectName_, prm_); });
-    QBoxLayout* body = Row({Column({Label("Groups:", groups_), groups_,
-                                    Row({Button("Add...", [this] { OnAdd(); }), remove_, members_, Stretch}), inherit_}),
-                            Column({Label("Permissions:", permissions_), permissions_, Row({Stretch, report})})});
+    QBoxLayout* body =
+        Row({Column({Label("Groups:", groups_), groups_,
+                     Row({Button("Add...", [this] { OnAdd(); }), remove_, members_, Stretch}), inherit_}),
+             Column({Label("Permissions:", permissions_), permissions_, Row({Stretch, report})})});
     body->setStretch(0, 3);
     body->setStretch(1, 2);
     SetBody(body);

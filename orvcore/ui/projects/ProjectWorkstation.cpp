@@ -35,7 +35,8 @@ ProjectWorkstation::ProjectWorkstation(ProjectData& project)
     };
 
     QAbstractButton* browse = BrowseButton("Choose the local folder", [this] { OnBrowse(); });
-    SetBody(Form({{"Branch:", branches_}, {choice->button(0), defaultEdit}, {choice->button(1), Row({localEdit_, browse})}}));
+    SetBody(Form(
+        {{"Branch:", branches_}, {choice->button(0), defaultEdit}, {choice->button(1), Row({localEdit_, browse})}}));
 }
 
 std::optional<LocalWorkFolder> ProjectWorkstation::GetNewWorkRoot() const {

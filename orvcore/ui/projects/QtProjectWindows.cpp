@@ -60,7 +60,8 @@ bool QtProjectWindows::RunSheet(ProjectSheet& sheet) {
         sheet.changed.Set(which, page->IsChanged());
         if (!confirmed) continue;
         if (const auto* general = dynamic_cast<ProjectGeneral*>(page)) sheet.general = general->Fields();
-        if (const auto* workFolder = dynamic_cast<ProjectWorkstation*>(page)) sheet.newWorkRoot = workFolder->GetNewWorkRoot();
+        if (const auto* workFolder = dynamic_cast<ProjectWorkstation*>(page))
+            sheet.newWorkRoot = workFolder->GetNewWorkRoot();
     }
     return confirmed;
 }

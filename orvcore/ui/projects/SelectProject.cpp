@@ -31,8 +31,8 @@ void SelectProject::OnSelect() {
 
     const ProjectData& project = ProjectData::GetProject(selectedName, false, false);
     const std::string local = project.GetLocalWorkDir();
-    information_->setText(ToQt(Format(Text::ProjectRootsSummary, project.DisplayRepositoryRoot(), project.DisplayWorkRoot(),
-                                      local.empty() ? "<default>" : local)));
+    information_->setText(ToQt(Format(Text::ProjectRootsSummary, project.DisplayRepositoryRoot(),
+                                      project.DisplayWorkRoot(), local.empty() ? "<default>" : local)));
 }
 
 bool SelectProject::OnSave() {

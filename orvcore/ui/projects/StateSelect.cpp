@@ -9,7 +9,9 @@ constexpr int FirstOwnState = StateInfo::BuiltInCount;
 }  // namespace
 
 StateSelect::StateSelect(const ProjectPrm& prm, int& state) : MDialog("Set State", SetStateTopic), state_(state) {
-    const auto inWorkflow = [&](int position) { return position >= FirstOwnState && position < prm.states.StateCount(); };
+    const auto inWorkflow = [&](int position) {
+        return position >= FirstOwnState && position < prm.states.StateCount();
+    };
     const auto neighbour = [&](Choice choice, int position, const char* name) {
         const bool possible = inWorkflow(state) && inWorkflow(position);
         auto* field = Make<QLineEdit>(ToQt(possible ? prm.StateEnumToName(position) : ""));
@@ -20,7 +22,8 @@ StateSelect::StateSelect(const ProjectPrm& prm, int& state) : MDialog("Set State
         return FormRow{choice_->button(choice), field};
     };
 
-    for (int position = FirstOwnState; inWorkflow(position); ++position) states_->addItem(ToQt(prm.StateEnumToName(position)));
+    for (int position = FirstOwnState; inWorkflow(position); ++position)
+        states_->addItem(ToQt(prm.StateEnumToName(position)));
     states_->setCurrentIndex(states_->count() - 1);
     states_->setAccessibleName("New state");
     choice_->button(Change)->setChecked(true);

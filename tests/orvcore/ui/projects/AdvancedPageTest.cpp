@@ -31,7 +31,8 @@ TEST_F(AdvancedPage, AProjectInheritsWhatTheSystemSheetSets) {
     });
     WithPage("Advanced", [](Window& sheet) {
         EXPECT_EQ(sheet.Text("Project select threshold"), "Inherit (7500)");
-        EXPECT_THAT(sheet.Entries("Check-In Time Mode"), ElementsAre("Inherit (CurrentTime)", "CurrentTime", "ArchiveTime"));
+        EXPECT_THAT(sheet.Entries("Check-In Time Mode"),
+                    ElementsAre("Inherit (CurrentTime)", "CurrentTime", "ArchiveTime"));
         sheet.Choose("Check-In Time Mode", "ArchiveTime");
         sheet.Choose("Calculate status on open", "False");
         sheet.Screenshot("page-advanced");
@@ -64,8 +65,8 @@ TEST_F(AdvancedPage, AUsersOwnValuesStayTheirOwn) {
     TestRepository::Configure([](ProjectPrm& prm) { prm.infoCacheTimeout = 50; });
     WithOwnOptions([](Window& sheet) {
         EXPECT_TRUE(sheet.Shows(Text::ChangesAreLocal.text));
-        for (const char* control : {"Default", "Use shared workfolder", "Exclusive locks on binary files", "Scan keywords",
-                                    "Optimized lock/unlock", "Get file name from title"}) {
+        for (const char* control : {"Default", "Use shared workfolder", "Exclusive locks on binary files",
+                                    "Scan keywords", "Optimized lock/unlock", "Get file name from title"}) {
             EXPECT_FALSE(sheet.IsEnabled(control)) << control;
         }
         EXPECT_EQ(sheet.Text("Refresh file status"), "Inherit (50)");

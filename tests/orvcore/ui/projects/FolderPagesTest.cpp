@@ -56,8 +56,8 @@ TEST_F(ComponentsPage, AFileIsAddedByItsArchiveWhichMustStillExistOnOK) {
     WithPage("Components", [&](Window& sheet) {
         sheet.Click("Add File...", [&](Window& picker) { picker.Pick({OnHost(plan), OnHost(loose)}); });
         sheet.Click("OK");
-        EXPECT_THAT(user.Ids(), ElementsAre(Text::AddComponentFileNow.id, Text::ServerNotLoaded.id,
-                                            Text::ComponentFileMissing.id));
+        EXPECT_THAT(user.Ids(),
+                    ElementsAre(Text::AddComponentFileNow.id, Text::ServerNotLoaded.id, Text::ComponentFileMissing.id));
         sheet.SelectRow("Components", OnHost(RCSFile::GetRCSName(loose)));
         sheet.Click("Delete Item...");
     });
@@ -70,7 +70,8 @@ TEST_F(ComponentsPage, EighteenFilesAreTakenAtOnce) {
         Put(repository.Archive(std::to_string(i) + ".txt,v"), "");
         chosen.push_back(OnHost(repository.Archive(std::to_string(i) + ".txt,v")));
     }
-    WithPage("Components", [&](Window& sheet) { sheet.Click("Add File...", [&](Window& picker) { picker.Pick(chosen); }); });
+    WithPage("Components",
+             [&](Window& sheet) { sheet.Click("Add File...", [&](Window& picker) { picker.Pick(chosen); }); });
     EXPECT_EQ(user.Transcript(), "The 'Add' command is limited to 18 files.\n");
     EXPECT_EQ(Prm().components.size(), 18U);
 }

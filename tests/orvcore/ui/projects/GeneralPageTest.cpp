@@ -22,7 +22,8 @@ void Describe(Window& sheet, std::string_view name, std::string_view workFolder)
 TEST_F(GeneralPage, ACentralProjectMadeInTheSheetTakesACheckInThatRlogReads) {
     WithNewProject(true, [&](Window& sheet) {
         EXPECT_EQ(sheet.Title(), "Project Properties (New Project)");
-        EXPECT_THAT(sheet.Pages(), ElementsAre("General", "Components", "Security", "Shadow", "Notification", "Workflow"));
+        EXPECT_THAT(sheet.Pages(),
+                    ElementsAre("General", "Components", "Security", "Shadow", "Notification", "Workflow"));
         EXPECT_THAT(sheet.Entries("Repository:"),
                     ElementsAre("Central Orvane Repository", "Alternate RCS Repository", "CVS Repository",
                                 "Orvane Repository on FTP Server", "Internet Repository"));
@@ -149,14 +150,15 @@ TEST_F(GeneralPage, ACvsProjectMadeInTheSheetKeepsItsOptionsInTheModule) {
         });
         sheet.Click("OK");
     });
-    WithPage("General",
-             [](Window& sheet) {
-                 EXPECT_FALSE(sheet.IsEnabled("Repository:"));
-                 sheet.TurnTo("Advanced");
-                 EXPECT_FALSE(sheet.IsEnabled("Keyword expansion"));
-                 sheet.Choose("Scan keywords", "1000");
-             },
-             "Legal");
+    WithPage(
+        "General",
+        [](Window& sheet) {
+            EXPECT_FALSE(sheet.IsEnabled("Repository:"));
+            sheet.TurnTo("Advanced");
+            EXPECT_FALSE(sheet.IsEnabled("Keyword expansion"));
+            sheet.Choose("Scan keywords", "1000");
+        },
+        "Legal");
     EXPECT_THAT(user.Ids(), IsEmpty()) << user.Transcript();
 
     repository.ActAs("joe");

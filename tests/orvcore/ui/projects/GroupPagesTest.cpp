@@ -71,7 +71,9 @@ TEST_F(SecurityPage, ANewGroupHasTheDefaultRightsAndLosesReadLast) {
 
 TEST_F(SecurityPage, AProjectNamedDefaultIsNotTheMaster) {
     TestRepository::AddProject("Default", "C:\\Default");
-    WithPage("Security", [](Window& sheet) { EXPECT_TRUE(sheet.IsEnabled(Inherit) && sheet.IsChecked(Inherit)); }, "Default");
+    WithPage(
+        "Security", [](Window& sheet) { EXPECT_TRUE(sheet.IsEnabled(Inherit) && sheet.IsChecked(Inherit)); },
+        "Default");
 }
 
 TEST_F(SecurityPage, CancelledMasterRightsDoNotReachTheNextSave) {
@@ -80,7 +82,9 @@ TEST_F(SecurityPage, CancelledMasterRightsDoNotReachTheNextSave) {
         sheet.SelectRow("Groups", "Everyone");
         sheet.ToggleRow("Permissions", "Modify");
     };
-    const auto everyoneModifies = [] { return ProjectData::MasterPrj().prm.GetPermissions("Everyone")->Has(Right::Modify); };
+    const auto everyoneModifies = [] {
+        return ProjectData::MasterPrj().prm.GetPermissions("Everyone")->Has(Right::Modify);
+    };
 
     WithDialog(ProjectData::EditMasterParams, [&](Window& sheet) {
         clearModify(sheet);

@@ -58,7 +58,8 @@ TEST_F(WorkflowPage, ChangesOnFourPagesOfOneSheetAllSurvive) {
     EXPECT_TRUE(lawyers.GetPermissions().Has(UserGroup::GroupPermissions::BreakLock));
     EXPECT_TRUE(lawyers.GetNotifications().Has(UserGroup::GroupNotification::CheckIn));
     EXPECT_EQ(lawyers.GetStateActions("Filed"), UserGroup::StateActions{StateAction::View});
-    EXPECT_EQ(prm.GetUserList("Notaries").value().GetStateActions("Signed"), UserGroup::StateActions{StateAction::Promote});
+    EXPECT_EQ(prm.GetUserList("Notaries").value().GetStateActions("Signed"),
+              UserGroup::StateActions{StateAction::Promote});
 }
 
 TEST_F(WorkflowPage, StatesAreMovedRebasedAndRemovedUntilTheProjectInheritsAgain) {
