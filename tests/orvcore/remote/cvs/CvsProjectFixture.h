@@ -49,6 +49,16 @@ protected:
         ASSERT_NE(CvsUtils::DoPrjCo(Project()), Failure) << user.Transcript();
     }
 
+    /// The record of a branch whose tag is "B_" and its name.
+    static MilestoneData Branch(std::string_view name) {
+        MilestoneData branch;
+        branch.Reset(Project());
+        branch.name = name;
+        branch.type = MilestoneData::Type::Branch;
+        branch.CalcBranchSymName();
+        return branch;
+    }
+
     static RCSFile Open(std::string_view relative) {
         RCSFile file(Work(relative));
         file.UpdateStatus(false);
