@@ -5,6 +5,7 @@
 #include "orvcore/core/backend/BackEndFactory.h"
 #include "orvcore/projects/RepositoryFactory.h"
 #include "orvcore/remote/cvs/CvsDataFiles.h"
+#include "orvcore/remote/cvs/CvsFileActions.h"
 #include "orvcore/remote/cvs/CvsLsFileCache.h"
 #include "platform/Seam.h"
 #include "runners/cvs/AddOn.h"
@@ -13,7 +14,12 @@
 namespace orvane {
 namespace {
 
-class RemoteBackEnds : public BackEndFactory {};
+class RemoteBackEnds : public BackEndFactory {
+public:
+    std::unique_ptr<GnuRcsFileActions> MakeCvsActions(RCSFile& owner) override {
+        return std::make_unique<CvsFileActions>(owner);
+    }
+};
 
 class RemoteRepositories : public RepositoryFactory {
 public:
