@@ -32,6 +32,9 @@ public:
     /// Takes back an addition or removal that is not committed yet. False when there is none.
     bool Unschedule(std::string_view name);
 
+    /// For a sub-folder that is gone: a command on the whole folder would stumble over it. False when it is unknown.
+    bool ForgetFolder(const std::string& name) { return otherLines_.erase(name) > 0; }
+
     bool Save() const;
 
     std::map<std::string, Entry, std::less<>> byName;

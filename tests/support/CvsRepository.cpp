@@ -16,7 +16,8 @@ CvsRepository::CvsRepository(Mode mode) : mode_(mode) {
     Put(Path("root\\CVSROOT\\readers"), "rita\n");
     // Started by root, the server acts as nobody.
     EXPECT_TRUE(RunProgram({.program = "chmod", .arguments = {"-R", "a+rwX", HostPath()}}).Succeeded());
-    std::vector<std::string> command{"/usr/bin/python3", ORVANE_SOURCE_DIR "/tests/peers/cvs_server.py", HostPath("root")};
+    std::vector<std::string> command{"/usr/bin/python3", ORVANE_SOURCE_DIR "/tests/peers/cvs_server.py",
+                                     HostPath("root")};
     for (const char* user : {"ann", "joe", "rita"}) command.push_back(Concat(user, ":", Password));
     server_.emplace(command);
 }
@@ -24,7 +25,8 @@ CvsRepository::CvsRepository(Mode mode) : mode_(mode) {
 CvsUtils CvsRepository::Connection(std::string_view module) const {
     CvsUtils connection;
     const std::string host = server_ ? "127.0.0.1:" + std::to_string(server_->Port()) : "server.invalid";
-    connection.Init(mode_, mode_ == Mode::Local ? "" : host, mode_ == Mode::Local ? Path("root") : HostPath("root"), module);
+    connection.Init(mode_, mode_ == Mode::Local ? "" : host, mode_ == Mode::Local ? Path("root") : HostPath("root"),
+                    module);
     return connection;
 }
 

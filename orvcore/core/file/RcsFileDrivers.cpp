@@ -153,8 +153,11 @@ void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool upda
         const std::string expected = head_.revision;
         InvalidateStatus();
         GetRcsStatus(true);
-        // A head that has moved since the last look may have moved after the check-out: then the bytes must tell.
-        AdoptWorkFileAsHead(request.revision.empty() && head_.revision == expected, request.changeLock && request.lock);
+        // A head that has moved since the last look may have moved after the check-out, and CVS merges the head with
+        // the user's edits: then the bytes must tell.
+        const bool madeFromHead = request.revision.empty() && head_.revision == expected;
+        if (madeFromHead && IsCvsRepository()) SetCoNum(head_.revision);
+        AdoptWorkFileAsHead(madeFromHead && !IsCvsRepository(), request.changeLock && request.lock);
     }
     SetWorkFileRwMode(false, false);
 }

@@ -219,12 +219,19 @@ bool CvsFileActions::DeleteArchive() {
 }
 
 bool CvsFileActions::SetMerged() {
+    const auto [folder, name] = SplitPath(GetWorkName());
     const std::string copy = UnusedPath(GetWorkName() + ".back");
     if (!files::Copy(GetWorkName(), copy, files::Existing::Keep)) return false;
-    const bool updated = Succeeded(CheckOut({}));
+    // Without a work file CVS has nothing to merge, and so no conflict to remember.
+    const bool updated = ForceDeleteFile(GetWorkName()) && Succeeded(CheckOut({}));
     // Should this fail, the copy is all that holds the merged text.
     if (!files::Move(copy, GetWorkName(), files::Existing::ReplaceReadOnly)) return false;
-    return Verify(updated);
+
+    // A text from the very second of the update would pass for unchanged, and never be committed.
+    cvs::Entries entries(folder);
+    if (entries.Find(name) == nullptr) return false;
+    entries.byName[name].timestamp = "Result of merge";
+    return entries.Save() && Verify(updated);
 }
 
 }  // namespace orvane

@@ -13,6 +13,7 @@
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
+#include "runners/cvs/Entries.h"
 #include "runners/cvs/WorkFiles.h"
 
 namespace orvane {
@@ -28,6 +29,12 @@ std::string MarkerFile(const ProjectData& project) {
 std::string HeadBefore(std::string_view path, std::string_view tail) {
     if (!EndsWithNoCase(ToSlashes(path), "/" + ToSlashes(tail))) return CvsUtils::GetPathHead(path, tail);
     return std::string(path.substr(0, path.size() - tail.size() - 1));
+}
+
+/// Takes a folder out of its parent's entries.
+void Forget(std::string_view folder) {
+    const auto [parent, name] = SplitPath(folder);
+    if (cvs::Entries entries(parent); entries.ForgetFolder(name)) Verify(entries.Save());
 }
 
 void FindAdminFolders(const std::string& folder, std::set<std::string>& found) {
@@ -109,7 +116,8 @@ bool CvsUtils::ValidOrvaneProjectRoot(const ProjectData& project) {
 
 void CvsUtils::ValidateOrvaneProjectRoot(const ProjectData& project) {
     Verify(CreateFolderOfFile(MarkerFile(project)) && files::Write(MarkerFile(project), project.ProjectName()));
-    files::RemoveDirectory(Concat(project.WorkstationWorkRoot(), StpRepDir));
+    const std::string dataFiles = ToBackslashes(Concat(project.WorkstationWorkRoot(), StpRepDir));
+    if (files::RemoveDirectory(dataFiles)) Forget(dataFiles);
 }
 
 bool CvsUtils::CreateModule(const ConnectionString& root, std::string_view module) {
@@ -193,7 +201,7 @@ OperationReturnState CvsUtils::GetImportCommand(std::string_view folder, std::st
     }
     if (Contains(GetLastError(), "cvs server: invalid option")) settings_.extendedImport = false;
     for (const std::string& admin : AdminFoldersBelow(folder)) {
-        if (!earlier.contains(admin)) Verify(files::RemoveDirectory(admin));
+        if (!earlier.contains(admin) && Verify(files::RemoveDirectory(admin))) Forget(GetFolderOfPath(admin));
     }
     return Failure;
 }

@@ -55,7 +55,8 @@ TEST_F(CvsConnection, APasswordThatIsNotRememberedIsNowhere) {
     EXPECT_THAT(user.Ids(), ElementsAre(189));
     EXPECT_THAT(user.LastText(), HasSubstr("authorization failed"));
     EXPECT_TRUE(files::IsFolder(server.Path("root\\mod\\CVS.adm")));
-    EXPECT_THAT(Content("C:\\Temp\\cvslog.txt"), HasSubstr("-d:pserver" + std::string(6 + password.size(), '*') + ":joe@"));
+    EXPECT_THAT(Content("C:\\Temp\\cvslog.txt"),
+                HasSubstr("-d:pserver" + std::string(6 + password.size(), '*') + ":joe@"));
     for (const std::string& trace : {"s3:cr"s, "|;/"s, EncriptStr(password), "/1 :pserver"s}) {
         EXPECT_THAT(FilesHolding(repository.Path(), trace), IsEmpty()) << trace;
     }
@@ -140,7 +141,8 @@ TEST_F(CvsConnection, AThirdPartyProgramIsAskedForOnceAndRemembered) {
 TEST_F(CvsConnection, ModulesAreReadFromARepositoryBrowserWithAnEncodedLogin) {
     const std::string row = R"row(<img src="/icons/small/dir.gif" alt="(dir)" border=0 width=16 height=16>)row";
     Put(repository.Path("page"), "<html>\n" + row + "cvsroot/\n" + row + "\ndocs/</a>\n");
-    const PeerProcess proxy = PeerProcess::Python("one_page.py", {repository.HostPath("page"), repository.HostPath("requests")});
+    const PeerProcess proxy =
+        PeerProcess::Python("one_page.py", {repository.HostPath("page"), repository.HostPath("requests")});
     const ScopedEnvironment throughProxy("http_proxy", "http://127.0.0.1:" + std::to_string(proxy.Port()));
     const ScopedEnvironment noExceptions("no_proxy", "none.invalid");
     Intercept("cvs", "exit 0");

@@ -143,7 +143,8 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Cvs, ConcurrentChanges, testing::Values(CvsUtils::ServerMode::Local, CvsUtils::ServerMode::Pserver),
+INSTANTIATE_TEST_SUITE_P(Cvs, ConcurrentChanges,
+                         testing::Values(CvsUtils::ServerMode::Local, CvsUtils::ServerMode::Pserver),
                          [](const auto& way) { return way.index == 0 ? "Local" : "Pserver"; });
 
 TEST_P(ConcurrentChanges, ACheckOutMergesWhereACheckInIsRefused) {
@@ -240,9 +241,11 @@ TEST_P(CvsEitherWay, WorkOnABranchStaysOnIt) {
         ASSERT_EQ(plan.CheckOut(), Success);
         Revise(plan, "draft\r\n");
         const BranchHeads heads = plan.GetMergeInfo("B_draft", 0).value();
-        EXPECT_EQ(Concat(heads.branchHead.revision, " ", heads.parentHead.revision, " ", heads.mergeBase), "1.1.2.1 1.1 1.1");
+        EXPECT_EQ(Concat(heads.branchHead.revision, " ", heads.parentHead.revision, " ", heads.mergeBase),
+                  "1.1.2.1 1.1 1.1");
         EXPECT_EQ(plan.GetRevNum("B_draft"), "1.1.2");
-        EXPECT_EQ(Add("new.txt", "new\r\n").GetHeadRevNum(), "1.1.2.1");
+        Add("new.txt", "new\r\n");
+        EXPECT_EQ(Open("new.txt").GetHeadRevNum(), "1.1.2.1");
     }
 
     ASSERT_TRUE(ProjectData::SetBranch(Name, ProjectData::GetTrunkName()));

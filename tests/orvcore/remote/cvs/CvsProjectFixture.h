@@ -1,9 +1,9 @@
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <string>
 #include <string_view>
+
+#include <gmock/gmock.h>
 
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/ProjectData.h"
@@ -83,8 +83,12 @@ protected:
         return Succeeded(file.RetrieveRevision(revision, output)) ? Content(output) : "<failed>";
     }
 
-    std::string StockLog(std::string_view relative) const { return server.Stock({"rlog", "mod/" + ToSlashes(relative)}); }
-    std::string StockText(std::string_view relative) const { return server.Stock({"co", "-p", "mod/" + ToSlashes(relative)}); }
+    std::string StockLog(std::string_view relative) const {
+        return server.Stock({"rlog", "mod/" + ToSlashes(relative)});
+    }
+    std::string StockText(std::string_view relative) const {
+        return server.Stock({"co", "-p", "mod/" + ToSlashes(relative)});
+    }
 
     CvsRepository server;
     ScriptedUser user;

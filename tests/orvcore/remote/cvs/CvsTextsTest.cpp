@@ -27,8 +27,11 @@ protected:
 
 TEST_F(CvsTexts, ConnectionStringsFollowTheAccessMethod) {
     const std::pair<Mode, const char*> cases[] = {
-        {Mode::Pserver, ":pserver;port=1;pass=:joe@srv:/repo"}, {Mode::Rsh, ":server;port=1;pass=:joe@srv:/repo"},
-        {Mode::Ext, ":ext;port=1:srv:/repo"}, {Mode::Local, ":local:/repo"}, {Mode::NotSet, ""},
+        {Mode::Pserver, ":pserver;port=1;pass=:joe@srv:/repo"},
+        {Mode::Rsh, ":server;port=1;pass=:joe@srv:/repo"},
+        {Mode::Ext, ":ext;port=1:srv:/repo"},
+        {Mode::Local, ":local:/repo"},
+        {Mode::NotSet, ""},
     };
     for (const auto& [mode, text] : cases) {
         CvsUtils connection;
@@ -67,10 +70,13 @@ TEST_F(CvsTexts, ALogGivesOneRecordForEachFile) {
     const std::string end = std::string(77, '=') + "\n";
     const std::string file = FileWith(
         "? stray\n\nRCS file: /r/m/a,v\nWorking file: a\nhead: 1.9\nsymbolic names:\n\tB_x: 1.4.0.2\n"
-        "keyword substitution: b\ndescription:\none\n\ntwo\n" + end +
+        "keyword substitution: b\ndescription:\none\n\ntwo\n" +
+        end +
         "RCS file: /r/m/s/b,v\nWorking file: s/b\nhead: 1.3\nsymbolic names:\nkeyword substitution: kv\ndescription:\n"
-        "----------------------------\nrevision 1.2\tlocked by: joe;\ndate: 2004/03/05 12:00:00;  author: ann;  state: Exp;\n"
-        "revision 7 of the plan\n" + end + "RCS file: /r/m/cut,v\n");
+        "----------------------------\nrevision 1.2\tlocked by: joe;\ndate: 2004/03/05 12:00:00;  author: ann;  state: "
+        "Exp;\n"
+        "revision 7 of the plan\n" +
+        end + "RCS file: /r/m/cut,v\n");
 
     CvsLogReader log(file);
     EXPECT_THAT(log.GetLogData("B_x", 77, "C:\\w").value(),
@@ -106,7 +112,8 @@ TEST_F(CvsTexts, BuiltInDefinitionsAreFoundByHost) {
     EXPECT_EQ(table.FindByHost("ours.teamspace.invalid")->id, 10);
     EXPECT_EQ(table.FindByHost(""), nullptr);
     EXPECT_EQ(table.FindByHost(".teamspace.invalid"), nullptr);
-    EXPECT_EQ(table.GetViewCvsUrl("cvs.forge.invalid", "/cvsroot/proj").address, "http://cvs.forge.invalid/viewcvs/proj");
+    EXPECT_EQ(table.GetViewCvsUrl("cvs.forge.invalid", "/cvsroot/proj").address,
+              "http://cvs.forge.invalid/viewcvs/proj");
     EXPECT_EQ(table.GetExternalLogin("localhost").messageId, 3215);
 }
 
@@ -115,9 +122,10 @@ TEST_F(CvsTexts, ADefinitionFileFillsAConnection) {
     EXPECT_FALSE(definition.LoadXml(FileWith("not XML")));
     EXPECT_TRUE(definition.LoadXml(FileWith("<XML enc='0'/>")));
     EXPECT_FALSE(definition.valid);
-    ASSERT_TRUE(definition.LoadXml(FileWith("<XML enc='1'><VHCVSSRV name='Ours'><servermode val='3'/><host>srv</host><x><cvsroot>/r"
-                                            "</cvsroot></x><user>joe</user><readonly>1</readonly><password>" +
-                                            EncriptStr("secret") + "</password></VHCVSSRV></XML>")));
+    ASSERT_TRUE(definition.LoadXml(
+        FileWith("<XML enc='1'><VHCVSSRV name='Ours'><servermode val='3'/><host>srv</host><x><cvsroot>/r"
+                 "</cvsroot></x><user>joe</user><readonly>1</readonly><password>" +
+                 EncriptStr("secret") + "</password></VHCVSSRV></XML>")));
     EXPECT_EQ(definition.name, "Ours");
 
     CvsUtils connection;

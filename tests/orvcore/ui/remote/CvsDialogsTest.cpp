@@ -1,7 +1,6 @@
-#include <gmock/gmock.h>
-
 #include <QComboBox>
 #include <QLineEdit>
+#include <gmock/gmock.h>
 
 #include "orvcore/ui/projects/ConnectionDialogs.h"
 #include "platform/Files.h"
@@ -35,7 +34,8 @@ TEST_F(CvsDialogs, OkLogsInAndCreatesTheModule) {
     const CvsRepository server(Mode::Pserver);
     const CvsUtils wanted = server.Connection("mod");
     EXPECT_TRUE(Edit([&](Window& window) {
-        for (const auto& [field, text] : {std::pair{"Host:", wanted.GetHost()}, {"CVS Root:", wanted.GetRepRoot()}, {"Module:", "mod"}}) {
+        for (const auto& [field, text] :
+             {std::pair{"Host:", wanted.GetHost()}, {"CVS Root:", wanted.GetRepRoot()}, {"Module:", "mod"}}) {
             window.Click("OK");
             EXPECT_TRUE(window.HasFocus(field));
             window.Type(field, " " + text);
@@ -88,9 +88,11 @@ TEST_F(CvsDialogs, ALocalRepositoryListsItsModulesAndOffersANewOne) {
 
 TEST_F(CvsDialogs, ADefinitionFillsTheFields) {
     Put(repository.Path("bad.xml"), "<XML/>");
-    Put(repository.Path("good.xml"), "<XML><VHCVSSRV name='x'><servermode>5</servermode><host>srv</host></VHCVSSRV></XML>");
+    Put(repository.Path("good.xml"),
+        "<XML><VHCVSSRV name='x'><servermode>5</servermode><host>srv</host></VHCVSSRV></XML>");
     Edit([&](Window& window) {
-        EXPECT_FALSE(window.IsEnabled("Server definition") || window.IsEnabled("Details...") || window.IsEnabled("Ext"));
+        EXPECT_FALSE(window.IsEnabled("Server definition") || window.IsEnabled("Details...") ||
+                     window.IsEnabled("Ext"));
         window.Check("Open-source community");
         EXPECT_EQ(window.Entries("Server definition").size(), 3U);
         window.Choose("Server definition", "Project Forge (developer)");
