@@ -94,6 +94,9 @@ TEST_F(CvsConnection, ASlowLoginIsReportedUntilItIsAccepted) {
 }
 
 TEST_F(CvsConnection, AReaderMayGoOnReadOnly) {
+    Put(server.Path("source\\plan.txt"), "text\n");
+    const ScopedEnvironment openToTheServer("CVSUMASK", "0");
+    server.Stock({"import", "-mImported", "mod", "vendor", "start"}, server.Path("source"));
     server.RememberLogin("rita");
     user.Answer(447, {No, Yes});
     EXPECT_FALSE(connection.ValidCvsProject());
@@ -101,7 +104,18 @@ TEST_F(CvsConnection, AReaderMayGoOnReadOnly) {
     EXPECT_THAT(user.Ids(), ElementsAre(447, 412, 447));
     EXPECT_TRUE(connection.IsReadOnly());
     EXPECT_TRUE(connection.UploadStpFile("prjprm.stp", true) && connection.CommitStpFile());
-    EXPECT_FALSE(files::Exists(server.Path("root\\mod")));
+
+    ProjectData& project =
+        TestRepository::AddAltProject("Reading", connection.GetDisplayRep(), "C:\\Work\\mod", [&](ProjectPrm& prm) {
+            prm.cvs = connection;
+            prm.SetRepositoryImplementation(RepositoryImplementation::Cvs);
+        });
+    ASSERT_EQ(CvsUtils::DoPrjCo(project), OperationReturnState::Success) << user.Transcript();
+    RCSFile file("C:\\Work\\mod\\plan.txt");
+    file.UpdateStatus(false);
+    EXPECT_EQ(file.GetStatus() + " " + file.GetHeadRevNum(), "Archived 1.1.1.1");
+    EXPECT_FALSE(project.HasPermission(UserGroup::GroupPermissions::Modify));
+    EXPECT_FALSE(files::Exists(server.Path("root\\mod\\CVS.adm")));
 }
 
 TEST_F(CvsConnection, AnSshLoginTriesTheConnection) {
