@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/UserGroup.h"
+#include "programs/orvane/Targets.h"
+
+namespace orvane::cli {
+
+using Right = UserGroup::GroupPermissions;
+
+/// A file in a verb's hands, with the checks that the library leaves to its host. A check that fails says why.
+struct Document {
+    RCSFile& file;  ///< Its status is up to date.
+    const Target& target;
+
+    /// "PATH: text", on standard output and on standard error. The first is always true, the second false.
+    bool Tell(std::string_view text) const;
+    bool Fail(std::string_view reason) const;
+
+    bool Permits(Right right) const;
+    /// Whether it has an archive that can be read.
+    bool IsArchived() const;
+    /// Whether, beyond that, it is not deleted.
+    bool IsAlive() const;
+    bool IsNotBlocked() const;
+    /// Whether the work file can go without loss, or the user has said that it may.
+    bool MayDiscardWorkFile(bool force) const;
+
+    /// Takes the lock, unless the user has it, and makes sure that the work file comes from the locked head: a check-in
+    /// would otherwise undo the revisions between the two. An older work file is replaced. If it holds edits, that
+    /// needs `force`; without, the lock is released.
+    bool Lock(bool force = false) const;
+    /// Replaces the work file by the head.
+    bool RetrieveHead() const;
+};
+
+}  // namespace orvane::cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "orvcore/util/CStrMap.h"
+
+namespace orvane {
+class RCSFile;
+}
+
+namespace orvane::cli {
+
+/// The saved records of the files of one work folder, in one file of the Orvane home (see docs/formats.md).
+///
+/// A record stays bytes until its file is asked for, so a command pays little for the files it does not name.
+class FolderRecords {
+public:
+    explicit FolderRecords(std::string_view workFolder);
+
+    /// The file as it was last seen; null when it has no record, or one that is damaged or no longer fits the setup.
+    std::unique_ptr<RCSFile> Restore(std::string_view work) const;
+    void Keep(RCSFile& file);
+
+    /// Writes the records that have changed, among those that other processes have saved meanwhile.
+    bool Save();
+
+private:
+    using Records = CStrMap<std::string>;  ///< By file name in lower case.
+
+    Records Load() const;
+
+    std::string path_;
+    Records records_;
+    Records changed_;
+};
+
+}  // namespace orvane::cli

@@ -1,0 +1,127 @@
+// The command-line host: parses the arguments, starts the library and runs one verb.
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <map>
+
+#include "orvcore/app/OrvcoreApp.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "platform/Host.h"
+#include "programs/orvane/Terminal.h"
+#include "programs/orvane/Verb.h"
+#include "programs/orvane/Workspace.h"
+
+namespace orvane::cli {
+namespace {
+
+enum ExitStatus { Done = 0, Failed = 1, Misused = 2 };
+
+struct VerbEntry {
+    const char* group;  ///< The word before the verb, if any.
+    const char* name;
+    const char* summary;
+    std::unique_ptr<Verb> (*make)();
+};
+
+constexpr VerbEntry Verbs[] = {
+    {nullptr, "init", "Create or join a repository, and make a folder your work folder of a project", MakeInit},
+    {"user", "add", "Admit a user to the repository", MakeUserAdd},
+    {nullptr, "add", "Put files under revision control", MakeAdd},
+    {nullptr, "status", "Show the status and head revision of files", MakeStatus},
+    {nullptr, "lock", "Lock files for editing", MakeLock},
+    {nullptr, "unlock", "Release locks without checking in", MakeUnlock},
+    {nullptr, "checkin", "Store files as new revisions", MakeCheckIn},
+    {nullptr, "checkout", "Retrieve the head, or another revision", MakeCheckOut},
+    {nullptr, "rename", "Give a file another name, keeping its history", MakeRename},
+    {nullptr, "remove", "Mark files as deleted, keeping their history", MakeRemove},
+};
+
+bool LoadRepository() {
+    if (RCSSetup::SetupLoaded()) return true;
+    if (RCSSetup::GetSetupFileName().empty()) return Fail("this workstation has no repository yet; see 'orvane init'");
+    // The library's start-up keeps its reasons to itself.
+    return RCSSetup::LoadSetup(true, true) != nullptr;
+}
+
+bool Run(Verb& verb) {
+    host::SetIdentity({.commandLine = "orvane.exe"});
+    const Terminal terminal;
+    const COrvcoreApp library;
+    if (verb.NeedsRepository() && !LoadRepository()) return false;
+
+    Workspace workspace;
+    const bool done = verb.Run(workspace);
+    if (RCSSetup::SetupLoaded()) RCSSetup::TheSetup().SaveSetupIfChanged();
+    return workspace.SaveRecords() && FlushOutput() && done;
+}
+
+ExitStatus Main(int argc, char** argv) {
+    CLI::App program("Revision control for documents.", "orvane");
+    program.require_subcommand(1);
+    program.footer("Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
+
+    std::map<CLI::App*, std::unique_ptr<Verb>> verbs;
+    for (const VerbEntry& entry : Verbs) {
+        CLI::App* parent = entry.group ? program.add_subcommand(entry.group, entry.summary) : &program;
+        CLI::App* command = parent->require_subcommand(1)->add_subcommand(entry.name, entry.summary);
+        Syntax syntax(*command);
+        verbs.emplace(command, entry.make()).first->second->Describe(syntax);
+    }
+
+    try {
+        program.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return program.exit(error) == 0 ? Done : Misused;
+    }
+    for (const auto& [command, verb] : verbs) {
+        if (!command->parsed()) continue;
+        if (verb->Misuse().empty()) return Run(*verb) ? Done : Failed;
+        Fail(verb->Misuse());
+    }
+    return Misused;
+}
+
+}  // namespace
+
+void Syntax::Flag(const std::string& names, bool& target, const std::string& help) {
+    command_.add_flag(names, target, help);
+}
+
+void Syntax::Option(const std::string& names, const std::string& value, std::string& target, const std::string& help) {
+    command_.add_option(names, target, help)->type_name(value);
+}
+
+void Syntax::Option(const std::string& names, const std::string& value, std::vector<std::string>& target,
+                    const std::string& help) {
+    command_.add_option(names, target, help)->type_name(value)->allow_extra_args(false);
+}
+
+void Syntax::Choice(const std::string& names, const std::vector<std::string>& choices, std::string& target,
+                    const std::string& help) {
+    command_.add_option(names, target, help)->check(CLI::IsMember(choices));
+}
+
+void Syntax::Operand(const std::string& name, std::string& target, const std::string& help, Presence presence) {
+    command_.add_option(name, target, help)->type_name("")->required(presence == Presence::Required);
+}
+
+void Syntax::Operands(const std::string& name, std::vector<std::string>& target, const std::string& help,
+                      Presence presence) {
+    // One at a time: as a list, a file named "[a,b]" would be taken for two.
+    command_.add_option(name, help)
+        ->expected(1, CLI::detail::expected_max_vector_size)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->each([&target](const std::string& operand) { target.push_back(operand); })
+        ->required(presence == Presence::Required);
+}
+
+}  // namespace orvane::cli
+
+int main(int argc, char** argv) {
+    try {
+        return orvane::cli::Main(argc, argv);
+    } catch (const std::exception& error) {
+        orvane::cli::Fail(error.what());
+        return orvane::cli::Failed;
+    }
+}

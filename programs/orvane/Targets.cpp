@@ -1,0 +1,111 @@
+#include "programs/orvane/Targets.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <set>
+
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
+#include "platform/Files.h"
+#include "platform/Host.h"
+#include "platform/HostPath.h"
+#include "platform/Strings.h"
+#include "programs/orvane/Terminal.h"
+
+namespace orvane::cli {
+namespace {
+
+using Names = std::set<std::string, LessNoCase>;
+
+struct Listing {
+    Names files;
+    Names folders;
+    bool complete = true;
+};
+
+std::string ArchiveFolderOf(const std::string& workFolder) {
+    return RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder;
+}
+
+std::string ShownBelow(const Target& folder, std::string_view name) {
+    if (folder.shown == ".") return std::string(name);
+    return Concat(folder.shown, folder.shown.ends_with('/') ? "" : "/", name);
+}
+
+/// Orvane's own folders may lie inside a work folder, but hold no documents.
+bool IsOrvanesOwn(const std::string& path, const std::string& archiveFolder) {
+    return IsSamePath(path, archiveFolder) || IsSamePath(path, RCSSetup::TheSetup().repositoryRoot) ||
+           DisplayPath(path) == host::Home();
+}
+
+std::vector<files::Entry> Entries(const std::string& folder, Listing& listing) {
+    std::optional<std::vector<files::Entry>> entries = files::List(folder);
+    if (entries) return std::move(*entries);
+    if (files::LastError() != files::Error::NotFound) {
+        const std::string reason = files::LastErrorText();
+        listing.complete = Fail(Concat(DisplayPath(folder), ": ", reason));
+    }
+    return {};
+}
+
+void AddWorkEntries(const Target& folder, const std::string& archiveFolder, Listing& listing) {
+    const bool hasLinks =
+        ProjectData::LookupByWorkRoot(folder.work).project.prm.WorkFileMethod == WorkFileHandling::ShadowLink;
+    for (const files::Entry& entry : Entries(folder.work, listing)) {
+        if (entry.isFolder && (entry.isLink || IsOrvanesOwn(JoinPath(folder.work, entry.name), archiveFolder))) continue;
+        if (hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
+        if (Contains(entry.name, "\\")) {
+            listing.complete = Fail(ShownBelow(folder, entry.name) + ": a name cannot hold a backslash");
+        } else if (!(entry.isFolder ? listing.folders : listing.files).insert(entry.name).second) {
+            listing.complete = Fail(ShownBelow(folder, entry.name) + ": differs from another name only in letter case");
+        }
+    }
+}
+
+void AddArchiveEntries(const std::string& archiveFolder, Listing& listing) {
+    const RCSSetup& setup = RCSSetup::TheSetup();
+    const std::string sideFolderMark = setup.sysParam.rcsSuffix + ",f";
+    for (const files::Entry& entry : Entries(archiveFolder, listing)) {
+        if (!entry.isFolder && RCSFile::IsRCSName(JoinPath(archiveFolder, entry.name))) {
+            listing.files.insert(entry.name.substr(0, entry.name.size() - RCSSetup::SuffixLength()));
+        }
+        const bool mirrorsWorkFolder = setup.repLocation == RepLocation::Central && !Contains(entry.name, sideFolderMark);
+        if (entry.isFolder && !entry.isLink && mirrorsWorkFolder) listing.folders.insert(entry.name);
+    }
+}
+
+bool HasLocalArchives(const std::string& workFolder) {
+    return ProjectData::LookupByWorkRoot(workFolder).project.prm.IsRawRcsRepository();
+}
+
+}  // namespace
+
+std::string Resolve(std::string_view typed) {
+    const std::string path = TypedPath(typed);
+    const std::optional<std::string> onHost = ToHostPath(path);
+    return onHost ? FromHostPath(*onHost) : path;
+}
+
+bool IsWorkFolder(const std::string& path) {
+    if (const std::optional<files::Info> info = files::Examine(path)) return info->isFolder;
+    return HasLocalArchives(path) && files::IsFolder(ArchiveFolderOf(path));
+}
+
+bool ListFolder(const Target& folder, std::vector<Target>& targets) {
+    const std::string archiveFolder = ArchiveFolderOf(folder.work);
+    Listing listing;
+    AddWorkEntries(folder, archiveFolder, listing);
+    if (HasLocalArchives(folder.work)) AddArchiveEntries(archiveFolder, listing);
+
+    const auto below = [&folder](const std::string& name) {
+        return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};
+    };
+    std::ranges::transform(listing.files, std::back_inserter(targets), below);
+    for (const std::string& name : listing.folders) listing.complete &= ListFolder(below(name), targets);
+    return listing.complete;
+}
+
+}  // namespace orvane::cli

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::cli {
+
+/// A work path that a verb is to act on. The file need not exist.
+struct Target {
+    std::string work;   ///< As the library names it.
+    std::string shown;  ///< As the user would type it.
+    bool named = true;  ///< The user named it; otherwise it was met in a folder.
+};
+
+/// The Windows path of what the user typed, spelled as it is on disk.
+std::string Resolve(std::string_view typed);
+
+/// Whether the folder is a work folder: it exists here, or in the repository.
+bool IsWorkFolder(const std::string& path);
+
+/// Adds the files in and below a folder, those that are only in the repository included, folder by folder in order of
+/// name. False when something could not be listed, which is reported.
+bool ListFolder(const Target& folder, std::vector<Target>& targets);
+
+}  // namespace orvane::cli

@@ -1,0 +1,82 @@
+#include "programs/orvane/Terminal.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <utility>
+
+#include "platform/Strings.h"
+
+namespace orvane::cli {
+namespace {
+
+bool progressOnScreen = false;
+
+void WriteError(std::string_view text) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void EraseProgress() {
+    if (std::exchange(progressOnScreen, false)) WriteError("\r\x1b[K");
+}
+
+/// One line that rewrites itself. Work that is done quickly never shows it.
+class ProgressLine : public ProgressDisplay {
+public:
+    ~ProgressLine() override { EraseProgress(); }
+
+    bool Update(std::string_view text, std::uint64_t done, std::uint64_t total) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown_ < Interval) return true;
+        shown_ = now;
+        EraseProgress();
+        WriteError(total == 0 ? std::string(text) : fmt::format("{} {}/{}", text, done, total));
+        progressOnScreen = true;
+        return true;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds Interval{200};
+    std::chrono::steady_clock::time_point shown_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+void Print(std::string_view line) {
+    if (progressOnScreen && isatty(STDOUT_FILENO)) EraseProgress();
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+bool Fail(std::string_view message) {
+    EraseProgress();
+    WriteError(Concat("orvane: ", message, "\n"));
+    return false;
+}
+
+bool FlushOutput() {
+    return (std::fflush(stdout) == 0 && !std::ferror(stdout)) || Fail("cannot write to standard output");
+}
+
+Message::Reply Terminal::Present(const Message& message) {
+    if (!message.isQuestion || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) {
+        Fail(message.isQuestion ? Concat(message.text, message.safeAnswer ? " Yes." : " No.") : message.text);
+        return {.yes = message.safeAnswer};
+    }
+    EraseProgress();
+    WriteError(Concat(message.text, message.safeAnswer ? " [Y/n] " : " [y/N] "));
+    std::string answer;
+    std::getline(std::cin, answer);
+    return {.yes = Trim(answer).empty() ? message.safeAnswer : StartsWithNoCase(Trim(answer), "y")};
+}
+
+std::unique_ptr<ProgressDisplay> Terminal::BeginProgress(std::string_view /*title*/) {
+    return isatty(STDERR_FILENO) ? std::make_unique<ProgressLine>() : nullptr;
+}
+
+}  // namespace orvane::cli

@@ -1,0 +1,102 @@
+#include "programs/orvane/Workspace.h"
+
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
+#include "platform/Files.h"
+#include "platform/HostPath.h"
+#include "platform/Progress.h"
+#include "platform/Strings.h"
+#include "programs/orvane/Terminal.h"
+
+namespace orvane::cli {
+namespace {
+
+bool BelongsToProject(const Target& target) {
+    return IsInProject(target.work) || Fail(target.shown + ": not in a work folder of any project; see 'orvane init'");
+}
+
+/// The repository ignores letter case and this file system does not, so two work files can lead to one archive.
+bool OwnsItsArchive(const Document& document) {
+    const RCSFile& file = document.file;
+    if (file.Status() == RCSStatus::NotInArchive || !file.GetPrm().IsRawRcsRepository()) return true;
+    const std::string archive = Resolve(file.RcsFileName());
+    if (GetNameOfPath(archive) == GetNameOfPath(file.RcsFileName())) return true;
+
+    const std::string owner = GetNameOfPath(Resolve(JoinPath(file.WorkFilePath(), GetNameOfPath(RCSFile::GetWorkName(archive)))));
+    return owner == file.TitleName() || !files::Exists(file.WorkFileName()) ||
+           document.Fail(Concat("differs from ", owner, " only in letter case"));
+}
+
+}  // namespace
+
+bool IsInProject(const std::string& path) {
+    return ProjectData::LookupByWorkRoot(path).length >= 0;
+}
+
+bool Workspace::ForEachFile(const std::vector<std::string>& typed, const Action& action) {
+    bool allFiles = true;
+    std::vector<Target> targets;
+    for (const std::string& path : typed) {
+        Target target{Resolve(path), path};
+        if (files::IsFolder(target.work)) {
+            allFiles = Fail(path + ": is a folder");
+        } else {
+            targets.push_back(std::move(target));
+        }
+    }
+    return ForEach(targets, action) && allFiles;
+}
+
+bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action& action) {
+    bool allListed = true;
+    std::vector<Target> targets;
+    for (const std::string& path : typed) {
+        Target target{Resolve(path), path};
+        if (IsWorkFolder(target.work)) {
+            allListed &= BelongsToProject(target) && ListFolder(target, targets);
+        } else {
+            targets.push_back(std::move(target));
+        }
+    }
+    return ForEach(targets, action) && allListed;
+}
+
+bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action) {
+    bool allDone = true;
+    RunSteps("Orvane", "Files", targets.size(), [&](std::size_t index) { allDone &= With(targets[index], action); });
+    return allDone;
+}
+
+bool Workspace::With(const Target& target, const Action& action) {
+    if (!BelongsToProject(target)) return false;
+    std::unique_ptr<RCSFile> file = RecordsOf(target.work).Restore(target.work);
+    if (!file) file = RCSFile::CreateRCSFile(target.work);
+    const Document document{*file, target};
+    if (!file->IsFileNameValid(true)) return document.Fail("its path is too long");
+
+    // For one file, asking it is quicker than listing its folder.
+    file->UpdateStatus(!target.named);
+    if (!document.Permits(Right::Read) || (target.named && !OwnsItsArchive(document))) return false;
+    const bool done = action(document);
+
+    const bool everArchived = !file->GetHeadRevNum().empty();
+    if (everArchived) RecordsOf(file->WorkFileName()).Keep(*file);
+    return done;
+}
+
+FolderRecords& Workspace::RecordsOf(const std::string& work) {
+    const std::string folder = GetFolderOfPath(work);
+    return folders_.try_emplace(folder, folder).first->second;
+}
+
+bool Workspace::SaveRecords() {
+    bool allSaved = true;
+    for (auto& [folder, records] : folders_) {
+        if (!records.Save()) allSaved = Fail("cannot save what is known about the files in " + DisplayPath(folder));
+    }
+    RCSFile::saveInfoToDisk = false;
+    return allSaved;
+}
+
+}  // namespace orvane::cli

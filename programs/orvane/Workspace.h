@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Ascii.h"
+#include "programs/orvane/Document.h"
+#include "programs/orvane/FolderRecords.h"
+
+namespace orvane::cli {
+
+/// The user's work files, as one run of the program sees them.
+///
+/// Every file that a verb touches goes through here, because only its saved record knows which revision and branch the
+/// work file came from.
+class Workspace {
+public:
+    /// False after a failure, which it has reported.
+    using Action = std::function<bool(const Document& document)>;
+
+    /// Acts on each file that the user typed, going on after a failure. True when there was none.
+    bool ForEachFile(const std::vector<std::string>& typed, const Action& action);
+    /// The same, but a folder stands for all files in and below it.
+    bool ForEachBelow(const std::vector<std::string>& typed, const Action& action);
+    /// Acts on one file: restores its record, updates its status, checks the right to read, and keeps the new record.
+    bool With(const Target& target, const Action& action);
+
+    /// Call once, when the verb has run.
+    bool SaveRecords();
+
+private:
+    bool ForEach(const std::vector<Target>& targets, const Action& action);
+    FolderRecords& RecordsOf(const std::string& work);
+
+    std::map<std::string, FolderRecords, LessNoCase> folders_;
+};
+
+/// Whether the path lies in a work folder of some project.
+bool IsInProject(const std::string& path);
+
+}  // namespace orvane::cli

@@ -1,0 +1,70 @@
+#include "orvcore/projects/ProjectData.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "programs/orvane/Verb.h"
+#include "programs/orvane/Workspace.h"
+
+namespace orvane::cli {
+namespace {
+
+class CheckIn : public Verb {
+public:
+    void Describe(Syntax& syntax) override {
+        syntax.Flag("-l,--lock", keepLock_, "Keep the lock");
+        syntax.Option("-m,--message", "TEXT", message_, "The log message");
+        syntax.Option("-s,--state", "STATE", state_, "The workflow state of the new revision");
+        syntax.Operands("FILE", files_, "The files. An unchanged one gets a revision only with -s");
+    }
+
+    bool Run(Workspace& workspace) override {
+        return workspace.ForEachFile(files_, [this](const Document& document) {
+            if (!document.Permits(Right::Modify) || !document.IsAlive()) return false;
+            if (!files::IsFile(document.file.WorkFileName())) return document.Fail("there is no work file");
+            return state_.empty() && !document.file.WorkFileHasEdits() ? SkipUnchanged(document) : Store(document);
+        });
+    }
+
+private:
+    bool SkipUnchanged(const Document& document) const {
+        RCSFile& file = document.file;
+        if (keepLock_) return document.Lock() && document.Tell("unchanged");
+        if (file.IsLocked() && !Succeeded(file.SetLock(false, true))) return document.Fail("cannot be unlocked");
+        return document.Tell("unchanged");
+    }
+
+    bool Store(const Document& document) const {
+        RCSFile& file = document.file;
+        const std::string state = file.GetPrm().StateNameToAbbr(state_).value_or(state_);
+        if (!state.empty() && !MaySet(document, state)) return false;
+
+        // RCS wants a lock for the length of a check-in, whatever the project's mode.
+        const bool held = file.IsLocked();
+        if (!document.Lock()) return false;
+        const bool useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime;
+        if (Succeeded(file.CheckIn({.lock = keepLock_, .message = message_, .state = state, .useFileTime = useFileTime}))) {
+            return document.Tell("checked in as " + file.CheckedOutRevision());
+        }
+        if (!held) file.SetLock(false, true);
+        return document.Fail("cannot be checked in");
+    }
+
+    static bool MaySet(const Document& document, const std::string& state) {
+        ProjectData& project = document.file.GetProjectData();
+        if (!project.prm.StateExists(state)) return document.Fail(Concat("the project has no state '", state, "'"));
+        return state == document.file.GetNormalState() || !project.PermitSetStateAction(state, true).denied ||
+               document.Fail(Concat("you may not set the state '", state, "'"));
+    }
+
+    bool keepLock_ = false;
+    std::string message_;
+    std::string state_;
+    std::vector<std::string> files_;
+};
+
+}  // namespace
+
+std::unique_ptr<Verb> MakeCheckIn() {
+    return std::make_unique<CheckIn>();
+}
+
+}  // namespace orvane::cli

@@ -1,0 +1,87 @@
+#include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/util/PathUtils.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "programs/orvane/Verb.h"
+#include "programs/orvane/Workspace.h"
+
+namespace orvane::cli {
+namespace {
+
+class CheckOut : public Verb {
+public:
+    void Describe(Syntax& syntax) override {
+        syntax.Flag("-l,--lock", lock_, "Lock the file as well");
+        syntax.Flag("-f,--force", force_, "Discard changes that are not checked in");
+        syntax.Option("-r,--revision", "REV", revision_, "A revision number or symbolic name; by default the head");
+        syntax.Option("-o,--output", "OUT", output_, "Write to this file and leave the work file alone");
+        syntax.Operands("FILE", files_, "The files. A folder stands for all its files that are missing or out of date");
+    }
+
+    std::string_view Misuse() const override { return !output_.empty() && files_.size() > 1 ? "-o takes one file" : ""; }
+
+    bool Run(Workspace& workspace) override {
+        if (!output_.empty() && !IsSamePath(Resolve(output_), Resolve(files_.front()))) {
+            return MayOverwriteOutput(workspace) &&
+                   workspace.ForEachFile(files_, [this](const Document& document) { return ToOutput(document); });
+        }
+        return workspace.ForEachBelow(files_, [this](const Document& document) {
+            return (!document.target.named && !IsWanted(document.file)) || ToWorkFile(document);
+        });
+    }
+
+private:
+    bool IsWanted(const RCSFile& file) const {
+        if (file.Status() == RCSStatus::NotInArchive || file.Status() == RCSStatus::Deleted) return false;
+        if (lock_ || !revision_.empty() || file.Status() == RCSStatus::Unknown) return true;
+        return file.Status() == RCSStatus::New || file.Status() == RCSStatus::Updated || (force_ && file.IsModified());
+    }
+
+    bool ToWorkFile(const Document& document) const {
+        RCSFile& file = document.file;
+        if (!(revision_.empty() ? document.IsAlive() : document.IsArchived())) return false;
+        if (!document.MayDiscardWorkFile(force_) || (lock_ && !document.Lock(force_))) return false;
+
+        if (!revision_.empty()) {
+            if (!Succeeded(file.CheckOut({.revision = revision_}))) return NoSuchRevision(document);
+            return document.Tell("checked out " + revision_);
+        }
+        const bool upToDate = files::Exists(file.WorkFileName()) && !file.WorkfileIsDiff();
+        return (upToDate || document.RetrieveHead()) &&
+               document.Tell(Concat("checked out ", file.GetHeadRevNum(), lock_ ? ", locked" : ""));
+    }
+
+    /// The output may itself be a document with edits.
+    bool MayOverwriteOutput(Workspace& workspace) const {
+        const Target output{Resolve(output_), output_};
+        if (force_ || !files::IsFile(output.work) || !IsInProject(output.work)) return true;
+        return workspace.With(output, [](const Document& document) {
+            return document.file.Status() == RCSStatus::NotInArchive || document.MayDiscardWorkFile(false);
+        });
+    }
+
+    bool ToOutput(const Document& document) const {
+        RCSFile& file = document.file;
+        if (!document.IsArchived() || (lock_ && !document.Lock(force_))) return false;
+        std::string output = Resolve(output_);
+        return Succeeded(file.RetrieveTmpRevision(revision_, output, file.GetPrm().keyExpand)) || NoSuchRevision(document);
+    }
+
+    bool NoSuchRevision(const Document& document) const {
+        return document.Fail(Concat("cannot retrieve ", revision_.empty() ? "the head" : "revision ", revision_));
+    }
+
+    bool lock_ = false;
+    bool force_ = false;
+    std::string revision_;
+    std::string output_;
+    std::vector<std::string> files_;
+};
+
+}  // namespace
+
+std::unique_ptr<Verb> MakeCheckOut() {
+    return std::make_unique<CheckOut>();
+}
+
+}  // namespace orvane::cli

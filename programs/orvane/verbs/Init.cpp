@@ -1,0 +1,127 @@
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/setup/SetupContext.h"
+#include "orvcore/util/PathUtils.h"
+#include "platform/Files.h"
+#include "platform/HostPath.h"
+#include "platform/Strings.h"
+#include "programs/orvane/Terminal.h"
+#include "programs/orvane/Verb.h"
+#include "programs/orvane/Workspace.h"
+
+namespace orvane::cli {
+namespace {
+
+constexpr std::string_view DefaultRepository = "C:\\RCS";
+
+WorkingMode ModeNamed(std::string_view name) {
+    if (name == "single") return WorkingMode::SingleOwner;
+    return name == "concurrent" ? WorkingMode::ConcurrentChanges : WorkingMode::ExclusiveLocks;
+}
+
+bool HoldsRepository(const std::string& root) {
+    const std::string master = RCSSetup::GetSetupFileName(root);
+    return files::Exists(master) || files::Exists(ReplaceExtension(master, RCSSetup::FileBackupExt));
+}
+
+bool CreateRepository(const std::string& root) {
+    RCSSetup& setup = RCSSetup::NewSetup();
+    setup.repositoryRoot = root;
+    setup.environment = SetupEnvironment::MultiUser;
+    if (!setup.SaveMaster() || !RCSSetup::ReloadSetup()) return Fail("cannot create a repository in " + DisplayPath(root));
+    Print("Created the repository " + DisplayPath(root));
+    return true;
+}
+
+bool JoinRepository(const std::string& root) {
+    RCSSetup::SetSetupFileName(root);
+    const RCSSetup* setup = RCSSetup::LoadSetup(true, true);
+    if (!setup) return false;
+    setup->SaveWS();
+    Print("Joined the repository " + DisplayPath(root));
+    return true;
+}
+
+/// Makes `root` this workstation's repository. After a failure the workstation keeps the one it had.
+bool UseRepository(const std::string& root) {
+    const std::string previous = GetFolderOfPath(RCSSetup::GetSetupFileName());
+    if (RCSSetup::SetupLoaded() && IsSamePath(root, previous)) return true;
+
+    RCSSetup::FreeSetup();
+    if (HoldsRepository(root) ? JoinRepository(root) : CreateRepository(root)) return true;
+    if (previous.empty()) {
+        RCSSetup::DeleteSetupFileName();
+    } else {
+        RCSSetup::SetSetupFileName(previous);
+    }
+    return false;
+}
+
+class Init : public Verb {
+public:
+    void Describe(Syntax& syntax) override {
+        syntax.Option("--repository", "DIR", repository_,
+                      "The repository to create or join; by default the present one, or one in the Orvane home");
+        syntax.Option("--project", "NAME", project_, "The project to create or join; by default the folder's name");
+        syntax.Choice("--mode", {"single", "exclusive", "concurrent"}, mode_,
+                      "How a new project is shared; by default with exclusive locks");
+        syntax.Operand("FOLDER", folder_, "Your work folder; by default the current one", Syntax::Presence::Optional);
+    }
+
+    bool NeedsRepository() const override { return false; }
+
+    bool Run(Workspace&) override {
+        const std::string folder = Resolve(folder_);
+        if (project_.empty()) project_ = GetNameOfPath(folder);
+        if (!UseRepository(RepositoryRoot())) return false;
+        if (!files::CreateDirectory(folder)) return Fail("cannot create the folder " + folder_);
+        if (!(ProjectData::ProjectExists(project_) ? JoinProject(folder) : CreateProject(folder))) return false;
+        Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
+        return true;
+    }
+
+private:
+    std::string RepositoryRoot() const {
+        if (!repository_.empty()) return Resolve(repository_);
+        const std::string present = GetFolderOfPath(RCSSetup::GetSetupFileName());
+        return present.empty() ? std::string(DefaultRepository) : present;
+    }
+
+    bool JoinProject(const std::string& folder) const {
+        ProjectData& project = ProjectData::GetProject(project_);
+        if (!project.MayRead()) return false;
+        if (!mode_.empty() && project.prm.workingMode != ModeNamed(mode_)) {
+            return Fail(Concat("the project ", project_, " exists already, with another mode"));
+        }
+        return RCSSetup::SetLocalWorkDir(project_, {}, folder);
+    }
+
+    bool CreateProject(const std::string& folder) const {
+        ProjectPrm prm;
+        std::string admin;
+        std::string proposedRoot;
+        SetupContext::Get().GetPrjPrm(project_, folder, prm, admin, proposedRoot);
+        prm.workingMode = ModeNamed(mode_);
+        prm.unixWorkFiles = true;
+        prm.SetPrmLocallyChanged(ProjectPrm::Fields::WorkingMode);
+        prm.SetPrmLocallyChanged(ProjectPrm::Fields::UnixWorkFiles);
+
+        std::string shownAlready;
+        return ProjectData::AddSubProject(project_, folder, admin, &prm, ProjectData::SaveAllOptions, true, false,
+                                          shownAlready) ||
+               Fail("cannot create the project " + project_);
+    }
+
+    std::string repository_;
+    std::string project_;
+    std::string mode_;
+    std::string folder_ = ".";
+};
+
+}  // namespace
+
+std::unique_ptr<Verb> MakeInit() {
+    return std::make_unique<Init>();
+}
+
+}  // namespace orvane::cli

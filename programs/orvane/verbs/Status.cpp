@@ -1,0 +1,45 @@
+#include "orvcore/setup/RcsSetup.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "programs/orvane/Terminal.h"
+#include "programs/orvane/Verb.h"
+#include "programs/orvane/Workspace.h"
+
+namespace orvane::cli {
+namespace {
+
+bool Show(const Document& document) {
+    RCSFile& file = document.file;
+    if (file.Status() == RCSStatus::NotInArchive) {
+        // Without a work file it belongs to another branch, or was mistyped.
+        if (!files::Exists(file.WorkFileName())) return !document.target.named || document.Fail("no such file");
+        const bool hidden = file.GetExtensionData().IgnoreType() && !RCSSetup::TheSetup().sysParam.displayIgnoredExt;
+        if (hidden && !document.target.named) return true;
+    }
+    const bool hasHead = file.Status() != RCSStatus::NotInArchive && file.Status() != RCSStatus::Unknown;
+    Print(Concat(file.GetStatus(), "\t", hasHead ? file.GetHeadRevNum() : "", "\t", document.target.shown));
+    return true;
+}
+
+class Status : public Verb {
+public:
+    void Describe(Syntax& syntax) override {
+        syntax.Operands("PATH", paths_, "Files and folders; by default the current folder", Syntax::Presence::Optional);
+    }
+
+    bool Run(Workspace& workspace) override {
+        if (paths_.empty()) paths_ = {"."};
+        return workspace.ForEachBelow(paths_, Show);
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
+
+}  // namespace
+
+std::unique_ptr<Verb> MakeStatus() {
+    return std::make_unique<Status>();
+}
+
+}  // namespace orvane::cli
