@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "orvcore/app/OrvcoreApp.h"
 #include "orvcore/setup/RcsSetup.h"
@@ -36,6 +38,16 @@ constexpr VerbEntry Verbs[] = {
     {nullptr, "remove", "Mark files as deleted, keeping their history", MakeRemove},
 };
 
+/// The parser would read a file named "[a,b]" as a list of two. A final NUL, which no argument can hold, prevents that.
+std::string Guarded(std::string argument) {
+    return argument.starts_with('[') && argument.ends_with(']') ? argument + '\0' : argument;
+}
+
+std::string Unguarded(std::string argument) {
+    if (argument.ends_with('\0')) argument.pop_back();
+    return argument;
+}
+
 bool LoadRepository() {
     if (RCSSetup::SetupLoaded()) return true;
     if (RCSSetup::GetSetupFileName().empty()) return Fail("this workstation has no repository yet; see 'orvane init'");
@@ -68,8 +80,10 @@ ExitStatus Main(int argc, char** argv) {
         verbs.emplace(command, entry.make()).first->second->Describe(syntax);
     }
 
+    std::vector<std::string> lastFirst;
+    for (int index = argc - 1; index > 0; --index) lastFirst.push_back(Guarded(argv[index]));
     try {
-        program.parse(argc, argv);
+        program.parse(lastFirst);
     } catch (const CLI::ParseError& error) {
         return program.exit(error) == 0 ? Done : Misused;
     }
@@ -88,12 +102,12 @@ void Syntax::Flag(const std::string& names, bool& target, const std::string& hel
 }
 
 void Syntax::Option(const std::string& names, const std::string& value, std::string& target, const std::string& help) {
-    command_.add_option(names, target, help)->type_name(value);
+    command_.add_option(names, target, help)->transform(Unguarded)->type_name(value);
 }
 
 void Syntax::Option(const std::string& names, const std::string& value, std::vector<std::string>& target,
                     const std::string& help) {
-    command_.add_option(names, target, help)->type_name(value)->allow_extra_args(false);
+    command_.add_option(names, target, help)->transform(Unguarded)->type_name(value)->allow_extra_args(false);
 }
 
 void Syntax::Choice(const std::string& names, const std::vector<std::string>& choices, std::string& target,
@@ -102,17 +116,12 @@ void Syntax::Choice(const std::string& names, const std::vector<std::string>& ch
 }
 
 void Syntax::Operand(const std::string& name, std::string& target, const std::string& help, Presence presence) {
-    command_.add_option(name, target, help)->type_name("")->required(presence == Presence::Required);
+    command_.add_option(name, target, help)->transform(Unguarded)->type_name("")->required(presence == Presence::Required);
 }
 
 void Syntax::Operands(const std::string& name, std::vector<std::string>& target, const std::string& help,
                       Presence presence) {
-    // One at a time: as a list, a file named "[a,b]" would be taken for two.
-    command_.add_option(name, help)
-        ->expected(1, CLI::detail::expected_max_vector_size)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->each([&target](const std::string& operand) { target.push_back(operand); })
-        ->required(presence == Presence::Required);
+    command_.add_option(name, target, help)->transform(Unguarded)->type_name("")->required(presence == Presence::Required);
 }
 
 }  // namespace orvane::cli

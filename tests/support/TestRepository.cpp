@@ -17,6 +17,8 @@
 namespace orvane::test {
 namespace {
 
+int loads = 0;
+
 /// Skips the pauses of a change to the set of projects, without moving the clock that the test sees.
 class NoWaiting : public Clock {
 public:
@@ -53,6 +55,7 @@ ProjectData& Define(const std::string& name, const std::string& repositoryRoot, 
                              ? ProjectData::AddSubProject(name, workRoot, admin, &prm, all, true, false, error)
                              : ProjectData::AddAltProject(name, repositoryRoot, workRoot, admin, &prm, all, true);
     EXPECT_TRUE(defined && RCSSetup::ReloadSetup()) << "cannot define the project " << name << ": " << error;
+    ++loads;
     return ProjectData::GetProject(name);
 }
 
@@ -90,7 +93,12 @@ void TestRepository::ActAs(const std::string& user) {
     if (RCSSetup::GetSetupFileName().empty()) RCSSetup::SetSetupFileName(Root());
     RCSSetup::SetLastServerState(true);
     COrvcoreApp::InitInstance();
+    ++loads;
     if (ProjectData::ProjectExists(ProjectName)) files::CreateDirectory(WorkRoot);
+}
+
+int TestRepository::Loads() {
+    return loads;
 }
 
 void TestRepository::Restart() {

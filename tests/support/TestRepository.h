@@ -48,6 +48,9 @@ public:
     /// Fails the test when an expectation in there fails.
     void InAnotherProcess(const std::string& user, const std::function<void()>& act);
 
+    /// Grows whenever this class loads the setup, and so ends the projects that were loaded before.
+    static int Loads();
+
     const std::string& User() const { return user_; }
     /// The host path of a user's Orvane home.
     std::string Home(const std::string& user) const { return HostPath("homes/" + user); }

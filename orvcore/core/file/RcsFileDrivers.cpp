@@ -82,6 +82,7 @@ OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
     request.message = message;
     request.state = state;
 
+    const std::string previous = head_.revision;
     const OperationReturnState result = CheckInWorkFile(request, newArchive);
     InvalidateStatus();
     if (!Succeeded(result)) {
@@ -91,7 +92,9 @@ OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
     if (makesHead) {
         GetRcsStatus(false);
         // Without the lock, another user's revision may be on top already.
-        AdoptWorkFileAsHead(head_.author == actions_->GetUserName(), request.lock);
+        const bool overtaken = head_.author != actions_->GetUserName();
+        if (overtaken && CompareRevNum(GetNextRev(previous), head_.revision) < 0) SetCoNum(GetNextRev(previous));
+        AdoptWorkFileAsHead(!overtaken, request.lock);
     }
     SetWorkFileRwMode(false, true);
     return result;
