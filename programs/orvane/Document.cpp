@@ -37,7 +37,8 @@ bool Document::IsArchived() const {
 }
 
 bool Document::IsAlive() const {
-    return IsArchived() && (file.Status() != RCSStatus::Deleted || Fail(file.GetStatus() + "; 'orvane add' restores it"));
+    return IsArchived() &&
+           (file.Status() != RCSStatus::Deleted || Fail(file.GetStatus() + "; 'orvane add' restores it"));
 }
 
 bool Document::IsNotBlocked() const {

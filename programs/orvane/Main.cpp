@@ -1,10 +1,11 @@
 // The command-line host: parses the arguments, starts the library and runs one verb.
 
-#include <CLI/CLI.hpp>
 #include <exception>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "orvcore/app/OrvcoreApp.h"
 #include "orvcore/setup/RcsSetup.h"
@@ -116,12 +117,18 @@ void Syntax::Choice(const std::string& names, const std::vector<std::string>& ch
 }
 
 void Syntax::Operand(const std::string& name, std::string& target, const std::string& help, Presence presence) {
-    command_.add_option(name, target, help)->transform(Unguarded)->type_name("")->required(presence == Presence::Required);
+    command_.add_option(name, target, help)
+        ->transform(Unguarded)
+        ->type_name("")
+        ->required(presence == Presence::Required);
 }
 
 void Syntax::Operands(const std::string& name, std::vector<std::string>& target, const std::string& help,
                       Presence presence) {
-    command_.add_option(name, target, help)->transform(Unguarded)->type_name("")->required(presence == Presence::Required);
+    command_.add_option(name, target, help)
+        ->transform(Unguarded)
+        ->type_name("")
+        ->required(presence == Presence::Required);
 }
 
 }  // namespace orvane::cli

@@ -55,7 +55,8 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
     const bool hasLinks =
         ProjectData::LookupByWorkRoot(folder.work).project.prm.WorkFileMethod == WorkFileHandling::ShadowLink;
     for (const files::Entry& entry : Entries(folder.work, listing)) {
-        if (entry.isFolder && (entry.isLink || IsOrvanesOwn(JoinPath(folder.work, entry.name), archiveFolder))) continue;
+        if (entry.isFolder && (entry.isLink || IsOrvanesOwn(JoinPath(folder.work, entry.name), archiveFolder)))
+            continue;
         if (hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
         if (Contains(entry.name, "\\")) {
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": a name cannot hold a backslash");
@@ -72,7 +73,8 @@ void AddArchiveEntries(const std::string& archiveFolder, Listing& listing) {
         if (!entry.isFolder && RCSFile::IsRCSName(JoinPath(archiveFolder, entry.name))) {
             listing.files.insert(entry.name.substr(0, entry.name.size() - RCSSetup::SuffixLength()));
         }
-        const bool mirrorsWorkFolder = setup.repLocation == RepLocation::Central && !Contains(entry.name, sideFolderMark);
+        const bool mirrorsWorkFolder =
+            setup.repLocation == RepLocation::Central && !Contains(entry.name, sideFolderMark);
         if (entry.isFolder && !entry.isLink && mirrorsWorkFolder) listing.folders.insert(entry.name);
     }
 }

@@ -1,13 +1,13 @@
 #include "programs/orvane/Terminal.h"
 
-#include <fmt/format.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <utility>
+
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include "platform/Strings.h"
 

@@ -23,7 +23,8 @@ bool OwnsItsArchive(const Document& document) {
     const std::string archive = Resolve(file.RcsFileName());
     if (GetNameOfPath(archive) == GetNameOfPath(file.RcsFileName())) return true;
 
-    const std::string owner = GetNameOfPath(Resolve(JoinPath(file.WorkFilePath(), GetNameOfPath(RCSFile::GetWorkName(archive)))));
+    const std::string owner =
+        GetNameOfPath(Resolve(JoinPath(file.WorkFilePath(), GetNameOfPath(RCSFile::GetWorkName(archive)))));
     return owner == file.TitleName() || !files::Exists(file.WorkFileName()) ||
            document.Fail(Concat("differs from ", owner, " only in letter case"));
 }

@@ -116,7 +116,8 @@ void Workstation::Branch(std::string_view branch, const std::vector<std::string>
 
 void Workstation::Switch(std::string_view branch) {
     Sit();
-    EXPECT_TRUE(ProjectData::SetBranch(TestRepository::ProjectName, branch.empty() ? ProjectData::GetTrunkName() : branch));
+    EXPECT_TRUE(
+        ProjectData::SetBranch(TestRepository::ProjectName, branch.empty() ? ProjectData::GetTrunkName() : branch));
 }
 
 RunnerLog::RunnerLog()

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <gmock/gmock.h>
 
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/util/CStrMap.h"

@@ -41,7 +41,8 @@ private:
         const bool held = file.IsLocked();
         if (!document.Lock()) return false;
         const bool useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime;
-        if (Succeeded(file.CheckIn({.lock = keepLock_, .message = message_, .state = state, .useFileTime = useFileTime}))) {
+        if (Succeeded(
+                file.CheckIn({.lock = keepLock_, .message = message_, .state = state, .useFileTime = useFileTime}))) {
             return document.Tell("checked in as " + file.CheckedOutRevision());
         }
         if (!held) file.SetLock(false, true);

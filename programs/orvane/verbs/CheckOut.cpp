@@ -18,7 +18,9 @@ public:
         syntax.Operands("FILE", files_, "The files. A folder stands for all its files that are missing or out of date");
     }
 
-    std::string_view Misuse() const override { return !output_.empty() && files_.size() > 1 ? "-o takes one file" : ""; }
+    std::string_view Misuse() const override {
+        return !output_.empty() && files_.size() > 1 ? "-o takes one file" : "";
+    }
 
     bool Run(Workspace& workspace) override {
         if (!output_.empty() && !IsSamePath(Resolve(output_), Resolve(files_.front()))) {
@@ -64,7 +66,8 @@ private:
         RCSFile& file = document.file;
         if (!document.IsArchived() || (lock_ && !document.Lock(force_))) return false;
         std::string output = Resolve(output_);
-        return Succeeded(file.RetrieveTmpRevision(revision_, output, file.GetPrm().keyExpand)) || NoSuchRevision(document);
+        return Succeeded(file.RetrieveTmpRevision(revision_, output, file.GetPrm().keyExpand)) ||
+               NoSuchRevision(document);
     }
 
     bool NoSuchRevision(const Document& document) const {

@@ -28,7 +28,8 @@ bool CreateRepository(const std::string& root) {
     RCSSetup& setup = RCSSetup::NewSetup();
     setup.repositoryRoot = root;
     setup.environment = SetupEnvironment::MultiUser;
-    if (!setup.SaveMaster() || !RCSSetup::ReloadSetup()) return Fail("cannot create a repository in " + DisplayPath(root));
+    if (!setup.SaveMaster() || !RCSSetup::ReloadSetup())
+        return Fail("cannot create a repository in " + DisplayPath(root));
     Print("Created the repository " + DisplayPath(root));
     return true;
 }

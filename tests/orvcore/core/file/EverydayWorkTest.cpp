@@ -126,7 +126,7 @@ TEST_F(EverydayWork, AQuickLockNeverTakesTheDocumentsOwnBlanksForASlot) {
     ann.Add("plan.txt", "\r\n" + indented + indented);
     Command withoutSlots;
     withoutSlots.program = "rcs";
-    withoutSlots.arguments = {"-q", "-t-\n" + indented, OnHost(Archive("plan.txt"))};
+    withoutSlots.arguments = {"-q", "-t-Title\n" + indented, OnHost(Archive("plan.txt"))};
     ASSERT_TRUE(RunProgram(withoutSlots).Succeeded());
 
     ann.Lock("plan.txt");
@@ -201,7 +201,8 @@ TEST_F(EverydayWork, UnixWorkFilesStayLfAndLeaveTheUsersBackupAlone) {
 }
 
 TEST_F(EverydayWork, Utf16TextIsNeverConverted) {
-    const std::string utf16 = "\xFF\xFE" "a\0\r\0\n\0\r\n\n\0"s;
+    const std::string utf16 = "\xFF\xFE"
+                              "a\0\r\0\n\0\r\n\n\0"s;
     for (const bool unixWorkFiles : {false, true}) {
         Configure([&](ProjectPrm& prm) { prm.unixWorkFiles = unixWorkFiles; });
         const std::string name = unixWorkFiles ? "unix.txt" : "dos.txt";
