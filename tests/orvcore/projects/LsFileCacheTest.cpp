@@ -1,0 +1,151 @@
+#include "orvcore/projects/LsFileCache.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "orvcore/projects/ProjectPrm.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
+#include "tests/support/TestClock.h"
+#include "tests/support/TestHome.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+class ListingCache : public testing::Test {
+protected:
+    ListingCache() {
+        clock.StopAt(1'700'000'000);
+        Write("a.txt", 100);
+        Write("b.txt", 200);
+    }
+
+    static void Write(const std::string& name, std::time_t time) {
+        Put("C:\\Docs\\" + name, "text");
+        ASSERT_TRUE(files::SetModifiedTime("C:\\Docs\\" + name, time));
+    }
+    std::time_t TimeOf(std::string_view name) { return cache.LookupEx("C:\\Docs", name); }
+
+    TestHome home;
+    TestClock clock;
+    ProjectPrm prm;
+    WinFsLsFileCache cache{prm, 5};
+};
+
+TEST_F(ListingCache, OneListingServesTheFolderUnderAnySpelling) {
+    Write("Sub\\c.txt", 300);
+    EXPECT_EQ(cache.Lookup("C:\\Docs", "a.txt"), LsFileCache::CannotTell);
+    EXPECT_EQ(TimeOf("a.txt"), 100);
+
+    Write("b.txt", 201);
+    EXPECT_EQ(cache.LookupEx("c:/DOCS", "B.TXT"), 200);
+    EXPECT_EQ(TimeOf("missing.txt"), LsFileCache::NoSuchFile);
+    EXPECT_EQ(TimeOf("Sub"), LsFileCache::NoSuchFile);
+}
+
+TEST_F(ListingCache, AListingExpiresWhicheverWayTheClockMoves) {
+    TimeOf("a.txt");
+    Write("a.txt", 101);
+    clock.Advance(4s);
+    EXPECT_EQ(TimeOf("a.txt"), 100);
+    clock.Advance(1s);
+    EXPECT_EQ(TimeOf("a.txt"), 101);
+
+    clock.Advance(-5s);
+    EXPECT_TRUE(cache.InfoExpired("C:\\Docs"));
+    cache.ValidateAll();
+    EXPECT_FALSE(cache.InfoExpired("C:\\Docs"));
+}
+
+TEST_F(ListingCache, WithoutATimeoutEveryAnswerIsFresh) {
+    cache.SetTimeout(0);
+    EXPECT_EQ(TimeOf("a.txt"), 100);
+    Write("a.txt", 101);
+    EXPECT_EQ(TimeOf("a.txt"), 101);
+}
+
+TEST_F(ListingCache, InvalidatingAFileSparesItsNeighbours) {
+    TimeOf("a.txt");
+    Write("b.txt", 201);
+
+    cache.InvalidateFile("C:/Docs/A.txt", false);
+    EXPECT_EQ(TimeOf("a.txt"), LsFileCache::AskTheFile);
+    cache.InvalidateFile("C:\\Docs\\a.txt", true);
+    EXPECT_EQ(TimeOf("a.txt"), LsFileCache::NoSuchFile);
+    EXPECT_EQ(TimeOf("b.txt"), 200);
+
+    cache.InvalidateDirOfFile("C:\\Docs\\a.txt");
+    EXPECT_EQ(TimeOf("b.txt"), 201);
+}
+
+TEST_F(ListingCache, InvalidationsThatWereIgnoredAreMadeUpFor) {
+    TimeOf("a.txt");
+    cache.SetMayInvalidate(false);
+    Write("a.txt", 101);
+    cache.InvalidateFile("C:\\Docs\\a.txt", false);
+    cache.InvalidateDir("C:\\Docs");
+    EXPECT_EQ(TimeOf("a.txt"), 100);
+
+    cache.SetMayInvalidate(true);
+    EXPECT_EQ(TimeOf("a.txt"), 101);
+}
+
+TEST_F(ListingCache, OnlyAMissingFolderCountsAsEmpty) {
+    EXPECT_EQ(cache.LookupEx("C:\\Missing", "a.txt"), LsFileCache::NoSuchFile);
+    EXPECT_EQ(cache.LookupEx("\\\\offline\\share", "a.txt"), LsFileCache::CannotTell);
+
+    // A link to itself cannot be listed even by root.
+    const std::string loop = OnHost("C:\\Loop");
+    std::filesystem::create_symlink(loop, loop);
+    EXPECT_EQ(cache.LookupEx("C:\\Loop", "a.txt"), LsFileCache::CannotTell);
+
+    std::filesystem::remove(loop);
+    std::filesystem::create_symlink(OnHost("C:\\Docs"), loop);
+    EXPECT_EQ(cache.LookupEx("C:\\Loop", "a.txt"), 100);
+}
+
+TEST_F(ListingCache, NamesThatDifferOnlyInCaseDoNotBorrowEachOthersTime) {
+    std::ofstream(OnHost("C:\\Docs") + "/A.TXT") << "another";
+    EXPECT_EQ(TimeOf("a.txt"), LsFileCache::AskTheFile);
+    EXPECT_EQ(TimeOf("b.txt"), 200);
+}
+
+TEST_F(ListingCache, HalfAListingDoesNotServe) {
+    struct BrokenOff : LsFileCache {
+        using LsFileCache::LsFileCache;
+        bool Recalculate(std::string_view folder, bool, const ListingCallback&, bool) override {
+            Add(Init(folder, true), "a.txt", 100);
+            return false;
+        }
+    } server(prm);
+
+    EXPECT_EQ(server.LookupEx("docs", "b.txt"), LsFileCache::CannotTell);
+    EXPECT_EQ(server.LookupEx("docs", "b.txt"), LsFileCache::CannotTell);
+}
+
+TEST_F(ListingCache, TheNullCacheAnswersByItsStaticType) {
+    NullLsFileCache null(prm);
+    EXPECT_EQ(null.LookupEx("C:\\Docs", "a.txt"), LsFileCache::AskTheFile);
+    EXPECT_EQ(static_cast<LsFileCache&>(null).LookupEx("C:\\Docs", "a.txt"), LsFileCache::CannotTell);
+}
+
+TEST_F(ListingCache, TracesOnRequest) {
+    const std::string log = "C:\\temp\\cashlog.txt";
+    Put(log, "last week");
+    ProductKey(Hive::User).SetBool("CashLogAllEvents", true);
+    LsFileCache::InitStaticData();
+    TimeOf("b.txt");
+    LsFileCache::cashAllEvents = false;
+
+    EXPECT_THAT(Content(log), testing::StartsWith("Begin Finding:\r\n C:\\Docs\\b.txt : time: "));
+    EXPECT_THAT(Content(log), HasSubstr("Add: a.txt - 100\r\n"));
+    EXPECT_THAT(Content(log), HasSubstr("(200)"));
+}
+
+}  // namespace
+}  // namespace orvane::test
