@@ -1,8 +1,10 @@
 #include "programs/orvane/Document.h"
 
 #include "orvcore/projects/ProjectData.h"
+#include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
 #include "programs/orvane/Terminal.h"
 
 namespace orvane::cli {
@@ -49,33 +51,51 @@ bool Document::MayDiscardWorkFile(bool force) const {
     return force || !file.WorkFileHasEdits() || Fail("has changes that are not checked in; -f discards them");
 }
 
+bool Document::CanCatchUp(bool force) const {
+    if (force || ComesFromHead(file) || !file.WorkFileHasEdits()) return true;
+    return Fail(Concat("has changes, but revision ", file.GetHeadRevNum(),
+                       " is newer than what they were made to; merge them, or discard them with 'checkout -f'"));
+}
+
 bool Document::Lock(bool force) const {
     if (!Permits(Right::Modify) || !IsAlive() || !IsNotBlocked()) return false;
-    const auto canCatchUp = [&] {
-        if (force || ComesFromHead(file) || !file.WorkFileHasEdits()) return true;
-        return Fail(Concat("has changes, but revision ", file.GetHeadRevNum(),
-                           " is newer than what they were made to; merge them, or discard them with 'checkout -f'"));
-    };
+    const auto needsHead = [&] { return !ComesFromHead(file) || !files::Exists(file.WorkFileName()); };
 
     if (!file.IsLocked()) {
-        if (!canCatchUp()) return false;
+        if (!CanCatchUp(force)) return false;
+        // CVS locks only what is checked out.
+        if (file.IsCvsRepository() && needsHead() && !RetrieveHead()) return false;
         const bool locked = Succeeded(file.SetLock(true, false));
         file.UpdateStatus(false);
         if (!locked) return IsNotBlocked() && Fail("cannot be locked");
     }
     // Only now can the head no longer move.
-    if (!IsAlive() || !canCatchUp()) {
+    if (!IsAlive() || !CanCatchUp(force)) {
         file.SetLock(false, true);
         return false;
     }
-    if (!ComesFromHead(file) || !files::Exists(file.WorkFileName())) return RetrieveHead();
+    if (needsHead()) return RetrieveHead() && IsNotBlocked();
     file.SetWorkFileRwMode(false, false);
     return true;
 }
 
+bool Document::TracksLocks() const {
+    return !file.IsCvsRepository() || file.GetWorkingMode() != WorkingMode::ConcurrentChanges;
+}
+
+bool Document::Replace(std::string_view revision) const {
+    // CVS would merge what is there, so that has to go first; but not for a revision that cannot be had.
+    if (file.IsCvsRepository() && file.WorkfileIsDiff()) {
+        const Scratch trial = Scratch::NewFile("rev");
+        if (!Succeeded(file.RetrieveRevision(revision, trial.Path())) || !ForceDeleteFile(file.WorkFileName()))
+            return false;
+    }
+    return Succeeded(file.CheckOut({.revision = revision}));
+}
+
 bool Document::RetrieveHead() const {
     // A project that keeps no work files would take a checked-out one away again.
-    const bool retrieved = Succeeded(file.CheckOut()) && Succeeded(file.EnsureRetrieveHeadRevision());
+    const bool retrieved = Replace({}) && Succeeded(file.EnsureRetrieveHeadRevision());
     return retrieved || Fail("cannot be retrieved");
 }
 

@@ -28,13 +28,18 @@ struct Document {
     bool IsNotBlocked() const;
     /// Whether the work file can go without loss, or the user has said that it may.
     bool MayDiscardWorkFile(bool force) const;
+    /// Whether the work file comes from the head, or can be replaced by it.
+    bool CanCatchUp(bool force) const;
 
     /// Takes the lock, unless the user has it, and makes sure that the work file comes from the locked head: a check-in
     /// would otherwise undo the revisions between the two. An older work file is replaced. If it holds edits, that
     /// needs `force`; without, the lock is released.
     bool Lock(bool force = false) const;
-    /// Replaces the work file by the head.
+    /// Replaces the work file by the head, or by another revision. Only the first says why it fails.
     bool RetrieveHead() const;
+    bool Replace(std::string_view revision) const;
+    /// Whether a lock shows in the status. CVS, with concurrent changes, neither reports locks nor wants one.
+    bool TracksLocks() const;
 };
 
 }  // namespace orvane::cli

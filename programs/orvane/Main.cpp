@@ -10,6 +10,7 @@
 #include "orvcore/app/OrvcoreApp.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "platform/Host.h"
+#include "programs/orvane/Cvs.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -59,6 +60,7 @@ bool LoadRepository() {
 bool Run(Verb& verb) {
     host::SetIdentity({.commandLine = "orvane.exe"});
     const Terminal terminal;
+    const TerminalLogins logins;
     const COrvcoreApp library;
     if (verb.NeedsRepository() && !LoadRepository()) return false;
 

@@ -13,6 +13,7 @@
 #include "platform/Host.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
+#include "programs/orvane/Cvs.h"
 #include "programs/orvane/Terminal.h"
 
 namespace orvane::cli {
@@ -57,6 +58,7 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
     for (const files::Entry& entry : Entries(folder.work, listing)) {
         if (entry.isFolder && (entry.isLink || IsOrvanesOwn(JoinPath(folder.work, entry.name), archiveFolder)))
             continue;
+        if (IsCvsOwn(entry.name) && IsInCvsProject(folder.work)) continue;
         if (hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
         if (Contains(entry.name, "\\")) {
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": a name cannot hold a backslash");
@@ -79,6 +81,15 @@ void AddArchiveEntries(const std::string& archiveFolder, Listing& listing) {
     }
 }
 
+void AddCvsEntries(const std::string& folder, Listing& listing) {
+    std::vector<std::string> paths;
+    listing.complete &= ListCvsFolder(folder, paths);
+    for (const std::string& path : paths) {
+        const std::size_t separator = path.find('\\');
+        (separator == std::string::npos ? listing.files : listing.folders).insert(path.substr(0, separator));
+    }
+}
+
 bool HasLocalArchives(const std::string& workFolder) {
     return ProjectData::LookupByWorkRoot(workFolder).project.prm.IsRawRcsRepository();
 }
@@ -93,6 +104,8 @@ std::string Resolve(std::string_view typed) {
 
 bool IsWorkFolder(const std::string& path) {
     if (const std::optional<files::Info> info = files::Examine(path)) return info->isFolder;
+    if (IsInCvsProject(path))
+        return IsSamePath(path, ProjectData::LookupByWorkRoot(path).project.WorkstationWorkRoot());
     return HasLocalArchives(path) && files::IsFolder(ArchiveFolderOf(path));
 }
 
@@ -101,6 +114,7 @@ bool ListFolder(const Target& folder, std::vector<Target>& targets) {
     Listing listing;
     AddWorkEntries(folder, archiveFolder, listing);
     if (HasLocalArchives(folder.work)) AddArchiveEntries(archiveFolder, listing);
+    if (IsInCvsProject(folder.work)) AddCvsEntries(folder.work, listing);
 
     const auto below = [&folder](const std::string& name) {
         return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};

@@ -7,13 +7,15 @@
 #include "platform/HostPath.h"
 #include "platform/Progress.h"
 #include "platform/Strings.h"
+#include "programs/orvane/Cvs.h"
 #include "programs/orvane/Terminal.h"
 
 namespace orvane::cli {
 namespace {
 
 bool BelongsToProject(const Target& target) {
-    return IsInProject(target.work) || Fail(target.shown + ": not in a work folder of any project; see 'orvane init'");
+    if (IsInProject(target.work)) return EnsureCheckedOut(target.work);
+    return Fail(target.shown + ": not in a work folder of any project; see 'orvane init'");
 }
 
 /// The repository ignores letter case and this file system does not, so two work files can lead to one archive.
@@ -77,7 +79,9 @@ bool Workspace::With(const Target& target, const Action& action) {
     if (!file->IsFileNameValid(true)) return document.Fail("its path is too long");
 
     // For one file, asking it is quicker than listing its folder.
-    file->UpdateStatus(!target.named);
+    // A listing of CVS does not show that a lock has come or gone.
+    const bool hasUnlistedLock = file->IsCvsRepository() && file->GetWorkingMode() != WorkingMode::ConcurrentChanges;
+    file->UpdateStatus(!target.named && !hasUnlistedLock);
     if (!document.Permits(Right::Read) || (target.named && !OwnsItsArchive(document))) return false;
     const bool done = action(document);
 

@@ -99,6 +99,8 @@ public:
 
     /// Records the work file as merged with the head, in a repository that keeps track of that itself.
     virtual bool SetMerged() { return true; }
+    /// The revision that such a repository has on record for the work file; empty for none.
+    virtual std::string GetRecordedRevision() { return {}; }
 
     /// The quick lock: writes or blanks the current user's entry in the archive's list of locks, in place.
     /// False when that cannot be done safely; nothing has changed then, and `SetLock` has to do the work.

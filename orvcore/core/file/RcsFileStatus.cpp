@@ -117,6 +117,8 @@ void RCSFile::CompareWithHead(std::time_t workTime) {
 }
 
 RCSStatus RCSFile::StatusOfDifferingFile() {
+    // CVS checks files out and updates them without this object, and remembers what it did.
+    if (const std::string recorded = actions_->GetRecordedRevision(); !recorded.empty()) SetCoNum(recorded);
     if (IsLocked()) return RCSStatus::Modified;
     if (!Verify(IsAlive(archiveStatus_))) return RCSStatus::Unknown;
 

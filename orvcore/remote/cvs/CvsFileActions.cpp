@@ -93,7 +93,11 @@ std::time_t CvsFileActions::GetArchiveTime() {
         time = files::ModifiedTime(LocalArchive());
     } else {
         const auto [folder, name] = SplitPath(ToBackslashes(GetWorkName()));
-        if (GetFileCache().Lookup(folder, name) == LsFileCache::AskTheFile) GetFileCache().InvalidateDir(folder);
+        if (GetFileCache().Lookup(folder, name) == LsFileCache::AskTheFile) {
+            // An archive that was there is there still; only a listing can tell that of any other.
+            if (!Owner().GetHeadRevNum().empty()) return ArchiveTime::MustBeRead;
+            GetFileCache().InvalidateDir(folder);
+        }
         time = GetFileCache().LookupEx(folder, name);
     }
     return time == LsFileCache::AskTheFile || (time > 0 && headMayHaveChanged_) ? ArchiveTime::MustBeRead : time;
@@ -131,8 +135,14 @@ OperationReturnState CvsFileActions::CheckOut(const CheckOutRequest& request) {
     const std::string_view named = request.revision.empty() ? GetBranch() : request.revision;
     const std::string revision =
         named.empty() ? std::string(Absent) : Concat(named.starts_with('-') ? "" : "-r", named);
-    return RunCvs({"update", GetWorkFileName(), revision,
-                   std::string(request.outFile.empty() ? Absent : request.outFile), Owner().IsBinary() ? "Y" : "N"});
+    const bool toWorkFile = request.outFile.empty();
+    const bool endsEdit = toWorkFile && Owner().IsLocked() && !files::Exists(GetWorkName());
+    const OperationReturnState result =
+        RunCvs({"update", GetWorkFileName(), revision, std::string(toWorkFile ? Absent : request.outFile),
+                Owner().IsBinary() ? "Y" : "N"});
+    // CVS takes a file that it checks out afresh for one that nobody is editing.
+    if (endsEdit && Succeeded(result)) Verify(GetCvsUtils().DoLock(GetWorkName(), true));
+    return result;
 }
 
 OperationReturnState CvsFileActions::CheckIn(const CheckInRequest& request, bool newArchive) {
@@ -216,6 +226,12 @@ OperationReturnState CvsFileActions::RequestStatus(std::string_view mailslot) {
 
 bool CvsFileActions::DeleteArchive() {
     return !IsLocal() || ForceDeleteFile(LocalArchive());
+}
+
+std::string CvsFileActions::GetRecordedRevision() {
+    const cvs::Entries entries(WorkFolder());
+    const cvs::Entry* const entry = entries.Find(GetNameOfPath(GetWorkName()));
+    return entry == nullptr || entry->IsAdded() || entry->IsRemoved() ? "" : entry->revision;
 }
 
 bool CvsFileActions::SetMerged() {

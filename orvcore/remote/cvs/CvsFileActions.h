@@ -51,6 +51,7 @@ public:
 
     /// Brings CVS's record of the work file up to the head, and keeps the file's content.
     bool SetMerged() override;
+    std::string GetRecordedRevision() override;
 
 private:
     CvsUtils& GetCvsUtils() const;

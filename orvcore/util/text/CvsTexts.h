@@ -54,8 +54,8 @@ inline constexpr TextEntry SelectThirdPartyProgram{3216, "Please select the thir
 inline constexpr TextEntry CvsVersionUnknown{3217, "Unable to retrieve CVS server version number.\n\nReason: %1"};
 inline constexpr TextEntry InvalidCvsHostOrModule{9800,
                                                   "Neither the host nor a part of the module may be \".\" or \"..\"."};
-inline constexpr TextEntry CvsFileOnAnotherLine{9801,
-                                                "'%1' was checked out from another branch or revision.\nPlease check "
-                                                "it out again, which keeps your changes, before you check it in."};
+inline constexpr TextEntry CvsFileOnAnotherLine{
+    9801,
+    "'%1' was checked out from another branch or revision.\nPlease merge it with the head before you check it in."};
 
 }  // namespace orvane::Text

@@ -45,6 +45,8 @@ private:
         if (!document.Permits(Right::Create)) return false;
         if (!file.WorkFileHasEdits()) {
             if (!Succeeded(file.SoftDelete(false, message_))) return document.Fail("cannot be restored");
+        } else if (file.IsCvsRepository()) {
+            return Create(document);
         } else if (!Succeeded(file.SetLock(true, false))) {
             return document.Fail("cannot be locked");
         } else if (!Succeeded(file.CheckIn({.message = message_}))) {

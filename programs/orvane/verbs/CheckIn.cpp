@@ -39,18 +39,19 @@ private:
 
         // RCS wants a lock for the length of a check-in, whatever the project's mode.
         const bool held = file.IsLocked();
-        if (!document.Lock()) return false;
+        if (document.TracksLocks() ? !document.Lock() : !document.CanCatchUp(false)) return false;
         const bool useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime;
         if (Succeeded(
                 file.CheckIn({.lock = keepLock_, .message = message_, .state = state, .useFileTime = useFileTime}))) {
             return document.Tell("checked in as " + file.CheckedOutRevision());
         }
-        if (!held) file.SetLock(false, true);
+        if (!held && document.TracksLocks()) file.SetLock(false, true);
         return document.Fail("cannot be checked in");
     }
 
     static bool MaySet(const Document& document, const std::string& state) {
         ProjectData& project = document.file.GetProjectData();
+        if (project.prm.IsCvsRepository()) return document.Fail("a check-in to CVS cannot set a state");
         if (!project.prm.StateExists(state)) return document.Fail(Concat("the project has no state '", state, "'"));
         return state == document.file.GetNormalState() || !project.PermitSetStateAction(state, true).denied ||
                document.Fail(Concat("you may not set the state '", state, "'"));

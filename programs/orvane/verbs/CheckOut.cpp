@@ -45,10 +45,11 @@ private:
         if (!document.MayDiscardWorkFile(force_) || (lock_ && !document.Lock(force_))) return false;
 
         if (!revision_.empty()) {
-            if (!Succeeded(file.CheckOut({.revision = revision_}))) return NoSuchRevision(document);
+            if (!document.Replace(revision_)) return NoSuchRevision(document);
             return document.Tell("checked out " + revision_);
         }
-        const bool upToDate = files::Exists(file.WorkFileName()) && !file.WorkfileIsDiff();
+        // CVS may still hold a file with the head's text to a revision that was named before.
+        const bool upToDate = files::Exists(file.WorkFileName()) && !file.WorkfileIsDiff() && !file.IsCvsRepository();
         return (upToDate || document.RetrieveHead()) &&
                document.Tell(Concat("checked out ", file.GetHeadRevNum(), lock_ ? ", locked" : ""));
     }

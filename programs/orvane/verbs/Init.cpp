@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
+#include "programs/orvane/Cvs.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -72,7 +73,7 @@ public:
     bool NeedsRepository() const override { return false; }
 
     bool Run(Workspace&) override {
-        const std::string folder = Resolve(folder_);
+        std::string folder = Resolve(folder_);
         if (project_.empty()) project_ = GetNameOfPath(folder);
         if (!UseRepository(RepositoryRoot())) return false;
         if (!files::CreateDirectory(folder)) return Fail("cannot create the folder " + folder_);
@@ -88,13 +89,15 @@ private:
         return present.empty() ? std::string(DefaultRepository) : present;
     }
 
-    bool JoinProject(const std::string& folder) const {
+    /// The work folder of a CVS project is named after its module, so `folder` may become one below it.
+    bool JoinProject(std::string& folder) const {
         ProjectData& project = ProjectData::GetProject(project_);
         if (!project.MayRead()) return false;
         if (!mode_.empty() && project.prm.workingMode != ModeNamed(mode_)) {
             return Fail(Concat("the project ", project_, " exists already, with another mode"));
         }
-        return RCSSetup::SetLocalWorkDir(project_, {}, folder);
+        if (project.prm.IsCvsRepository()) folder = ToBackslashes(project.prm.cvs.AdjustWorkRoot(folder));
+        return RCSSetup::SetLocalWorkDir(project_, {}, folder) && EnsureCheckedOut(folder);
     }
 
     bool CreateProject(const std::string& folder) const {

@@ -8,7 +8,7 @@ namespace {
 bool Release(const Document& document) {
     RCSFile& file = document.file;
     if (!document.IsAlive()) return false;
-    if (file.LockState() == RCSLockState::NotLocked) return document.Tell("not locked");
+    if (file.LockState() == RCSLockState::NotLocked && document.TracksLocks()) return document.Tell("not locked");
 
     const std::string other = file.GetLocker();
     if (!file.GetProjectData().HasPermission(Right::BreakLock) && !document.IsNotBlocked()) return false;

@@ -1,0 +1,72 @@
+// The verbs of `orvane` in a CVS project.
+
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "tests/orvcore/remote/cvs/CvsProjectFixture.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::HasSubstr;
+
+class CvsHost : public CvsProject {
+protected:
+    /// All that the program writes when `name` runs it in their work folder, and "FAILED" unless it succeeds.
+    std::string Orvane(const std::string& name, std::vector<std::string> arguments) const {
+        const ProcessResult result =
+            RunProgram({.program = ORVANE_BIN_DIR "/orvane",
+                        .arguments = std::move(arguments),
+                        .folder = At(name),
+                        .environment = {{"ORVANE_HOME", repository.Home(name)}, {"LOGNAME", name}},
+                        .errorsToOutput = true});
+        return result.output + (result.Succeeded() ? "" : "FAILED");
+    }
+
+    /// A path in a user's work folder that holds at every workstation.
+    std::string At(const std::string& name, std::string_view relative = {}) const {
+        return JoinPath(repository.Path("homes\\" + name + "\\drive_c\\Work\\mod"), relative);
+    }
+
+    /// Gives joe a login and an empty work folder.
+    void SetUp() override {
+        CvsProject::SetUp();
+        repository.ActAs("joe");
+        server.RememberLogin("joe");
+        files::CreateDirectory(Work());
+        repository.ActAs("ann");
+    }
+};
+
+TEST_F(CvsHost, TwoUsersTakeTurnsWithLocks) {
+    Put(At("ann", "plan.txt"), "one\r\n");
+    EXPECT_EQ(Orvane("ann", {"add", "."}), "plan.txt: added as 1.1\n");
+    EXPECT_THAT(Orvane("joe", {"status"}), testing::EndsWith("Archived\t1.1\tplan.txt\n"));
+
+    EXPECT_EQ(Orvane("ann", {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "Blocked by ann\t1.1\tplan.txt\n");
+    Put(At("ann", "plan.txt"), "two\r\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+    EXPECT_EQ(Orvane("joe", {"lock", "plan.txt"}), "plan.txt: locked 1.2\n");
+    EXPECT_EQ(Content(At("joe", "plan.txt")), "two\r\n");
+
+    Put(At("joe", "plan.txt"), "regretted\r\n");
+    EXPECT_THAT(Orvane("joe", {"checkout", "-f", "-r", "1.9", "plan.txt"}), HasSubstr("FAILED"));
+    EXPECT_EQ(Content(At("joe", "plan.txt")), "regretted\r\n");
+    EXPECT_EQ(Orvane("joe", {"checkout", "-f", "plan.txt"}), "plan.txt: checked out 1.2\n");
+    EXPECT_EQ(Content(At("joe", "plan.txt")), "two\r\n");
+    EXPECT_EQ(Orvane("joe", {"unlock", "plan.txt"}), "plan.txt: unlocked\n");
+}
+
+TEST_F(CvsHost, NamesComeAndGoAndReachOtherWorkstations) {
+    EXPECT_THAT(Orvane("joe", {"status"}), HasSubstr("will now download the project"));
+    Add("plan.txt", "one\r\n");
+    EXPECT_EQ(Orvane("ann", {"rename", "plan.txt", "new/final.txt"}), "plan.txt: renamed to new/final.txt\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "Deleted\t1.2\tplan.txt\nNew\t1.1\tnew/final.txt\n");
+    EXPECT_EQ(Orvane("joe", {"checkout", "."}), "new/final.txt: checked out 1.1\n");
+    EXPECT_EQ(Orvane("joe", {"remove", "new/final.txt"}), "new/final.txt: removed\n");
+    EXPECT_EQ(Orvane("joe", {"add", "plan.txt"}), "plan.txt: restored as 1.3\n");
+    EXPECT_EQ(Content(At("joe", "plan.txt")), "one\r\n");
+}
+
+}  // namespace
+}  // namespace orvane::test
