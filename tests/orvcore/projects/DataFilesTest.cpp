@@ -34,7 +34,8 @@ TEST_F(DataFiles, OnlyAProjectsOwnOptionsAreWritten) {
     const XmlResult written = ReadXmlFile(file);
     std::vector<std::string> keys;
     for (const XmlElement& value : written.root->Children()) keys.push_back(value.Name());
-    EXPECT_THAT(keys, ElementsAre("diffMode", "diffWrap", "projLog", "Ver", "ProjectName", "ProjectFilePath", "WorkflowInherit"));
+    EXPECT_THAT(keys, ElementsAre("diffMode", "diffWrap", "projLog", "Ver", "ProjectName", "ProjectFilePath",
+                                  "WorkflowInherit"));
 }
 
 TEST_F(DataFiles, TheSharedCopyCarriesEveryOptionAndAUsersOnlySome) {
@@ -57,7 +58,8 @@ TEST_F(DataFiles, TheSharedCopyCarriesEveryOptionAndAUsersOnlySome) {
     for (const ProjectOption& option : AllProjectOptions()) {
         if (!personal.IsPrmLocallyChanged(option.field)) ignored.push_back(option.key);
     }
-    EXPECT_THAT(ignored, ElementsAre("sharedWorkFolderMode", "displayFnameFromTitle", "doQuickLock", "workingMode", "keywordScanLines"));
+    EXPECT_THAT(ignored, ElementsAre("sharedWorkFolderMode", "displayFnameFromTitle", "doQuickLock", "workingMode",
+                                     "keywordScanLines"));
     EXPECT_FALSE(personal.projLog.Any());
 }
 
@@ -87,7 +89,8 @@ TEST_F(DataFiles, GroupsAreStoredScrambledAndWithoutStrangers) {
         prm.SetNotifications("Lawyers", {UserGroup::GroupNotification::AttachDiff});
         for (const char* member : {"joe", "stranger", "ann"}) prm.AddUser("Lawyers", member);
     });
-    EXPECT_THAT(Content(Archive("UsgData.stp")), Not(testing::AnyOf(HasSubstr("Lawyers"), HasSubstr("example.invalid"))));
+    EXPECT_THAT(Content(Archive("UsgData.stp")),
+                Not(testing::AnyOf(HasSubstr("Lawyers"), HasSubstr("example.invalid"))));
 
     ActAs("joe");
     const ProjectPrm& prm = Project().prm;
@@ -147,7 +150,8 @@ TEST_F(DataFiles, LaterBinaryRecordsGainAndLoseTheirSections) {
     const std::string shadow = Record("text", "C:\\Shadow", 2, 0, 1, 4, 0);
     const std::string members = std::string("\1\0", 2) + Record("joe") + Record(0, 0);
 
-    const ProjectPrm ftp = ReadParameters(199, Record(0x200, 0, 3, "host", "mod", 0, "ann", "pw") + shadow + Record(1, "G", 3) + members);
+    const ProjectPrm ftp =
+        ReadParameters(199, Record(0x200, 0, 3, "host", "mod", 0, "ann", "pw") + shadow + Record(1, "G", 3) + members);
     EXPECT_TRUE(ftp.IsFtpRepository());
     EXPECT_THAT(ftp.remote, testing::FieldsAre("host", "ann", "pw", "mod", false));
     EXPECT_EQ(ftp.refFolder, (RefFolderPrm{RefFolderPrm::Mode::Ftp, "C:\\Shadow", true}));
@@ -155,7 +159,8 @@ TEST_F(DataFiles, LaterBinaryRecordsGainAndLoseTheirSections) {
     EXPECT_FALSE(ftp.inheritPermissions);
     EXPECT_EQ(ftp.GetUserPermissions("joe", false).Bits(), 3U);
 
-    EXPECT_EQ(ReadParameters(202, Record(0) + shadow + Record(1, "G", 3, 5) + members).GetNotifications("G")->Bits(), 5U);
+    EXPECT_EQ(ReadParameters(202, Record(0) + shadow + Record(1, "G", 3, 5) + members).GetNotifications("G")->Bits(),
+              5U);
     EXPECT_TRUE(ReadParameters(203, Record(0) + shadow + Record(0, 0)).inheritPermissions);
 }
 

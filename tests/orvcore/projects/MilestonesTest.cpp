@@ -63,7 +63,8 @@ TEST_F(Milestones, ASubProjectBorrowsItsMastersRecordsAndNeverStoresThem) {
     ASSERT_TRUE(Project().AddMilestone(Milestone("Shared")));
     ASSERT_TRUE(AddProject("Sub", Work("Sub")).AddMilestone(Milestone("Own")));
     EXPECT_TRUE(Project("Sub").MilestoneExists("Shared"));
-    EXPECT_THAT(Content(Archive("Sub\\MstData.stp")), testing::AllOf(Not(HasSubstr("Shared")), Not(HasSubstr("Float"))));
+    EXPECT_THAT(Content(Archive("Sub\\MstData.stp")),
+                testing::AllOf(Not(HasSubstr("Shared")), Not(HasSubstr("Float"))));
 
     ASSERT_TRUE(Project().DeleteMilestone("Shared"));
     EXPECT_FALSE(Project("Sub").MilestoneExists("Shared"));
@@ -133,7 +134,8 @@ TEST_F(Milestones, BranchesFormATreeFromWhichTheUserChooses) {
     EXPECT_TRUE(ProjectData::SelectBranch(ProjectName, branch));
     EXPECT_EQ(branch, "Fix");
     EXPECT_EQ(chooser.shown.selected, "<Trunk>");
-    EXPECT_THAT(chooser.shown.items, ElementsAre(ItemTree::Item{"<Trunk>", ""}, ItemTree::Item{"Beta", "<Trunk>"}, ItemTree::Item{"Fix", "Beta"}));
+    EXPECT_THAT(chooser.shown.items, ElementsAre(ItemTree::Item{"<Trunk>", ""}, ItemTree::Item{"Beta", "<Trunk>"},
+                                                 ItemTree::Item{"Fix", "Beta"}));
     EXPECT_FALSE(ProjectData::SelectBranch(ProjectName, branch)) << "the same choice again is no change";
 }
 
