@@ -162,7 +162,9 @@ void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool upda
         if (madeFromHead && IsCvsRepository()) SetCoNum(head_.revision);
         AdoptWorkFileAsHead(madeFromHead && !IsCvsRepository(), request.changeLock && request.lock);
     }
-    SetWorkFileRwMode(false, false);
+    // The status knows only of a lock on the head. One on an older revision leaves the file writable all the same.
+    const bool lockedElsewhere = request.changeLock && request.lock && !IsLocked();
+    if (!lockedElsewhere) SetWorkFileRwMode(false, false);
 }
 
 OperationReturnState RCSFile::DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock) {

@@ -1,0 +1,197 @@
+// What a file remembers, and when that spares it a look.
+
+#include "orvcore/core/merge/MergeInfo.h"
+#include "platform/CArchive.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "tests/support/TwoWorkstations.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::uint32_t Current = RCSSetup::BuildToArcVer(RCSSetup::CurrentBuild());
+
+std::string Saved(RCSFile& file) {
+    CArchive archive = CArchive::Storing();
+    file.Serialize(archive, Current);
+    return archive.Bytes();
+}
+
+void Load(RCSFile& file, std::string record, std::uint32_t version = Current) {
+    CArchive archive = CArchive::Loading(std::move(record));
+    file.Serialize(archive, version);
+    EXPECT_EQ(archive.Remaining(), 0U);
+}
+
+using StatusAndRecords = TwoWorkstations;
+
+TEST_F(StatusAndRecords, ReloadedRecordsAskTheRunnerNothingUntilAFileChanges) {
+    const std::vector<std::string> names{"archived.txt", "blocked.txt", "modified.txt", "updated.txt", "loose.txt"};
+    for (std::size_t index = 0; index < 4; ++index) ann.Add(names[index], "one\r\n");
+    joe.Lock("blocked.txt");
+    joe.CheckIn("updated.txt", "two\r\n");
+    ann.Lock("modified.txt");
+    for (const char* name : {"modified.txt", "loose.txt"}) ann.Write(name, "edited\r\n");
+    const auto statuses = [&] {
+        std::vector<std::string> texts;
+        for (const std::string& name : names) texts.push_back(ann.Status(name));
+        return texts;
+    };
+    clock.Advance(2s);
+    const std::vector<std::string> before = statuses();
+    EXPECT_THAT(before, ElementsAre("Archived", "Blocked by joe", "Modified", "Updated", "Not In Archive"));
+
+    repository.Restart();
+    RunnerLog runner;
+    EXPECT_EQ(statuses(), before);
+    EXPECT_THAT(runner.Take(), IsEmpty());
+
+    ann.Write("archived.txt", "two\r\n");
+    files::Touch(TestRepository::Work("archived.txt"));
+    EXPECT_EQ(statuses().front(), "Modified (Unlocked)");
+    EXPECT_THAT(runner.Take(), ElementsAre("cmp"));
+}
+
+TEST_F(StatusAndRecords, AnEditWithTheTimeOfTheCachedCopyIsStillAnEdit) {
+    ann.Add("plan.txt", "one\r\n");
+    const std::time_t copyTime = files::ModifiedTime(ann.Open("plan.txt").GetHeadRevision());
+    ann.Write("plan.txt", "two\r\n");
+    files::SetModifiedTime(TestRepository::Work("plan.txt"), copyTime);
+    clock.Advance(10s);
+    EXPECT_EQ(ann.Status("plan.txt"), "Modified (Unlocked)");
+    ann.Lock("plan.txt");
+    EXPECT_EQ(ann.Status("plan.txt"), "Modified");
+}
+
+TEST_F(StatusAndRecords, AFileOfUnknownOriginIsJudgedByItsTimeAndMode) {
+    ann.Add("plan.txt", "one\r\n");
+    ann.Write("plan.txt", "other\r\n");
+    const std::string work = TestRepository::Work("plan.txt");
+    const auto statusOf = [&](std::time_t age, bool readOnly) {
+        files::SetModifiedTime(work, Now() - age);
+        files::SetReadOnly(work, readOnly);
+        RCSFile file(work);
+        file.UpdateStatus(false);
+        return file.GetStatus();
+    };
+    EXPECT_EQ(statusOf(0, false), "Modified (Unlocked)");
+    EXPECT_EQ(statusOf(0, true), "Updated");
+    EXPECT_EQ(statusOf(60, false), "Updated");
+}
+
+TEST_F(StatusAndRecords, ACachedCopyThatWasTamperedWithIsFetchedAgain) {
+    ann.Add("plan.txt", "one\r\n");
+    const std::string copy = ann.Open("plan.txt").GetHeadRevision();
+    Put(copy, "tampered");
+    files::SetModifiedTime(copy, Now() + 60);
+    ann.Retrieve("plan.txt");
+    EXPECT_EQ(ann.Read("plan.txt"), "one\r\n");
+}
+
+TEST_F(StatusAndRecords, AProjectWithoutCachedCopiesLeavesNoneBehind) {
+    Configure([](ProjectPrm& prm) {
+        prm.cacheHeadRevision = false;
+        prm.infoCacheTimeout = 0;
+    });
+    ann.Add("plan.txt", "one\r\n");
+    ann.CheckIn("plan.txt", "two\r\n");
+    joe.Retrieve("plan.txt");
+    for (Workstation* station : {&joe, &ann}) {
+        EXPECT_EQ(station->Status("plan.txt"), "Archived");
+        EXPECT_THAT(files::Find(RCSSetup::GetCacheDir(), "*.txt"), IsEmpty());
+    }
+}
+
+TEST_F(StatusAndRecords, ARecordSurvivesARoundTripAndNoTruncationOfItIsBelieved) {
+    ann.Add("plan.txt", "one\r\n");
+    RCSFile& plan = ann.Open("plan.txt");
+    plan.GetMergeRecords().branch.archiveTime = 7;
+    plan.GetMergeRecords().branch.mergeBase = "1.4";
+    const std::string record = Saved(plan);
+
+    RCSFile restored;
+    Load(restored, record);
+    EXPECT_EQ(Saved(restored), record);
+    EXPECT_EQ(restored.GetMergeRecords().branch.mergeBase, "1.4");
+    for (std::size_t length = 0; length < record.size(); ++length) {
+        EXPECT_THROW(Load(restored, record.substr(0, length)), CArchiveException) << length;
+    }
+}
+
+TEST_F(StatusAndRecords, ARecordOfAnOldBuildIsReadInItsOwnOrder) {
+    CArchive old = CArchive::Storing();
+    const auto numbers = [&old](std::initializer_list<int> values) {
+        for (const int value : values) old.WriteInt(value);
+    };
+    const std::string precious = repository.Path("precious.txt");
+    Put(precious, "not in the cache folder");
+    old.WriteString(Archive("plan.txt"));
+    numbers({2});
+    old.WriteString("joe");
+    numbers({1000, 0});
+    old.WriteString(TestRepository::Work("plan.txt"));
+    old.WriteString("1.4");
+    numbers({2000, 2, 3000, 1, 3, 2000, 3000});
+    old.WriteString(precious);
+    old.WriteString("1.4");
+
+    RCSFile file;
+    Load(file, old.Bytes(), RCSSetup::BuildToArcVer(114));
+    EXPECT_EQ(file.GetStatus(), "Blocked by joe");
+    EXPECT_EQ(file.GetHeadRevNum(), "1.4");
+    EXPECT_EQ(file.GetHeadRevisionState(), "Unknown");
+    EXPECT_EQ(file.CheckedOutRevision(), "");
+    EXPECT_EQ(file.GetCacheHeadName(true), precious);
+    file.InvalidateCache();
+    EXPECT_TRUE(files::Exists(precious));
+}
+
+TEST_F(StatusAndRecords, ARecordThatNamesAnotherFilesArchiveIsRefused) {
+    for (const auto& [archive, fits] : {std::pair("PLAN.TXT", true), std::pair("other.txt", false)}) {
+        RCSFile file(TestRepository::Work("plan.txt"), Archive(archive));
+        file.ValidateCacheFile(true);
+        EXPECT_EQ(file.ValidCacheFile(), fits);
+    }
+}
+
+TEST_F(StatusAndRecords, WithoutABackEndTheStatusIsUnknownAndOperationsFail) {
+    ann.Add("plan.txt", "one\r\n");
+    TestRepository::Project().prm.SetRepositoryImplementation(RepositoryImplementation::TeamFoundation);
+    RCSFile file(TestRepository::Work("plan.txt"));
+    file.UpdateStatus(false);
+    EXPECT_EQ(file.GetStatus(), "Unknown");
+    for (const OperationReturnState result :
+         {file.Create(), file.SetLock(true, true), file.CheckIn(), file.CheckOut(), file.RetrieveHeadRevision(),
+          file.SoftDelete(true, {}), file.Rename(TestRepository::Work("b.txt"), true), file.SetDescription("x"),
+          file.CreateBranch("1.0", "B", false)}) {
+        EXPECT_EQ(result, Failure);
+    }
+    EXPECT_EQ(ann.Read("plan.txt"), "one\r\n");
+}
+
+TEST_F(StatusAndRecords, ACopyOutlivesItsSource) {
+    ann.Add("plan.txt", "one\r\n");
+    auto source = RCSFile::CreateRCSFile(TestRepository::Work("plan.txt"));
+    source->UpdateStatus(false);
+    RCSFile copy = *source;
+    source.reset();
+    EXPECT_EQ(copy.SetLock(true, true), Success);
+    EXPECT_EQ(copy.GetStatus(), "Locked");
+}
+
+TEST_F(StatusAndRecords, AFileTakenForTextLearnsThatItsArchiveIsBinary) {
+    RCSFile early(TestRepository::Work("logo.png"));
+    early.SetBinary(false);
+    RCSFile plain = early;
+    Meanwhile([&] { joe.Add("logo.png", "picture"); });
+    plain.UpdateStatus(false);
+    EXPECT_EQ(plain.RetrieveHeadRevision(), Success);
+    EXPECT_EQ(ann.Read("logo.png"), "picture");
+}
+
+}  // namespace
+}  // namespace orvane::test
