@@ -55,16 +55,24 @@ std::vector<files::Entry> Entries(const std::string& folder, Listing& listing) {
 void AddWorkEntries(const Target& folder, const std::string& archiveFolder, Listing& listing) {
     const bool hasLinks =
         ProjectData::LookupByWorkRoot(folder.work).project.prm.WorkFileMethod == WorkFileHandling::ShadowLink;
+    Names clashing;
     for (const files::Entry& entry : Entries(folder.work, listing)) {
         if (entry.isFolder && (entry.isLink || IsOrvanesOwn(JoinPath(folder.work, entry.name), archiveFolder)))
             continue;
         if (IsCvsOwn(entry.name) && IsInCvsProject(folder.work)) continue;
         if (hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
+        Names& names = entry.isFolder ? listing.folders : listing.files;
         if (Contains(entry.name, "\\")) {
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": a name cannot hold a backslash");
-        } else if (!(entry.isFolder ? listing.folders : listing.files).insert(entry.name).second) {
+        } else if (!names.insert(entry.name).second) {
+            clashing.insert(entry.name);
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": differs from another name only in letter case");
         }
+    }
+    // The one of them that has an archive comes back with the repository's entries.
+    for (const std::string& name : clashing) {
+        listing.files.erase(name);
+        listing.folders.erase(name);
     }
 }
 

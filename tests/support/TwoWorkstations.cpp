@@ -57,6 +57,8 @@ void Workstation::Write(std::string_view name, std::string_view text) {
     Sit();
     Put(TestRepository::Work(name), text);
     files::SetReadOnly(TestRepository::Work(name), false);
+    // The kernel knows nothing of the test's clock.
+    files::Touch(TestRepository::Work(name));
 }
 
 std::string Workstation::Read(std::string_view name) {
@@ -89,6 +91,7 @@ void Workstation::CheckIn(std::string_view name, std::string_view text, const Ch
     if (!Open(name).IsLocked()) Lock(name);
     Write(name, text);
     EXPECT_EQ(Open(name).CheckIn(request), Success) << user_ << " cannot check in " << name;
+    files::Touch(Open(name).RcsFileName());
 }
 
 std::string Workstation::Revision(std::string_view name, std::string_view revision) {

@@ -61,8 +61,10 @@ OperationReturnState RCSFile::MarkHeadRevision(std::string_view symbolicName, st
     if (revision.empty() && status_ != RCSStatus::Modified) {
         const std::string head = IsTrunk() ? std::string() : branch_ + '.';
         const std::string line = IsTrunk() ? std::string() : ':' + branch_;
-        return doAdmin(symbolicName.empty() ? "" : Concat("-N", symbolicName, ":", head),
-                       state.empty() ? "" : Concat("-s", state, line), true);
+        const OperationReturnState result = doAdmin(symbolicName.empty() ? "" : Concat("-N", symbolicName, ":", head),
+                                                    state.empty() ? "" : Concat("-s", state, line), true);
+        if (Succeeded(result) && !state.empty()) head_.state = state;
+        return result;
     }
 
     const bool held = IsLocked();

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
 #include "platform/Trace.h"
 
 namespace orvane {
@@ -48,7 +49,7 @@ std::optional<HeadInfo> RCSFile::ReadHeadRevisionInfo() {
     Verify(head || !IsTrunk());
     if (head) {
         binary_ = facts.binary;
-        description_ = std::move(facts.description);
+        description_ = TrimRight(facts.description, "\r\n");  // RCS ends it with a line feed.
     }
     return head;
 }

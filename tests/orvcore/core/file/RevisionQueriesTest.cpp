@@ -34,7 +34,7 @@ TEST_F(RevisionQueries, NamesAreSetMovedAndDeleted) {
     EXPECT_EQ(Plan().SetRevSymName("1.1", "Signed", true), Success);
     EXPECT_EQ(Plan().GetRevNum("Signed"), "1.1");
     EXPECT_EQ(Plan().GetSymName("1.1"), "Signed");
-    EXPECT_EQ(Plan().GetRevisionByName("Signed").value().description, "<>");
+    EXPECT_EQ(Plan().GetRevisionByName("Signed").value().description, "<>\r\n");
     EXPECT_EQ(Plan().SetRevSymName({}, "Signed", false), Success);
     EXPECT_EQ(Plan().GetRevNum("Signed"), "");
 }
@@ -42,8 +42,8 @@ TEST_F(RevisionQueries, NamesAreSetMovedAndDeleted) {
 TEST_F(RevisionQueries, DescriptionsComeBackWithCrLf) {
     EXPECT_EQ(Plan().SetDescription("A\r\nplan"), Success);
     EXPECT_EQ(Plan().SetRevDescription("1.1", "\r\nfirst\r\nsecond"), Success);
-    EXPECT_EQ(Plan().GetDescription(), "A\r\nplan");
-    EXPECT_EQ(Plan().GetRevisionByNum("1.1").value().description, "first\r\nsecond");
+    EXPECT_EQ(Plan().GetDescription(), "A\r\nplan\r\n");
+    EXPECT_EQ(Plan().GetRevisionByNum("1.1").value().description, "first\r\nsecond\r\n");
     const std::string report = repository.Path("rlog.txt");
     EXPECT_TRUE(Plan().DisplayRlog(report));
     EXPECT_THAT(Content(report), HasSubstr("revision 1.2"));

@@ -1,0 +1,160 @@
+#include <thread>
+
+#include "tests/programs/TwoTerminals.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::HasSubstr;
+
+using Orvane = TwoTerminals;
+
+TEST_F(Orvane, TheStoryPlaysToItsEnd) {
+    Command story;
+    story.program = ORVANE_SOURCE_DIR "/scripts/story";
+    story.arguments = {ORVANE_BIN_DIR "/orvane"};
+    const ProcessResult result = RunProgram(story);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("Blocked by ann\t1.0\tlease.txt\n"));
+    EXPECT_THAT(result.output, HasSubstr("The rent is 950"));
+}
+
+TEST_F(Orvane, WrongUsageIsToldFromFailure) {
+    for (const Shell::Words& words : std::vector<Shell::Words>{
+             {}, {"shred"}, {"lock"}, {"user"}, {"init", "--mode", "x"}, {"checkout", "-o", "out", "a", "b"}}) {
+        EXPECT_EQ(ann.Run(words).status, 2) << testing::PrintToString(words);
+    }
+    EXPECT_THAT(ann.Do({"user", "add", "--help"}), HasSubstr("NAME"));
+    EXPECT_THAT(ann.Refused({"status"}), HasSubstr("orvane init"));
+    ann.Do({"init"});
+    EXPECT_TRUE(files::Exists(sandbox.Path("homes\\ann\\drive_c\\RCS\\ORVANE.stp")));
+    EXPECT_THAT(ann.Refused({"status", ".."}), HasSubstr("not in a work folder"));
+    EXPECT_THAT(ann.Refused({"lock", "typo.txt"}), HasSubstr("no such file"));
+}
+
+TEST_F(Orvane, JoiningTakesAnAdmissionAndLeavesTheAdministratorInOffice) {
+    Start();
+    const Shell eve(sandbox, "E.Ve");
+    const Shell::Words join{"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"};
+    EXPECT_THAT(eve.Refused(join), HasSubstr("'e_ve' is not an authorized user"));
+    EXPECT_THAT(joe.Refused({"user", "add", "E.Ve"}), HasSubstr("administrator"));
+    EXPECT_EQ(ann.Do({"user", "add", "E.Ve"}), "Added the user e_ve\n");
+    eve.Do(join);
+}
+
+TEST_F(Orvane, StatusWalksFoldersAndTheRepositoryWhateverTheNames) {
+    Start();
+    for (const char* name : {"-dash.txt", "[a,b]", "sub\\it's \"so\".txt", "sub\\logo.png"}) ann.Write(name, "text\n");
+    ann.Do({"add", "--", "-dash.txt", "[a,b]", "sub"});
+    joe.Write("own.txt", "mine\n");
+    EXPECT_EQ(joe.Do({"status"}), "New\t1.0\t-dash.txt\nNew\t1.0\t[a,b]\nNot In Archive\t\town.txt\n"
+                                  "New\t1.0\tsub/it's \"so\".txt\nNew\t1.0\tsub/logo.png\n");
+    joe.Do({"checkout", "sub"});
+    EXPECT_EQ(joe.Do({"status", "sub/"}), "Archived\t1.0\tsub/it's \"so\".txt\nArchived\t1.0\tsub/logo.png\n");
+    EXPECT_EQ(joe.Read("sub\\it's \"so\".txt"), "text\n");
+}
+
+TEST_F(Orvane, LockingAnOutdatedFileBringsTheHeadOrIsRefused) {
+    Start();
+    for (const char* name : {"clean.txt", "edited.txt"}) {
+        Share(name, "one\n");
+        ann.Write(name, "ann's\n");
+        ann.Do({"checkin", name});
+    }
+    joe.Do({"lock", "clean.txt"});
+    EXPECT_EQ(joe.Read("clean.txt"), "ann's\n");
+
+    joe.Write("edited.txt", "joe's\n");
+    for (const char* verb : {"lock", "checkin", "checkout", "remove"}) joe.Refused({verb, "edited.txt"});
+    joe.Refused({"checkout", "."});
+    joe.Refused({"checkout", "-o", "edited.txt", "clean.txt"});
+    joe.Refused({"rename", "edited.txt", "other.txt"});
+    joe.Refused({"rename", "clean.txt", "edited.txt"});
+    EXPECT_EQ(joe.Read("edited.txt"), "joe's\n");
+    EXPECT_EQ(ann.Do({"status", "edited.txt"}), "Archived\t1.1\tedited.txt\n");
+
+    joe.Do({"checkout", "-f", "-l", "edited.txt"});
+    EXPECT_EQ(joe.Read("edited.txt"), "ann's\n");
+    EXPECT_EQ(joe.Do({"status", "edited.txt"}), "Locked\t1.1\tedited.txt\n");
+}
+
+TEST_F(Orvane, OnlyTheRightToBreakLocksUnlocksAnothersFile) {
+    Start();
+    Share("plan.txt", "one\n");
+    ann.Do({"lock", "plan.txt"});
+    EXPECT_THAT(joe.Refused({"unlock", "plan.txt"}), HasSubstr("Blocked by ann"));
+    EXPECT_EQ(ann.Do({"checkin", "plan.txt"}), "plan.txt: unchanged\n");
+    joe.Do({"lock", "plan.txt"});
+    EXPECT_EQ(ann.Do({"unlock", "plan.txt"}), "plan.txt: broke the lock of joe\n");
+}
+
+TEST_F(Orvane, EveryModeChecksInWithoutAPriorLockAndKeepsOldRevisions) {
+    for (const std::string mode : {"single", "exclusive", "concurrent"}) {
+        const std::string name = mode + "/plan.txt";
+        ann.Do({"init", "--mode", mode, mode});
+        ann.Write(name, "one\n");
+        ann.Do({"add", name});
+        EXPECT_EQ(files::IsReadOnly(ann.Path(name)), mode != "concurrent");
+        ann.Write(name, "two\n");
+        EXPECT_THAT(ann.Refused({"checkin", "-s", "dead", name}), HasSubstr("may not set"));
+        ann.Do({"checkin", "-m", "", "-s", "Rel", name});
+        ann.Do({"checkout", "-r", "1.0", "-o", "old.txt", name});
+        EXPECT_EQ(ann.Read("old.txt"), "one\n");
+        ann.Refused({"checkout", "-r", "1.9", name});
+        EXPECT_EQ(ann.Do({"status", name}), "Archived\t1.1\t" + name + "\n");
+    }
+}
+
+TEST_F(Orvane, WhatIsRenamedOrRemovedComesBackWithAdd) {
+    Start();
+    Share("plan.txt", "one\n");
+    ann.Do({"rename", "plan.txt", "sub/lease.txt"});
+    EXPECT_EQ(ann.Do({"status"}), "Deleted\t1.1\tplan.txt\nArchived\t1.0\tsub/lease.txt\n");
+    EXPECT_EQ(joe.Do({"add", "."}), "");
+    ann.Do({"add", "plan.txt"});
+    EXPECT_EQ(ann.Read("plan.txt"), "one\n");
+
+    ann.Do({"remove", "plan.txt"});
+    EXPECT_FALSE(files::Exists(ann.Path("plan.txt")));
+    ann.Write("plan.txt", "anew\n");
+    EXPECT_EQ(ann.Do({"add", "plan.txt"}), "plan.txt: restored as 1.4\n");
+    joe.Do({"checkout", "."});
+    EXPECT_EQ(joe.Read("plan.txt"), "anew\n");
+}
+
+TEST_F(Orvane, TwoFilesThatDifferOnlyInCaseNeverShareAnArchive) {
+    Start();
+    Share("plan.txt", "one\n");
+    joe.Write("other.txt", "another document\n");
+    Command copy;
+    copy.program = "cp";
+    copy.arguments = {OnHost(joe.Path("other.txt")), sandbox.HostPath("ann") + "/PLAN.txt"};
+    ASSERT_TRUE(RunProgram(copy).Succeeded());
+    for (const char* verb : {"add", "checkin", "lock"}) {
+        EXPECT_THAT(ann.Refused({verb, "PLAN.txt"}), HasSubstr("only in letter case"));
+    }
+    EXPECT_THAT(ann.Refused({"status"}), HasSubstr("only in letter case"));
+    EXPECT_EQ(ann.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
+}
+
+TEST_F(Orvane, UsersRacingForOneDocumentLoseNoLine) {
+    constexpr int Rounds = 10;
+    Start();
+    Share("list.txt", "");
+    const auto contribute = [](const Shell& user) {
+        for (int round = 0, attempts = 0; round < Rounds && attempts < 100 * Rounds; ++attempts) {
+            if (!user.Run({"lock", "list.txt"}).Succeeded()) continue;
+            user.Write("list.txt", user.Read("list.txt") + user.User() + "\n");
+            EXPECT_EQ(user.Run({"checkin", "list.txt"}).status, 0);
+            ++round;
+        }
+    };
+    std::thread other(contribute, std::cref(joe));
+    contribute(ann);
+    other.join();
+    ann.Do({"checkout", "list.txt"});
+    EXPECT_EQ(ann.Read("list.txt").size(), 2 * Rounds * std::string_view("ann\n").size());
+}
+
+}  // namespace
+}  // namespace orvane::test

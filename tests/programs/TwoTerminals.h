@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "tests/support/TestHome.h"
+
+namespace orvane::test {
+
+/// One user of the `orvane` program, with an Orvane home and a work folder of their own.
+class Shell {
+public:
+    using Words = std::vector<std::string>;
+
+    Shell(const Sandbox& sandbox, std::string user) : sandbox_(sandbox), user_(std::move(user)) {
+        files::CreateDirectory(Path({}));
+    }
+
+    /// Runs `orvane` in the work folder.
+    ProcessResult Run(const Words& words) const {
+        Command command;
+        command.program = ORVANE_BIN_DIR "/orvane";
+        command.arguments = words;
+        command.folder = Path({});
+        command.environment = {{"ORVANE_HOME", sandbox_.HostPath("homes/" + user_)}, {"LOGNAME", user_}};
+        return RunProgram(command);
+    }
+    /// The output of a command that must succeed without a word on standard error.
+    std::string Do(const Words& words) const {
+        const ProcessResult result = Run(words);
+        EXPECT_EQ(result.status, 0) << user_ << ": " << testing::PrintToString(words);
+        EXPECT_EQ(result.errors, "");
+        return result.output;
+    }
+    /// The message of a command that must fail.
+    std::string Refused(const Words& words) const {
+        const ProcessResult result = Run(words);
+        EXPECT_EQ(result.status, 1) << user_ << ": " << testing::PrintToString(words);
+        return result.errors;
+    }
+
+    const std::string& User() const { return user_; }
+    std::string Path(const std::string& name) const {
+        return sandbox_.Path(name.empty() ? user_ : user_ + "\\" + name);
+    }
+    std::string Read(const std::string& name) const { return Content(Path(name)); }
+    void Write(const std::string& name, std::string_view text) const {
+        Put(Path(name), text);
+        files::SetReadOnly(Path(name), false);
+    }
+
+private:
+    const Sandbox& sandbox_;
+    std::string user_;
+};
+
+/// Ann and Joe, each at a terminal. `Start` gives them one project; Ann administers it.
+class TwoTerminals : public testing::Test {
+protected:
+    void Start(const std::string& mode = "exclusive") {
+        ann.Do({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs", "--mode", mode});
+        Admit(joe);
+    }
+    void Admit(const Shell& newcomer) {
+        ann.Do({"user", "add", newcomer.User()});
+        newcomer.Do({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"});
+    }
+    /// Ann adds a file and Joe checks it out.
+    void Share(const std::string& name, std::string_view text) {
+        ann.Write(name, text);
+        ann.Do({"add", name});
+        joe.Do({"checkout", name});
+    }
+
+    TestHome sandbox;
+    Shell ann{sandbox, "ann"};
+    Shell joe{sandbox, "joe"};
+};
+
+}  // namespace orvane::test
