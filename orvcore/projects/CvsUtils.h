@@ -181,7 +181,8 @@ public:
     struct TagRequest {
         std::string_view tag;
         bool branch = false;
-        bool force = false;  ///< A tag that exists is moved.
+        bool force = false;     ///< A tag that exists is moved.
+        std::string_view file;  ///< None: every file in and below the folder.
     };
     /// Tags a work folder as it stood at `time`; with 0, as it is checked out.
     bool SetCvsMileStoneByDate(std::string_view folder, const TagRequest& request, std::time_t time);

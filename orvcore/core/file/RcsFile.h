@@ -345,7 +345,7 @@ public:
 
     /// Starts a branch with an anchor revision that holds the content of `from`. Succeeds if the branch is there.
     OperationReturnState CreateBranch(std::string_view from, std::string_view name, bool lock);
-    /// The same, giving the anchor's number; `from` itself when that is a branch number; empty on failure.
+    /// The same, giving the anchor's number; `from` itself in CVS and for a branch number; empty on failure.
     std::string CreateBranch(std::string_view from, std::string_view name, bool lock, std::string_view message,
                              bool useRevisionTime);
 

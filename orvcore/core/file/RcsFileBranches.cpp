@@ -27,13 +27,23 @@ std::string RCSFile::CreateBranch(std::string_view from, std::string_view name, 
     const std::optional<SymbolicNames> names = GetRevisionSymNames();
     if (!names || !IsValidSymName(name)) return {};
     if (const std::string* number = Lookup(names->revisionOfName, name); number && number->starts_with(base + '.')) {
-        return Concat(*number, BranchAnchorRevNum);
+        return IsCvsRepository() ? base : Concat(*number, BranchAnchorRevNum);
     }
 
     const auto fail = [this](const std::string& step) {
         ShowError(Text::CannotCreateBranch, archive_, step);
         return std::string();
     };
+    if (IsCvsRepository()) {
+        // CVS has no anchors, and commits nothing but work files: its branch is a tag on the branch point.
+        if (!GetPrm().cvs.SetCvsMileStoneByName(WorkFilePath(), {.tag = name, .branch = true, .file = TitleName()},
+                                                base)) {
+            return fail(CvsUtils::GetLastError());
+        }
+        if (lock) SetLock(true, false);
+        return base;
+    }
+
     // RCS wants the file that it checks in to have the document's name.
     const Scratch folder = Scratch::NewFolder("brn", TempPath);
     const std::string content = folder / TitleName();
@@ -57,10 +67,9 @@ std::string RCSFile::CheckInAnchor(std::string_view from, std::string_view conte
     const std::string work = std::exchange(workFile_, std::string(content));
     standIn_ = true;
 
-    const int step = IsCvsRepository() ? 2 : BranchStep;
     std::string made;
     for (int count = 1; count <= MaxSingleBranchNum && made.empty(); ++count) {
-        const std::string number = fmt::format("{}.{}", from, count * step);
+        const std::string number = fmt::format("{}.{}", from, count * BranchStep);
         const std::string anchor = Concat(number, BranchAnchorRevNum);
         request.revision = anchor;
         if (!names.nameOfRevision.contains(number) && Succeeded(CheckIn(request))) made = number;

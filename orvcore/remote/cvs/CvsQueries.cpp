@@ -125,6 +125,7 @@ bool CvsUtils::SetTag(std::string_view folder, const TagRequest& request, std::s
     if (!position.empty()) tag.arguments.emplace_back(position);
     if (request.branch) tag.arguments.emplace_back("-b");
     tag.arguments.push_back(NameArgument(request.tag));
+    if (!request.file.empty()) tag.arguments.push_back(NameArgument(request.file));
     return Succeeded(CallCvs(tag));
 }
 

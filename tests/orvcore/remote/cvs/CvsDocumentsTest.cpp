@@ -230,8 +230,7 @@ TEST_P(CvsEitherWay, AnImportedFolderCanBeTaggedByDateAndBranched) {
 }
 
 TEST_P(CvsEitherWay, WorkOnABranchStaysOnIt) {
-    Add("plan.txt", "trunk\r\n");
-    ASSERT_TRUE(Connection().SetCvsMileStoneByDate(Work(), {.tag = "B_draft", .branch = true}, 0));
+    ASSERT_EQ(Add("plan.txt", "trunk\r\n").CreateBranch("1.1", "B_draft", false), Success) << user.Transcript();
     ASSERT_TRUE(Project().AddMilestone(Branch("draft")));
     ASSERT_TRUE(ProjectData::SetBranch(Name, "draft"));
     {

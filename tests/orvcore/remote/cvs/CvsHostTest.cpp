@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/Strings.h"
 #include "tests/orvcore/remote/cvs/CvsProjectFixture.h"
 
 namespace orvane::test {
@@ -66,6 +67,17 @@ TEST_F(CvsHost, NamesComeAndGoAndReachOtherWorkstations) {
     EXPECT_EQ(Orvane("joe", {"remove", "new/final.txt"}), "new/final.txt: removed\n");
     EXPECT_EQ(Orvane("joe", {"add", "plan.txt"}), "plan.txt: restored as 1.3\n");
     EXPECT_EQ(Content(At("joe", "plan.txt")), "one\r\n");
+}
+
+TEST_F(CvsHost, ALoginIsAskedForOnATerminalOnly) {
+    Connection().SetDefaultUser("ann", {}, false);
+    EXPECT_THAT(Orvane("ann", {"status"}), HasSubstr("run orvane on a terminal once"));
+    const ProcessResult onTerminal = RunProgram({.program = "script",
+                                                 .arguments = {"-qec", ORVANE_BIN_DIR "/orvane status", "/dev/null"},
+                                                 .folder = At("ann"),
+                                                 .input = Concat("\n", CvsRepository::Password, "\ny\n")});
+    EXPECT_TRUE(onTerminal.Succeeded()) << onTerminal.output;
+    EXPECT_EQ(Orvane("ann", {"status"}), "");
 }
 
 }  // namespace
