@@ -41,8 +41,12 @@ PeerProcess::PeerProcess(std::vector<std::string> command) {
 }
 
 PeerProcess PeerProcess::Python(const std::string& script, std::vector<std::string> arguments) {
+    return PeerProcess(PythonCommand(script, std::move(arguments)));
+}
+
+std::vector<std::string> PeerProcess::PythonCommand(const std::string& script, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"/usr/bin/python3", "-uB", ORVANE_SOURCE_DIR "/tests/peers/" + script});
-    return PeerProcess(std::move(arguments));
+    return arguments;
 }
 
 PeerProcess::~PeerProcess() {

@@ -13,6 +13,7 @@ public:
     explicit PeerProcess(std::vector<std::string> command);
     /// The same for a script of tests/peers/, run by the system's Python.
     static PeerProcess Python(const std::string& script, std::vector<std::string> arguments);
+    static std::vector<std::string> PythonCommand(const std::string& script, std::vector<std::string> arguments);
 
     ~PeerProcess();
     PeerProcess(const PeerProcess&) = delete;
