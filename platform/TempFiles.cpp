@@ -33,7 +33,13 @@ std::string GetTempName(std::string_view folder, std::string_view prefix, std::s
 
 std::string GetTempFileName(std::string_view folder, std::string_view prefix, std::string_view suffix) {
     std::string path = GetTempName(folder, prefix, suffix);
-    return File::Open(path, File::Mode::CreateNew) ? path : "";
+    return ClaimFileName(path) ? path : "";
+}
+
+bool ClaimFileName(std::string_view path) {
+    const std::size_t name = path.find_last_of("\\/") + 1;
+    const auto folder = posix::Resolve(path.substr(0, name));
+    return folder && File::OpenHostPath(Concat(*folder, "/", path.substr(name)), File::Mode::CreateNew);
 }
 
 Scratch Scratch::NewFile(std::string_view prefix, std::string_view suffix, std::string_view folder) {

@@ -12,7 +12,11 @@ std::string GetSystemTempFolder();
 /// failure. The file is the caller's to delete. An empty `folder` means the temporary folder.
 std::string GetTempFileName(std::string_view folder, std::string_view prefix, std::string_view suffix = ".tmp");
 
-/// Such a path at which nothing exists, without creating anything.
+/// Creates an empty file under a name that the caller has made up, and fails if it is taken. Other spellings of such a
+/// name cannot exist, so unlike `File::Mode::CreateNew` this takes no longer in a large folder than in a small one.
+bool ClaimFileName(std::string_view path);
+
+/// A path like those of `GetTempFileName` at which nothing exists, without creating anything.
 std::string GetTempName(std::string_view folder, std::string_view prefix, std::string_view suffix = ".tmp");
 
 /// Owns a scratch file or folder, and removes it with all it holds.

@@ -14,8 +14,8 @@
 #include "orvcore/util/PathUtils.h"
 #include "platform/CArchive.h"
 #include "platform/Clock.h"
-#include "platform/File.h"
 #include "platform/Files.h"
+#include "platform/TempFiles.h"
 
 namespace orvane {
 namespace {
@@ -46,7 +46,7 @@ std::string CachedRev::MakeCacheFileName(std::string_view extension) {
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
         std::string path = fmt::format("{}{}.{}", folder, NextStamp(), extension);
         // Creating the file is what keeps another process from choosing the same name.
-        if (File::Open(path, File::Mode::CreateNew)) return path;
+        if (ClaimFileName(path)) return path;
         if (files::LastError() != files::Error::AlreadyExists) break;
     }
     return {};

@@ -67,6 +67,7 @@ private:
         RCSFile& file = document.file;
         if (!document.IsArchived() || (lock_ && !document.Lock(force_))) return false;
         std::string output = Resolve(output_);
+        if (output.empty()) return document.Fail("cannot be written to " + output_);
         return Succeeded(file.RetrieveTmpRevision(revision_, output, file.GetPrm().keyExpand)) ||
                NoSuchRevision(document);
     }
