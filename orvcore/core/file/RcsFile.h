@@ -29,7 +29,7 @@ class ProjectPrm;
 class ViewFileButton;
 struct BranchMergeInfo;    // merge/MergeInfo.h
 struct MergeRecords;       // merge/MergeInfo.h
-struct MergeFilesRequest;  // merge/
+struct MergeFilesRequest;  // merge/MergeFiles.h
 struct FileData;           // history/
 struct SearchPrm;          // history/
 struct HistoryReport;      // history/
@@ -443,19 +443,26 @@ public:
     /// Compares two revisions with their base; with `output`, writes the merged text there.
     MergeStatus CalcMergeStatus(std::string_view first, std::string_view second, std::string_view base,
                                 std::string_view output);
-    /// Merges a branch into `output`, or else into the work file.
+    /// Merges the heads of a branch and of its parent line into `output`, or else over the work file, whose own text
+    /// takes no part. Conflicts are marked in the text and are no failure. A failure leaves the work file as it was.
     OperationReturnState DoMerge(std::string_view branch, std::string_view output);
+    /// Shows that merge in the type's merge tool, in the dialog, or as the second of these does: against the head of
+    /// the line that it is for. False when the file lacks the branch.
     bool DisplayMergeDiffs(std::string_view branch, bool toBranch);
     bool BuiltinDisplayMergeDiffs(std::string_view branch, bool toBranch);
+
     /// Merges the head and the changed work file into `output`, which, if empty, is set to a temporary name first.
     OperationReturnState DoCvsMerge(std::string& output, bool onlyAutomatic);
     bool DisplayCvsMergeDiffs();
+    /// The same over the work file, conflicts marked. A failure leaves the file and its base revision as they were.
     OperationReturnState CvsMergeToWork();
+    /// Whether that merge can be made, with conflicts or without; `GetCvsMergeStatus` then tells which.
     bool IsCvsAutoMerge();
     /// From now on the work file counts as made from the head.
     void SetWorkingOnHead();
     /// Tells a CVS repository the same.
     bool SetMerged();
+
     static bool MergeFiles(const MergeFilesRequest& request);
     struct BranchSplit {
         std::string branchPoint;
@@ -463,12 +470,17 @@ public:
     };
     static BranchSplit GetBranchSplitRevs(std::string_view revision);
 
-    // Each is true when it merged. Without `show` it merges without a window.
+    // The "Merge Status" dialogs (MergeVariants.h). Each is true when it merged. Without `toWorkFile` it only shows;
+    // without `show` it goes straight to the merge tool.
+
+    /// After `IsCvsAutoMerge` or `DoCvsMerge`.
     bool ShowCvsMergeDlg(bool show, bool toWorkFile);
     bool ShowBranchMergeDlg(bool show, bool toWorkFile, std::string_view branch);
-    bool ShowUndoMergeDlg(bool show, bool toWorkFile, bool option);
-    bool DoUndoRawMerge(bool option);
-    bool ShowUnShelvedMergeDlg(bool option, std::string_view text, std::string_view secondText, bool flag);
+    /// After `InitUndoMergeInfo`. `reverse` takes the revision's change out; otherwise it is made again.
+    bool ShowUndoMergeDlg(bool show, bool toWorkFile, bool reverse);
+    bool DoUndoRawMerge(bool reverse);
+    bool ShowUnShelvedMergeDlg(bool mergeAllowed, std::string_view shelvedFile, std::string_view base,
+                               std::string_view statusText);
 
     // ---- Lines for lists and servers, search and reports (history/)
 

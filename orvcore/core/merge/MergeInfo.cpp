@@ -1,10 +1,35 @@
 #include "orvcore/core/merge/MergeInfo.h"
 
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/core/merge/Version.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/RevisionNumber.h"
 #include "orvcore/util/text/FileTexts.h"
-#include "platform/CArchive.h"
+#include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/Strings.h"
 
 namespace orvane {
+
+MergeStatus MergeInfo::GetMergeStatus(const ThreeWay& inputs, std::string_view output) {
+    if (!inputs.IsComplete()) return MergeStatus::Manual;
+    const auto& [base, first, second] = inputs;
+
+    RCSSetup::Arguments arguments{"diff3", "-E"};
+    if (!output.empty()) {
+        arguments.insert(arguments.end(), {"-am", Concat("-O", output)});
+        for (const ThreeWay::Input& input : {first, base, second}) arguments.push_back(Concat("-L", input.label));
+    }
+    for (const ThreeWay::Input& input : {first, base, second}) arguments.emplace_back(input.path);
+
+    constexpr int Clean = 0;
+    constexpr int WithConflicts = 1;
+    switch (RCSSetup::CallGnuForStatus(arguments)) {
+    case Clean: return MergeStatus::Automatic;
+    case WithConflicts: return MergeStatus::Conflict;
+    default: return MergeStatus::Manual;
+    }
+}
 
 std::string MergeInfo::MergeStatusStr(MergeStatus status) {
     switch (status) {
@@ -21,25 +46,48 @@ void CvsMergeInfo::Invalidate() {
     Reset();
 }
 
-void BranchMergeInfo::Invalidate() {
-    archiveTime = 0;
-    branchHead.revision.clear();
-    parentHead.revision.clear();
-    Reset();
+std::string CvsMergeInfo::BaseOf(const RCSFile& file) {
+    return file.Status() == RCSStatus::Updated ? file.CheckedOutRevision() : file.BaseRevision();
 }
 
-void BranchMergeInfo::Serialize(CArchive& archive) {
-    archive.Exchange(archiveTime);
-    if (!IsValid()) {
-        Invalidate();
-        return;
+void CvsMergeInfo::Update(RCSFile& file, std::string_view output) {
+    const std::time_t time = files::ModifiedTime(file.WorkFileName());
+    const bool current = time == workTime && file.workTime_.Proves(time) && headRevision == file.GetHeadRevNum();
+    if (current && output.empty()) return;
+    workTime = time;
+    headRevision = file.GetHeadRevNum();
+
+    Version base = Version::LikeWorkFile(file, BaseOf(file));
+    modified = base.Path().empty() || !RCSSetup::FilesAreSame(base.Path(), file.WorkFileName());
+    if (!modified && output.empty()) {
+        status = MergeStatus::Automatic;
+    } else if (file.IsBinary()) {
+        status = MergeStatus::Manual;
+    } else {
+        Version head = Version::Head(file);
+        headRevision = head.Revision();
+        status = GetMergeStatus({.base = {base.Path(), base.Revision()},
+                                 .first = {head.Path(), head.Revision()},
+                                 .second = {file.WorkFileName(), RCSFile::WorkTitle()}},
+                                output);
     }
-    branchHead.Serialize(archive);
-    parentHead.Serialize(archive);
-    archive.Exchange(parentBase);
-    archive.Exchange(mergeBase);
-    archive.Exchange(changeKind);
-    archive.Exchange(status);
+}
+
+bool CvsMergeInfo::DisplayCustomeMerge(RCSFile& file) {
+    const ExtensionData type = file.GetExtensionData();
+    if (!type.IsCustomMerge()) return false;
+    Version base = Version::LikeWorkFile(file, BaseOf(file));
+    Version head = Version::Head(file);
+    if (base.Path().empty() || head.Path().empty()) return false;
+    return type.DisplayCustomeMerge(base.Release(), head.Release(), file.WorkFileName());
+}
+
+void UndoMergeInfo::Init(RCSFile& file, std::string_view undone) {
+    revision = undone;
+    Version with = Version::Archived(file, revision);
+    Version without = Version::Archived(file, GetPrevRev(revision));
+    Version head = Version::Archived(file, file.GetHeadRevNum());
+    status = GetMergeStatus({.base = {with.Path()}, .first = {without.Path()}, .second = {head.Path()}});
 }
 
 }  // namespace orvane

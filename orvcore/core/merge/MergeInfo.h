@@ -1,7 +1,9 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "orvcore/core/backend/HeadInfo.h"
 #include "orvcore/core/merge/MergeStatus.h"
@@ -9,12 +11,30 @@
 namespace orvane {
 
 class CArchive;
+class RCSFile;
 
-/// Whether a merge is needed, and how it would go.
+/// The files of a three-way merge, which joins the changes from `base` to `first` with those from `base` to `second`.
+struct ThreeWay {
+    struct Input {
+        std::string_view path{};
+        std::string_view label{};  ///< What conflict marks call it.
+    };
+    Input base;
+    Input first;
+    Input second;
+
+    /// False when one of the three could not be had.
+    bool IsComplete() const { return !base.path.empty() && !first.path.empty() && !second.path.empty(); }
+};
+
+/// Whether a merge is needed, and how it would go. Computing a record shows nothing; a failure ends in its status.
 struct MergeInfo {
     using MergeStatus = orvane::MergeStatus;
 
     MergeStatus status = MergeStatus::NotNeeded;
+
+    /// Compares the three files. Unless the answer is `Manual`, `output` gets the merged text with conflicts marked.
+    static MergeStatus GetMergeStatus(const ThreeWay& inputs, std::string_view output = {});
 
     static std::string MergeStatusStr(MergeStatus status);
     std::string MergeStatusStr() const { return MergeStatusStr(status); }
@@ -32,6 +52,14 @@ struct CvsMergeInfo : MergeInfo {
 
     bool IsValid() const { return workTime != 0; }
     void Invalidate();
+    /// Computes the record unless it is current. With `output` it always does, and writes the merged text there.
+    void Update(RCSFile& file, std::string_view output = {});
+    /// Runs the merge tool of the file's type. False when there is none, or it could not be run.
+    static bool DisplayCustomeMerge(RCSFile& file);
+
+    /// The revision that the work file's changes were made to. Empty for an outdated file of unknown origin: with the
+    /// head for a base, a merge would take all that others have done for changes that the user has undone.
+    static std::string BaseOf(const RCSFile& file);
 };
 
 /// A branch against the line it grows from.
@@ -50,7 +78,19 @@ struct BranchMergeInfo : MergeInfo, BranchHeads {
 
     bool IsValid() const { return archiveTime != 0; }
     void Invalidate();
+    /// Computes the record unless it is current. `branch` is a symbolic name; a file that lacks it has no valid record.
+    void Update(RCSFile& file, std::string_view branch);
+    /// Whether the parent line stands where the branch left it, so that the branch's head is the merged text.
+    bool FirstBranchMerge() const;
     void Serialize(CArchive& archive);
+
+    /// The file in which the server of an Internet repository answers. Reading it deletes it.
+    static bool PackMergeInfoToFile(std::string_view path, const BranchHeads& heads);
+    static std::optional<BranchHeads> UnPackMergeInfoFromFile(std::string_view path);
+
+private:
+    ChangeKind FindChangeKind(const RCSFile& file) const;
+    MergeStatus FindStatus(RCSFile& file) const;
 };
 
 /// A past change that is to be taken back.
@@ -59,6 +99,8 @@ struct UndoMergeInfo : MergeInfo {
 
     bool IsValid() const { return !revision.empty() || status != MergeStatus::NotNeeded; }
     void Invalidate() { *this = {}; }
+    /// Finds out how taking the change of `undone` out of the head would go.
+    void Init(RCSFile& file, std::string_view undone);
 };
 
 /// The records of one `RCSFile`.

@@ -1,0 +1,65 @@
+// Merging the head with a work file that was changed at the same time.
+
+#include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/core/merge/MergeInfo.h"
+#include "orvcore/core/merge/Version.h"
+#include "orvcore/util/text/MergeTexts.h"
+#include "platform/Messages.h"
+#include "platform/TempFiles.h"
+
+namespace orvane {
+
+bool RCSFile::IsCvsAutoMerge() {
+    merges_->cvs.Update(*this);
+    return merges_->cvs.IsMergeable();
+}
+
+OperationReturnState RCSFile::DoCvsMerge(std::string& output, bool onlyAutomatic) {
+    if (output.empty()) output = GetTempName("mrg");
+    CvsMergeInfo& record = merges_->cvs;
+    record.Update(*this, output);
+    return SuccessIf(onlyAutomatic ? record.IsAutoMerge() : record.IsMergeable());
+}
+
+bool RCSFile::DisplayCvsMergeDiffs() {
+    if (CvsMergeInfo::DisplayCustomeMerge(*this)) return true;
+    std::string merged;
+    if (!Succeeded(DoCvsMerge(merged, false))) return false;
+
+    DisplayDiffs({.file1 = workFile_,
+                  .file2 = merged,
+                  .title1 = WorkTitle(),
+                  .title2 = Format(Text::MergedBetween, BaseRevision(), head_.revision),
+                  .remove = ExtensionData::RemoveCode::Second,
+                  .merge = true});
+    return true;
+}
+
+OperationReturnState RCSFile::CvsMergeToWork() {
+    if (!project_) return OperationReturnState::Failure;
+    if (IsCvsRepository()) {
+        // An update by CVS is a merge.
+        if (!Succeeded(DoCheckOut({.changeLock = true}, false))) return OperationReturnState::Failure;
+    } else {
+        std::string path = GetTempName("mrg");
+        const Scratch merged(path);
+        if (!Succeeded(DoCvsMerge(path, false)) || !PutInPlace(path, workFile_)) return OperationReturnState::Failure;
+    }
+    SetWorkingOnHead();
+    return OperationReturnState::Success;
+}
+
+void RCSFile::SetWorkingOnHead() {
+    if (checkedOutRevision_ == head_.revision) return;
+    SetCoNum(head_.revision);
+    workTime_.Doubt();
+    InvalidateStatus();
+    UpdateStatus(false);
+}
+
+bool RCSFile::SetMerged() {
+    return actions_ && actions_->SetMerged();
+}
+
+}  // namespace orvane
