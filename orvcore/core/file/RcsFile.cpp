@@ -145,8 +145,4 @@ std::string RCSFile::GetUndoMergeBase() const {
     return merges_->undo.revision;
 }
 
-bool RCSFile::SetMerged() {
-    return actions_ && actions_->SetMerged();
-}
-
 }  // namespace orvane
