@@ -7,6 +7,11 @@
 #include "orvcore/remote/cvs/CvsDataFiles.h"
 #include "orvcore/remote/cvs/CvsFileActions.h"
 #include "orvcore/remote/cvs/CvsLsFileCache.h"
+#include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/remote/ftp/FtpFileCache.h"
+#include "orvcore/remote/ftp/FtpShadowFolder.h"
+#include "orvcore/remote/ftp/MyFtpClient.h"
+#include "orvcore/remote/ftp/OrvaneFileActions.h"
 #include "platform/Seam.h"
 #include "runners/cvs/AddOn.h"
 #include "runners/rcs/Runner.h"
@@ -19,6 +24,10 @@ public:
     std::unique_ptr<GnuRcsFileActions> MakeCvsActions(RCSFile& owner) override {
         return std::make_unique<CvsFileActions>(owner);
     }
+    std::unique_ptr<GnuRcsFileActions> MakeFtpActions(RCSFile& owner) override {
+        return std::make_unique<OrvaneFileActions>(owner);
+    }
+    std::string FtpNameToArchiveName(std::string_view name) override { return OrvaneFileActions::ArchiveNameToRcsName(name); }
 };
 
 class RemoteRepositories : public RepositoryFactory {
@@ -26,12 +35,19 @@ public:
     std::unique_ptr<LsFileCache> MakeCvsCache(ProjectPrm& prm) override {
         return std::make_unique<CvsLsFileCache>(prm);
     }
+    FtpAccess MakeFtpAccess(ProjectPrm& prm) override {
+        auto client = std::make_unique<MyFTPClient>(prm.remote);
+        auto cache = std::make_unique<FtpFileCache>(prm, *client);
+        client->SetFileCache(*cache);
+        return {std::move(client), std::move(cache)};
+    }
 };
 
 struct AllPlugIns {
     Supplied<BackEndFactory, RemoteBackEnds> backEnds;
     Supplied<RepositoryFactory, RemoteRepositories> repositories;
     Supplied<CvsStore, CvsDataFiles> cvsDataFiles;
+    Supplied<FtpReference, FtpShadowFolder> ftpShadowFolder;
 };
 
 }  // namespace

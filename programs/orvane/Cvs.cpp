@@ -11,13 +11,15 @@
 #include "orvcore/projects/ProjectData.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
+#include "programs/orvane/Targets.h"
 #include "programs/orvane/Terminal.h"
 
 namespace orvane::cli {
 namespace {
 
-ProjectData& ActiveProjectOf(const std::string& path) {
-    return ProjectData::GetProject(ProjectData::LookupByWorkRoot(path).project.ProjectName());
+bool MayPrompt(std::string_view host, std::string_view user) {
+    return (isatty(STDIN_FILENO) && isatty(STDERR_FILENO)) ||
+           Fail(Concat("cannot log in to ", host, " as ", user, "; run orvane on a terminal"));
 }
 
 /// Empty when the input has ended.
@@ -63,9 +65,7 @@ bool IsCvsOwn(const std::string& name) {
 }
 
 bool TerminalLogins::AskLogin(LoginFields& fields) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) {
-        return Fail(Concat("cannot log in to ", fields.host, " as ", fields.user, "; run orvane on a terminal once"));
-    }
+    if (!MayPrompt(fields.host, fields.user)) return false;
     const auto user = Prompt(Concat("User at ", fields.host, " [", fields.user, "]: "));
     const auto password = user ? PromptWithoutEcho("Password: ") : std::nullopt;
     const auto remember = password ? Prompt("Remember the password? [Y/n] ") : std::nullopt;
@@ -74,6 +74,10 @@ bool TerminalLogins::AskLogin(LoginFields& fields) {
     fields.password = *password;
     fields.remember = !StartsWithNoCase(Trim(*remember), "n");
     return true;
+}
+
+std::optional<std::string> TerminalLogins::AskFtpPassword(std::string_view host, std::string_view user) {
+    return MayPrompt(host, user) ? PromptWithoutEcho(Concat("Password of ", user, " at ", host, ": ")) : std::nullopt;
 }
 
 }  // namespace orvane::cli

@@ -25,6 +25,7 @@ bool IsCvsOwn(const std::string& name);
 class TerminalLogins : public LoginWindows {
 public:
     bool AskLogin(LoginFields& fields) override;
+    std::optional<std::string> AskFtpPassword(std::string_view host, std::string_view user) override;
 
 private:
     Installation<LoginWindows> installation_{*this};

@@ -14,6 +14,7 @@
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
+#include "programs/orvane/Ftp.h"
 #include "programs/orvane/Terminal.h"
 
 namespace orvane::cli {
@@ -89,12 +90,25 @@ void AddArchiveEntries(const std::string& archiveFolder, Listing& listing) {
     }
 }
 
-void AddCvsEntries(const std::string& folder, Listing& listing) {
-    std::vector<std::string> paths;
-    listing.complete &= ListCvsFolder(folder, paths);
+/// `paths` are relative to the listed folder.
+void AddServerEntries(const std::vector<std::string>& paths, Listing& listing) {
     for (const std::string& path : paths) {
         const std::size_t separator = path.find('\\');
         (separator == std::string::npos ? listing.files : listing.folders).insert(path.substr(0, separator));
+    }
+}
+
+void AddCvsEntries(const std::string& folder, Listing& listing) {
+    std::vector<std::string> paths;
+    listing.complete &= ListCvsFolder(folder, paths);
+    AddServerEntries(paths, listing);
+}
+
+void AddFtpEntries(const Target& folder, Listing& listing) {
+    if (const auto paths = ListFtpFolder(folder.work)) {
+        AddServerEntries(*paths, listing);
+    } else {
+        listing.complete = Fail(folder.shown + ": cannot be listed on the server");
     }
 }
 
@@ -104,6 +118,10 @@ bool HasLocalArchives(const std::string& workFolder) {
 
 }  // namespace
 
+ProjectData& ActiveProjectOf(const std::string& path) {
+    return ProjectData::GetProject(ProjectData::LookupByWorkRoot(path).project.ProjectName());
+}
+
 std::string Resolve(std::string_view typed) {
     const std::string path = TypedPath(typed);
     const std::optional<std::string> onHost = ToHostPath(path);
@@ -112,7 +130,7 @@ std::string Resolve(std::string_view typed) {
 
 bool IsWorkFolder(const std::string& path) {
     if (const std::optional<files::Info> info = files::Examine(path)) return info->isFolder;
-    if (IsInCvsProject(path))
+    if (IsInCvsProject(path) || IsInFtpProject(path))
         return IsSamePath(path, ProjectData::LookupByWorkRoot(path).project.WorkstationWorkRoot());
     return HasLocalArchives(path) && files::IsFolder(ArchiveFolderOf(path));
 }
@@ -123,6 +141,7 @@ bool ListFolder(const Target& folder, std::vector<Target>& targets) {
     AddWorkEntries(folder, archiveFolder, listing);
     if (HasLocalArchives(folder.work)) AddArchiveEntries(archiveFolder, listing);
     if (IsInCvsProject(folder.work)) AddCvsEntries(folder.work, listing);
+    if (IsInFtpProject(folder.work)) AddFtpEntries(folder, listing);
 
     const auto below = [&folder](const std::string& name) {
         return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};

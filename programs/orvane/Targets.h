@@ -4,7 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "orvcore/projects/ProjectData.h"
+
 namespace orvane::cli {
+
+/// The project of a work path, activated; the null project when that fails.
+ProjectData& ActiveProjectOf(const std::string& path);
 
 /// A work path that a verb is to act on. The file need not exist.
 struct Target {

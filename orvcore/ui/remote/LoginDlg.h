@@ -18,6 +18,7 @@ public:
 class QtLoginWindows : public LoginWindows {
 public:
     bool AskLogin(LoginFields& fields) override;
+    std::optional<std::string> AskFtpPassword(std::string_view host, std::string_view user) override;
     std::optional<std::string> ChooseProgram(std::string_view expected) override;
 };
 

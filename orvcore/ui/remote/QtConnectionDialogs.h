@@ -8,6 +8,7 @@ namespace orvane {
 class QtConnectionDialogs : public ConnectionDialogs {
 public:
     bool EditCvs(CvsUtils& connection, CvsOptionFields& fields) override;
+    bool EditFtp(FtpOptionFields& fields) override;
 };
 
 }  // namespace orvane

@@ -1,4 +1,5 @@
 #include "tests/orvcore/ui/projects/SheetFixture.h"
+#include "tests/support/FtpServer.h"
 #include "tests/support/DiskFault.h"
 
 namespace orvane::test {
@@ -67,32 +68,30 @@ TEST_F(RepositoryDialog, AnEditedRecordMovesOnlyOnceTheFileIsWritten) {
 }
 
 TEST_F(RepositoryDialog, AProjectOpenedForAnFtpRecordShowsTheConnectionLocked) {
-    ScriptedConnections connections;
-    EXPECT_CALL(connections, EditFtp)
-        .WillOnce([](FtpOptionFields& fields) {
-            EXPECT_FALSE(fields.testFolder);
-            fields = {.host = "ftp.invalid", .user = "ann", .password = "sesame"};
-            return true;
-        })
-        .WillOnce([](FtpOptionFields& fields) {
-            EXPECT_TRUE(fields.readOnly);
-            EXPECT_EQ(fields.user + ':' + fields.password + '@' + fields.host, "ann:sesame@ftp.invalid");
-            fields.remoteFolder = "legal";
-            return true;
-        });
-
-    WithSheet(RepData::HandleRepAdd, true, [](Window& dialog) {
+    constexpr std::string_view Folder = "Remote directory: (relative to the FTP root)";
+    const FtpServer server;
+    WithSheet(RepData::HandleRepAdd, true, [&](Window& dialog) {
         dialog.Type("Repository name:", "Offsite");
         dialog.Choose("Repository:", "Orvane Repository on FTP Server");
-        dialog.Click("Options ...");
+        dialog.Click("Options ...", [&](Window& options) {
+            EXPECT_FALSE(options.IsEnabled(Folder));
+            options.Type("Host:", server.Host());
+            options.Type("User:", "writer");
+            options.Type("Password:", FtpServer::Password);
+            options.Click("OK");
+        });
         dialog.Click("OK");
     });
     WithSheet([] { return RepData::HandlePrjRepAdd("Offsite", false); }, false,
-              [](Window& sheet) {
+              [&](Window& sheet) {
                   EXPECT_EQ(sheet.Text("Repository:"), "Orvane Repository on FTP Server");
                   EXPECT_FALSE(sheet.IsEnabled("Repository:"));
-                  sheet.Click("Options ...");
-                  EXPECT_EQ(sheet.Text("Repository folder:"), "ftp.invalid:legal");
+                  sheet.Click("Options ...", [&](Window& options) {
+                      EXPECT_FALSE(options.IsEnabled("Host:") || options.IsEnabled("User:") || options.IsEnabled("Password:"));
+                      options.Type(Folder, "legal");
+                      options.Click("OK");
+                  });
+                  EXPECT_EQ(sheet.Text("Repository folder:"), server.Host() + ":legal");
                   sheet.Click("Cancel");
               });
 }

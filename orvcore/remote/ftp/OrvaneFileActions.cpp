@@ -1,0 +1,241 @@
+#include "orvcore/remote/ftp/OrvaneFileActions.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/remote/ftp/MyFtpClient.h"
+#include "orvcore/remote/ftp/RemoteArchive.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/text/FileTexts.h"
+#include "platform/Clock.h"
+#include "platform/Dates.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+namespace {
+
+using enum OperationReturnState;
+
+/// A listing shows minutes, so an archive that was stored in the present one can change again and keep its time.
+/// The server lists in UTC or in the zone of its users.
+bool IsOfThisMinute(std::time_t listed) {
+    constexpr std::time_t MinuteAndDrift = 120;
+    const std::time_t shown = listed - GetStandardZoneBias();
+    const std::array readings{shown, shown + GetZoneBias()};
+    return std::ranges::any_of(readings, [](std::time_t time) { return std::abs(Now() - time) < MinuteAndDrift; });
+}
+
+bool HasNoRevisions(std::string_view archive) {
+    const std::string content = files::Read(archive).value_or("");
+    return content.starts_with("head") && TrimLeft(std::string_view(content).substr(4)).starts_with(';');
+}
+
+}  // namespace
+
+OrvaneFileActions::OrvaneFileActions(RCSFile& owner) : RawRcsFileActions(owner) {}
+OrvaneFileActions::~OrvaneFileActions() = default;
+
+std::string OrvaneFileActions::ArchiveNameToRcsName(std::string_view name) {
+    const std::string& suffix = RCSSetup::TheSetup().sysParam.rcsSuffix;
+    if (!name.ends_with(RemoteSuffix) || suffix.empty()) return {};
+    return Concat(name.substr(0, name.size() - RemoteSuffix.size()), suffix);
+}
+
+MyFTPClient& OrvaneFileActions::Client() const {
+    return dynamic_cast<MyFTPClient&>(Owner().GetPrm().GetFtpClient());
+}
+
+std::string OrvaneFileActions::RemoteName(std::string_view work) const {
+    const std::string root = GetProjectData().WorkstationWorkRoot();
+    if (!PathStartsWith(work, root)) return {};
+    return Concat(TrimLeft(work.substr(root.size()), "\\"), RemoteSuffix);
+}
+
+RemoteArchive& OrvaneFileActions::Remote() {
+    std::string name = RemoteName(GetWorkName());
+    if (!remote_ || remote_->Name() != name) {
+        remote_ = std::make_unique<RemoteArchive>(Client(), std::move(name));
+        localCopyOf_ = 0;
+    }
+    return *remote_;
+}
+
+std::string OrvaneFileActions::LocalArchive() {
+    if (!localFolder_ && files::CreateDirectory(RCSSetup::GetCacheDir())) {
+        localFolder_ = Scratch::NewFolder(fmt::format("{:x}", Now()), RCSSetup::GetCacheDir());
+    }
+    return localFolder_ / (GetNameOfPath(GetWorkName()) + RCSSetup::TheSetup().sysParam.rcsSuffix);
+}
+
+OperationReturnState OrvaneFileActions::OnLocalCopy(const Operation& operation) {
+    const std::string archive = GetArchiveName();
+    Owner().SetRcsFileName(LocalArchive());
+    const OperationReturnState result = operation();
+    Owner().SetRcsFileName(archive);
+    return result;
+}
+
+OperationReturnState OrvaneFileActions::Read(const Operation& operation) {
+    const std::time_t listed = GetArchiveTime();
+    if (listed < 1 || listed != localCopyOf_ || !files::Exists(LocalArchive())) {
+        localCopyOf_ = 0;
+        if (!Remote().Download(LocalArchive())) return Failure;
+        localCopyOf_ = listed;
+    }
+    return OnLocalCopy(operation);
+}
+
+OperationReturnState OrvaneFileActions::Change(const Operation& operation) {
+    RemoteArchive& remote = Remote();
+    if (!remote.Lock()) return Failure;
+    localCopyOf_ = 0;
+    const OperationReturnState result = remote.Download(LocalArchive()) ? OnLocalCopy(operation) : Failure;
+    if (Succeeded(result)) return SuccessIf(Store());
+    remote.Unlock();
+    return result;
+}
+
+OperationReturnState OrvaneFileActions::Start(const Operation& operation) {
+    localCopyOf_ = 0;
+    if (LocalArchive().empty() || !ForceDeleteFile(LocalArchive())) return Failure;
+    const OperationReturnState result = OnLocalCopy(operation);
+    return Succeeded(result) ? SuccessIf(Store()) : result;
+}
+
+bool OrvaneFileActions::Store() {
+    if (!Remote().Upload(LocalArchive())) return false;
+    localCopyOf_ = GetArchiveTime();
+    return true;
+}
+
+bool OrvaneFileActions::CreateArchiveDir() {
+    const std::string folder = GetFolderOfPath(Remote().Name());
+    return folder.empty() || Client().MkDir(folder);
+}
+
+OperationReturnState OrvaneFileActions::CreateArchive(bool binary, bool /*force*/) {
+    const auto listed = Remote().Look();
+    if (!listed || !listed->IsFree()) return Failure;
+    return Start([&] { return RawRcsFileActions::CreateArchive(binary, true); });
+}
+
+std::time_t OrvaneFileActions::GetArchiveTime() {
+    const std::time_t listed = Client().GetFileTime(Remote().Name(), false);
+    return listed > 0 && IsOfThisMinute(listed) ? ArchiveTime::MustBeRead : listed;
+}
+
+void OrvaneFileActions::InvalidateFile(bool removed) {
+    Client().InvalidateFileCache(Remote().Name(), removed);
+}
+
+OperationReturnState OrvaneFileActions::Rlog(std::string_view outFile) {
+    return Read([&] { return RawRcsFileActions::Rlog(outFile); });
+}
+
+OperationReturnState OrvaneFileActions::Admin(std::string_view option1, std::string_view option2) {
+    return Change([&] { return RawRcsFileActions::Admin(option1, option2); });
+}
+
+OperationReturnState OrvaneFileActions::CheckOut(const CheckOutRequest& request) {
+    const Operation checkOut = [&] { return RawRcsFileActions::CheckOut(request); };
+    return request.changeLock ? Change(checkOut) : Read(checkOut);
+}
+
+OperationReturnState OrvaneFileActions::CheckIn(const CheckInRequest& request, bool newArchive) {
+    const Operation checkIn = [&] { return RawRcsFileActions::CheckIn(request, newArchive); };
+    if (!newArchive) return Change(checkIn);
+
+    // A file also looks new while another client has its archive locked.
+    const auto listed = Remote().Look();
+    if (listed && listed->IsFree()) return Start(checkIn);
+    if (!listed || listed->archive == 0) return Failure;
+    return Change([&] { return HasNoRevisions(GetArchiveName()) ? checkIn() : Failure; });
+}
+
+std::optional<BranchHeads> OrvaneFileActions::GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) {
+    std::optional<BranchHeads> heads;
+    Read([&] {
+        heads = RawRcsFileActions::GetMergeInfo(branch, lastMergeTime);
+        return SuccessIf(heads.has_value());
+    });
+    return heads;
+}
+
+OperationReturnState OrvaneFileActions::Rename(std::string_view newWork, bool move) {
+    return SuccessIf(!RemoteName(newWork).empty() && (move ? Move(newWork) : CopyAndOutdate(newWork)));
+}
+
+bool OrvaneFileActions::Move(std::string_view newWork) {
+    const std::string oldName = Remote().Name();
+    const std::string newName = RemoteName(newWork);
+    if (!EqualsNoCase(oldName, newName)) {
+        const auto listed = RemoteArchive(Client(), newName).Look();
+        if (!listed || !listed->IsFree()) return false;
+    }
+    if (!Client().RenameFile(oldName, newName)) return false;
+    Client().InvalidateFileCache(oldName, false);
+    Client().InvalidateFileCache(newName, false);
+
+    if (!files::Exists(GetWorkName())) return true;
+    if (files::Move(GetWorkName(), newWork)) {
+        Verify(files::SetReadOnly(newWork, false));
+        return true;
+    }
+    Verify(Client().RenameFile(newName, oldName));
+    return false;
+}
+
+bool OrvaneFileActions::CopyAndOutdate(std::string_view newWork) {
+    RemoteArchive copy(Client(), RemoteName(newWork));
+    const auto listed = copy.Look();
+    if (!listed || !listed->IsFree()) return false;
+
+    const std::string folder = GetFolderOfPath(copy.Name());
+    const Scratch archive = Scratch::NewFile("ftp");
+    if (!Remote().Download(archive.Path()) || !(folder.empty() || Client().MkDir(folder)) || !copy.Upload(archive.Path())) {
+        return false;
+    }
+    if (Succeeded(SoftDelete(true, ReplaceAll(Text::RenamedTo.text, "%1", copy.Name())))) return true;
+    Verify(Client().DeleteFileA(copy.Name()));
+    Client().InvalidateFileCache(copy.Name(), false);
+    return false;
+}
+
+bool OrvaneFileActions::DeleteArchive() {
+    return Client().DeleteFileA(Remote().Name());
+}
+
+bool OrvaneFileActions::RemoveLockFile() {
+    Remote().Unlock();
+    return true;
+}
+
+bool OrvaneFileActions::Annotate(std::string_view outFile, std::string_view revision, AnnotateColumns columns) {
+    return Succeeded(Read([&] { return SuccessIf(RawRcsFileActions::Annotate(outFile, revision, columns)); }));
+}
+
+OperationReturnState OrvaneFileActions::CreateRevisionInfoFile(std::string_view outFile, bool detailed) {
+    return Read([&] { return RawRcsFileActions::CreateRevisionInfoFile(outFile, detailed); });
+}
+
+std::string OrvaneFileActions::GetLockFileName() {
+    return Remote().LockName();
+}
+
+bool OrvaneFileActions::CreateLockFile() {
+    return Remote().Lock();
+}
+
+OperationReturnState OrvaneFileActions::RequestStatus(std::string_view mailslot) {
+    return Read([&] { return RawRcsFileActions::RequestStatus(mailslot); });
+}
+
+}  // namespace orvane

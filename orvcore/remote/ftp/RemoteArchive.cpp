@@ -1,0 +1,97 @@
+#include "orvcore/remote/ftp/RemoteArchive.h"
+
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/pack/Gzip.h"
+#include "orvcore/remote/ftp/MyFtpClient.h"
+#include "orvcore/util/text/FileTexts.h"
+#include "orvcore/util/text/FtpTexts.h"
+#include "platform/Clock.h"
+#include "platform/Dates.h"
+#include "platform/Messages.h"
+#include "platform/TempFiles.h"
+#include "platform/Trace.h"
+
+namespace orvane {
+namespace {
+
+/// Servers list in UTC, which the cache reads as standard time. A lock from the future is stale too.
+bool IsStale(std::time_t listedLockTime) {
+    constexpr std::time_t StaleAfterSeconds = 300;
+    const std::time_t age = Now() + GetStandardZoneBias() - listedLockTime;
+    return age < 0 || age > StaleAfterSeconds;
+}
+
+Scratch PackedCopy() {
+    return Scratch(RCSFile::GetTempName("ftp", "gz"));
+}
+
+}  // namespace
+
+std::optional<RemoteArchive::Listed> RemoteArchive::Look() {
+    const Listed listed{client_.GetFileTime(name_, true), client_.GetFileTime(LockName(), false)};
+    if (listed.archive < 0 || listed.lock < 0) return std::nullopt;
+    return listed;
+}
+
+bool RemoteArchive::Lock() {
+    while (!locked_) {
+        locked_ = client_.RenameFile(name_, LockName());
+        if (!locked_ && !AskToRetry()) return false;
+    }
+    return true;
+}
+
+bool RemoteArchive::AskToRetry() {
+    const std::optional<Listed> listed = client_.IsConnected() ? Look() : std::nullopt;
+    if (!listed) return Ask(Text::TemporarilyInaccessible, name_);
+    if (listed->lock == 0) return Ask(Text::CannotCreateLockFile, name_);
+
+    if (listed->archive != 0) {
+        MoveLockAside();
+    } else if (IsStale(listed->lock)) {
+        Verify(client_.RenameFile(LockName(), name_));
+    }
+    client_.InvalidateFileCache(name_, false);
+    return Ask(Text::ArchiveInUse, name_);
+}
+
+void RemoteArchive::Unlock() {
+    const std::optional<Listed> listed = locked_ ? Look() : std::nullopt;
+    if (!listed) return;
+
+    if (listed->lock == 0) {
+        locked_ = false;
+    } else if (listed->archive == 0) {
+        locked_ = !Verify(client_.RenameFile(LockName(), name_));
+    } else {
+        MoveLockAside();
+    }
+    client_.InvalidateFileCache(name_, false);
+}
+
+void RemoteArchive::MoveLockAside() {
+    const std::string previous = LockName() + "1";
+    // Where a rename replaces, one command does it, and leaves the next writer the least time to be mistaken for us.
+    Verify(client_.RenameFile(LockName(), previous) ||
+           (client_.GetFileTime(LockName(), true) > 0 && client_.DeleteFileA(previous) && client_.RenameFile(LockName(), previous)));
+    locked_ = false;
+}
+
+bool RemoteArchive::Download(std::string_view local) {
+    const Scratch packed = PackedCopy();
+    return client_.ReceiveFile(locked_ ? LockName() : name_, packed.Path()) &&
+           GzUncompressFile(packed.Path(), local);
+}
+
+bool RemoteArchive::Upload(std::string_view local) {
+    const Scratch packed = PackedCopy();
+    const std::string staged = name_ + ".new";
+    const bool stored = GzCompressFile(local, packed.Path()) && client_.SendFile(packed.Path(), staged) &&
+                        client_.RenameFile(staged, name_);
+    client_.InvalidateFileCache(name_, false);
+    if (stored && locked_) MoveLockAside();
+    Unlock();
+    return stored;
+}
+
+}  // namespace orvane

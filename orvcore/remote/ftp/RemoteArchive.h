@@ -1,0 +1,57 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+class MyFTPClient;
+
+/// One compressed archive on an FTP server.
+///
+/// Renaming is all that FTP does atomically, so a writer locks the archive by renaming it to NAME.lk. The changed
+/// archive goes up as NAME.new and takes its name only when it is whole; the lock then stays behind as NAME.lk1.
+/// An object that holds the lock when it is destroyed puts the archive back.
+class RemoteArchive {
+public:
+    /// `name` is a backslash path from the module.
+    RemoteArchive(MyFTPClient& client, std::string name) : client_(client), name_(std::move(name)) {}
+    ~RemoteArchive() { Unlock(); }
+    RemoteArchive(const RemoteArchive&) = delete;
+    RemoteArchive& operator=(const RemoteArchive&) = delete;
+
+    const std::string& Name() const { return name_; }
+    std::string LockName() const { return name_ + ".lk"; }
+
+    /// The listed times of the archive and of its lock, 0 for one that is absent.
+    struct Listed {
+        std::time_t archive = 0;
+        std::time_t lock = 0;
+        bool IsFree() const { return archive == 0 && lock == 0; }
+    };
+    /// From a fresh listing; empty when none can be had.
+    std::optional<Listed> Look();
+
+    /// Offers to re-try while it cannot take the lock. False when the user gave up.
+    bool Lock();
+    /// Gives up a lock that this object took, leaving the archive as it was. Anyone else's lock stays.
+    void Unlock();
+    bool IsLocked() const { return locked_; }
+
+    /// Unpacks the archive into a local file.
+    bool Download(std::string_view local);
+    /// Makes a local file the archive, and ends the lock. After a failure the archive is the one from before.
+    bool Upload(std::string_view local);
+
+private:
+    bool AskToRetry();
+    void MoveLockAside();
+
+    MyFTPClient& client_;
+    std::string name_;
+    bool locked_ = false;
+};
+
+}  // namespace orvane

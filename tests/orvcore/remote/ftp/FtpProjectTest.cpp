@@ -1,0 +1,251 @@
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/remote/LoginWindows.h"
+#include "orvcore/remote/ftp/MyFtpClient.h"
+#include "orvcore/util/PathUtils.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/Strings.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/RandomBytes.h"
+#include "tests/support/TwoWorkstations.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Ann and Joe share the project "Docs" in the folder "mod" of a real FTP server.
+class FtpProject : public testing::Test {
+protected:
+    using enum OperationReturnState;
+
+    void SetUp() override {
+        files::CreateDirectory(server.Path("mod"));
+        TestRepository::AddAltProject("Docs", server.Host() + ":mod", TestRepository::WorkRoot, [&](ProjectPrm& prm) {
+            prm.remote = {server.Host(), "writer", FtpServer::Password, "mod"};
+            prm.SetRepositoryImplementation(RepositoryImplementation::Ftp);
+            prm.workingMode = WorkingMode::ExclusiveLocks;
+        });
+    }
+
+    std::vector<std::string> OnServer(std::string_view pattern) const {
+        std::vector<std::string> names;
+        for (const files::Entry& entry : files::Find(server.Path("mod"), pattern)) names.push_back(entry.name);
+        return names;
+    }
+
+    /// A revision as `gunzip` and the stock `co` give it.
+    std::string StockCo(const std::string& remote, const std::string& revision) const {
+        const std::string archive = repository.Path("stock,v");
+        Put(archive, RunProgram({"gunzip", {"-cS", ".ORV", OnHost(server.Path("mod/" + remote))}}).output);
+        return RunProgram({"co", {"-p" + revision, OnHost(archive)}}).output;
+    }
+
+    /// What a writer leaves who dies with the archive locked.
+    void LockOnServer(const std::string& remote) const {
+        ASSERT_TRUE(files::Move(server.Path("mod/" + remote), server.Path("mod/" + remote + ".lk")));
+    }
+
+    std::string Orvane(const std::string& name, std::vector<std::string> arguments) const {
+        files::CreateDirectory(At(name));
+        const ProcessResult result = RunProgram({.program = ORVANE_BIN_DIR "/orvane",
+                                                 .arguments = std::move(arguments),
+                                                 .folder = At(name),
+                                                 .environment = {{"ORVANE_HOME", repository.Home(name)}, {"LOGNAME", name}},
+                                                 .errorsToOutput = true});
+        return result.output + (result.Succeeded() ? "" : "FAILED");
+    }
+    std::string At(const std::string& name, std::string_view relative = {}) const {
+        return JoinPath(repository.Path(Concat("homes/", name, "/drive_c/Work/Docs")), relative);
+    }
+
+    FtpServer server;
+    TestClock clock;
+    ScriptedUser user;
+    TestRepository repository{{.withProject = false}};
+    Workstation ann{repository, "ann"};
+    Workstation joe{repository, "joe"};
+};
+
+TEST_F(FtpProject, StockToolsReadEveryRevisionOnTheServer) {
+    const std::string first = RandomBytes(5000, 1), second = RandomBytes(5000, 2);
+    ann.Add("plan.txt", "one\r\n");
+    ann.CheckIn("plan.txt", "two\r\n");
+    ann.Add("a\\b\\logo.png", first);
+    ann.CheckIn("a\\b\\logo.png", second);
+
+    EXPECT_THAT(OnServer("plan*"), ElementsAre("plan.txt.ORV", "plan.txt.ORV.lk1"));
+    EXPECT_EQ(StockCo("plan.txt.ORV", "1.0"), "one\n");
+    EXPECT_EQ(StockCo("plan.txt.ORV", "1.1"), "two\n");
+    EXPECT_EQ(StockCo("a/b/logo.png.ORV", "1.1"), second);
+    EXPECT_EQ(joe.Revision("a\\b\\logo.png", "1.0"), first);
+    EXPECT_EQ(user.Transcript(), "");
+}
+
+TEST_F(FtpProject, CheckInsWithinOneMinuteAllSurvive) {
+    ann.Add("plan.txt", "one\r\n");
+    RCSFile& mine = ann.Open("plan.txt");
+    repository.InAnotherProcess("joe", [&] { joe.CheckIn("plan.txt", "joe\r\n"); });
+    EXPECT_EQ(mine.SetLock(true, true), Success);
+    ann.CheckIn("plan.txt", "ann\r\n");
+
+    EXPECT_EQ(StockCo("plan.txt.ORV", "1.1"), "joe\n");
+    EXPECT_EQ(StockCo("plan.txt.ORV", "1.2"), "ann\n");
+}
+
+TEST_F(FtpProject, AFailureAfterLockingPutsTheArchiveBack) {
+    ann.Add("plan.txt", "one\r\n");
+    ann.Lock("plan.txt");
+    ann.Write("plan.txt", "two\r\n");
+    const std::string before = Content(server.Path("mod/plan.txt.ORV"));
+    for (const char* refused : {"STOR", "RETR /mod/plan.txt.ORV.lk", "RNFR /mod/plan.txt.ORV.new"}) {
+        server.Refuse(refused);
+        EXPECT_EQ(ann.Open("plan.txt").CheckIn(), Failure) << refused;
+        EXPECT_EQ(Content(server.Path("mod/plan.txt.ORV")), before) << refused;
+        EXPECT_EQ(ann.Status("plan.txt"), "Modified") << refused;
+    }
+    server.Refuse("");
+    EXPECT_EQ(ann.Open("plan.txt").SetRevState("7.7", "Rel"), Failure);
+    EXPECT_EQ(ann.Open("plan.txt").CheckIn(), Success);
+    EXPECT_EQ(StockCo("plan.txt.ORV", "1.1"), "two\n");
+}
+
+TEST_F(FtpProject, AnotherClientsLockIsNeitherUndoneNorOverwritten) {
+    ann.Add("plan.txt", "one\r\n");
+    RCSFile& file = ann.Open("plan.txt");
+    LockOnServer("plan.txt.ORV");
+
+    EXPECT_EQ(file.SetLock(true, false), Failure);
+    EXPECT_THAT(user.Ids(), ElementsAre(137));
+    EXPECT_FALSE(file.GetActions()->Annotate(repository.Path("lines"), "1.0", {}));
+    joe.Write("plan.txt", "mine\r\n");
+    EXPECT_EQ(joe.Open("plan.txt").Create({}), Failure);
+    EXPECT_EQ(joe.Open("plan.txt").CheckIn(), Failure);
+    EXPECT_THAT(OnServer("plan.txt.ORV*"), ElementsAre("plan.txt.ORV.lk", "plan.txt.ORV.lk1"));
+}
+
+TEST_F(FtpProject, AnAbandonedLockIsUndoneAndARestartedServerIsFoundAgain) {
+    ann.Add("plan.txt", "one\r\n");
+    RCSFile& file = ann.Open("plan.txt");
+    LockOnServer("plan.txt.ORV");
+    server.Restart();
+    clock.Advance(std::chrono::minutes(7));
+
+    user.Answer(137, Yes);
+    EXPECT_EQ(file.SetLock(true, false), Success);
+    EXPECT_THAT(user.Ids(), ElementsAre(137));
+
+    server.Restart();
+    EXPECT_EQ(file.SetLock(false, false), Success);
+    server.Stop();
+    EXPECT_EQ(file.SetLock(true, false), Failure);
+    EXPECT_TRUE(user.Saw(199) && user.Saw(187));
+}
+
+TEST_F(FtpProject, ReadsOfASettledArchiveCostOneDownload) {
+    ann.Add("plan.txt", "one\r\n");
+    clock.Advance(std::chrono::minutes(7));
+    const int before = server.Count("RETR /mod/plan");
+    EXPECT_EQ(joe.Status("plan.txt"), "Archived");
+    EXPECT_EQ(joe.Revision("plan.txt", "1.0"), "one\r\n");
+    EXPECT_EQ(server.Count("RETR /mod/plan"), before + 1);
+}
+
+TEST_F(FtpProject, RenamingKeepsTheHistoryAndReplacesNoArchive) {
+    ann.Add("plan.txt", "one\r\n");
+    ann.Add("taken.txt", "other\r\n");
+    EXPECT_EQ(ann.Open("plan.txt").Rename(TestRepository::Work("taken.txt"), true), Failure);
+    EXPECT_EQ(StockCo("taken.txt.ORV", "1.0"), "other\n");
+
+    EXPECT_EQ(ann.Open("plan.txt").Rename(TestRepository::Work("new\\plan.txt"), true), Success);
+    EXPECT_EQ(ann.Status("plan.txt"), "Deleted");
+    EXPECT_EQ(ann.Revision("new\\plan.txt", "1.0"), "one\r\n");
+
+    RCSFile& moved = ann.Open("taken.txt");
+    EXPECT_EQ(moved.Rename(TestRepository::Work("Taken.txt"), true), Success);
+    EXPECT_EQ(moved.SetLock(true, true), Success);
+    EXPECT_THAT(OnServer("taken.txt.ORV"), ElementsAre("Taken.txt.ORV"));
+}
+
+TEST_F(FtpProject, ABranchIsSeenAtAnotherWorkstation) {
+    ann.Add("plan.txt", "one\r\n");
+    ann.Branch("draft", {"plan.txt"});
+    joe.Switch("draft");
+    joe.CheckIn("plan.txt", "two\r\n");
+    EXPECT_THAT(Content(server.Path("mod/MstData.stp")), HasSubstr("draft"));
+    EXPECT_EQ(StockCo("plan.txt.ORV", "1.0.1.1"), "two\n");
+}
+
+TEST_F(FtpProject, TheVerbsWorkAsOnALocalProject) {
+    Put(At("ann", "sub\\plan.txt"), "one\r\n");
+    EXPECT_EQ(Orvane("ann", {"add", "."}), "sub/plan.txt: added as 1.0\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "Archived\t1.0\tsub/plan.txt\n");
+    EXPECT_EQ(Orvane("ann", {"lock", "sub/plan.txt"}), "sub/plan.txt: locked 1.0\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "Blocked by ann\t1.0\tsub/plan.txt\n");
+    Put(At("ann", "sub\\plan.txt"), "two\r\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "sub/plan.txt"}), "sub/plan.txt: checked in as 1.1\n");
+    EXPECT_EQ(Orvane("joe", {"lock", "sub/plan.txt"}), "sub/plan.txt: locked 1.1\n");
+    EXPECT_EQ(Content(At("joe", "sub\\plan.txt")), "two\r\n");
+}
+
+TEST_F(FtpProject, TheClientAsksOnceForThePasswordAndReusesItsConnection) {
+    struct Logins : LoginWindows {
+        MOCK_METHOD(std::optional<std::string>, AskFtpPassword, (std::string_view, std::string_view), (override));
+    } logins;
+    const Installation<LoginWindows> installation(logins);
+    EXPECT_CALL(logins, AskFtpPassword).WillOnce(testing::Return(FtpServer::Password));
+
+    MyFTPClient client({server.Host(), "writer", "", "mod"});
+    const int before = server.Count("USER");
+    for (const int seconds : {0, 5, 25}) {
+        clock.Advance(std::chrono::seconds(seconds));
+        EXPECT_TRUE(client.GetDirLs(""));
+    }
+    EXPECT_EQ(server.Count("USER"), before + 2);
+}
+
+TEST_F(FtpProject, NothingIsWrittenOutsideAModuleThatCannotBeEntered) {
+    Put(R"(C:\up)", "x");
+    MyFTPClient client({server.Host(), "writer", FtpServer::Password, "gone"});
+    EXPECT_FALSE(client.SendFile(R"(C:\up)", "up") || client.MkDir("up") || client.GetDirLs(""));
+    EXPECT_FALSE(files::Exists(server.Path("up")));
+}
+
+TEST_F(FtpProject, AWalkVisitsEveryFolderThatIsNotSkipped) {
+    for (int i = 10; i < 40; ++i) Put(server.Path("mod/top/" + std::to_string(i) + "/f"), "x");
+    Put(server.Path("mod/top/.hidden/f"), "x");
+    std::ofstream(OnHost(server.Path("mod/top")) + "/..\\escape") << "x";
+
+    MyFTPClient client({server.Host(), "writer", FtpServer::Password, "mod"});
+    std::vector<std::string> paths;
+    EXPECT_TRUE(client.ScanFiles("/top", true, [&](const std::string& path) { paths.push_back(path); },
+                                 {server.Host() + ":modtop/10"}));
+    EXPECT_THAT(paths, testing::AllOf(testing::SizeIs(29), testing::Contains(R"(top\39\f)")));
+}
+
+using FtpShadow = TwoWorkstations;
+
+TEST_F(FtpShadow, ACheckInRefreshesTheCopyAndARemovalDeletesIt) {
+    const FtpServer server;
+    Configure([&](ProjectPrm& prm) {
+        prm.refFolder.RefFolderMode = RefFolderPrm::Mode::Ftp;
+        prm.refFolder.RefFolder = RefFolderPrm::MakeRefFolderSpec({server.Host(), "writer", FtpServer::Password, "pub"});
+    });
+    ann.Add("sub\\plan.txt", "one\r\n");
+    ann.CheckIn("sub\\plan.txt", "two\r\n");
+    EXPECT_EQ(Content(server.Path("pub/sub/plan.txt")), "two\r\n");
+
+    server.Refuse("STOR");
+    EXPECT_EQ(ann.Open("sub\\plan.txt").Work2Reference(false), "");
+    server.Refuse("");
+    EXPECT_EQ(ann.Open("sub\\plan.txt").SoftDelete(true, "gone"), Success);
+    EXPECT_FALSE(files::Exists(server.Path("pub/sub/plan.txt")));
+}
+
+}  // namespace
+}  // namespace orvane::test
