@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "orvcore/core/backend/BackEndFactory.h"
+#include "orvcore/projects/ProjectPrm.h"
 #include "orvcore/projects/RepositoryFactory.h"
 #include "orvcore/remote/cvs/CvsDataFiles.h"
 #include "orvcore/remote/cvs/CvsFileActions.h"
 #include "orvcore/remote/cvs/CvsLsFileCache.h"
-#include "orvcore/projects/ProjectPrm.h"
 #include "orvcore/remote/ftp/FtpFileCache.h"
 #include "orvcore/remote/ftp/FtpShadowFolder.h"
 #include "orvcore/remote/ftp/MyFtpClient.h"
@@ -27,7 +27,9 @@ public:
     std::unique_ptr<GnuRcsFileActions> MakeFtpActions(RCSFile& owner) override {
         return std::make_unique<OrvaneFileActions>(owner);
     }
-    std::string FtpNameToArchiveName(std::string_view name) override { return OrvaneFileActions::ArchiveNameToRcsName(name); }
+    std::string FtpNameToArchiveName(std::string_view name) override {
+        return OrvaneFileActions::ArchiveNameToRcsName(name);
+    }
 };
 
 class RemoteRepositories : public RepositoryFactory {

@@ -1,5 +1,6 @@
 #include "platform/net/Curl.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <dlfcn.h>
@@ -25,8 +26,14 @@ std::optional<CurlFunctions> Load() {
     bind(curl.easyReset, "curl_easy_reset");
     bind(curl.easySetopt, "curl_easy_setopt");
     bind(curl.easyGetinfo, "curl_easy_getinfo");
-    bind(curl.easyPerform, "curl_easy_perform");
     bind(curl.easyStrerror, "curl_easy_strerror");
+    bind(curl.multiInit, "curl_multi_init");
+    bind(curl.multiCleanup, "curl_multi_cleanup");
+    bind(curl.multiAddHandle, "curl_multi_add_handle");
+    bind(curl.multiRemoveHandle, "curl_multi_remove_handle");
+    bind(curl.multiPerform, "curl_multi_perform");
+    bind(curl.multiPoll, "curl_multi_poll");
+    bind(curl.multiInfoRead, "curl_multi_info_read");
     bind(curl.slistAppend, "curl_slist_append");
     bind(curl.slistFreeAll, "curl_slist_free_all");
     if (!complete || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
@@ -45,7 +52,8 @@ void CurlList::Add(const std::string& item) {
     if (!list_) list_.reset(head);
 }
 
-CurlHandle::CurlHandle() : handle_(Curl() ? Curl()->easyInit() : nullptr) {}
+CurlHandle::CurlHandle()
+    : handle_(Curl() ? Curl()->easyInit() : nullptr), multi_(Curl() ? Curl()->multiInit() : nullptr) {}
 
 void CurlHandle::Reset(std::chrono::seconds patience) {
     if (handle_) Curl()->easyReset(handle_.get());
@@ -57,7 +65,23 @@ void CurlHandle::Reset(std::chrono::seconds patience) {
 }
 
 CURLcode CurlHandle::Perform() {
-    return handle_ ? Curl()->easyPerform(handle_.get()) : CURLE_FAILED_INIT;
+    if (!handle_ || Curl()->multiAddHandle(multi_.get(), handle_.get()) != CURLM_OK) return CURLE_FAILED_INIT;
+
+    // `curl_easy_perform` of libcurl 7.88 sleeps for a second, on no socket, when an FTP server answers EPSV at once.
+    // Waits that start short and grow while nothing happens cost neither that second nor a busy loop.
+    constexpr int LongestWaitMilliseconds = 256;
+    int running = 0;
+    for (int wait = 1; Curl()->multiPerform(multi_.get(), &running) == CURLM_OK && running != 0;) {
+        int ready = 0;
+        if (Curl()->multiPoll(multi_.get(), nullptr, 0, wait, &ready) != CURLM_OK) break;
+        wait = ready != 0 ? 1 : std::min(2 * wait, LongestWaitMilliseconds);
+    }
+
+    int unread = 0;
+    const CURLMsg* done = Curl()->multiInfoRead(multi_.get(), &unread);
+    const CURLcode result = done ? done->data.result : CURLE_RECV_ERROR;
+    Curl()->multiRemoveHandle(multi_.get(), handle_.get());
+    return result;
 }
 
 std::string CurlHandle::Describe(CURLcode code) {

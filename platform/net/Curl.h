@@ -17,8 +17,14 @@ struct CurlFunctions {
     decltype(&curl_easy_reset) easyReset;
     CURLcode (*easySetopt)(CURL*, CURLoption, ...);
     CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
-    decltype(&curl_easy_perform) easyPerform;
     decltype(&curl_easy_strerror) easyStrerror;
+    decltype(&curl_multi_init) multiInit;
+    decltype(&curl_multi_cleanup) multiCleanup;
+    decltype(&curl_multi_add_handle) multiAddHandle;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle;
+    decltype(&curl_multi_perform) multiPerform;
+    decltype(&curl_multi_poll) multiPoll;
+    decltype(&curl_multi_info_read) multiInfoRead;
     decltype(&curl_slist_append) slistAppend;
     decltype(&curl_slist_free_all) slistFreeAll;
 };
@@ -71,7 +77,11 @@ private:
     struct Cleanup {
         void operator()(CURL* handle) const { Curl()->easyCleanup(handle); }
     };
+    struct CleanupMulti {
+        void operator()(CURLM* multi) const { Curl()->multiCleanup(multi); }
+    };
     std::unique_ptr<CURL, Cleanup> handle_;
+    std::unique_ptr<CURLM, CleanupMulti> multi_;  ///< Owns the open connection.
 };
 
 }  // namespace orvane::net

@@ -149,6 +149,8 @@ public:
 
     const std::string& WorkFileName() const { return workFile_; }
     const std::string& RcsFileName() const { return archive_; }
+    /// Whether, for the length of one check-in, `WorkFileName` is that of a scratch file with the same last component.
+    bool HasStandIn() const { return standIn_; }
     void setWorkFileName(std::string_view work);
     /// For back-ends, which may point the file at a local copy of its archive or rename it.
     void SetRcsFileName(std::string_view archive) { archive_ = archive; }

@@ -60,6 +60,7 @@ std::string OrvaneFileActions::RemoteName(std::string_view work) const {
 }
 
 RemoteArchive& OrvaneFileActions::Remote() {
+    if (remote_ && Owner().HasStandIn()) return *remote_;
     std::string name = RemoteName(GetWorkName());
     if (!remote_ || remote_->Name() != name) {
         remote_ = std::make_unique<RemoteArchive>(Client(), std::move(name));
@@ -200,7 +201,8 @@ bool OrvaneFileActions::CopyAndOutdate(std::string_view newWork) {
 
     const std::string folder = GetFolderOfPath(copy.Name());
     const Scratch archive = Scratch::NewFile("ftp");
-    if (!Remote().Download(archive.Path()) || !(folder.empty() || Client().MkDir(folder)) || !copy.Upload(archive.Path())) {
+    if (!Remote().Download(archive.Path()) || !(folder.empty() || Client().MkDir(folder)) ||
+        !copy.Upload(archive.Path())) {
         return false;
     }
     if (Succeeded(SoftDelete(true, ReplaceAll(Text::RenamedTo.text, "%1", copy.Name())))) return true;

@@ -73,14 +73,14 @@ void RemoteArchive::MoveLockAside() {
     const std::string previous = LockName() + "1";
     // Where a rename replaces, one command does it, and leaves the next writer the least time to be mistaken for us.
     Verify(client_.RenameFile(LockName(), previous) ||
-           (client_.GetFileTime(LockName(), true) > 0 && client_.DeleteFileA(previous) && client_.RenameFile(LockName(), previous)));
+           (client_.GetFileTime(LockName(), true) > 0 && client_.DeleteFileA(previous) &&
+            client_.RenameFile(LockName(), previous)));
     locked_ = false;
 }
 
 bool RemoteArchive::Download(std::string_view local) {
     const Scratch packed = PackedCopy();
-    return client_.ReceiveFile(locked_ ? LockName() : name_, packed.Path()) &&
-           GzUncompressFile(packed.Path(), local);
+    return client_.ReceiveFile(locked_ ? LockName() : name_, packed.Path()) && GzUncompressFile(packed.Path(), local);
 }
 
 bool RemoteArchive::Upload(std::string_view local) {

@@ -16,7 +16,8 @@ constexpr int Columns = 48;
 
 }  // namespace
 
-FtpOption::FtpOption(const FtpOptionFields& fields) : MDialog("FTP Folder Options", HelpTopic), FtpOptionFields(fields) {
+FtpOption::FtpOption(const FtpOptionFields& fields)
+    : MDialog("FTP Folder Options", HelpTopic), FtpOptionFields(fields) {
     password_->setEchoMode(QLineEdit::Password);
     Bind(host_, host);
     Bind(user_, user);

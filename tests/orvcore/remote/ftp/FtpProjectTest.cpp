@@ -53,11 +53,12 @@ protected:
 
     std::string Orvane(const std::string& name, std::vector<std::string> arguments) const {
         files::CreateDirectory(At(name));
-        const ProcessResult result = RunProgram({.program = ORVANE_BIN_DIR "/orvane",
-                                                 .arguments = std::move(arguments),
-                                                 .folder = At(name),
-                                                 .environment = {{"ORVANE_HOME", repository.Home(name)}, {"LOGNAME", name}},
-                                                 .errorsToOutput = true});
+        const ProcessResult result =
+            RunProgram({.program = ORVANE_BIN_DIR "/orvane",
+                        .arguments = std::move(arguments),
+                        .folder = At(name),
+                        .environment = {{"ORVANE_HOME", repository.Home(name)}, {"LOGNAME", name}},
+                        .errorsToOutput = true});
         return result.output + (result.Succeeded() ? "" : "FAILED");
     }
     std::string At(const std::string& name, std::string_view relative = {}) const {
@@ -151,7 +152,7 @@ TEST_F(FtpProject, ReadsOfASettledArchiveCostOneDownload) {
     ann.Add("plan.txt", "one\r\n");
     clock.Advance(std::chrono::minutes(7));
     const int before = server.Count("RETR /mod/plan");
-    EXPECT_EQ(joe.Status("plan.txt"), "Archived");
+    EXPECT_EQ(joe.Status("plan.txt"), "New");
     EXPECT_EQ(joe.Revision("plan.txt", "1.0"), "one\r\n");
     EXPECT_EQ(server.Count("RETR /mod/plan"), before + 1);
 }
@@ -182,9 +183,11 @@ TEST_F(FtpProject, ABranchIsSeenAtAnotherWorkstation) {
 }
 
 TEST_F(FtpProject, TheVerbsWorkAsOnALocalProject) {
+    joe.Sit();
     Put(At("ann", "sub\\plan.txt"), "one\r\n");
     EXPECT_EQ(Orvane("ann", {"add", "."}), "sub/plan.txt: added as 1.0\n");
-    EXPECT_EQ(Orvane("joe", {"status"}), "Archived\t1.0\tsub/plan.txt\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "New\t1.0\tsub/plan.txt\n");
+    EXPECT_THAT(Orvane("joe", {"checkout", "sub/plan.txt"}), Not(HasSubstr("FAILED")));
     EXPECT_EQ(Orvane("ann", {"lock", "sub/plan.txt"}), "sub/plan.txt: locked 1.0\n");
     EXPECT_EQ(Orvane("joe", {"status"}), "Blocked by ann\t1.0\tsub/plan.txt\n");
     Put(At("ann", "sub\\plan.txt"), "two\r\n");
@@ -234,7 +237,8 @@ TEST_F(FtpShadow, ACheckInRefreshesTheCopyAndARemovalDeletesIt) {
     const FtpServer server;
     Configure([&](ProjectPrm& prm) {
         prm.refFolder.RefFolderMode = RefFolderPrm::Mode::Ftp;
-        prm.refFolder.RefFolder = RefFolderPrm::MakeRefFolderSpec({server.Host(), "writer", FtpServer::Password, "pub"});
+        prm.refFolder.RefFolder =
+            RefFolderPrm::MakeRefFolderSpec({server.Host(), "writer", FtpServer::Password, "pub"});
     });
     ann.Add("sub\\plan.txt", "one\r\n");
     ann.CheckIn("sub\\plan.txt", "two\r\n");

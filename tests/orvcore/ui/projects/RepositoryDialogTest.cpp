@@ -1,6 +1,6 @@
 #include "tests/orvcore/ui/projects/SheetFixture.h"
-#include "tests/support/FtpServer.h"
 #include "tests/support/DiskFault.h"
+#include "tests/support/FtpServer.h"
 
 namespace orvane::test {
 namespace {
@@ -87,7 +87,8 @@ TEST_F(RepositoryDialog, AProjectOpenedForAnFtpRecordShowsTheConnectionLocked) {
                   EXPECT_EQ(sheet.Text("Repository:"), "Orvane Repository on FTP Server");
                   EXPECT_FALSE(sheet.IsEnabled("Repository:"));
                   sheet.Click("Options ...", [&](Window& options) {
-                      EXPECT_FALSE(options.IsEnabled("Host:") || options.IsEnabled("User:") || options.IsEnabled("Password:"));
+                      EXPECT_FALSE(options.IsEnabled("Host:") || options.IsEnabled("User:") ||
+                                   options.IsEnabled("Password:"));
                       options.Type(Folder, "legal");
                       options.Click("OK");
                   });
