@@ -147,6 +147,7 @@ std::vector<std::string> RawRcsFileActions::CheckInArguments(std::string_view wo
     arguments.push_back(Concat("-m", request.message.empty() ? RCSFile::EmptyDescrMark : request.message));
     AddIfGiven(arguments, "-N", request.symbolicName);
     AddIfGiven(arguments, "-s", request.state);
+    AddIfGiven(arguments, "-w", request.author);
     if (!request.revision.empty()) {
         arguments.push_back(Concat("-f", request.revision));
     } else if (!request.state.empty()) {

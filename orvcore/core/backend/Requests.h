@@ -27,6 +27,7 @@ struct CheckInRequest {
     std::string_view revision{};  ///< None: the next one of the file's branch.
     std::string_view state{};     ///< None: the project's normal state.
     bool useFileTime = false;     ///< Date the revision by the work file.
+    std::string_view author{};    ///< None: the current user. Only a local repository takes another.
 };
 
 struct CreateRequest {

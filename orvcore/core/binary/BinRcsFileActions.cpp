@@ -39,12 +39,32 @@ std::string RevisionToCheckIn(const runners::History& history, std::string_view 
     return tip ? GetNextRev(tip->number) : number + ".1";
 }
 
+bool Duplicate(std::string_view from, std::string_view to) {
+    TraceEvent(Concat("Duplicating File '", from, "' to '", to, "'!"));
+    if (files::Copy(from, to, files::Existing::ReplaceReadOnly)) return true;
+    TraceEvent("DupFile failed! Problematic file", from);
+    return false;
+}
+
+bool ZipPayload(std::string_view file, std::string_view zip) {
+    TraceEvent(Concat("Zipping File '", file, "' to '", zip, "' !"));
+    const bool zipped = ZipFile(zip, file);
+    if (zipped && IsZipFileOk(zip)) return true;
+    TraceEvent(zipped ? "Zip file not Ok!!!!!!!!!!!" : "Zipping Failed!!!!!!!!!!!", zip);
+    return false;
+}
+
+bool UnzipPayload(std::string_view zip, std::string_view file) {
+    const bool unzipped = UnzipSingleFile(zip, file);
+    TraceEvent(unzipped ? "UnZipped" : "UnZipping Failed!!!!!!!!!!!", zip);
+    return unzipped;
+}
+
 bool DoCheckOut(const RevisionStore& store, std::string_view revision, std::string_view outFile, BinFilesMode mode) {
     const TraceFunction trace("BinRcsFileActions::DoCheckOut", revision);
     switch (mode) {
-    case BinFilesMode::StoreCompleteRevision:
-        return files::Copy(store.GetRevDataFile(revision, mode), outFile, files::Existing::ReplaceReadOnly);
-    case BinFilesMode::StoreZippedRevision: return UnzipSingleFile(store.GetRevDataFile(revision, mode), outFile);
+    case BinFilesMode::StoreCompleteRevision: return Duplicate(store.GetRevDataFile(revision, mode), outFile);
+    case BinFilesMode::StoreZippedRevision: return UnzipPayload(store.GetRevDataFile(revision, mode), outFile);
     case BinFilesMode::StoreZippedDelta: return CheckOutStoreZippedDelta(store, revision, outFile);
     case BinFilesMode::StoreZippedXmlsDelta: return CheckOutStoreZippedXmlsDelta(store, revision, outFile);
     case BinFilesMode::None: break;
@@ -97,8 +117,8 @@ std::optional<Descriptor> BinRcsFileActions::DoCheckIn(const RevisionStore& stor
     const std::string payload = store.GetStagedDataFile(revision, mode_);
     bool staged = false;
     switch (mode_) {
-    case BinFilesMode::StoreCompleteRevision: staged = files::Copy(work, payload); break;
-    case BinFilesMode::StoreZippedRevision: staged = ZipFile(payload, work) && IsZipFileOk(payload); break;
+    case BinFilesMode::StoreCompleteRevision: staged = Duplicate(work, payload); break;
+    case BinFilesMode::StoreZippedRevision: staged = ZipPayload(work, payload); break;
     case BinFilesMode::StoreZippedDelta: staged = CheckInStoreZippedDelta(store, revision, work); break;
     case BinFilesMode::StoreZippedXmlsDelta: return CheckInStoreZippedXmlsDelta(store, revision, work);
     default: TraceEvent("not supported!");
@@ -136,6 +156,7 @@ OperationReturnState BinRcsFileActions::CheckOut(const CheckOutRequest& request)
     const auto descriptor = Descriptor::Read(text.Path());
     if (!descriptor || !CreateFolderOfFile(outFile)) return Failure;
     const bool isContent = descriptor->mode == BinFilesMode::None;
+    if (isContent) TraceEvent("NativeRcs");
     if (!(isContent ? MoveFileOver(text.Path(), outFile) : DoCheckOut(*store, revision, outFile, descriptor->mode)))
         return Failure;
     Verify(files::SetModifiedTime(outFile, time));

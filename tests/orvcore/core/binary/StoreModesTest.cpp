@@ -1,0 +1,177 @@
+#include <chrono>
+#include <csignal>
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "platform/Process.h"
+#include "tests/orvcore/core/binary/BinaryDocuments.h"
+#include "tests/support/DiskFault.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr std::string_view Plan = "plan.dotx";
+
+class StoreModes : public BinaryDocuments, public testing::WithParamInterface<int> {
+protected:
+    StoreModes() { StoreAs("dotx", static_cast<BinFilesMode>(GetParam())); }
+
+    std::string Payload(std::string_view revision) const {
+        return Side(Plan, Concat(revision, "_", std::to_string(GetParam())));
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Each, StoreModes, testing::Range(1, 5));
+
+TEST_P(StoreModes, RevisionsComeBackAndStockToolsReadWhatIsStored) {
+    const std::vector<std::string> drafts{Pack(Draft(0)), Pack(Draft(1)), Pack(Draft(2))};
+    ann.Add(Plan, drafts[0]);
+    ann.CheckIn(Plan, drafts[1]);
+    ann.CheckIn(Plan, drafts[2]);
+
+    EXPECT_EQ(ann.Status(Plan), "Archived");
+    EXPECT_THAT(StockRlog(Plan), HasSubstr("total revisions: 3"));
+    ExpectDrafts(Plan, 3);
+    for (std::size_t n = 0; n < drafts.size(); ++n) {
+        const std::string revision = "1." + std::to_string(n);
+        EXPECT_TRUE(GetParam() == 4 || ann.Revision(Plan, revision) == drafts[n]) << revision;
+        EXPECT_TRUE(RunProgram({.program = "unzip", .arguments = {"-t", OnHost(Payload(revision))}}).Succeeded());
+    }
+    joe.Retrieve(Plan);
+    EXPECT_TRUE(joe.Read(Plan) == drafts[2]);
+    EXPECT_TRUE(joe.IsReadOnly(Plan));
+}
+
+TEST_P(StoreModes, RefusedCheckInsChangeNothingAndTheRetryWorks) {
+    AddDrafts(Plan, 2);
+    const Parts before = Snapshot(Side(Plan));
+    ann.Write(Plan, Pack(Draft(7)));
+    EXPECT_EQ(ann.Open(Plan).CheckIn(), Failure);
+    ASSERT_EQ(ann.Open(Plan).SetLock(true, true), Success);
+    for (const char* taken : {"1.0", "1.1", "1.01"}) EXPECT_EQ(ann.Open(Plan).CheckIn({.revision = taken}), Failure);
+    EXPECT_TRUE(Snapshot(Side(Plan)) == before);
+
+    ann.CheckIn(Plan, Pack(Draft(2)));
+    ExpectDrafts(Plan, 3);
+}
+
+TEST_P(StoreModes, ALostPayloadFailsTheCheckOutAndSparesTheWorkFile) {
+    AddDrafts(Plan, 2);
+    ASSERT_TRUE(ForceDeleteFile(Payload("1.1")));
+    const std::string work = ann.Read(Plan);
+    EXPECT_EQ(ann.Open(Plan).CheckOut(), Failure);
+    EXPECT_TRUE(GetParam() < 3 || ann.Open(Plan).CheckOut({.revision = "1.0"}) == Failure);
+    EXPECT_TRUE(ann.Read(Plan) == work);
+}
+
+TEST_P(StoreModes, ARenamedDocumentKeepsEveryRevisionAndMeetsNoStalePayloads) {
+    AddDrafts(Plan, 2);
+    Put(Side("lease.dotx", Concat("1.4_", std::to_string(GetParam()))), "of a deleted document");
+    ASSERT_EQ(ann.Open(Plan).Rename(TestRepository::Work("lease.dotx"), true), Success);
+    for (const unsigned n : {2U, 3U}) ann.CheckIn("lease.dotx", Pack(Draft(n)));
+    ExpectDrafts("lease.dotx", 4);
+    ExpectDrafts(Plan, 2);
+    EXPECT_TRUE(files::IsFolder(Side("lease.dotx") + ".old"));
+
+    ASSERT_EQ(ann.Open("lease.dotx").Rename(TestRepository::Work("LEASE.dotx"), true), Success);
+    EXPECT_EQ(files::Find(repository.Archive(), "lease.dotx,v,f").at(0).name, "LEASE.dotx,v,f");
+    ExpectDrafts("LEASE.dotx", 4);
+}
+
+/// Strikes each change that a check-in makes to the side folder, in turn.
+class Interrupted : public StoreModes {
+protected:
+    /// `attempt` checks in with a fault at the given change, and tells whether there was such a change.
+    void ExpectNoRevisionIsLost(const std::function<bool(int victim)>& attempt) {
+        AddDrafts(Plan, 2);
+        ann.Lock(Plan);
+        ann.Write(Plan, Pack(Draft(2)));
+        const std::string pristine = repository.Root("pristine");
+        ASSERT_TRUE(files::DirectoryCopy(repository.Archive(), pristine));
+
+        for (int victim = 0; attempt(victim); ++victim) {
+            SCOPED_TRACE(victim);
+            if (!IsStored()) {
+                ExpectDrafts(Plan, 2);
+                ASSERT_EQ(CheckIn(), Success);
+            }
+            ExpectDrafts(Plan, 3);
+            ASSERT_TRUE(files::DirectoryCleanup(repository.Archive()) &&
+                        files::DirectoryCopy(pristine, repository.Archive()));
+        }
+    }
+
+    static DiskFault::Rule AtChange(int victim) {
+        return [victim](FileChange, std::string_view path) mutable { return Contains(path, ",v,f") && victim-- == 0; };
+    }
+    OperationReturnState CheckIn() { return ann.Open(Plan).GetActions()->CheckIn({}, false); }
+    bool IsStored() { return ann.Open(Plan).ReadHeadRevisionInfo()->revision == "1.2"; }
+};
+INSTANTIATE_TEST_SUITE_P(Each, Interrupted, testing::Range(1, 5));
+
+TEST_P(Interrupted, ByAFullDisk) {
+    ExpectNoRevisionIsLost([&](int victim) {
+        ann.Open(Plan);
+        const DiskFault fault(AtChange(victim));
+        const bool succeeded = Succeeded(CheckIn());
+        EXPECT_EQ(succeeded, IsStored());
+        return fault.Struck();
+    });
+}
+
+TEST_P(Interrupted, ByAKill) {
+    ExpectNoRevisionIsLost([&](int victim) {
+        ann.Open(Plan);
+        const pid_t child = fork();
+        if (child == 0) {
+            const DiskFault fault([due = AtChange(victim)](FileChange change, std::string_view path) {
+                return due(change, path) && raise(SIGKILL) == 0;
+            });
+            CheckIn();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFSIGNALED(status);
+    });
+}
+
+TEST_F(BinaryDocuments, NamesBranchesAndDatesFindTheirPayloads) {
+    StoreAs("dotx", StoreZippedDelta);
+    clock.StopAt(2'000'000'000);
+    ann.Add(Plan, "first");
+    clock.Advance(std::chrono::hours(24 * 10));
+    ann.CheckIn(Plan, "second", {.symbolicName = "Signed"});
+    ann.CheckIn(Plan, "third");
+    ann.Branch("Review", {std::string(Plan)});
+    ann.Switch("Review");
+    ann.CheckIn(Plan, "on the branch");
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"Signed", "second"},         {"-r1.1", "second"},  {"1", "third"},
+        {"1.2.1", "on the branch"},   {"1.2.1.0", "third"}, {"-d2033.05.22", "first"},
+        {"1.9", "<no such revision>"}};
+    for (const auto& [wanted, content] : cases) EXPECT_EQ(ann.Revision(Plan, wanted), content) << wanted;
+}
+
+TEST_F(BinaryDocuments, EachRevisionIsReadInItsOwnMode) {
+    const std::vector<BinFilesMode> modes{None, StoreZippedDelta, StoreZippedXmlsDelta, None, StoreZippedDelta};
+    for (unsigned n = 0; n < modes.size(); ++n) {
+        StoreAs("dotx", modes[n]);
+        ann.SaveAndReload();
+        n == 0 ? ann.Add(Plan, Pack(Draft(n))) : ann.CheckIn(Plan, Pack(Draft(n)));
+    }
+    ann.CheckIn(Plan, std::string(1'050'001, 'x'));
+    ann.CheckIn(Plan, "small again");
+
+    ExpectDrafts(Plan, 5);
+    for (const char* payload : {"1.1_3", "1.2_4", "1.4_3", "1.5_2", "1.6_2"})
+        EXPECT_TRUE(files::Exists(Side(Plan, payload))) << payload;
+}
+
+}  // namespace
+}  // namespace orvane::test
