@@ -1,6 +1,9 @@
 # Shared by the scripts beside it. Sets $root to the top of the source tree.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# Lets every clone share the compiler's cache.
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+
 # install_packages [MARK...]: installs the missing packages of packages.txt that are unmarked or carry one of the marks.
 install_packages() {
     local package mark missing=() sudo=()
@@ -21,7 +24,7 @@ install_packages() {
 build() {
     local preset=$1 tests=OFF
     shift
-    [[ -e /usr/include/gmock/gmock.h && -e /usr/include/httplib.h ]] && tests=ON
+    [[ -e /usr/include/gmock/gmock.h && -d /usr/include/benchmark && -e /usr/include/httplib.h ]] && tests=ON
     if ! grep -qs "^ORVANE_TESTS:BOOL=$tests" "$root/build/$preset/CMakeCache.txt" ||
         [[ ! -e $root/build/$preset/build.ninja ]]; then
         (cd "$root" && cmake --preset "$preset" -DORVANE_TESTS=$tests --log-level=WARNING >&2)

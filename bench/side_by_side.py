@@ -1,0 +1,209 @@
+"""Measures Orvane beside other tools, in one run, and prints a Markdown table.
+
+    side_by_side.py BIN_FOLDER [MEASUREMENT...]
+
+Rivals take turns round by round, so that a change in the machine's load meets them alike. Times are medians.
+"""
+import json
+import os
+import random
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+BIN = Path(sys.argv[1]).resolve()
+ORVANE = BIN / "orvane"
+MB = 1_000_000
+dice = random.Random(1)
+WORDS = ["".join(dice.choices("abcdefghijklmnopqrstuvwxyz", k=dice.randint(2, 9))) for _ in range(5000)]
+
+
+def line():
+    return " ".join(dice.choices(WORDS, k=10)) + "\n"
+
+
+def run(folder, *command, allowed=(0,)):
+    """Runs a command to its end and gives the seconds it took."""
+    start = time.perf_counter()
+    done = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    seconds = time.perf_counter() - start
+    if done.returncode not in allowed:
+        sys.exit(f"{command} failed: {done.stderr.decode()}")
+    return seconds
+
+
+def race(rounds, *rivals):
+    return [statistics.median(times) for times in zip(*([rival() for rival in rivals] for _ in range(rounds)))]
+
+
+def report(work, ours, rival, theirs, goal, remark=""):
+    verdict = "met" if ours <= goal * theirs else "**missed**"
+    print(f"| {work} | {ours * 1000:.2f} ms{remark} | {rival} {theirs * 1000:.2f} ms | {ours / theirs:.2f} | {goal} | {verdict} |", flush=True)
+
+
+def processes_started(folder, *command):
+    with tempfile.NamedTemporaryFile("r") as trace:
+        run(folder, "strace", "-fqq", "-e", "trace=execve", "-o", trace.name, *command)
+        return f", {trace.read().count('execve(') - 1} processes started"
+
+
+def documents(folder, count):
+    """Text documents of 10 KB, in folders of 100."""
+    body = "".join(line() for _ in range(155))
+    for number in range(count):
+        path = folder / f"f{number // 100}" / f"d{number % 100}.txt"
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(line() + body)
+    return folder
+
+
+def edit(path):
+    with open(path, "a") as document:
+        document.write(line())
+
+
+def orvane_project(stage, count):
+    os.environ["ORVANE_HOME"] = str(stage / f"home{count}")
+    work = documents(stage / f"orvane{count}", count)
+    work.mkdir(exist_ok=True)
+    run(work, ORVANE, "init", "--repository", stage / f"repository{count}")
+    return work
+
+
+def git_project(stage, count):
+    work = documents(stage / "git", count)
+    for command in (["init"], ["config", "user.name", "ann"], ["config", "user.email", "ann@orvane.invalid"],
+                    ["add", "."], ["commit", "-m", "first"]):
+        run(work, "git", *command)
+    return work
+
+
+def svn_project(stage, count):
+    run(stage, "svnadmin", "create", "svnroot")
+    run(stage, "svn", "checkout", (stage / "svnroot").as_uri(), "svn")
+    work = documents(stage / "svn", count)
+    for command in (["add", "--force", "."], ["commit", "-m", "first"], ["update"]):
+        run(work, "svn", *command)
+    return work
+
+
+def one_file(stage):
+    name = "f5/d50.txt"
+    ours, git, svn = orvane_project(stage, 1000), git_project(stage, 1000), svn_project(stage, 1000)
+    run(ours, ORVANE, "add", ".")
+
+    def lock(work, program):
+        seconds = run(work, program, "lock", name)
+        run(work, program, "unlock", name)
+        return seconds
+
+    def commit(work, *command):
+        edit(work / name)
+        return run(work, *command, "-m", "edit", name)
+
+    locks = race(31, lambda: lock(ours, ORVANE), lambda: lock(svn, "svn"))
+    started = processes_started(ours, ORVANE, "lock", name)
+    commits = race(31, lambda: commit(ours, ORVANE, "checkin", "-l"), lambda: commit(git, "git", "commit"))
+    report("`checkin -l`, one file among 1,000", commits[0], "`git commit`", commits[1], 1)
+    report("`lock`, one file among 1,000", locks[0], "`svn lock`", locks[1], 1, started)
+
+
+def many_files(stage):
+    per_file = {}
+    for count in (1000, 10000):
+        ours = orvane_project(stage, count)
+        added = run(ours, ORVANE, "add", ".")
+        per_file[count] = added / count, run(ours, ORVANE, "status") / count
+    svn = svn_project(stage, 10000)
+    times = race(5, lambda: run(ours, ORVANE, "status"), lambda: run(svn, "svn", "status", "-u"))
+    report("`status`, 10,000 unchanged files", times[0], "`svn status -u`", times[1], 1, processes_started(ours, ORVANE, "status"))
+    for work, large, small in zip(("`add`", "first `status`"), per_file[10000], per_file[1000]):
+        report(f"{work}, per file of 10,000", large, "of 1,000:", small, 1.5)
+
+
+def history(stage):
+    ours = orvane_project(stage, 1)
+    name = "f0/d0.txt"
+    run(ours, ORVANE, "add", name)
+    archive = next((stage / "repository1").rglob("d0.txt,v"))
+    run(stage, "rcs", "co", "-l", archive, "d0.txt")
+    for number in range(1999):
+        edit(stage / "d0.txt")
+        run(stage, "rcs", "ci", "-l", f"-mEdit {number}", archive, "d0.txt")
+    times = race(15, lambda: run(ours, ORVANE, "log", name), lambda: run(stage, "rcs", "log", archive))
+    report("`log` of 2,000 revisions", times[0], "`rcs log`", times[1], 3)
+
+
+def engine(stage, name, old, new):
+    (stage / "old").write_bytes(old)
+    (stage / "new").write_bytes(new)
+    output = subprocess.check_output([BIN / "engines", name, "old", "new", "--benchmark_format=json"], cwd=stage)
+    return json.loads(output)["benchmarks"][0]["real_time"]
+
+
+def differ(stage):
+    old = [line() for _ in range(100_000)]
+    new = [line() if dice.random() < 0.01 else text for text in old]
+    times = race(5, lambda: engine(stage, "diff", "".join(old).encode(), "".join(new).encode()),
+                 lambda: run(stage, "diff", "-b", "old", "new", allowed=(1,)))
+    report("line differ, 100,000 lines, 1% changed", times[0], "`diff -b`", times[1], 1.5)
+
+
+def scattered(data):
+    edited = bytearray(data)
+    for _ in range(100):
+        at = dice.randrange(len(edited))
+        edited[at:at + dice.randrange(40)] = dice.randbytes(dice.randrange(40))
+    return bytes(edited)
+
+
+def delta(stage):
+    noise = dice.randbytes(MB)
+    edited = scattered(noise)
+    times = race(5, lambda: engine(stage, "delta", noise, edited), lambda: run(stage, "xdelta3", "-f", "-e", "-s", "old", "new", "delta"))
+    report("delta of 1 MB with scattered edits", times[0], "`xdelta3`", times[1], 2)
+
+    awkward = {
+        "zeros": bytes(MB),
+        "sorted": bytes(sorted(noise)),
+        "repetitive": (noise[:1000] * 1000),
+        "two letters": bytes(byte & 1 for byte in noise),
+        "text": "".join(line() for _ in range(16_000)).encode()[:MB],
+    }
+    seconds = {name: engine(stage, "delta", data, scattered(data)) for name, data in awkward.items()}
+    seconds["unrelated"] = engine(stage, "delta", noise, dice.randbytes(MB))
+    worst = max(seconds, key=seconds.get)
+    report(f"the slowest of {len(seconds)} awkward deltas ({worst})", seconds[worst], "the row above:", times[0], 20)
+
+
+def memory(stage):
+    ours = orvane_project(stage, 0)
+
+    def write_film():
+        with open(ours / "film.avi", "wb") as film:
+            for _ in range(500):
+                film.write(os.urandom(MB))
+
+    def peak(*command):
+        run(ours, "/usr/bin/time", "-f", "%M", "-o", stage / "peak", ORVANE, *command, "film.avi")
+        return int(re.search(r"\d+", (stage / "peak").read_text())[0]) * 1024 / MB
+
+    write_film()
+    peaks = [peak("add"), peak("lock")]
+    write_film()
+    peaks += [peak("checkin"), peak("checkout", "-r", "1.0", "-o", stage / "old.avi")]
+    verdict = "met" if max(peaks) < 100 else "**missed**"
+    print(f"| peak memory, 500 MB binary in and out | {max(peaks):.0f} MB | | | 100 MB | {verdict} |")
+
+
+MEASUREMENTS = {each.__name__: each for each in (one_file, many_files, history, differ, delta, memory)}
+
+print("| Work | Orvane | Beside | Ratio | At most | |\n|---|---|---|---|---|---|")
+for chosen in sys.argv[2:] or MEASUREMENTS:
+    with tempfile.TemporaryDirectory() as folder:
+        os.environ.update(HOME=folder, LOGNAME="ann", ORVANE_HOME=folder + "/home")
+        MEASUREMENTS[chosen](Path(folder))

@@ -1,0 +1,24 @@
+# `cmake --install`: the libraries, their headers, the programs, and a package for find_package(Orvane).
+include(CMakePackageConfigHelpers)
+
+set(libraries orvcore)
+set(programs orvane)
+if(ORVANE_WINDOWS)
+    list(APPEND libraries orvcore_ui)
+    list(APPEND programs vhprop)
+endif()
+
+file(RELATIVE_PATH bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+set_target_properties(${programs} PROPERTIES INSTALL_RPATH $ORIGIN/${bin_to_lib})
+set_target_properties(${libraries} PROPERTIES INSTALL_RPATH $ORIGIN)
+
+install(TARGETS ${programs})
+install(TARGETS ${libraries} EXPORT Orvane INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvane)
+install(DIRECTORY orvcore platform runners DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvane FILES_MATCHING PATTERN *.h)
+
+set(package ${CMAKE_INSTALL_LIBDIR}/cmake/Orvane)
+configure_file(cmake/OrvaneConfig.cmake.in OrvaneConfig.cmake @ONLY)
+write_basic_package_version_file(OrvaneConfigVersion.cmake COMPATIBILITY SameMinorVersion)
+install(EXPORT Orvane NAMESPACE Orvane:: FILE OrvaneTargets.cmake DESTINATION ${package})
+install(FILES ${PROJECT_BINARY_DIR}/OrvaneConfig.cmake ${PROJECT_BINARY_DIR}/OrvaneConfigVersion.cmake
+    DESTINATION ${package})
