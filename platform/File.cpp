@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/Access.h"
 #include "platform/FileSeam.h"
 #include "platform/Posix.h"
 #include "platform/Strings.h"
@@ -44,7 +45,20 @@ bool MayOpen(const std::string& hostPath, File::Mode mode) {
     return mode == File::Mode::Read || MayChange(FileChange::Create, hostPath);
 }
 
+/// A file system without owners or modes still takes the content, so no failure counts.
+void GiveAccess(const File& file, const struct stat& model) {
+    constexpr auto sameOwner = static_cast<uid_t>(-1);
+    for (const uid_t owner : {model.st_uid, sameOwner}) {
+        if (::fchown(file.Descriptor(), owner, model.st_gid) == 0) break;
+    }
+    ::fchmod(file.Descriptor(), model.st_mode & ACCESSPERMS);
+}
+
 }  // namespace
+
+void ShareLike(const File& file, std::string_view model) {
+    if (struct stat status{}; posix::Stat(model, status)) GiveAccess(file, status);
+}
 
 std::optional<File> File::Open(std::string_view path, Mode mode) {
     auto hostPath = posix::Resolve(path);
@@ -159,8 +173,8 @@ std::optional<StagedFile> StagedFile::ForHostPath(std::string target, unsigned p
     std::string staged = Concat(posix::ParentOf(target), "/.orvane-", posix::RandomName());
     auto file = File::OpenHostPath(staged, File::Mode::CreateNew, permissions);
     if (!file) return std::nullopt;
-    // Creation applied the umask, which could shut the group out of a shared file.
-    if (replaces) ::fchmod(file->Descriptor(), permissions);
+    // Creation applied this user's umask and group, either of which could shut the others out of a shared file.
+    if (replaces) GiveAccess(*file, existing);
     return StagedFile(std::move(*file), std::move(staged), std::move(target));
 }
 

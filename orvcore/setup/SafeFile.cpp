@@ -4,6 +4,7 @@
 
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
+#include "platform/Access.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Files.h"
@@ -16,9 +17,17 @@ std::time_t NextTime(std::string_view file, std::time_t laterThan) {
     return std::max({Now(), files::ModifiedTime(file) + 1, laterThan + 1});
 }
 
-bool WriteWhole(std::string_view file, std::string_view content, std::time_t time) {
+/// The result is writable, and open to the same people as `model`.
+bool WriteWhole(std::string_view file, std::string_view content, std::time_t time, std::string_view model) {
     auto staged = StagedFile::For(file);
-    return staged && staged->Content().Write(content) && staged->Commit(false, time);
+    if (!staged) return false;
+    ShareLike(staged->Content(), model);
+    return staged->Content().Write(content) && staged->Commit(false, time);
+}
+
+bool CopyWhole(std::string_view from, std::string_view to, std::time_t time) {
+    const auto content = files::Read(from);
+    return content && WriteWhole(to, *content, time, from);
 }
 
 }  // namespace
@@ -31,12 +40,11 @@ Replacement ReplaceKeepingBackup(std::string_view file, std::string_view content
     if (files::Read(file) == content) return Replacement::Unchanged;
 
     const std::string copy = Concat(file, ".bak");
-    if (!CreateFolderOfFile(file) || !WriteWhole(copy, content, NextTime(file, laterThan))) {
+    if (!CreateFolderOfFile(file) || !WriteWhole(copy, content, NextTime(file, laterThan), file)) {
         return Replacement::NotWritten;
     }
-    constexpr auto evenReadOnly = files::Existing::ReplaceReadOnly;
-    const bool backedUp = !files::Exists(file) || files::Copy(file, BackupName(file), evenReadOnly);
-    if (backedUp && files::Move(copy, file, evenReadOnly)) return Replacement::Replaced;
+    const bool backedUp = !files::Exists(file) || CopyWhole(file, BackupName(file), files::ModifiedTime(file));
+    if (backedUp && files::Move(copy, file, files::Existing::ReplaceReadOnly)) return Replacement::Replaced;
     ForceDeleteFile(copy);
     return Replacement::NotReplaced;
 }
@@ -45,17 +53,15 @@ bool RestoreFromBackup(std::string_view file, bool damaged) {
     const std::time_t damagedTime = damaged ? files::ModifiedTime(file) : 0;
     if (damaged) RCSSetup::MoveFileA(file, BackupTypes::Invalid);
     // Never over a file: it is either the damaged one that would not move, or one that another process just wrote.
-    if (!files::Copy(BackupName(file), file, files::Existing::Keep)) return false;
-    TouchLater(file, damagedTime);
-    return true;
+    const std::string backup = BackupName(file);
+    return !files::Exists(file) && CopyWhole(backup, file, NextTime(backup, damagedTime));
 }
 
 bool TouchLater(std::string_view file, std::time_t laterThan) {
     const std::time_t time = NextTime(file, laterThan);
     if (files::SetReadOnly(file, false) && files::SetModifiedTime(file, time)) return true;
-    // Only its owner may choose a file's time, but anyone who may write the folder can become the owner.
-    const auto content = files::Read(file);
-    return content && WriteWhole(file, *content, time);
+    // Only its owner may change a file's mode, but anyone who may write the folder can become the owner.
+    return CopyWhole(file, file, time);
 }
 
 }  // namespace orvane

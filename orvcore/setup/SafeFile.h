@@ -18,7 +18,8 @@ enum class Replacement {
 std::string BackupName(std::string_view file);
 
 /// Writes `content` to `file`.bak, copies the file to its backup, and renames the new copy over it. The folder is
-/// created. The new time is later than the old one and than `laterThan`. Shows no message.
+/// created. The new time is later than the old one and than `laterThan`. Both keep the file's
+/// permissions. Shows no message.
 Replacement ReplaceKeepingBackup(std::string_view file, std::string_view content, std::time_t laterThan = 0);
 
 /// Brings a missing file back from its backup; with `damaged`, the file is first moved to "Recycled\Invalid".

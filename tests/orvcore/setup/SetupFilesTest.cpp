@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "orvcore/setup/SafeFile.h"
 #include "orvcore/setup/SetupXml.h"
 #include "orvcore/setup/XmlParam.h"
@@ -25,6 +27,24 @@ TEST_F(BareWorkstation, ReplacingKeepsThePreviousContentAndAlwaysMovesTheTimeOn)
     EXPECT_EQ(files::ModifiedTime(file), 1'000'001);
     EXPECT_EQ(Content(Shared("new\\a.cpb")), "one");
     EXPECT_THAT(*files::List(Shared("new")), SizeIs(2));
+}
+
+TEST_F(BareWorkstation, WhoMayReadAFileDoesNotDependOnWhoSavedItLast) {
+    using std::filesystem::perms;
+    const std::string file = Shared("a.stp");
+    const auto permissionsOf = [](std::string_view path) {
+        return std::filesystem::status(OnHost(path)).permissions();
+    };
+    for (const auto chosen : {perms{0640}, perms{0666}}) {
+        Put(file, "old");
+        std::filesystem::permissions(OnHost(file), chosen);
+        ASSERT_EQ(ReplaceKeepingBackup(file, "new"), Replacement::Replaced);
+        EXPECT_EQ(permissionsOf(file), chosen);
+        EXPECT_EQ(permissionsOf(BackupName(file)), chosen);
+
+        ASSERT_TRUE(RestoreFromBackup(file, true));
+        EXPECT_EQ(permissionsOf(file), chosen);
+    }
 }
 
 TEST_F(BareWorkstation, WhicheverStepOfAReplacementFailsTheFileIsWholeAndTheAnswerTrue) {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace orvane {
+
+class File;
+
+/// Opens `file` to the same people as `model`, whatever this user's umask: it gets the model's mode and, as far as the
+/// user may give them, its owner and group. Nothing changes when there is no such model.
+void ShareLike(const File& file, std::string_view model);
+
+}  // namespace orvane
