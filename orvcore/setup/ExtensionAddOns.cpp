@@ -51,8 +51,7 @@ std::optional<ExtensionData> FindOrShareRecord(std::string_view key) {
     RCSSetup& setup = RCSSetup::TheSetup();
     if (std::optional<ExtensionData> known = setup.GetExtData(key); known || !setup.currentUserIsAdmin) return known;
 
-    ExtensionData record;
-    if (ExtensionData::IsKnownBinary(key)) record.role = FileRole::Binary;
+    const ExtensionData record = setup.getExtensionData(Concat(".", key));
     ExtensionData::UpdateExt(key, record, true);
     return record;
 }

@@ -195,6 +195,12 @@ TEST_F(ExtensionTools, ExtensionsFollowTheirAddOnsComingAndGoing) {
     ExtensionData::InstallAddOn(AddOn::Id::Tavrish);
     EXPECT_EQ(ToolOf("xls"), Tool::Excel);
     EXPECT_TRUE(Current().GetExtData("xls")->isBinary());
+    EXPECT_TRUE(Current().GetExtData("xlsx")->isBinary());
+    EXPECT_FALSE(Current().GetExtData("csv")->isBinary());
+    EXPECT_THAT(Content(sandbox.Root("VHEXT.stp")), HasSubstr("xls"));
+
+    Current().getExtensionData("met.later");
+    ASSERT_TRUE(Current().SaveSetupIfChanged());
     EXPECT_THAT(Content(sandbox.Root("VHEXT.stp")), HasSubstr("xls"));
 }
 
