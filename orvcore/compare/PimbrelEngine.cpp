@@ -21,9 +21,9 @@ bool Refuse(std::string_view report, std::string_view reason) {
     return false;
 }
 
-/// The same for every spelling of the two paths.
+/// The same for every spelling of the two paths, also through links to folders.
 std::pair<std::string, std::string> IdentityOf(std::string_view base, std::string_view modified) {
-    return {DisplayPath(base), DisplayPath(modified)};
+    return {FromHostPath(DisplayPath(base)), FromHostPath(DisplayPath(modified))};
 }
 
 /// A browser goes by the extension of a local file.
@@ -76,8 +76,13 @@ bool PimbrelEngine::CreateReport(std::string_view base, std::string_view modifie
 }
 
 bool PimbrelEngine::ComparePages(std::string_view base, std::string_view modified, std::string_view report) {
-    const Input old = ReadInput(base).value_or(Input{});
-    const Input now = ReadInput(modified).value_or(Input{});
+    // A frame's source may name a device or a pipe, which has no size and no end.
+    const auto read = [](std::string_view path) {
+        const bool hasContent = files::Examine(path).value_or(files::Info{}).size > 0;
+        return hasContent ? ReadInput(path).value_or(Input{}) : Input{};
+    };
+    const Input old = read(base);
+    const Input now = read(modified);
     if (old.text.empty() || now.text.empty()) return Refuse(report, "ONE OF THE FILES IS EMPTY.");
 
     const HtmlKind oldKind = IsHtmlFile(old.text);

@@ -30,7 +30,7 @@ private:
     bool CompareFrames(const FrameSet& base, const FrameSet& modified, std::string_view report);
     std::string FrameReport(const std::string& base, const std::string& modified);
 
-    /// The report on each pair of pages met so far, by their host paths; empty while it is being made.
+    /// The report on each pair of pages met so far, by their resolved paths; empty while it is being made.
     std::map<std::pair<std::string, std::string>, std::string> reports_;
 };
 

@@ -1,4 +1,7 @@
+#include <filesystem>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "orvcore/compare/HtmlNormaliser.h"
 #include "orvcore/compare/PimbrelEngine.h"
@@ -167,6 +170,18 @@ TEST_F(HtmlReport, FrameSetsThatNameEachOtherAreEnteredOnce) {
     EXPECT_EQ(frames[1], frames[2]);
     EXPECT_THAT(Frames(Open(frames[1])), ::testing::ElementsAre(FileUrl(modified), EndsWith("/other")));
     EXPECT_EQ(files::Find(GetSystemTempFolder(), "*").size(), 1u);
+}
+
+TEST_F(HtmlReport, NoFrameSourceMakesTheComparisonEndless) {
+    for (const std::string folder : {"old", "new #1"}) {
+        Put(home.Path(folder + "\\document"), FrameSet({"link/document", "pipe"}));
+        std::filesystem::create_directory_symlink(".", OnHost(home.Path(folder + "\\link")));
+        ASSERT_EQ(::mkfifo(OnHost(home.Path(folder + "\\pipe")).c_str(), S_IRWXU), 0);
+    }
+    const std::vector<std::string> frames = Frames(Report());
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_THAT(frames[0], EndsWith("/link/document"));
+    EXPECT_THAT(Open(frames[1]), EndsWith("ONE OF THE FILES IS EMPTY."));
 }
 
 TEST(Charset, IsDeclaredWithoutTouchingTheDocument) {
