@@ -7,6 +7,10 @@ namespace orvane {
 
 inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
+constexpr std::string_view WithoutByteOrderMark(std::string_view utf8) {
+    return utf8.starts_with(Utf8ByteOrderMark) ? utf8.substr(Utf8ByteOrderMark.size()) : utf8;
+}
+
 /// Whether the bytes begin with the byte order mark of UTF-16, in either order.
 bool IsUtf16(std::string_view bytes);
 

@@ -21,8 +21,7 @@ constexpr int MaxDepth = 256;
 /// A file of nothing but blanks or zeros is what a crash leaves behind, so it is damaged XML and no other format.
 bool IsAnotherFormat(std::string_view bytes) {
     if (bytes.find_first_not_of('\0') == bytes.npos) return false;
-    if (bytes.starts_with(Utf8ByteOrderMark)) bytes.remove_prefix(Utf8ByteOrderMark.size());
-    bytes = TrimLeft(bytes);
+    bytes = TrimLeft(WithoutByteOrderMark(bytes));
     if (bytes.empty() || bytes == "<") return false;
     return bytes[0] != '<' || !(IsLetter(bytes[1]) || bytes[1] == '?' || bytes[1] == '!' || bytes[1] == '_');
 }

@@ -33,10 +33,8 @@ std::optional<DiffEngine::Input> DiffEngine::ReadInput(std::string_view path) {
         return std::nullopt;
     }
     const bool converted = IsUtf16(*bytes);
-    Input input{ToByteText(std::move(*bytes))};
-    input.utf8 = converted || IsUtf8(input.text);
-    if (input.text.starts_with(Utf8ByteOrderMark)) input.text.erase(0, Utf8ByteOrderMark.size());
-    return input;
+    const std::string text = ToByteText(std::move(*bytes));
+    return Input{std::string(WithoutByteOrderMark(text)), converted || IsUtf8(text)};
 }
 
 bool DiffEngine::RunTextDiff(const Input& base, const Input& modified, std::string_view report,
@@ -75,7 +73,8 @@ DiffEngine::Page DiffEngine::Render(const Input& base, const Input& modified) {
 
 void DiffEngine::WriteReasonPage(std::string_view report, std::string_view reason) {
     changeCount_ = 0;
-    files::WriteText(report, ReasonPage(reason));
+    const std::string page = ReasonPage(reason);
+    files::WriteText(report, IsUtf8(reason) ? FixCharset(page) : page);
 }
 
 void WriteFailurePage(std::string_view report, std::string_view reason) {

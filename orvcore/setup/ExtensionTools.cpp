@@ -11,7 +11,6 @@
 #include "orvcore/setup/OpenOffice.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/text/CompareTexts.h"
-#include "orvcore/util/text/SetupTexts.h"
 #include "platform/CommandLine.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
@@ -191,9 +190,7 @@ bool ExtensionData::DisplayCustomeMerge(std::string_view a, std::string_view b, 
     case MergeToolType::OrderBca: line = UserCommandLine(userMerge, {b, c, a}, mergeLongNames); break;
     default: TraceAssertion("No merge tool"); return false;
     }
-    if (RunCommandLine(line)) return true;
-    ShowError(Text::CannotLaunch, line);
-    return false;
+    return RCSSetup::CallUtility(line, true).has_value();
 }
 
 }  // namespace orvane

@@ -1,11 +1,12 @@
 // Starting the product's other programs, its help, and shortcuts to them.
 
-#include <algorithm>
 #include <utility>
 
 #include "orvcore/setup/BuildSettings.h"
+#include "orvcore/setup/HostProgram.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
+#include "orvcore/util/SafeFileName.h"
 #include "orvcore/util/text/SetupTexts.h"
 #include "platform/CommandLine.h"
 #include "platform/Desktop.h"
@@ -20,25 +21,12 @@
 namespace orvane {
 namespace {
 
-std::string SystemProgram(std::string_view fileName) {
-    return Concat(RCSSetup::TheSetup().GetProgramDir(true), "\\", fileName);
-}
-
 int LaunchSetupUtils(std::string_view argument, bool wait) {
-    return SpawnProgram(SystemProgram(argument.starts_with("/p") ? "vhprop.exe" : "setup.exe"), argument, wait);
-}
-
-std::string ShortcutName(std::string_view project) {
-    const auto isIllegal = [](char c) {
-        return static_cast<unsigned char>(c) < ' ' || std::string_view("\\/:*\"<>|").find(c) != std::string_view::npos;
-    };
-    std::string name(project);
-    std::ranges::replace_if(name, isIllegal, '_');
-    return name;
+    return SpawnProgram(SystemFile(argument.starts_with("/p") ? "vhprop.exe" : "setup.exe"), argument, wait);
 }
 
 void CreateShortcut(std::string_view name, std::string_view program, std::string_view project) {
-    Verify(CreateDesktopShortcut(name, SystemProgram(program), {"-p", std::string(project)}));
+    Verify(CreateDesktopShortcut(name, SystemFile(program), {"-p", std::string(project)}));
 }
 
 }  // namespace
@@ -98,18 +86,18 @@ ViewFileButton RCSSetup::GetOpenHandler(std::string_view file) {
     if (type.viewerTool == ViewerToolType::UserCommand) {
         handler.SetUserViewer(type.userViewer);
     } else if (type.viewerTool == ViewerToolType::RevisionViewer || (!type.isBinary() && !handler.AssociationValid())) {
-        handler.SetUserViewer(SystemProgram("RevisionHistory.exe"));
+        handler.SetUserViewer(SystemFile("RevisionHistory.exe"));
     }
     return handler;
 }
 
 void RCSSetup::CreateProjectShortcut(std::string_view project, bool admin) {
-    CreateShortcut(ShortcutName(project) + (admin ? " Administrator" : ""), admin ? "vhadmin.exe" : "Folioman.exe",
+    CreateShortcut(SafeFileName(project) + (admin ? " Administrator" : ""), admin ? "vhadmin.exe" : "Folioman.exe",
                    project);
 }
 
 void RCSSetup::CreateTaskShortcut(std::string_view project) {
-    CreateShortcut("My Tasks - " + ShortcutName(project), "ZarEdo.exe", project);
+    CreateShortcut("My Tasks - " + SafeFileName(project), "ZarEdo.exe", project);
 }
 
 bool RCSSetup::DoContextHelp(int topic) {

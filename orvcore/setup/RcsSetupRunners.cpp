@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "orvcore/setup/HostProgram.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/BuiltInProgram.h"
@@ -50,9 +51,8 @@ int RCSSetup::CallGnuForStatus(const Arguments& arguments, bool wait, std::optio
     TraceEvent("Params", parameters);
 
     Verify(wait || !InvokedFromIis());
-    const int status = InvokedFromIis()
-                           ? CallGnuCom(parameters)
-                           : SpawnProgram(JoinPath(setup.GetProgramDir(true), rcs::ProgramName), parameters, wait);
+    const int status =
+        InvokedFromIis() ? CallGnuCom(parameters) : SpawnProgram(SystemFile(rcs::ProgramName), parameters, wait);
     constexpr int notWaitedFor = 5000;
     TraceEvent("status", std::to_string(wait ? status : notWaitedFor));
     return status;
@@ -63,7 +63,7 @@ OperationReturnState RCSSetup::CallCvs(const Arguments& arguments, bool wait) {
 }
 
 int RCSSetup::CallCvsForStatus(const Arguments& arguments, bool wait) {
-    const std::string program = TheSetup().GetProgramDir(true) + "\\vhcvs\\vhcvs.exe";
+    const std::string program = SystemFile("vhcvs\\vhcvs.exe");
     if (!ProgramExists(program) && !RecommendAddOnDownload(AddOn::Id::Keldrin)) {
         return static_cast<int>(OperationReturnState::Failure);
     }

@@ -165,6 +165,7 @@ std::optional<XmlError> SetupXml::ReadMaster() {
     if (!file.root) return file.error;
 
     Trace("Processing");
+    Trace("ActionReadMiscData", "Entry");
     for (const XmlElement* vars : file.root->FindAll("Vars")) {
         Trace("GetMiscData called");
         GetMiscData(*vars, setup_, stamp_);
@@ -175,6 +176,7 @@ std::optional<XmlError> SetupXml::ReadMaster() {
             if (!name->GetData().empty()) setup_.adminArray.push_back(name->GetData());
         }
     }
+    Trace("ActionReadMiscData", "Exit");
     Trace("============================== OK");
     return std::nullopt;
 }

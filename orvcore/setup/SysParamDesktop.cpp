@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "orvcore/setup/HostProgram.h"
 #include "orvcore/setup/Installer.h"
 #include "orvcore/setup/OpenOffice.h"
 #include "orvcore/setup/RcsSetup.h"
@@ -52,10 +53,6 @@ constexpr Switch Switches[] = {Icon, Startup, Explorer, Word, Excel, OpenOffice,
 
 void SetMirror(const Switch& which, int value) {
     Verify(ProductKey(Hive::User).SetInt(which.mirror, value));
-}
-
-std::string SystemFile(std::string_view name) {
-    return Concat(RCSSetup::TheSetup().GetProgramDir(true), "\\", name);
 }
 
 RegKey ClassKey() {

@@ -35,7 +35,7 @@ bool LooksLikeADocument(std::string_view bytes) {
     constexpr std::string_view CompoundFile = "\xD0\xCF\x11\xE0";
     constexpr std::string_view RichText = "{\\rtf";
     constexpr std::string_view Markup = "<";
-    if (bytes.starts_with(Utf8ByteOrderMark)) bytes.remove_prefix(Utf8ByteOrderMark.size());
+    bytes = WithoutByteOrderMark(bytes);
     return std::ranges::any_of(std::initializer_list<std::string_view>{Package, CompoundFile, RichText, Markup},
                                [&](std::string_view signature) { return bytes.starts_with(signature); });
 }
@@ -92,11 +92,9 @@ std::string WithoutFileProperties(std::string_view html) {
 }
 
 std::optional<std::string> TextOf(std::string_view document) {
-    Conversion conversion = Convert({document}, PlainText);
+    const Conversion conversion = Convert({document}, PlainText);
     if (!conversion.failure.empty()) return std::nullopt;
-    std::string text = std::move(conversion.results.front());
-    if (text.starts_with(Utf8ByteOrderMark)) text.erase(0, Utf8ByteOrderMark.size());
-    return text;
+    return std::string(WithoutByteOrderMark(conversion.results.front()));
 }
 
 /// Beyond ASCII, all counts as a letter but the signs of Latin-1 and the block of quotes, dashes and currencies.
