@@ -2,6 +2,7 @@
 
 #include "orvcore/ui/kit/QtUserInterface.h"
 #include "orvcore/ui/kit/ReportDlg.h"
+#include "orvcore/ui/merge/MergeStatusWindow.h"
 #include "orvcore/ui/projects/QtProjectWindows.h"
 #include "orvcore/ui/remote/LoginDlg.h"
 #include "orvcore/ui/remote/QtConnectionDialogs.h"
@@ -16,6 +17,7 @@ struct AllWindows {
     Supplied<LoginWindows, QtLoginWindows> logins;
     Supplied<ConnectionDialogs, QtConnectionDialogs> connections;
     Supplied<ProjectWindows, QtProjectWindows> projects;
+    Supplied<MergeWindows, QtMergeWindows> merges;
 };
 
 }  // namespace

@@ -38,6 +38,9 @@ constexpr VerbEntry Verbs[] = {
     {nullptr, "checkout", "Retrieve the head, or another revision", MakeCheckOut},
     {nullptr, "rename", "Give a file another name, keeping its history", MakeRename},
     {nullptr, "remove", "Mark files as deleted, keeping their history", MakeRemove},
+    {nullptr, "branch", "Start a branch of the current folder's project", MakeBranch},
+    {nullptr, "switch", "Bring the project's work files to another branch", MakeSwitch},
+    {nullptr, "merge", "Take the changes of the head, or of a branch, into work files", MakeMerge},
 };
 
 /// The parser would read a file named "[a,b]" as a list of two. A final NUL, which no argument can hold, prevents that.

@@ -28,7 +28,7 @@ public:
     /// Acts on one file: restores its record, updates its status, checks the right to read, and keeps the new record.
     bool With(const Target& target, const Action& action);
 
-    /// Call once, when the verb has run.
+    /// Call when the verb has run, and before a step after which the records could not be made again.
     bool SaveRecords();
 
 private:

@@ -1,9 +1,7 @@
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
-#include <sys/stat.h>
 
 #include "orvcore/setup/ExtensionData.h"
 #include "orvcore/setup/RcsSetup.h"
@@ -13,6 +11,7 @@
 #include "platform/Strings.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestRepository.h"
+#include "tests/support/ToolSpy.h"
 
 namespace orvane::test {
 namespace {
@@ -28,27 +27,7 @@ using RemoveCode = ExtensionData::RemoveCode;
 
 class ExtensionTools : public ::testing::Test {
 protected:
-    ExtensionTools() {
-        EXPECT_EQ(mkfifo(sandbox.HostPath("calls").c_str(), S_IRWXU), 0);
-        calls_.open(sandbox.HostPath("calls"), std::ios::in | std::ios::out);
-    }
-
     static RCSSetup& Current() { return RCSSetup::TheSetup(); }
-
-    /// Installs a program that tells `NextCall` its arguments. Returns its host path.
-    std::string PutTool(const std::string& path, int status = 0) {
-        Put(path, Concat("#!/bin/sh\n{ printf '[%s]' \"$@\"; echo; } > '", sandbox.HostPath("calls"), "'\nexit ",
-                         std::to_string(status), "\n"));
-        chmod(OnHost(path).c_str(), S_IRWXU);
-        return OnHost(path);
-    }
-
-    /// Waits for a tool to run, and gives each of its arguments in brackets.
-    std::string NextCall() {
-        std::string line;
-        std::getline(calls_, line);
-        return ReplaceAll(line, sandbox.HostPath() + "/", "");
-    }
 
     /// The program and first argument with which the tool would be started.
     std::string Launch(DiffToolType tool, bool merge = false, bool wait = false, bool editable = false) {
@@ -65,17 +44,15 @@ protected:
 
     TestRepository sandbox{{.users = {"ann"}, .withProject = false}};
     ScriptedUser user;
+    ToolSpy tools{sandbox};
     const std::string a = sandbox.Path("a");
     const std::string b = sandbox.Path("b $(x) \"y\" %22,z");
     const std::string c = sandbox.Path("c");
     const std::string report = sandbox.Path("report.html");
-
-private:
-    std::fstream calls_;
 };
 
 TEST_F(ExtensionTools, AUsersToolGetsEachFileAsOneHostPath) {
-    const std::string tool = PutTool(sandbox.Path("my tools\\meld"));
+    const std::string tool = tools.Install(sandbox.Path("my tools\\meld"));
     const std::pair<std::string, std::string> commands[] = {
         {tool, ""},
         {"\"" + tool + "\" --label \"x y\"", "[--label][x y]"},
@@ -85,20 +62,20 @@ TEST_F(ExtensionTools, AUsersToolGetsEachFileAsOneHostPath) {
         for (const bool longNames : {true, false}) {
             const ExtensionData record{.diffTool = Tool::UserCommand, .diffLongNames = longNames, .userDiff = command};
             ASSERT_TRUE(record.DisplayDiffs(a, b, "old", "new")) << user.Transcript();
-            EXPECT_EQ(NextCall(), switches + "[a][b $(x) \"y\" %22,z]");
+            EXPECT_EQ(tools.NextCall(), switches + "[a][b $(x) \"y\" %22,z]");
         }
     }
 }
 
 TEST_F(ExtensionTools, AUsersMergeToolGetsTheFilesInItsOwnOrder) {
-    const std::string tool = PutTool(sandbox.Path("merge"), 1);
+    const std::string tool = tools.Install(sandbox.Path("merge"), "status=1");
     const std::pair<MergeToolType, std::string> orders[] = {{MergeToolType::OrderAbc, "[a][b b][c]"},
                                                             {MergeToolType::OrderBac, "[b b][a][c]"},
                                                             {MergeToolType::OrderBca, "[b b][c][a]"}};
     for (const auto& [order, files] : orders) {
         const ExtensionData record{.mergeTool = order, .mergeLongNames = false, .userMerge = tool};
         ASSERT_TRUE(record.DisplayCustomeMerge(a, sandbox.Path("b b"), c));
-        EXPECT_EQ(NextCall(), files);
+        EXPECT_EQ(tools.NextCall(), files);
     }
     EXPECT_FALSE(ExtensionData{.userMerge = tool}.DisplayCustomeMerge(a, b, c));
 }
@@ -133,12 +110,12 @@ TEST_F(ExtensionTools, TheFirstArgumentTellsKindAndMode) {
 TEST_F(ExtensionTools, OnlyAToolThatWasWaitedForSucceeds) {
     const std::string program = Current().GetProgramDir(true) + "\\VHDiff";
     const ExtensionData record{.diffTool = Tool::Html};
-    PutTool(program);
+    tools.Install(program);
     ASSERT_TRUE(record.DisplayDiffs(a, c, "old", std::nullopt, RemoveCode::Second, false, true, false, c));
-    EXPECT_EQ(NextCall(), "[/`2h_][a][c][old][c]");
+    EXPECT_EQ(tools.NextCall(), "[/`2h_][a][c][old][c]");
     EXPECT_FALSE(record.DisplayDiffs(a, c, {}, {}));
-    EXPECT_EQ(NextCall(), "[/`0h_][a][c]");
-    PutTool(program, 1);
+    EXPECT_EQ(tools.NextCall(), "[/`0h_][a][c]");
+    tools.Install(program, "status=1");
     EXPECT_FALSE(record.DisplayDiffs(a, c, {}, {}, RemoveCode::None, false, true));
 }
 
@@ -159,12 +136,12 @@ TEST_F(ExtensionTools, NoFileNameCanAlterTheOpenOfficeMacro) {
     EXPECT_THAT(failure(), StartsWith("Diff Failed: Cannot find OpenOffice installation path."));
     RegKey(Hive::User, "SOFTWARE\\OpenOffice.org\\UNO\\InstallPath").SetString(UnnamedValue, sandbox.Path("office"));
     EXPECT_THAT(failure(), EndsWith("soffice.exe' not found."));
-    PutTool(sandbox.Path("office\\soffice"));
+    tools.Install(sandbox.Path("office\\soffice"));
     Current().sysParam.OOoItgr = false;
     EXPECT_THAT(failure(), HasSubstr("integration must be enabled"));
     Current().sysParam.OOoItgr = true;
     ASSERT_EQ(failure(), "");
-    EXPECT_EQ(NextCall(),
+    EXPECT_EQ(tools.NextCall(),
               R"x([macro:///ORVANE.Module1.CompareDocuments("b %24%28x%29 %22%22y%22%22 %2522%2Cz","a")])x");
 }
 

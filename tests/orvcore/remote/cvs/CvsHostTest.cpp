@@ -69,6 +69,26 @@ TEST_F(CvsHost, NamesComeAndGoAndReachOtherWorkstations) {
     EXPECT_EQ(Content(At("joe", "plan.txt")), "one\r\n");
 }
 
+TEST_F(CvsHost, ChangesAreMergedFromTheHeadAndFromABranch) {
+    TestRepository::Configure([](ProjectPrm& prm) { prm.workingMode = WorkingMode::ConcurrentChanges; }, Name);
+    Add("plan.txt", "a\r\n-\r\nb\r\n-\r\nc\r\n");
+    Orvane("joe", {"status"});
+    EXPECT_EQ(Orvane("ann", {"branch", "Draft"}), "created branch Draft\n");
+    EXPECT_EQ(Orvane("ann", {"switch", "Draft"}), "on branch Draft\n");
+    Put(At("ann", "plan.txt"), "A\r\n-\r\nb\r\n-\r\nc\r\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.1.2.1\n");
+    EXPECT_EQ(Orvane("ann", {"switch", "trunk"}), "on the trunk\n");
+
+    Put(At("joe", "plan.txt"), "a\r\n-\r\nB\r\n-\r\nc\r\n");
+    EXPECT_EQ(Orvane("joe", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+    Put(At("joe", "plan.txt"), "a\r\n-\r\nB\r\n-\r\nC\r\n");
+    EXPECT_EQ(Orvane("ann", {"merge", "-b", "Draft", "plan.txt"}), "plan.txt: merged 1.1.2.1\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.3\n");
+    EXPECT_EQ(Orvane("joe", {"merge", "plan.txt"}), "plan.txt: merged 1.3\n");
+    EXPECT_EQ(Orvane("joe", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.4\n");
+    EXPECT_THAT(StockText("plan.txt"), HasSubstr("A\n-\nB\n-\nC\n"));
+}
+
 TEST_F(CvsHost, ALoginIsAskedForOnATerminalOnly) {
     Connection().SetDefaultUser("ann", {}, false);
     EXPECT_THAT(Orvane("ann", {"status"}), HasSubstr("run orvane on a terminal once"));

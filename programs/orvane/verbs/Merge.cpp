@@ -1,0 +1,99 @@
+#include "orvcore/core/merge/MergeInfo.h"
+#include "orvcore/projects/ProjectData.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "programs/orvane/Branches.h"
+#include "programs/orvane/Verb.h"
+#include "programs/orvane/Workspace.h"
+
+namespace orvane::cli {
+namespace {
+
+/// Conflicts count as a failure, so that a script does not go on to check their marks in.
+bool TellMerged(const Document& document, std::string_view revision, bool conflicts) {
+    if (!conflicts) return document.Tell(Concat("merged ", revision));
+    return document.Fail(Concat("merged ", revision, " with conflicts; resolve those marked in the file"));
+}
+
+bool FailAsManual(const Document& document, std::string_view revision) {
+    return document.Fail(Concat(MergeInfo::MergeStatusStr(MergeStatus::Manual), "; see revision ", revision,
+                                " with 'checkout -r ", revision, " -o OUT'"));
+}
+
+bool MergeHead(const Document& document) {
+    RCSFile& file = document.file;
+    if (!document.IsAlive()) return false;
+    if (files::Exists(file.WorkFileName()) && CvsMergeInfo::BaseOf(file) == file.GetHeadRevNum()) {
+        return document.Tell("up to date");
+    }
+    if (!file.WorkFileHasEdits()) {
+        return document.RetrieveHead() && document.Tell("checked out " + file.GetHeadRevNum());
+    }
+    if (!file.IsCvsAutoMerge()) return FailAsManual(document, file.GetHeadRevNum());
+
+    const bool conflicts = file.GetCvsMergeStatus() == MergeStatus::Conflict;
+    if (!Succeeded(file.CvsMergeToWork())) return document.Fail("cannot be merged");
+    return TellMerged(document, file.GetHeadRevNum(), conflicts);
+}
+
+class Merge : public Verb {
+public:
+    void Describe(Syntax& syntax) override {
+        syntax.Option("-b,--branch", "BRANCH", branch_,
+                      "Take this branch's changes into an unchanged file on the line that it grew from");
+        syntax.Operands("FILE", files_, "The files. Without -b, each takes in the changes of its head");
+    }
+
+    bool Run(Workspace& workspace) override {
+        if (branch_.empty()) return workspace.ForEachFile(files_, MergeHead);
+        return workspace.ForEachFile(files_, [this](const Document& document) { return MergeBranch(document); });
+    }
+
+private:
+    bool MergeBranch(const Document& document) const {
+        RCSFile& file = document.file;
+        const std::optional<MilestoneData> branch = FindBranch(file.GetProjectData(), branch_);
+        if (!branch || !MayTakeIn(document, *branch)) return false;
+
+        const BranchMergeInfo record = file.GetBranchMergeInfo(branch->branchSymName);
+        const std::string& revision = record.branchHead.revision;
+        if (!record.IsValid()) return document.Fail(Concat("is not on the branch '", branch_, "'"));
+        if (record.status == MergeStatus::NotNeeded) return document.Tell(record.MergeStatusStr());
+        if (record.status == MergeStatus::Manual) return FailAsManual(document, revision);
+        if (record.changeKind == BranchMergeInfo::ChangeKind::DeletedOnBranch) {
+            return document.Fail("was deleted on the branch; 'orvane remove' deletes it here");
+        }
+
+        // The merged text builds on the head, and the file's record has to say so.
+        const bool added = record.changeKind == BranchMergeInfo::ChangeKind::AddedOnBranch;
+        if (file.Status() == RCSStatus::Updated || file.Status() == RCSStatus::New) {
+            if (!document.RetrieveHead()) return false;
+        }
+        if (!Succeeded(file.DoMerge(branch->branchSymName, {}))) return document.Fail("cannot be merged");
+        if (added) return document.Tell(Concat("merged ", revision, "; 'orvane add' adds it here"));
+        return TellMerged(document, revision, record.status == MergeStatus::Conflict);
+    }
+
+    static bool MayTakeIn(const Document& document, const MilestoneData& branch) {
+        RCSFile& file = document.file;
+        if (!document.Permits(Right::MergeBranch) || !document.IsArchived()) return false;
+        const std::string& parent = branch.DefinedOnBranch();
+        const bool fromTrunk = ProjectData::IsTrunk(parent);
+        if (file.BranchNum() != (fromTrunk ? "" : file.GetProjectData().GetMilestoneSymName(parent))) {
+            return document.Fail(Concat("is not on the line that '", branch.name, "' grew from; see 'orvane switch ",
+                                        fromTrunk ? "trunk" : parent, "'"));
+        }
+        return !file.WorkFileHasEdits() || document.Fail("has changes that are not checked in");
+    }
+
+    std::string branch_;
+    std::vector<std::string> files_;
+};
+
+}  // namespace
+
+std::unique_ptr<Verb> MakeMerge() {
+    return std::make_unique<Merge>();
+}
+
+}  // namespace orvane::cli
