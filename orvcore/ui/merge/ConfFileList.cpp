@@ -51,7 +51,7 @@ CConfFileList::CConfFileList(const FileList& files) : MDialog("File Merge", File
     list_->onSelect = [this] { UpdateButtons(); };
     list_->onContextMenu = [this](QMenu& menu, ItemId item) { DoContextMenu(menu, item); };
 
-    constexpr int Columns = 90;
+    constexpr int Columns = 116;
     SetBody(Row({list_, Column({merge_, status_, Stretch})}), Columns);
 }
 

@@ -34,12 +34,13 @@ MergeStatusWindow::MergeStatusWindow(MergeStatusDlg& merge)
               QDialogButtonBox::NoButton),
       merge_(merge),
       texts_(merge.InitTexts()) {
-    constexpr int Columns = 72;
+    constexpr int Columns = 86;
     SetBody(Column({Group("View / Compare", Triangle()),
                     Group(Format(Text::MergeStatusIs, merge.StatusText()), Information()), Group("Actions", Actions()),
                     Stretch}),
             Columns);
     UpdateControls();
+    go_->setDefault(true);
     actions_->setFocus();
 }
 

@@ -64,11 +64,10 @@ private:
             return document.Fail("was deleted on the branch; 'orvane remove' deletes it here");
         }
 
-        // The merged text builds on the head, and the file's record has to say so.
         const bool added = record.changeKind == BranchMergeInfo::ChangeKind::AddedOnBranch;
-        if (file.Status() == RCSStatus::Updated || file.Status() == RCSStatus::New) {
-            if (!document.RetrieveHead()) return false;
-        }
+        // The merged text builds on the head, and the file's record has to say so.
+        const bool behind = file.Status() == RCSStatus::Updated || !files::Exists(file.WorkFileName());
+        if (behind && !added && !document.RetrieveHead()) return false;
         if (!Succeeded(file.DoMerge(branch->branchSymName, {}))) return document.Fail("cannot be merged");
         if (added) return document.Tell(Concat("merged ", revision, "; 'orvane add' adds it here"));
         return TellMerged(document, revision, record.status == MergeStatus::Conflict);
