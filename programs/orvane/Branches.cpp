@@ -46,7 +46,9 @@ std::vector<std::string> WorkFoldersOfFamily(const ProjectData& project) {
 
     std::vector<std::string> folders;
     for (const std::string& root : roots) {
-        const auto holdsRoot = [&root](const std::string& other) { return other != root && PathStartsWith(root, other); };
+        const auto holdsRoot = [&root](const std::string& other) {
+            return other != root && PathStartsWith(root, other);
+        };
         if (!IsWorkFolder(root) || std::ranges::any_of(roots, holdsRoot)) continue;
         folders.push_back(IsSamePath(root, Resolve(".")) ? "." : DisplayPath(root));
     }

@@ -54,7 +54,8 @@ TEST_F(BranchVerbs, WorkOnABranchComesBackToTheTrunk) {
     joe.Do({"checkin", "plan.txt"});
 
     EXPECT_EQ(ann.Do({"switch", "trunk"}), "on the trunk\n");
-    EXPECT_EQ(ann.Do({"status"}), "Archived\t1.0\told.txt\nArchived\t1.1\tplan.txt\nAdded on Branch\t1.0\tsub/new.txt\n");
+    EXPECT_EQ(ann.Do({"status"}),
+              "Archived\t1.0\told.txt\nArchived\t1.1\tplan.txt\nAdded on Branch\t1.0\tsub/new.txt\n");
     EXPECT_FALSE(files::Exists(ann.Path("sub\\new.txt")));
     EXPECT_THAT(ann.Refused({"merge", "-b", "Second draft", "old.txt"}), HasSubstr("deleted on the branch"));
     ann.Do({"merge", "-b", "Second draft", "plan.txt", "sub/new.txt"});

@@ -161,7 +161,8 @@ TEST_F(HeadMerge, NoActionSettlesAHeadThatTheUserHasNotSeen) {
 
     user.Answer(Text::ConfirmArchivedVersion, Yes);
     user.Answer(Text::ConfirmIgnoreRepository, Yes);
-    for (const Action action : {Action::VisualMerge, Action::RawMerge, Action::UseOtherVersion, Action::UseOwnVersion}) {
+    for (const Action action :
+         {Action::VisualMerge, Action::RawMerge, Action::UseOtherVersion, Action::UseOwnVersion}) {
         EXPECT_FALSE(dialog.OnGo(action)) << static_cast<int>(action);
     }
     ExpectUnmerged("abC");

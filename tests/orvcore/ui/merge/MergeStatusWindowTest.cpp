@@ -127,8 +127,9 @@ TEST_F(MergeStatusOnCvs, RawMergeMarksTheConflictAndItsResolutionCommits) {
     RCSFile file = Open("plan.txt");
     ASSERT_TRUE(file.IsCvsAutoMerge());
     WithDialog([&] { EXPECT_TRUE(file.ShowCvsMergeDlg(true, true)); }, RawMerge);
-    EXPECT_EQ(Content(Work("plan.txt")),
-              "<<<<<<< Archived Revision: 1.2\r\nJ\r\n=======\r\nA\r\n>>>>>>> plan.txt (WorkFile)\r\n-\r\n" + Lines("bc"));
+    EXPECT_EQ(
+        Content(Work("plan.txt")),
+        "<<<<<<< Archived Revision: 1.2\r\nJ\r\n=======\r\nA\r\n>>>>>>> plan.txt (WorkFile)\r\n-\r\n" + Lines("bc"));
     Commit("Rbc");
     EXPECT_THAT(StockText("plan.txt"), HasSubstr("R\n-\nb\n"));
 }
