@@ -79,7 +79,7 @@ std::optional<FileRole> RoleByContent(std::string_view path) {
 
 std::optional<FileRole> DetectRole(std::string_view path) {
     const std::string asWritten = GetFileExtension(path);
-    if (ExtensionData::IsKnownBinary(asWritten)) return FileRole::Binary;
+    if (IsListed(asWritten, BinaryTypes)) return FileRole::Binary;
     if (IsListed(asWritten, TextTypes)) return FileRole::Text;
     return RoleByContent(path);
 }
@@ -106,10 +106,6 @@ std::string ExtensionData::getExtension(std::string_view path) {
 
 bool ExtensionData::IsMSWordDoc(std::string_view extension) {
     return IsListed(ToLower(extension), WordTypes);
-}
-
-bool ExtensionData::IsKnownBinary(std::string_view extension) {
-    return IsListed(extension, BinaryTypes);
 }
 
 BinFilesMode ExtensionData::GetBinMethod(std::string_view extension) {

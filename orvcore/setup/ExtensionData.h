@@ -77,8 +77,6 @@ public:
     /// The key of every lookup: the extension in lower case. A shortcut, "plan.doc.lnk", has its document's key.
     static std::string getExtension(std::string_view path);
     static bool IsMSWordDoc(std::string_view extension);
-    /// Whether the extension, exactly as written, is one that is binary whatever the file holds.
-    static bool IsKnownBinary(std::string_view extension);
     static BinFilesMode GetBinMethod(std::string_view extension);
     /// Loads the user's list of executable extensions, which never open through their association.
     static void SetTools();

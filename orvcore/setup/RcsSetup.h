@@ -141,6 +141,7 @@ public:
     /// Prepares this workstation for a repository that exists.
     void SaveWS() const;
     /// Writes the master and users files, which only an administrator may; without `now`, only notes that it is due.
+    /// Users whom another process has added, changed or removed meanwhile stay so.
     bool SaveArchive(bool now);
     /// Writes what is due, and the extensions met since the load. False also when there was nothing to write.
     bool SaveSetupIfChanged();
@@ -436,6 +437,9 @@ private:
     ExtensionData sharedDefaultExtension_;
     bool extensionsDirty_ = false;
 
+    // What the two tables were when they last agreed with their files; empty when these are to be written afresh.
+    std::optional<CStrMap<UserData>> storedUsers_;
+    std::optional<CStrMap<ExtensionData>> storedExtensions_;
     // A file that was there but could not be read must not be written over from an empty table.
     bool extensionsUnread_ = false;
     bool repositoriesUnread_ = false;

@@ -179,6 +179,8 @@ bool RCSSetup::WriteNewMaster() {
     setupFileName = GetSetupFileName(repositoryRoot);
     SetSetupFileName(repositoryRoot);
     files::CreateDirectory(repositoryRoot);
+    storedUsers_.reset();
+    storedExtensions_.reset();
     if (!SaveArchive(true)) return false;
     Verify(SetupXml(*this).SaveExtensions());
     return true;

@@ -126,7 +126,7 @@ bool SetupXml::SaveSetup() {
     if (setup_.masterIsLegacy_ && !(SaveExtensions() && SaveUsers())) return false;
 
     bool usersChanged = false;
-    if (!WriteMaster() || !SaveUsers(&usersChanged)) return false;
+    if (!CatchUpWithUsersFile() || !WriteMaster() || !SaveUsers(&usersChanged)) return false;
     setup_.masterIsLegacy_ = false;
     // Other processes watch the master file alone.
     if (usersChanged) Verify(TouchLater(setup_.setupFileName));

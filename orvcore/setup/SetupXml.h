@@ -72,7 +72,8 @@ public:
     bool SaveUsers(bool* changed = nullptr);
     Reading ReadUsers();
 
-    /// Writes the shared file. What the user overrides is written as everybody else has it.
+    /// Writes the shared file. What the user overrides is written as everybody else has it, and so is what
+    /// others have changed in the file meanwhile.
     bool SaveExtensions();
     /// Reads the shared file and lays the user's over it.
     Reading ReadExtensions();
@@ -85,6 +86,9 @@ public:
     Reading ReadReps();
 
 private:
+    /// False, after a message, when the users file may be good but cannot be read just now.
+    bool CatchUpWithUsersFile();
+
     RCSSetup& setup_;
     MasterStamp stamp_;
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <type_traits>
 
+#include "orvcore/setup/OthersChanges.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/SetupXml.h"
 
@@ -113,7 +114,20 @@ bool SetupXml::SaveExtensions() {
         if (!record || (record->IgnoreType() && std::ssize(key) > setup_.sysParam.maxExtLen)) continue;
         list.records.emplace(key, *record);
     }
-    return SaveExtensionList(list, true);
+
+    CStrMap<ExtensionData> own = list.records;
+    if (setup_.storedExtensions_) {
+        ExtensionList inFile;
+        const Reading reading = ReadLocalExtensions(inFile, true);
+        if (reading == Reading::Unreadable) return false;
+        if (reading == Reading::Done) {
+            TakeOthersChanges(list.records, *setup_.storedExtensions_, inFile.records);
+            list.defaultRecord = inFile.defaultRecord;
+        }
+    }
+    if (!SaveExtensionList(list, true)) return false;
+    setup_.storedExtensions_ = std::move(own);
+    return true;
 }
 
 SetupXml::Reading SetupXml::ReadExtensions() {
@@ -123,7 +137,7 @@ SetupXml::Reading SetupXml::ReadExtensions() {
     if (ReadLocalExtensions(own, false) == Reading::Absent) own = MoveOverridesOutOfRegistry(shared.records);
 
     const std::scoped_lock lock(setup_.extensionsMutex_);
-    setup_.extensions_ = std::move(shared.records);
+    setup_.storedExtensions_ = setup_.extensions_ = std::move(shared.records);
     setup_.sharedDefaultExtension_ = shared.defaultRecord.value_or(ExtensionData());
     setup_.defaultExtension_ = own.defaultRecord.value_or(setup_.sharedDefaultExtension_);
     for (const auto& [key, record] : own.records) setup_.UpdateLocalExt(key, record);

@@ -1,5 +1,6 @@
 // The users file and the repositories file.
 
+#include "orvcore/setup/OthersChanges.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/SetupXml.h"
 #include "orvcore/util/text/SetupTexts.h"
@@ -21,6 +22,18 @@ int NumberOf(const XmlElement& parent, std::string_view name, int fallback = 0) 
     return child ? static_cast<int>(child->GetNumber()) : fallback;
 }
 
+CStrMap<UserData> UsersIn(const XmlElement& document) {
+    CStrMap<UserData> users;
+    for (const XmlElement* element : document.FindAll("User")) {
+        const std::string& name = element->Attribute("name");
+        const int site = NumberOf(*element, "SiteNum");
+        users[name].SetParams(name, TextOf(*element, "FullName"), TextOf(*element, "Description"),
+                              TextOf(*element, "PhoneNum"), TextOf(*element, "Email"),
+                              site == 0 ? TextOf(*element, "Password") : "", site);
+    }
+    return users;
+}
+
 }  // namespace
 
 std::string SetupXml::UsersFileName() {
@@ -40,22 +53,32 @@ bool SetupXml::SaveUsers(bool* changed) {
         element.AddValue("Email", user.GetEmail());
         element.AddEncoded("Password", user.GetPassword());
     }
-    return WriteSafe(document, UsersFileName(), changed);
+    if (!WriteSafe(document, UsersFileName(), changed)) return false;
+    setup_.storedUsers_ = setup_.users;
+    return true;
 }
 
 SetupXml::Reading SetupXml::ReadUsers() {
     const XmlResult file = ReadXml(UsersFileName());
     if (!file.root) return ReadingOf(file);
 
-    setup_.users.clear();
-    for (const XmlElement* element : file.root->FindAll("User")) {
-        const std::string& name = element->Attribute("name");
-        const int site = NumberOf(*element, "SiteNum");
-        setup_.users[name].SetParams(name, TextOf(*element, "FullName"), TextOf(*element, "Description"),
-                                     TextOf(*element, "PhoneNum"), TextOf(*element, "Email"),
-                                     site == 0 ? TextOf(*element, "Password") : "", site);
-    }
+    setup_.storedUsers_ = setup_.users = UsersIn(*file.root);
     return Reading::Done;
+}
+
+bool SetupXml::CatchUpWithUsersFile() {
+    if (!setup_.storedUsers_) return true;
+    const XmlResult file = DoReadXml(UsersFileName());
+    if (ReadingOf(file) == Reading::Unreadable) {
+        ShowError(Text::SetupNotWritten);
+        return false;
+    }
+    if (file.root) {
+        CStrMap<UserData> inFile = UsersIn(*file.root);
+        TakeOthersChanges(setup_.users, *setup_.storedUsers_, inFile);
+        setup_.storedUsers_ = std::move(inFile);
+    }
+    return true;
 }
 
 bool SetupXml::SaveReps() {

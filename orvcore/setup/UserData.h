@@ -37,6 +37,8 @@ public:
     void SetParams(std::string_view name, std::string_view fullName, std::string_view description,
                    std::string_view phone, std::string_view email, std::string_view password, int siteNumber);
 
+    bool operator==(const UserData&) const = default;
+
     /// Users of other sites are known by name, but cannot work here and have no password.
     bool IsInsite() const { return siteNumber_ == 0; }
     bool IsAdministrator() const;

@@ -91,6 +91,27 @@ TEST_F(LoadedSetup, UsersAddedByAnotherProcessAreSeenEvenWithinOneSecond) {
     EXPECT_TRUE(RCSSetup::VerifySetup());
 }
 
+TEST_F(LoadedSetup, ASaveFromOldTablesUndoesNobodyElsesChanges) {
+    for (const char* name : {"joe", "kim", "lee"}) ASSERT_TRUE(Loaded().AddRemoveUser(name, true));
+    InAnotherProcess([] {
+        ASSERT_TRUE(Restart());
+        EXPECT_TRUE(Loaded().AddRemoveUser("new", true) && Loaded().AddRemoveUser("kim", false));
+        EXPECT_TRUE(Loaded().SetUserPassword("joe", "secret"));
+        Loaded().getExtensionData("theirs.png");
+        EXPECT_TRUE(Loaded().SaveSetupIfChanged());
+    });
+    ASSERT_TRUE(Loaded().AddRemoveUser("lee", false));
+    for (const char* file : {"mine.gif", "mine.bmp"}) {
+        Loaded().getExtensionData(file);
+        ASSERT_TRUE(Loaded().SaveSetupIfChanged());
+    }
+
+    ASSERT_TRUE(Restart());
+    EXPECT_THAT(Loaded().users, ElementsAre(Key("ann"), Key("joe"), Key("new")));
+    EXPECT_TRUE(Loaded().IsValidUser("joe", "secret"));
+    EXPECT_THAT(Loaded().GetExtensions(), ElementsAre(Key("bmp"), Key("gif"), Key("png")));
+}
+
 TEST_F(LoadedSetup, EveryChangeToTheUsersReportsAFailedSaveAndCanBeRepeated) {
     std::string error;
     ASSERT_TRUE(Loaded().CreateUser("joe", "old", "", error, true));
