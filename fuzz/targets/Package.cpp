@@ -1,0 +1,33 @@
+#include "fuzz/Target.h"
+#include "orvcore/core/binary/Descriptor.h"
+#include "orvcore/core/binary/XmlLines.h"
+#include "orvcore/core/office/UserFields.h"
+#include "platform/TempFiles.h"
+#include "platform/Zip.h"
+#include "tests/support/WordDocument.h"
+
+namespace orvane::fuzz {
+
+std::vector<std::string> Seeds() {
+    const std::string document = InFile("seed.docx", {});
+    test::PutWordDocument(document, {"The rent is 900."});
+    return {
+        test::Content(document),
+        Descriptor{BinFilesMode::StoreZippedXmlsDelta, {{"word\\document.xml", "1.1"}}}.Format(),
+        "<?xml version=\"1.0\"?>\n<office:text><text:sequence-decls></text:sequence-decls><text:user-field-decls>"
+        "<text:user-field-decl office:string-value=\"1\" text:name=\"RCSRev\"/></text:user-field-decls></office:text>"};
+}
+
+/// The bytes serve as a package, as a descriptor and as an XML part.
+void Feed(std::string_view bytes) {
+    const std::string file = InFile("input", bytes);
+    const Scratch out = Scratch::NewFolder("out");
+    Unzip(file, out / "parts");
+    ReadZipEntry(file, "word\\document.xml");
+    Descriptor::Read(file);
+    if (SplitXmlTags(file, out / "lines")) JoinXmlLines(out / "lines", out / "joined");
+    std::string content(bytes);
+    SetUserFields(content, {"1.2", "R&D", "today"});
+}
+
+}  // namespace orvane::fuzz
