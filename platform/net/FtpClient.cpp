@@ -119,7 +119,7 @@ private:
         curl_.Set(CURLOPT_PROXY, "");
         curl_.Set(CURLOPT_USERNAME, login_.user);
         curl_.Set(CURLOPT_PASSWORD, login_.password);
-        curl_.Set(CURLOPT_FTP_ACCOUNT, login_.account);
+        if (!login_.account.empty()) curl_.Set(CURLOPT_FTP_ACCOUNT, login_.account);
         curl_.Set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
         curl_.Set(CURLOPT_WRITEFUNCTION, &WriteToSink);
         curl_.Set(CURLOPT_WRITEDATA, sink);

@@ -84,7 +84,8 @@ TEST_F(WebServer, AnAdministratorsRightsDoNotRubOffOnOtherUsers) {
     const auto mayBreakLocks = [] {
         return ProjectData::MasterPrj().HasPermission(UserGroup::GroupPermissions::BreakLock);
     };
-    ASSERT_EQ(Bind("joe") + Bind("ann"), "");
+    ASSERT_EQ(Bind("joe"), "");
+    ASSERT_EQ(Bind("ann"), "");
     EXPECT_TRUE(mayBreakLocks());
     ASSERT_EQ(Bind("joe"), "");
     EXPECT_FALSE(mayBreakLocks());
@@ -109,7 +110,8 @@ TEST_F(WebServer, AReloadDoesNotTakeTheSetupFromUnderAnotherRequest) {
 }
 
 TEST_F(WebServer, TheNextRequestOfARemovedUserIsRefused) {
-    ASSERT_EQ(Bind("joe") + Bind("ann"), "");
+    ASSERT_EQ(Bind("joe"), "");
+    ASSERT_EQ(Bind("ann"), "");
     ASSERT_TRUE(Loaded().AddRemoveUser("joe", false));
     EXPECT_THAT(Bind("joe"), HasSubstr("'joe' is not an authorized user"));
     EXPECT_FALSE(RCSSetup::SetupLoaded());

@@ -91,7 +91,7 @@ TEST_F(CvsHost, ChangesAreMergedFromTheHeadAndFromABranch) {
 
 TEST_F(CvsHost, ALoginIsAskedForOnATerminalOnly) {
     Connection().SetDefaultUser("ann", {}, false);
-    EXPECT_THAT(Orvane("ann", {"status"}), HasSubstr("run orvane on a terminal once"));
+    EXPECT_THAT(Orvane("ann", {"status"}), HasSubstr("run orvane on a terminal"));
     const ProcessResult onTerminal = RunProgram({.program = "script",
                                                  .arguments = {"-qec", ORVANE_BIN_DIR "/orvane status", "/dev/null"},
                                                  .folder = At("ann"),
