@@ -46,6 +46,9 @@ public:
         error = "The server cannot be reached.";
         return false;
     }
+    /// The path of a scratch copy of the project's event log; empty on failure.
+    virtual std::string GetEventLog(RemoteFolderParams& /*server*/) { return {}; }
+    virtual bool ResetEventLog(RemoteFolderParams& /*server*/) { return false; }
     /// On the server: the path of a bundle of the data files in `folder`; empty on failure.
     virtual std::string GetStpFilesInOneFile(std::string_view /*folder*/, UserGroup::Permissions /*rights*/,
                                              std::string_view /*rootFolder*/) {

@@ -36,6 +36,13 @@ std::optional<CurlFunctions> Load() {
     bind(curl.multiInfoRead, "curl_multi_info_read");
     bind(curl.slistAppend, "curl_slist_append");
     bind(curl.slistFreeAll, "curl_slist_free_all");
+    bind(curl.mimeInit, "curl_mime_init");
+    bind(curl.mimeFree, "curl_mime_free");
+    bind(curl.mimeAddpart, "curl_mime_addpart");
+    bind(curl.mimeData, "curl_mime_data");
+    bind(curl.mimeFilename, "curl_mime_filename");
+    bind(curl.mimeType, "curl_mime_type");
+    bind(curl.mimeEncoder, "curl_mime_encoder");
     if (!complete || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
     return curl;
 }

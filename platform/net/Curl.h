@@ -27,6 +27,13 @@ struct CurlFunctions {
     decltype(&curl_multi_info_read) multiInfoRead;
     decltype(&curl_slist_append) slistAppend;
     decltype(&curl_slist_free_all) slistFreeAll;
+    decltype(&curl_mime_init) mimeInit;
+    decltype(&curl_mime_free) mimeFree;
+    decltype(&curl_mime_addpart) mimeAddpart;
+    decltype(&curl_mime_data) mimeData;
+    decltype(&curl_mime_filename) mimeFilename;
+    decltype(&curl_mime_type) mimeType;
+    decltype(&curl_mime_encoder) mimeEncoder;
 };
 
 /// Null when libcurl is not installed.

@@ -1,11 +1,13 @@
 """An FTP server on loopback: ftp_server.py ROOT [PORT]. Prints its port.
 
 Every account has the password "secret". "writer" may do everything, "reader" only read, "keeper" everything but
-delete. A command fails while ROOT.refuse holds a line that it begins with. ROOT.log records the commands.
+delete. "anonymous" needs no password and may only upload. A command fails while ROOT.refuse holds a line that it
+begins with. ROOT.log records the commands.
 """
 import logging
 import pathlib
 import sys
+import warnings
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -30,6 +32,8 @@ class Handler(FTPHandler):
 
 for user, rights in {"writer": "elradfmw", "reader": "elr", "keeper": "elrafmw"}.items():
     Handler.authorizer.add_user(user, "secret", root, perm=rights)
+with warnings.catch_warnings(action="ignore"):
+    Handler.authorizer.add_anonymous(root, perm="ew")
 
 logging.basicConfig(level=logging.ERROR)
 server = FTPServer(("127.0.0.1", int(sys.argv[2]) if len(sys.argv) > 2 else 0), Handler)
