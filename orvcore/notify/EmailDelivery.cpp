@@ -61,7 +61,8 @@ bool EmailBase::DoSendMsg(const EmailMsg& message, const Recipients& recipients)
     return attempt.done;
 }
 
-EmailBase::Attempt EmailBase::SendMail(const EmailMsg& message, const Recipients& recipients, const SmtpTrace& trace) const {
+EmailBase::Attempt EmailBase::SendMail(const EmailMsg& message, const Recipients& recipients,
+                                       const SmtpTrace& trace) const {
     const Audience audience = Divide(message, recipients, settings_.extendedEmailAddr);
     Attempt attempt;
     for (const std::string& user : audience.unreachable) attempt.errors.push_back(Format(Text::NoEmailAddress, user));
@@ -124,7 +125,8 @@ void EmailBase::SendErrorReceipt(const EmailMsg& message, const std::vector<std:
 net::Mailbox EmailBase::GetSenderData() const {
     const RCSSetup& setup = RCSSetup::TheSetup();
     net::Mailbox sender;
-    if (const UserData* user = Lookup(setup.users, setup.currentUser)) sender = {AddressOf(*user), DisplayNameOf(*user)};
+    if (const UserData* user = Lookup(setup.users, setup.currentUser))
+        sender = {AddressOf(*user), DisplayNameOf(*user)};
     if (sender.address.empty()) sender.address = settings_.fallbackSender;
     return sender;
 }

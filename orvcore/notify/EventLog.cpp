@@ -67,7 +67,8 @@ void EventList::GetLogLines(const XmlElement& log) {
     for (const XmlElement* element : log.FindAll(MessageFile::MessageTag)) {
         const EmailMsg event = MessageFile::GetMessageData(*element);
         for (const std::string& item : event.fileNames) {
-            AddItem({event.userName, event.time, UserGroup::GetNotificationEnum(event.action), item, event.description});
+            AddItem(
+                {event.userName, event.time, UserGroup::GetNotificationEnum(event.action), item, event.description});
         }
     }
 }

@@ -59,14 +59,14 @@ std::string AttachmentList(const std::vector<std::string>& paths) {
 }
 
 std::string AppendedForm(const EmailMsg& message) {
-    return Enclosed(MessageFile::MessageTag,
-                    Concat(ValueElement(Tag::User, message.userName), TextElement(Tag::Project, message.projectName),
-                           ValueElement(Tag::Action, message.action),
-                           TextElement(Tag::Description, message.description),
-                           Enclosed(Tag::Files, ValueElements(Tag::File, message.fileNames)),
-                           ValueElement(Tag::Time, std::to_string(message.time)),
-                           message.sendRetry > 0 ? ValueElement(Tag::Retry, std::to_string(message.sendRetry)) : "",
-                           AttachmentList(message.attachments)));
+    return Enclosed(
+        MessageFile::MessageTag,
+        Concat(ValueElement(Tag::User, message.userName), TextElement(Tag::Project, message.projectName),
+               ValueElement(Tag::Action, message.action), TextElement(Tag::Description, message.description),
+               Enclosed(Tag::Files, ValueElements(Tag::File, message.fileNames)),
+               ValueElement(Tag::Time, std::to_string(message.time)),
+               message.sendRetry > 0 ? ValueElement(Tag::Retry, std::to_string(message.sendRetry)) : "",
+               AttachmentList(message.attachments)));
 }
 
 /// The length up to the end of the last whole message, or else of the root's start tag.
@@ -155,6 +155,7 @@ XmlResult MessageFile::Load() const {
 
     const std::optional<std::string> bytes = files::Read(path_);
     if (!bytes) return {std::nullopt, XmlError::Unreadable};
+    if (bytes->ends_with(Ending)) return ParseXml(*bytes);
     return ParseXml(Concat(std::string_view(*bytes).substr(0, WholeLength(*bytes)), Ending));
 }
 

@@ -15,8 +15,8 @@ enum class SmtpResult {
     NoConnection = 2,
     GreetingRefused = 3,
     NoReply = 11,
-    InvalidAddress = 12,  ///< Nothing was sent to anybody.
-    NotAccepted = 13,     ///< The sender was refused, or the message at its end.
+    InvalidAddress = 12,    ///< Nothing was sent to anybody.
+    NotAccepted = 13,       ///< The sender was refused, or the message at its end.
     RecipientRefused = 14,  ///< All the other recipients have the mail.
     DataRefused = 15,
     SendFailed = 16,

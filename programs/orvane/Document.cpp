@@ -79,6 +79,13 @@ bool Document::Lock(bool force) const {
     return true;
 }
 
+bool Document::LockForEditing(bool force) const {
+    const bool held = file.IsLocked();
+    if (!Lock(force)) return false;
+    if (!held) Announce(Event::Lock);
+    return true;
+}
+
 bool Document::TracksLocks() const {
     return !file.IsCvsRepository() || file.GetWorkingMode() != WorkingMode::ConcurrentChanges;
 }

@@ -5,6 +5,7 @@
 
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/UserGroup.h"
+#include "programs/orvane/Announcements.h"
 #include "programs/orvane/Targets.h"
 
 namespace orvane::cli {
@@ -15,10 +16,13 @@ using Right = UserGroup::GroupPermissions;
 struct Document {
     RCSFile& file;  ///< Its status is up to date.
     const Target& target;
+    Announcements& announcements;
 
     /// "PATH: text", on standard output and on standard error. The first is always true, the second false.
     bool Tell(std::string_view text) const;
     bool Fail(std::string_view reason) const;
+    /// Notes an action that has succeeded, for the project's mail and event log.
+    void Announce(Event event, std::string_view description = {}) const { announcements.Add(file, event, description); }
 
     bool Permits(Right right) const;
     /// Whether it has an archive that can be read.
@@ -35,6 +39,8 @@ struct Document {
     /// would otherwise undo the revisions between the two. An older work file is replaced. If it holds edits, that
     /// needs `force`; without, the lock is released.
     bool Lock(bool force = false) const;
+    /// The same for a lock that is to stay, which is announced if it is new.
+    bool LockForEditing(bool force = false) const;
     /// Replaces the work file by the head, or by another revision. Only the first says why it fails.
     bool RetrieveHead() const;
     bool Replace(std::string_view revision) const;

@@ -70,7 +70,9 @@ bool Run(Verb& verb) {
     Workspace workspace;
     const bool done = verb.Run(workspace);
     if (RCSSetup::SetupLoaded()) RCSSetup::TheSetup().SaveSetupIfChanged();
-    return workspace.SaveRecords() && FlushOutput() && done;
+    const bool finished = workspace.SaveRecords() && FlushOutput();
+    workspace.Publish();
+    return finished && done;
 }
 
 ExitStatus Main(int argc, char** argv) {

@@ -75,7 +75,7 @@ bool Workspace::With(const Target& target, const Action& action) {
     if (!BelongsToProject(target)) return false;
     std::unique_ptr<RCSFile> file = RecordsOf(target.work).Restore(target.work);
     if (!file) file = RCSFile::CreateRCSFile(target.work);
-    const Document document{*file, target};
+    const Document document{*file, target, announcements_};
     if (!file->IsFileNameValid(true)) return document.Fail("its path is too long");
 
     // For one file, asking it is quicker than listing its folder.

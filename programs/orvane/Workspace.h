@@ -30,12 +30,15 @@ public:
 
     /// Call when the verb has run, and before a step after which the records could not be made again.
     bool SaveRecords();
+    /// Call last: a mail server may be slow.
+    void Publish() { announcements_.Publish(); }
 
 private:
     bool ForEach(const std::vector<Target>& targets, const Action& action);
     FolderRecords& RecordsOf(const std::string& work);
 
     std::map<std::string, FolderRecords, LessNoCase> folders_;
+    Announcements announcements_;
 };
 
 /// Whether the path lies in a work folder of some project.

@@ -7,24 +7,26 @@ namespace orvane::Text {
 inline constexpr TextEntry ConfirmResetLog{
     310, "You are about to remove the log file for the project '%1'.\nAre you sure you want to continue ?"};
 inline constexpr TextEntry EmailTestPerformed{343, "Email test performed.\nStatus: %1"};
-inline constexpr TextEntry PleaseReplyToTestMail{356,
+inline constexpr TextEntry PleaseReplyToTestMail{
+    356,
     "Please notify the sender that this message was received by pressing the 'Reply' button in your email client."};
 inline constexpr TextEntry ReceiptReasons{375, "Unable to send message due to the following reason(s):\n"};
 inline constexpr TextEntry ReceiptMessageBody{376, "Original message body:\n\n\n"};
 inline constexpr TextEntry ReceiptSubject{377, "Unable to send email notification"};
 inline constexpr TextEntry NoEmailAddress{378, "No email address defined for user '%1'"};
-inline constexpr TextEntry OfferMailLog{397,
-    "We recommend that you send the test log to Varnholt Support.\nLog file: '%1'\n\n\n\n"
-    "Do you wish to view the log file ?"};
-inline constexpr TextEntry KeepMailQueued{471,
-    "Orvane has attempted to send an email notification repeatedly without success.\n\"%1\"\n\n\n\n"
-    "Do you want to leave this message in the mail queue and keep trying?"};
-inline constexpr TextEntry TestMailBody{3225,
+inline constexpr TextEntry OfferMailLog{
+    397, "We recommend that you send the test log to Varnholt Support.\nLog file: '%1'\n\n\n\n"
+         "Do you wish to view the log file ?"};
+inline constexpr TextEntry KeepMailQueued{
+    471, "Orvane has attempted to send an email notification repeatedly without success.\n\"%1\"\n\n\n\n"
+         "Do you want to leave this message in the mail queue and keep trying?"};
+inline constexpr TextEntry TestMailBody{
+    3225,
     "This is a test message from Orvane Pro.\r\n\r\n"
     "Please notify the sender that this message was received by pressing the 'Reply' button in your email client.\r\n"};
-inline constexpr TextEntry NotificationBody{3226,
-    "This is a notification from Orvane Pro.\r\n====================================\r\n\r\n"
-    "Project: %s\r\n\r\nAction Performed: %s\r\n\r\nTime: %s %s\r\n\r\nFile(s):\r\n"};
+inline constexpr TextEntry NotificationBody{
+    3226, "This is a notification from Orvane Pro.\r\n====================================\r\n\r\n"
+          "Project: %s\r\n\r\nAction Performed: %s\r\n\r\nTime: %s %s\r\n\r\nFile(s):\r\n"};
 inline constexpr TextEntry NotificationDescription{3227, "Description:\n%s\r\n\r\n"};
 
 // The columns of the event log.

@@ -36,6 +36,7 @@ private:
         if (!Succeeded(file.Create({.message = message_, .useFileTime = useFileTime}))) {
             return document.Fail("cannot be added");
         }
+        document.Announce(Event::Create, message_);
         return document.Tell("added as " + file.GetHeadRevNum());
     }
 
@@ -53,6 +54,7 @@ private:
             file.SetLock(false, false);
             return document.Fail("cannot be restored");
         }
+        document.Announce(Event::Create, message_);
         return document.Tell("restored as " + file.GetHeadRevNum());
     }
 

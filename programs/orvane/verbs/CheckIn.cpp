@@ -27,8 +27,11 @@ public:
 private:
     bool SkipUnchanged(const Document& document) const {
         RCSFile& file = document.file;
-        if (keepLock_) return document.Lock() && document.Tell("unchanged");
-        if (file.IsLocked() && !Succeeded(file.SetLock(false, true))) return document.Fail("cannot be unlocked");
+        if (keepLock_) return document.LockForEditing() && document.Tell("unchanged");
+        if (file.IsLocked()) {
+            if (!Succeeded(file.SetLock(false, true))) return document.Fail("cannot be unlocked");
+            document.Announce(Event::UnLock);
+        }
         return document.Tell("unchanged");
     }
 
@@ -43,6 +46,8 @@ private:
         const bool useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime;
         if (Succeeded(
                 file.CheckIn({.lock = keepLock_, .message = message_, .state = state, .useFileTime = useFileTime}))) {
+            document.Announce(Event::CheckIn, message_);
+            if (!state.empty()) document.announcements.AddState(file, state, message_);
             return document.Tell("checked in as " + file.CheckedOutRevision());
         }
         if (!held && document.TracksLocks()) file.SetLock(false, true);

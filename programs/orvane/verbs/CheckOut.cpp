@@ -42,7 +42,7 @@ private:
     bool ToWorkFile(const Document& document) const {
         RCSFile& file = document.file;
         if (!(revision_.empty() ? document.IsAlive() : document.IsArchived())) return false;
-        if (!document.MayDiscardWorkFile(force_) || (lock_ && !document.Lock(force_))) return false;
+        if (!document.MayDiscardWorkFile(force_) || (lock_ && !document.LockForEditing(force_))) return false;
 
         if (!revision_.empty()) {
             if (!document.Replace(revision_)) return NoSuchRevision(document);
@@ -65,7 +65,7 @@ private:
 
     bool ToOutput(const Document& document) const {
         RCSFile& file = document.file;
-        if (!document.IsArchived() || (lock_ && !document.Lock(force_))) return false;
+        if (!document.IsArchived() || (lock_ && !document.LockForEditing(force_))) return false;
         std::string output = Resolve(output_);
         if (output.empty()) return document.Fail("cannot be written to " + output_);
         return Succeeded(file.RetrieveTmpRevision(revision_, output, file.GetPrm().keyExpand)) ||

@@ -12,7 +12,7 @@ public:
 
     bool Run(Workspace& workspace) override {
         return workspace.ForEachFile(files_, [](const Document& document) {
-            return document.Lock() && document.Tell("locked " + document.file.GetHeadRevNum());
+            return document.LockForEditing() && document.Tell("locked " + document.file.GetHeadRevNum());
         });
     }
 

@@ -17,8 +17,9 @@ public:
             RCSFile& file = document.file;
             if (!document.Permits(Right::Delete) || !document.IsArchived() || !document.IsNotBlocked()) return false;
             if (!document.MayDiscardWorkFile(force_)) return false;
-            if (file.Status() != RCSStatus::Deleted && !Succeeded(file.SoftDelete(true, {}))) {
-                return document.Fail("cannot be removed");
+            if (file.Status() != RCSStatus::Deleted) {
+                if (!Succeeded(file.SoftDelete(true, {}))) return document.Fail("cannot be removed");
+                document.Announce(Event::Delete);
             }
             file.InvalidateCache();
             return ForceDeleteFile(file.WorkFileName()) ? document.Tell("removed")

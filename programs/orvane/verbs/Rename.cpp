@@ -29,7 +29,10 @@ public:
             return Succeeded(file.Rename(target.work, true)) ? document.Tell("renamed to " + new_)
                                                              : document.Fail("cannot be renamed to " + new_);
         });
-        return renamed && workspace.With(target, [](const Document& document) { return document.RetrieveHead(); });
+        return renamed && workspace.With(target, [this](const Document& document) {
+            document.Announce(Event::Rename, "Renamed from " + GetNameOfPath(Resolve(old_)));
+            return document.RetrieveHead();
+        });
     }
 
 private:
