@@ -40,6 +40,7 @@ bool MayOpen(const std::string& hostPath, File::Mode mode) {
     struct stat status {};
     if (mode != File::Mode::CreateNew && ::stat(hostPath.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) return Fail(EISDIR);
+        if (S_ISFIFO(status.st_mode)) return Fail(EINVAL);  // Opening it would wait for the other end.
         if (mode != File::Mode::Read && posix::IsReadOnly(status.st_mode)) return Fail(EACCES);
     }
     return mode == File::Mode::Read || MayChange(FileChange::Create, hostPath);
@@ -168,6 +169,10 @@ std::optional<StagedFile> StagedFile::ForHostPath(std::string target, unsigned p
     }
     struct stat existing {};
     const bool replaces = ::stat(target.c_str(), &existing) == 0;
+    if (replaces && posix::IsSpecial(existing.st_mode)) {
+        Fail(EINVAL);
+        return std::nullopt;
+    }
     if (replaces) permissions = existing.st_mode & ACCESSPERMS;
 
     std::string staged = Concat(posix::ParentOf(target), "/.orvane-", posix::RandomName());

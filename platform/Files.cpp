@@ -31,6 +31,7 @@ bool MayOverwrite(const std::string& target, Existing existing) {
     if (::stat(target.c_str(), &status) != 0) return true;
     if (existing == Existing::Keep) return Fail(EEXIST);
     if (S_ISDIR(status.st_mode)) return Fail(EISDIR);
+    if (posix::IsSpecial(status.st_mode)) return Fail(EINVAL);
     return existing == Existing::ReplaceReadOnly || !posix::IsReadOnly(status.st_mode) || Fail(EACCES);
 }
 

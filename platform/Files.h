@@ -89,7 +89,7 @@ struct Entry : Info {
 };
 
 /// The entries, without "." and "..", sorted without regard to case. Empty optional when the folder cannot be listed.
-/// A host name that holds a backslash has no Windows path and is left out.
+/// Left out are pipes, sockets and devices, and host names that hold a backslash and so have no Windows path.
 std::optional<std::vector<Entry>> List(std::string_view folder);
 /// The entries whose names match a pattern with `*` and `?`; none when the folder cannot be listed.
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern);

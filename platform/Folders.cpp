@@ -73,6 +73,7 @@ std::optional<std::vector<Entry>> List(std::string_view folder) {
         }
         const bool isLink = S_ISLNK(status.st_mode);
         if (isLink) ::stat(path.c_str(), &status);
+        if (posix::IsSpecial(status.st_mode)) continue;
         entries.push_back({posix::ToInfo(status), std::move(name)});
         entries.back().isLink = isLink;
     }

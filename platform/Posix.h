@@ -28,6 +28,10 @@ bool Stat(std::string_view windowsPath, struct stat& status);
 constexpr bool IsReadOnly(mode_t mode) {
     return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
+/// A pipe, socket or device. Windows has no such files, and putting a plain one in its place would break its users.
+constexpr bool IsSpecial(mode_t mode) {
+    return !S_ISREG(mode) && !S_ISDIR(mode) && !S_ISLNK(mode);
+}
 constexpr files::Info ToInfo(const struct stat& status) {
     return {status.st_mtime, static_cast<std::uint64_t>(status.st_size), S_ISDIR(status.st_mode),
             IsReadOnly(status.st_mode)};

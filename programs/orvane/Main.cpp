@@ -8,9 +8,11 @@
 #include <CLI/CLI.hpp>
 
 #include "orvcore/app/OrvcoreApp.h"
+#include "orvcore/core/file/RcsFile.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "platform/Host.h"
 #include "programs/orvane/Cvs.h"
+#include "programs/orvane/Interruption.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -66,7 +68,9 @@ bool Run(Verb& verb) {
     const TerminalLogins logins;
     const COrvcoreApp library;
     if (verb.NeedsRepository() && !LoadRepository()) return false;
+    RCSFile::SetFilter();
 
+    const Interruption interruption;
     Workspace workspace;
     const bool done = verb.Run(workspace);
     if (RCSSetup::SetupLoaded()) RCSSetup::TheSetup().SaveSetupIfChanged();
@@ -142,7 +146,9 @@ void Syntax::Operands(const std::string& name, std::vector<std::string>& target,
 
 int main(int argc, char** argv) {
     try {
-        return orvane::cli::Main(argc, argv);
+        const int status = orvane::cli::Main(argc, argv);
+        orvane::cli::Interruption::EndProcessIfRequested();
+        return status;
     } catch (const std::exception& error) {
         orvane::cli::Fail(error.what());
         return orvane::cli::Failed;

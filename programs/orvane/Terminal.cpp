@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/Strings.h"
+#include "programs/orvane/Interruption.h"
 
 namespace orvane::cli {
 namespace {
@@ -60,7 +61,8 @@ bool Fail(std::string_view message) {
 }
 
 bool FlushOutput() {
-    return (std::fflush(stdout) == 0 && !std::ferror(stdout)) || Fail("cannot write to standard output");
+    return (std::fflush(stdout) == 0 && !std::ferror(stdout)) ||
+           (!Interruption::Requested() && Fail("cannot write to standard output"));
 }
 
 Message::Reply Terminal::Present(const Message& message) {

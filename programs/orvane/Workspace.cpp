@@ -8,6 +8,7 @@
 #include "platform/Progress.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
+#include "programs/orvane/Interruption.h"
 #include "programs/orvane/Terminal.h"
 
 namespace orvane::cli {
@@ -67,7 +68,9 @@ bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action
 
 bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action) {
     bool allDone = true;
-    RunSteps("Orvane", "Files", targets.size(), [&](std::size_t index) { allDone &= With(targets[index], action); });
+    RunSteps("Orvane", "Files", targets.size(), [&](std::size_t index) {
+        allDone &= !Interruption::Requested() && With(targets[index], action);
+    });
     return allDone;
 }
 

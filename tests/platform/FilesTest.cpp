@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "platform/File.h"
 #include "platform/HostPath.h"
@@ -141,6 +142,18 @@ TEST_F(Files, RemovingAFolderFollowsNoLinkAndSparesTheRoot) {
     EXPECT_FALSE(files::DirectoryCleanup(R"(C:\outside\..)"));
     EXPECT_THAT(Names(R"(C:\)"), ElementsAre("outside"));
     EXPECT_TRUE(files::Exists(R"(C:\outside\precious)"));
+}
+
+TEST_F(Files, APipeIsNeitherListedNorWaitedForNorReplaced) {
+    Put(home.Path("work\\plain"), "text");
+    const std::string pipe = home.Path("work\\pipe");
+    ASSERT_EQ(mkfifo(home.HostPath("work/pipe").c_str(), S_IRUSR | S_IWUSR), 0);
+
+    EXPECT_THAT(Names(home.Path("work")), ElementsAre("plain"));
+    EXPECT_FALSE(files::Read(pipe));
+    EXPECT_FALSE(files::Replace(pipe, "text"));
+    EXPECT_FALSE(files::Move(home.Path("work\\plain"), pipe, Existing::ReplaceReadOnly));
+    EXPECT_TRUE(std::filesystem::is_fifo(home.HostPath("work/pipe")));
 }
 
 TEST_F(Files, TextIsCrLfOnDisk) {

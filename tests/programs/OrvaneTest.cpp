@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <thread>
 
 #include "tests/programs/TwoTerminals.h"
@@ -135,6 +136,57 @@ TEST_F(Orvane, TwoFilesThatDifferOnlyInCaseNeverShareAnArchive) {
     }
     EXPECT_THAT(ann.Refused({"status"}), HasSubstr("only in letter case"));
     EXPECT_EQ(ann.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
+}
+
+TEST_F(Orvane, ARenamedFileKeepsItsModeAndCannotTakeANameWithAHistory) {
+    using std::filesystem::perms;
+    Start();
+    ann.Write("run.sh", "#!/bin/sh\n");
+    std::filesystem::permissions(sandbox.HostPath("ann/run.sh"), perms::owner_all);
+    ann.Do({"add", "run.sh"});
+    ann.Do({"rename", "run.sh", "start.sh"});
+    EXPECT_EQ(std::filesystem::status(sandbox.HostPath("ann/start.sh")).permissions(),
+              perms::owner_read | perms::owner_exec);
+    EXPECT_THAT(ann.Refused({"rename", "start.sh", "run.sh"}), HasSubstr("a history of its own"));
+    ann.Refused({"rename", "start.sh", "tools/"});
+}
+
+TEST_F(Orvane, AnEditThatKeepsTheFilesTimeIsNeverDiscardedUnasked) {
+    constexpr std::time_t LongAgo = 1'000'000'000;
+    Start("concurrent");
+    Share("plan.txt", "first\n");
+    const auto overwriteKeepingTime = [&](std::string_view text) {
+        files::SetModifiedTime(joe.Path("plan.txt"), LongAgo);
+        joe.Do({"status"});
+        joe.Write("plan.txt", text);
+        files::SetModifiedTime(joe.Path("plan.txt"), LongAgo);
+    };
+
+    overwriteKeepingTime("other\n");
+    joe.Refused({"remove", "plan.txt"});
+    EXPECT_EQ(joe.Do({"checkin", "plan.txt"}), "plan.txt: checked in as 1.1\n");
+
+    overwriteKeepingTime("third\n");
+    joe.Do({"checkout", "-f", "plan.txt"});
+    EXPECT_EQ(joe.Read("plan.txt"), "other\n");
+}
+
+TEST_F(Orvane, AnInterruptedCheckOutRemembersWhereItsFilesCameFrom) {
+    // So many long names fill the output's buffer, whose first write then meets a closed pipe.
+    constexpr int Count = 60;
+    const auto name = [](int number) { return std::to_string(100 + number) + std::string(100, 'x') + ".txt"; };
+    Start("concurrent");
+    for (int number = 0; number < Count; ++number) ann.Write(name(number), "first\n");
+    ann.Do({"add", "."});
+    const ProcessResult cut = joe.RunInShell(R"(mkfifo ../pipe; exec 3<>../pipe >../pipe 3<&-; "$0" checkout .)");
+    ASSERT_FALSE(cut.Succeeded());
+    ASSERT_FALSE(files::Exists(joe.Path(name(Count - 1))));
+    ASSERT_TRUE(files::Exists(joe.Path(name(0))));
+
+    ann.Write(name(0), "first\nann\n");
+    ann.Do({"checkin", name(0)});
+    joe.Write(name(0), "first\njoe\n");
+    EXPECT_THAT(joe.Refused({"checkin", name(0)}), HasSubstr("is newer"));
 }
 
 TEST_F(Orvane, UsersRacingForOneDocumentLoseNoLine) {

@@ -21,14 +21,9 @@ public:
     }
 
     /// Runs `orvane` in the work folder.
-    ProcessResult Run(const Words& words) const {
-        Command command;
-        command.program = ORVANE_BIN_DIR "/orvane";
-        command.arguments = words;
-        command.folder = Path({});
-        command.environment = {{"ORVANE_HOME", sandbox_.HostPath("homes/" + user_)}, {"LOGNAME", user_}};
-        return RunProgram(command);
-    }
+    ProcessResult Run(const Words& words) const { return Start(Program, words); }
+    /// Runs a shell script there, in which "$0" is `orvane`.
+    ProcessResult RunInShell(const std::string& script) const { return Start("sh", {"-c", script, Program}); }
     /// The output of a command that must succeed without a word on standard error.
     std::string Do(const Words& words) const {
         const ProcessResult result = Run(words);
@@ -54,6 +49,17 @@ public:
     }
 
 private:
+    static constexpr const char* Program = ORVANE_BIN_DIR "/orvane";
+
+    ProcessResult Start(const std::string& program, const Words& words) const {
+        Command command;
+        command.program = program;
+        command.arguments = words;
+        command.folder = Path({});
+        command.environment = {{"ORVANE_HOME", sandbox_.HostPath("homes/" + user_)}, {"LOGNAME", user_}};
+        return RunProgram(command);
+    }
+
     const Sandbox& sandbox_;
     std::string user_;
 };

@@ -127,9 +127,9 @@ void RCSFile::ChooseLocalBackEnd() {
 }
 
 void RCSFile::FollowBinaryFlag() {
-    // Another user may have added the document as binary. The plain back-end would hand out its descriptor.
-    const bool plain = GetPrm().IsRawRcsRepository() && !dynamic_cast<BinRcsFileActions*>(actions_.get());
-    if (plain && IsBinary()) ChooseLocalBackEnd();
+    // Another user may have added the document as the other kind. Each back-end would misread the other's archive.
+    const bool servedAsBinary = dynamic_cast<BinRcsFileActions*>(actions_.get()) != nullptr;
+    if (GetPrm().IsRawRcsRepository() && servedAsBinary != IsBinary()) ChooseLocalBackEnd();
 }
 
 MergeStatus RCSFile::GetCvsMergeStatus() const {

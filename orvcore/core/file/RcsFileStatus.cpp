@@ -120,7 +120,6 @@ RCSStatus RCSFile::StatusOfDifferingFile() {
     // CVS checks files out and updates them without this object, and remembers what it did.
     if (const std::string recorded = actions_->GetRecordedRevision(); !recorded.empty()) SetCoNum(recorded);
     if (IsLocked()) return RCSStatus::Modified;
-    if (!Verify(IsAlive(archiveStatus_))) return RCSStatus::Unknown;
 
     // In a shared folder, whoever checked the head in has left it there.
     if (GetPrm().sharedWorkFolderMode != SharedWorkFolderMode::None) SetCoNum(head_.revision);
@@ -149,12 +148,19 @@ void RCSFile::MarkWorkfileSame() {
 bool RCSFile::WorkFileHasEdits() {
     const std::optional<files::Info> work = files::Examine(workFile_);
     if (!work) return files::LastError() != files::Error::NotFound;
-    if (same_ && workTime_.Proves(work->modified)) return false;
+    const bool looksSame = same_ && workTime_.Proves(work->modified);
 
     const std::string base = BaseRevision();
+    const bool baseIsCached = cachedHead_.GetHeadNum() == base && cachedHead_.IsIntact();
+    // A file that was moved or copied here brings its own time, which may be the same, so the bytes are asked where
+    // they can tell. Expanded keywords cannot: in the cached copy they follow the lock.
+    if (looksSame && (!baseIsCached || KeywordExpand())) return false;
     if (base.empty()) return true;
-    if (cachedHead_.GetHeadNum() == base && cachedHead_.IsIntact()) {
-        return !RCSSetup::FilesAreSame(workFile_, cachedHead_.GetHeadName());
+
+    if (baseIsCached) {
+        if (RCSSetup::FilesAreSame(workFile_, cachedHead_.GetHeadName())) return false;
+        workTime_.Doubt();
+        return true;
     }
     std::string path = GetTempName("trt");
     const Scratch copy(path);

@@ -49,7 +49,7 @@ private:
             return document.Tell("checked out " + revision_);
         }
         // CVS may still hold a file with the head's text to a revision that was named before.
-        const bool upToDate = files::Exists(file.WorkFileName()) && !file.WorkfileIsDiff() && !file.IsCvsRepository();
+        const bool upToDate = files::Exists(file.WorkFileName()) && !file.WorkfileIsDiff() && !file.IsCvsRepository() && !file.WorkFileHasEdits();
         return (upToDate || document.RetrieveHead()) &&
                document.Tell(Concat("checked out ", file.GetHeadRevNum(), lock_ ? ", locked" : ""));
     }

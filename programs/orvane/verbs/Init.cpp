@@ -76,7 +76,6 @@ public:
         std::string folder = Resolve(folder_);
         if (project_.empty()) project_ = GetNameOfPath(folder);
         if (!UseRepository(RepositoryRoot())) return false;
-        if (!files::CreateDirectory(folder)) return Fail("cannot create the folder " + folder_);
         if (!(ProjectData::ProjectExists(project_) ? JoinProject(folder) : CreateProject(folder))) return false;
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
         return true;

@@ -1,6 +1,10 @@
+#include <filesystem>
+#include <system_error>
+
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
+#include "platform/Strings.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -20,28 +24,46 @@ public:
         const Target target{JoinPath(GetFolderOfPath(Resolve(new_)), GetNameOfPath(TypedPath(new_))), new_};
         const bool caseOnly = Resolve(new_) == Resolve(old_);
         if (target.work == Resolve(old_)) return Fail(new_ + ": is the name that the file has");
-        if (!caseOnly && !workspace.With(target, IsFree)) return false;
-
-        const bool renamed = workspace.ForEachFile({old_}, [&](const Document& document) {
-            RCSFile& file = document.file;
-            if (!document.Permits(Right::Rename) || !document.IsAlive() || !document.IsNotBlocked()) return false;
-            if (file.WorkFileHasEdits()) return document.Fail("has changes; check them in first");
-            return Succeeded(file.Rename(target.work, true)) ? document.Tell("renamed to " + new_)
-                                                             : document.Fail("cannot be renamed to " + new_);
-        });
-        return renamed && workspace.With(target, [this](const Document& document) {
-            document.Announce(Event::Rename, "Renamed from " + GetNameOfPath(Resolve(old_)));
-            return document.RetrieveHead();
-        });
+        if (new_.ends_with('/')) return Fail(new_ + ": a file's new name must follow the folder");
+        if (!caseOnly && !workspace.With(target, [this](const Document& document) { return IsFree(document); })) {
+            return false;
+        }
+        return workspace.ForEachFile({old_}, [&](const Document& document) { return Leave(document, target); }) &&
+               workspace.With(target, [this](const Document& document) { return Arrive(document); });
     }
 
 private:
     /// Whether an archive may stay at the new name is for the library to say.
-    static bool IsFree(const Document& document) {
+    bool IsFree(const Document& document) {
         if (files::Exists(document.file.WorkFileName())) return document.Fail("exists already");
+        newNameHasHistory_ = document.file.Status() != RCSStatus::NotInArchive;
         return document.Permits(Right::Create);
     }
 
+    bool Leave(const Document& document, const Target& target) {
+        RCSFile& file = document.file;
+        if (!document.Permits(Right::Rename) || !document.IsAlive() || !document.IsNotBlocked()) return false;
+        if (file.WorkFileHasEdits()) return document.Fail("has changes; check them in first");
+        std::error_code missing;
+        mode_ = std::filesystem::status(ToHostPath(file.WorkFileName()).value_or(""), missing).permissions();
+        if (Succeeded(file.Rename(target.work, true))) return document.Tell("renamed to " + new_);
+        return document.Fail(
+            Concat("cannot be renamed to ", new_, newNameHasHistory_ ? ", which has a history of its own" : ""));
+    }
+
+    /// The archive does not know that a work file was executable, or private.
+    bool Arrive(const Document& document) const {
+        document.Announce(Event::Rename, "Renamed from " + GetNameOfPath(Resolve(old_)));
+        if (!document.RetrieveHead()) return false;
+        if (mode_ == std::filesystem::perms::unknown) return true;
+        std::error_code unsupported;
+        std::filesystem::permissions(ToHostPath(document.file.WorkFileName()).value_or(""), mode_, unsupported);
+        document.file.SetWorkFileRwMode(false, false);
+        return true;
+    }
+
+    bool newNameHasHistory_ = false;
+    std::filesystem::perms mode_ = std::filesystem::perms::unknown;
     std::string old_;
     std::string new_;
 };

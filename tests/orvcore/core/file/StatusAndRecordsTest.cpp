@@ -193,5 +193,15 @@ TEST_F(StatusAndRecords, AFileTakenForTextLearnsThatItsArchiveIsBinary) {
     EXPECT_EQ(ann.Read("logo.png"), "picture");
 }
 
+TEST_F(StatusAndRecords, AFileTakenForBinaryLearnsThatItsArchiveIsText) {
+    RCSFile early(TestRepository::Work("notes.txt"));
+    early.SetBinary(true);
+    RCSFile binary = early;
+    Meanwhile([&] { joe.Add("notes.txt", "words"); });
+    binary.UpdateStatus(false);
+    EXPECT_EQ(binary.RetrieveHeadRevision(), Success);
+    EXPECT_EQ(ann.Read("notes.txt"), "words");
+}
+
 }  // namespace
 }  // namespace orvane::test

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace orvane::cli {
+
+/// While it lives, Ctrl-C, a closed terminal, a request to terminate and a closed pipe do not end the process at once.
+/// The document in hand is finished and the records are saved: without them, nothing would tell which revisions the
+/// work files written so far came from. The same signal a second time ends the process where it is.
+class Interruption {
+public:
+    Interruption();
+    ~Interruption();
+    Interruption(const Interruption&) = delete;
+    Interruption& operator=(const Interruption&) = delete;
+
+    /// Whether no further document should be begun.
+    static bool Requested();
+    /// Ends the process by the signal that was held back, so that a calling shell stops as well.
+    static void EndProcessIfRequested();
+};
+
+}  // namespace orvane::cli
