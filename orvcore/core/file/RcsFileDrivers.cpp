@@ -29,6 +29,15 @@ Scratch MakePlaceholder(const std::string& path) {
     return CreateFolderOfFile(path) && files::Write(path, {}) ? Scratch(path) : Scratch();
 }
 
+/// Whether an editor may have saved the work file during its check-in, so that it is not what was stored. False where
+/// the check-in itself gives the file another time or text.
+bool MayHaveBeenSavedSince(RCSFile& file, const files::Info& before, bool newArchive) {
+    const std::optional<files::Info> now = files::Examine(file.WorkFileName());
+    if (!now || (now->modified == before.modified && now->size == before.size)) return false;
+    if (!file.GetPrm().IsRawRcsRepository() || file.GetPrm().coTimeMode == TimeMode::ArchiveTime) return false;
+    return file.IsBinary() || !(newArchive || file.HasKeywords());
+}
+
 }  // namespace
 
 OperationReturnState RCSFile::DoCreate(const CreateRequest& request) {
@@ -83,6 +92,7 @@ OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
     request.state = state;
 
     const std::string previous = head_.revision;
+    const std::optional<files::Info> before = files::Examine(workFile_);
     const OperationReturnState result = CheckInWorkFile(request, newArchive);
     InvalidateStatus();
     if (!Succeeded(result)) {
@@ -94,7 +104,9 @@ OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
         // Without the lock, another user's revision may be on top already.
         const bool overtaken = head_.author != actions_->GetUserName();
         if (overtaken && CompareRevNum(GetNextRev(previous), head_.revision) < 0) SetCoNum(GetNextRev(previous));
-        AdoptWorkFileAsHead(!overtaken, request.lock);
+        const bool saved = !overtaken && before && MayHaveBeenSavedSince(*this, *before, newArchive);
+        if (saved) SetCoNum(head_.revision);
+        AdoptWorkFileAsHead(!overtaken && !saved, request.lock);
     }
     SetWorkFileRwMode(false, true);
     return result;

@@ -102,6 +102,26 @@ TEST_F(EverydayWork, ARevisionOnTopOfOursIsNotTakenForOurWorkFile) {
     EXPECT_FALSE(mine.WorkFileHasEdits());
 }
 
+TEST_F(EverydayWork, WhatIsSavedDuringACheckInStaysAnEdit) {
+    for (const std::string name : {"plan.txt", "logo.png"}) {
+        ann.Add(name, "one\r\n");
+        ann.Lock(name);
+        ann.Write(name, "two\r\n");
+        RCSFile& mine = ann.Open(name);
+
+        const BuiltInProgram::Main runner = BuiltInProgram::Find("gnu.exe").value();
+        const BuiltInProgram autoSave("gnu.exe", [&](std::string_view parameters) {
+            const int status = runner(parameters);
+            if (parameters.starts_with("'\"ci")) files::Replace(mine.WorkFileName(), "two, and more\r\n");
+            return status;
+        });
+        EXPECT_EQ(mine.CheckIn(), Success);
+        EXPECT_EQ(mine.GetStatus(), "Modified (Unlocked)") << name;
+        EXPECT_EQ(files::Read(mine.GetHeadRevision()), "two\r\n");
+        EXPECT_EQ(ann.Read(name), "two, and more\r\n");
+    }
+}
+
 TEST_F(EverydayWork, AQuickLockRunsNoLockCommandAndKeepsTheArchivesLength) {
     ann.Add("plan.txt", "one\r\n");
     for (const char* head : {"1.0", "1.1"}) {
