@@ -26,7 +26,7 @@ public:
     virtual bool UploadStpFile(CvsUtils& /*connection*/, std::string_view /*name*/) { return false; }
     virtual bool CommitStpFile(CvsUtils& /*connection*/) { return false; }
     /// Whether the server definitions mark this root as an open-source server.
-    virtual bool IsOpenSource(std::string_view /*cvsRoot*/) { return false; }
+    virtual bool IsOpenSource(std::string_view /*host*/) { return false; }
 };
 
 /// The data files of an Internet project, which are copied to `RemoteFolderParams::StpLocalPath`.

@@ -68,9 +68,8 @@ bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action
 
 bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action) {
     bool allDone = true;
-    RunSteps("Orvane", "Files", targets.size(), [&](std::size_t index) {
-        allDone &= !Interruption::Requested() && With(targets[index], action);
-    });
+    RunSteps("Orvane", "Files", targets.size(),
+             [&](std::size_t index) { allDone &= !Interruption::Requested() && With(targets[index], action); });
     return allDone;
 }
 

@@ -34,7 +34,9 @@ private:
 
         const bool useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime;
         if (!Succeeded(file.Create({.message = message_, .useFileTime = useFileTime}))) {
-            return document.Fail("cannot be added");
+            const bool elsewhere = !file.IsTrunk() && file.GetArchiveTime() > 0;
+            return document.Fail(elsewhere ? "cannot be added: another line has a document of this name"
+                                           : "cannot be added");
         }
         document.Announce(Event::Create, message_);
         return document.Tell("added as " + file.GetHeadRevNum());

@@ -49,7 +49,8 @@ private:
             return document.Tell("checked out " + revision_);
         }
         // CVS may still hold a file with the head's text to a revision that was named before.
-        const bool upToDate = files::Exists(file.WorkFileName()) && !file.WorkfileIsDiff() && !file.IsCvsRepository() && !file.WorkFileHasEdits();
+        const bool upToDate = files::Exists(file.WorkFileName()) && !file.WorkfileIsDiff() && !file.IsCvsRepository() &&
+                              !file.WorkFileHasEdits();
         return (upToDate || document.RetrieveHead()) &&
                document.Tell(Concat("checked out ", file.GetHeadRevNum(), lock_ ? ", locked" : ""));
     }
@@ -73,7 +74,8 @@ private:
     }
 
     bool NoSuchRevision(const Document& document) const {
-        return document.Fail(Concat("cannot retrieve ", revision_.empty() ? "the head" : "revision ", revision_));
+        return document.Fail(Concat("cannot retrieve ", revision_.empty() ? "the head" : "revision ", revision_,
+                                    output_.empty() ? "" : " into ", output_));
     }
 
     bool lock_ = false;

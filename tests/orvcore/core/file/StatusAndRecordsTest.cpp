@@ -57,6 +57,7 @@ TEST_F(StatusAndRecords, ReloadedRecordsAskTheRunnerNothingUntilAFileChanges) {
 }
 
 TEST_F(StatusAndRecords, AnEditWithTheTimeOfTheCachedCopyIsStillAnEdit) {
+    clock.StopAt(std::time(nullptr) - 1);  // However slow the machine, the second of the fetch is not yet over.
     ann.Add("plan.txt", "one\r\n");
     const std::time_t copyTime = files::ModifiedTime(ann.Open("plan.txt").GetHeadRevision());
     ann.Write("plan.txt", "two\r\n");
