@@ -52,7 +52,7 @@ void GiveAccess(const File& file, const struct stat& model) {
     for (const uid_t owner : {model.st_uid, sameOwner}) {
         if (::fchown(file.Descriptor(), owner, model.st_gid) == 0) break;
     }
-    ::fchmod(file.Descriptor(), model.st_mode & ACCESSPERMS);
+    ::fchmod(file.Descriptor(), model.st_mode & (S_ISDIR(model.st_mode) ? DEFFILEMODE : ACCESSPERMS));
 }
 
 }  // namespace

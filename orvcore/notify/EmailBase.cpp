@@ -70,7 +70,7 @@ void EmailBase::ReadMessages() {
         TraceAssertion();
     }
     // Until the queue is saved its messages may be sent again, and then need their attachments.
-    if (!Verify(WriteXmlFile(queue_.Path(), *queue.root))) return;
+    if (!Verify(queue_.Save(*queue.root))) return;
     for (const EmailMsg& message : finished) DeleteAttachments(message);
 }
 

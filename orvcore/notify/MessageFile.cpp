@@ -8,6 +8,8 @@
 
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/SetupXml.h"
+#include "orvcore/util/PathUtils.h"
+#include "platform/Access.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Strings.h"
@@ -146,7 +148,15 @@ bool MessageFile::AddNewMessage(const EmailMsg& message, XmlElement document) co
         for (const std::string& path : message.attachments) attachments.Add(Tag::Attachment).SetAttribute("name", path);
     }
     if (message.sendRetry > 0) SetSendRetry(element, message.sendRetry);
-    return WriteXmlFile(path_, document);
+    return Save(document);
+}
+
+bool MessageFile::Save(const XmlElement& document) const {
+    std::optional<StagedFile> staged = StagedFile::For(path_);
+    if (!staged) return false;
+    // Everybody who works in the folder appends to a log, whatever the umask of the one who began it.
+    if (kind_ == Kind::EventLog && !files::Exists(path_)) ShareLike(staged->Content(), GetFolderOfPath(path_));
+    return staged->Content().Write(FormatXml(document)) && staged->Commit(false);
 }
 
 XmlResult MessageFile::Load() const {

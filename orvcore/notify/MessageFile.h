@@ -27,6 +27,8 @@ public:
 
     /// Of a file that an interrupted append has torn, all up to the last whole message.
     XmlResult Load() const;
+    /// Replaces the file in one step.
+    bool Save(const XmlElement& document) const;
 
     /// Reads a message in either of its stored forms.
     static EmailMsg GetMessageData(const XmlElement& element);

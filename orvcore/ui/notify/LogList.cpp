@@ -9,7 +9,7 @@ constexpr int HelpTopic = 2650;
 
 LogList::LogList(std::string_view projectName)
     : MDialog("Project Events", HelpTopic, QDialogButtonBox::Close), events_(std::make_shared<EventList>(projectName)) {
-    constexpr int Columns = 130, Lines = 20;
+    constexpr int Columns = 180, Lines = 20;
     rows_->setMinimumHeight(Lines * fontMetrics().lineSpacing());
     SetBody(Column({rows_, Row({report_, reset_, Stretch})}), Columns);
 }

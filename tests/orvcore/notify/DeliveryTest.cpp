@@ -124,6 +124,7 @@ TEST_F(Delivery, MailOfAProjectThatStoppedNotifyingIsDropped) {
 TEST_F(Delivery, APromotionMailsOnlyGroupsThatAskedForItsState) {
     constexpr int State = StateInfo::BuiltInCount + 1;
     Configure([](ProjectPrm& prm) {
+        prm.SetPrmLocallyChanged(ProjectPrm::Fields::StateIsLocal);
         prm.groups["Reviewers"].SetState(prm.states.order.at(State), {UserGroup::GroupStateActions::Notify});
         prm.groups["Readers"].SetState(prm.states.order.at(State), {UserGroup::GroupStateActions::View});
     });

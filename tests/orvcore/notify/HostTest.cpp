@@ -41,6 +41,7 @@ TEST_F(Host, OneCommandSendsOneMailAndLogsEveryFile) {
     const std::string state = repository.Project().prm.states.order.at(State);
     Configure([&](ProjectPrm& prm) {
         prm.projLog = UserGroup::Notifications::All();
+        prm.SetPrmLocallyChanged(ProjectPrm::Fields::StateIsLocal);
         prm.groups["Reviewers"].SetState(state, {UserGroup::GroupStateActions::Notify});
     });
     AddAndEdit();
@@ -60,6 +61,20 @@ TEST_F(Host, OneCommandSendsOneMailAndLogsEveryFile) {
     std::string actions;
     for (const ItemId row : events.Items(std::nullopt)) actions += events.GetItemText(row, EventList::Action) + ",";
     EXPECT_EQ(actions, "Create,Create,Lock,Lock,Check In,Check In,Lock,Unlock,Rename,Delete,");
+}
+
+TEST_F(Host, ACheckInOnABranchNamesAndReportsItsOwnRevision) {
+    Put(repository.Work("a.txt"), "one\r\n");
+    Orvane({"add", "a.txt"});
+    Orvane({"branch", "Draft"});
+    Orvane({"switch", "Draft"});
+    Orvane({"lock", "a.txt"});
+    Put(repository.Work("a.txt"), "drafted\r\n");
+    Orvane({"checkin", "a.txt"});
+
+    const EmailMsg message = Queued().at(0);
+    EXPECT_THAT(message.fileNames, ElementsAre(testing::EndsWith("a.txt (1.0.1.1)")));
+    EXPECT_THAT(Content(message.attachments.at(0)), HasSubstr("drafted"));
 }
 
 TEST_F(Host, WithNowhereToSendMailStaysQueuedAndNoNetworkLibraryIsLoaded) {

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -81,6 +82,14 @@ TEST_F(Queueing, SimultaneousWritersLoseNoEvent) {
     write();
     other.join();
     EXPECT_EQ(EventRows(), 400);
+}
+
+TEST_F(Queueing, ANewLogIsOpenToAllWhoShareItsFolder) {
+    using std::filesystem::perms;
+    ann.Add("plan.txt", "first\r\n");
+    std::filesystem::permissions(OnHost(repository.Archive()), perms{0770});
+    CheckIn({"plan.txt"});
+    EXPECT_EQ(std::filesystem::status(OnHost(repository.Archive("eventLog.xml"))).permissions(), perms{0660});
 }
 
 TEST_F(Queueing, ADamagedQueueIsSetAside) {
