@@ -111,8 +111,8 @@ std::string Table(std::string_view annotated) {
         const Shade& shade = Shades[row++ % Shades.size()];
         table += fmt::format("<tr bgColor=\"{}\" align=left valign=top>", shade.row);
         for (const std::size_t column : columns) {
-            table += fmt::format("<td bgColor=\"{}\"><b>{}</b></td>\n", shade.origin,
-                                 EscapeMarkup(passage.origin[column]));
+            table +=
+                fmt::format("<td bgColor=\"{}\"><b>{}</b></td>\n", shade.origin, EscapeMarkup(passage.origin[column]));
         }
         table += "<td>\n";
         for (const std::string_view line : passage.lines) table += AsMarkup(line) + "\n<br>\n";

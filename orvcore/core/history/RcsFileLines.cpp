@@ -22,7 +22,8 @@ namespace {
 constexpr int LocalZone = -1;
 
 std::string WithBlanksFor(std::string_view separators, std::string text) {
-    std::ranges::replace_if(text, [&](char c) { return separators.find(c) != std::string_view::npos; }, ' ');
+    std::ranges::replace_if(
+        text, [&](char c) { return separators.find(c) != std::string_view::npos; }, ' ');
     return text;
 }
 
@@ -106,11 +107,11 @@ std::string RCSFile::GetFileBranchData(std::string_view branch) {
     const HeadInfo parent = oneHead ? HeadInfo() : merge.parentHead;
     const WorkNameParts name = BreakWorkName();
     const ListNames names(*this, description_);
-    return Join(std::array{names.shown, name.extension, name.folder, Hex(merge.changeKind),
-                           Hex(changed ? std::max(own.time, merge.parentHead.time) : 0), Hex(merge.status),
-                           own.revision, Hex(own.time), own.locker, parent.revision, Hex(parent.time), parent.locker,
-                           names.other},
-                "\t");
+    return Join(
+        std::array{names.shown, name.extension, name.folder, Hex(merge.changeKind),
+                   Hex(changed ? std::max(own.time, merge.parentHead.time) : 0), Hex(merge.status), own.revision,
+                   Hex(own.time), own.locker, parent.revision, Hex(parent.time), parent.locker, names.other},
+        "\t");
 }
 
 }  // namespace orvane

@@ -74,14 +74,13 @@ void View(RCSFile& file, std::string_view revision, const ViewRevisionChoice& ch
 }  // namespace
 
 void RCSFile::DoViewRevision(std::string_view requested) {
-    const std::string revision(requested.empty() ? head_.revision : requested);
-
     // A reload ends every project, this file's among them.
     actions_.reset();
     project_ = nullptr;
     RCSSetup::VerifySetup();
-    if (!VerifyProject(true)) return;
+    if (!VerifyProject(false)) return;
 
+    const std::string revision(requested.empty() ? head_.revision : requested);
     const bool editable =
         revision == head_.revision && archiveStatus_ != RCSStatus::Blocked && archiveStatus_ != RCSStatus::Deleted;
     const auto choice = Installed<HistoryWindows>().AskViewRevision(*this, revision, editable);

@@ -64,10 +64,10 @@ void CFileRevisionInfo::InitList() {
     SortBy(Number);
     showTooltips = ProductKey(Hive::User).GetBool("RevMngTooltip", true);
 
-    hyperlinks = {.columns = {Number, Date, Hyperlinks::Tooltip},
-                  .generate = [this](ItemId item, std::string& file,
-                                     int column) { return GenerateHlReport(item, file, column); },
-                  .configure = [this] { ConfigureReports(); }};
+    hyperlinks = {
+        .columns = {Number, Date, Hyperlinks::Tooltip},
+        .generate = [this](ItemId item, std::string& file, int column) { return GenerateHlReport(item, file, column); },
+        .configure = [this] { ConfigureReports(); }};
     if (const std::optional<RegKey> key = GetRegistry()) {
         for (const auto& [name, link] : StoredLinks) links.*link = key->GetBool(name);
     }

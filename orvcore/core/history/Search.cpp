@@ -22,7 +22,7 @@ std::optional<bool> SearchLines(std::string_view path, const CMyRegular& pattern
     std::optional<std::string> bytes = files::Read(path);
     if (!bytes) return std::nullopt;
     const std::string text = ToByteText(std::move(*bytes));
-    return std::ranges::any_of(Lines(AfterPrefix(text, Utf8ByteOrderMark).value_or(text)),
+    return std::ranges::any_of(Lines(WithoutByteOrderMark(text)),
                                [&](std::string_view line) { return pattern.SearchMatch(line); });
 }
 

@@ -23,6 +23,6 @@ inline constexpr TextEntry BreakdownRevision{438, "Revision"};
 inline constexpr TextEntry StateColumn{470, "State"};
 inline constexpr TextEntry UnableToLockFile{473, "Unable to lock file '%1'."};
 inline constexpr TextEntry AccessReportTitle{509, "%1 - Server Access Report"};
-inline constexpr TextEntry BadRegularExpression{9760, "'%1' is not a regular expression: %2."};
+inline constexpr TextEntry BadRegularExpression{9850, "'%1' is not a regular expression: %2."};
 
 }  // namespace orvane::Text
