@@ -15,7 +15,7 @@ enum class Hive { Machine, User, Classes };
 inline constexpr std::string_view ProductKeyPath = "SOFTWARE\\Varnholt\\Orvane";
 
 /// The name of a key's unnamed ("default") value.
-inline constexpr std::string_view UnnamedValue = "";
+inline constexpr std::string_view UnnamedValue;
 
 /// Names one key of the registry. It holds nothing open: make one where it is needed, copy it freely.
 ///

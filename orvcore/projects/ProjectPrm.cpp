@@ -49,7 +49,7 @@ ProjectPrm::ProjectPrm() {
     MakeFileCache();
 }
 
-ProjectPrm::ProjectPrm(const ProjectPrm& other) : ProjectSettings() {
+ProjectPrm::ProjectPrm(const ProjectPrm& other) : ProjectSettings(other) {
     *this = other;
 }
 

@@ -78,6 +78,7 @@ bool ExtensionData::DiffToolValid(DiffToolType tool, bool showMessage) {
 void ExtensionData::InstallAddOn(AddOn::Id id) {
     const std::vector<ServedExtension> served = ExtensionsOf(id);
     std::vector<std::string> keys;
+    keys.reserve(served.size());
     for (const ServedExtension& extension : served) keys.emplace_back(extension.key);
     if (keys.empty() || !Ask(Text::MakeAddOnDefaultTool, AddOn::GetAddOnName(id), Join(keys, ", "))) return;
 

@@ -41,6 +41,7 @@ public:
     /// Belongs to the object, not to its values: a copy starts empty and an assignment keeps the target's.
     struct LocalMask : FlagField<Override> {
         LocalMask() = default;
+        // NOLINTNEXTLINE(bugprone-copy-constructor-init,readability-redundant-member-init): nothing is to be copied.
         LocalMask(const LocalMask& /*other*/) : FlagField() {}
         LocalMask& operator=(const LocalMask& /*other*/) { return *this; }
     };

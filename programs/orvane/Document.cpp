@@ -6,6 +6,7 @@
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "programs/orvane/Terminal.h"
+#include "runners/rcs/Runner.h"
 
 namespace orvane::cli {
 namespace {
@@ -21,6 +22,11 @@ bool ComesFromHead(const RCSFile& file) {
 bool Document::Tell(std::string_view text) const {
     Print(Concat(target.shown, ": ", text));
     return true;
+}
+
+bool Document::CannotBe(std::string_view done) const {
+    const std::string cause = rcs::TakeLastFailure();
+    return Fail(Concat("cannot be ", done, cause.empty() ? "" : ": ", cause));
 }
 
 bool Document::Fail(std::string_view reason) const {
@@ -67,7 +73,7 @@ bool Document::Lock(bool force) const {
         if (file.IsCvsRepository() && needsHead() && !RetrieveHead()) return false;
         const bool locked = Succeeded(file.SetLock(true, false));
         file.UpdateStatus(false);
-        if (!locked) return IsNotBlocked() && Fail("cannot be locked");
+        if (!locked) return IsNotBlocked() && CannotBe("locked");
     }
     // Only now can the head no longer move.
     if (!IsAlive() || !CanCatchUp(force)) {
@@ -103,7 +109,7 @@ bool Document::Replace(std::string_view revision) const {
 bool Document::RetrieveHead() const {
     // A project that keeps no work files would take a checked-out one away again.
     const bool retrieved = Replace({}) && Succeeded(file.EnsureRetrieveHeadRevision());
-    return retrieved || Fail("cannot be retrieved");
+    return retrieved || CannotBe("retrieved");
 }
 
 }  // namespace orvane::cli

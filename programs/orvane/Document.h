@@ -21,6 +21,8 @@ struct Document {
     /// "PATH: text", on standard output and on standard error. The first is always true, the second false.
     bool Tell(std::string_view text) const;
     bool Fail(std::string_view reason) const;
+    /// After a failed operation: "cannot be " and `done`, with the RCS runner's reason if it gave one.
+    bool CannotBe(std::string_view done) const;
     /// Notes an action that has succeeded, for the project's mail and event log.
     void Announce(Event event, std::string_view description = {}) const { announcements.Add(file, event, description); }
 

@@ -10,6 +10,7 @@
 #include "programs/orvane/Cvs.h"
 #include "programs/orvane/Interruption.h"
 #include "programs/orvane/Terminal.h"
+#include "runners/rcs/Runner.h"
 
 namespace orvane::cli {
 namespace {
@@ -85,6 +86,7 @@ bool Workspace::With(const Target& target, const Action& action) {
     const bool hasUnlistedLock = file->IsCvsRepository() && file->GetWorkingMode() != WorkingMode::ConcurrentChanges;
     file->UpdateStatus(!target.named && !hasUnlistedLock);
     if (!document.Permits(Right::Read) || (target.named && !OwnsItsArchive(document))) return false;
+    rcs::TakeLastFailure();  // Another file's.
     const bool done = action(document);
 
     const bool everArchived = !file->GetHeadRevNum().empty();

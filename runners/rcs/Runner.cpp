@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "platform/BuiltInProgram.h"
 #include "platform/CommandLine.h"
@@ -44,6 +45,8 @@ constexpr std::array Verbs{
     Verb{"cmp", Answer<Compare>, Trouble}, Verb{"diff3", Answer<Merge>, Trouble},
 };
 
+thread_local std::string lastFailure;
+
 class Server : public ProgramServer {
 public:
     int Run(std::string_view parameters) override { return rcs::Run(parameters); }
@@ -63,8 +66,13 @@ int Run(std::string_view parameterString) {
         return verb->run({.arguments = {words.begin() + 1, user}, .user = *user, .suffix = words.back()});
     } catch (const runners::CommandError& error) {
         TraceEvent(Concat(verb->name, " failed"), error.what());
+        if (verb->name == "ci" || verb->name == "co" || verb->name == "rcs") lastFailure = Trim(error.what());
         return verb->failure;
     }
+}
+
+std::string TakeLastFailure() {
+    return std::exchange(lastFailure, {});
 }
 
 void RegisterRunner() {

@@ -33,7 +33,7 @@ std::string RevisionToCheckIn(const runners::History& history, std::string_view 
     if (named.empty() && history.revisions.empty()) return std::string(initial);
     const auto resolved = history.NumberOf(named);
     if (!resolved) return {};
-    const std::string number = WithoutLeadingZeros(*resolved);
+    std::string number = WithoutLeadingZeros(*resolved);
     if (!runners::IsLine(number)) return number;
     const runners::Revision* tip = history.Tip(number);
     return tip ? GetNextRev(tip->number) : number + ".1";

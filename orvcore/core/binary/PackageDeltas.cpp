@@ -153,7 +153,7 @@ std::optional<Descriptor> CheckInStoreZippedXmlsDelta(const RevisionStore& store
         return files::Move(copy, store.GetStagedDataFile(revision, whole.mode)) ? std::optional(whole) : std::nullopt;
     }
 
-    const auto descriptor = CheckinSpecialXmlBodyFiles(store, *package, GetFileExtension(file), revision);
+    auto descriptor = CheckinSpecialXmlBodyFiles(store, *package, GetFileExtension(file), revision);
     if (!descriptor || !previous) return descriptor;
     const Version next{std::move(*package), *descriptor};
     return WritePartDeltas(store, *previous, next, store.GetStagedDataFile(predecessor, Mode)) ? descriptor

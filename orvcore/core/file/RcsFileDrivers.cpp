@@ -18,7 +18,7 @@ using enum OperationReturnState;
 
 std::string LogMessage(std::string_view given, bool newArchive) {
     constexpr std::size_t UsualLimit = 1024;
-    const std::string message = ReplaceAll(given, "\r", "");
+    std::string message = ReplaceAll(given, "\r", "");
     Verify(message.size() <= UsualLimit);
     if (!message.empty()) return message;
     return std::string(newArchive ? RCSFile::GetInitialRevisionDscr() : RCSFile::EmptyDescrMark);

@@ -35,8 +35,8 @@ private:
         const bool useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime;
         if (!Succeeded(file.Create({.message = message_, .useFileTime = useFileTime}))) {
             const bool elsewhere = !file.IsTrunk() && file.GetArchiveTime() > 0;
-            return document.Fail(elsewhere ? "cannot be added: another line has a document of this name"
-                                           : "cannot be added");
+            return elsewhere ? document.Fail("cannot be added: another line has a document of this name")
+                             : document.CannotBe("added");
         }
         document.Announce(Event::Create, message_);
         return document.Tell("added as " + file.GetHeadRevNum());
@@ -47,14 +47,14 @@ private:
         RCSFile& file = document.file;
         if (!document.Permits(Right::Create)) return false;
         if (!file.WorkFileHasEdits()) {
-            if (!Succeeded(file.SoftDelete(false, message_))) return document.Fail("cannot be restored");
+            if (!Succeeded(file.SoftDelete(false, message_))) return document.CannotBe("restored");
         } else if (file.IsCvsRepository()) {
             return Create(document);
         } else if (!Succeeded(file.SetLock(true, false))) {
-            return document.Fail("cannot be locked");
+            return document.CannotBe("locked");
         } else if (!Succeeded(file.CheckIn({.message = message_}))) {
             file.SetLock(false, false);
-            return document.Fail("cannot be restored");
+            return document.CannotBe("restored");
         }
         document.Announce(Event::Create, message_);
         return document.Tell("restored as " + file.GetHeadRevNum());

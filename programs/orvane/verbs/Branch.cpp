@@ -51,8 +51,8 @@ private:
         return workspace.ForEachBelow(WorkFoldersOfFamily(project), [&symbol](const Document& document) {
             RCSFile& file = document.file;
             if (file.Status() == RCSStatus::NotInArchive || file.Status() == RCSStatus::Deleted) return true;
-            return document.IsArchived() && (Succeeded(file.CreateBranch(file.GetHeadRevNum(), symbol, false)) ||
-                                             document.Fail("cannot be branched"));
+            return document.IsArchived() &&
+                   (Succeeded(file.CreateBranch(file.GetHeadRevNum(), symbol, false)) || document.CannotBe("branched"));
         });
     }
 

@@ -29,7 +29,7 @@ private:
         RCSFile& file = document.file;
         if (keepLock_) return document.LockForEditing() && document.Tell("unchanged");
         if (file.IsLocked()) {
-            if (!Succeeded(file.SetLock(false, true))) return document.Fail("cannot be unlocked");
+            if (!Succeeded(file.SetLock(false, true))) return document.CannotBe("unlocked");
             document.Announce(Event::UnLock);
         }
         return document.Tell("unchanged");
@@ -51,7 +51,7 @@ private:
             return document.Tell("checked in as " + file.CheckedOutRevision());
         }
         if (!held && document.TracksLocks()) file.SetLock(false, true);
-        return document.Fail("cannot be checked in");
+        return document.CannotBe("checked in");
     }
 
     static bool MaySet(const Document& document, const std::string& state) {

@@ -32,7 +32,7 @@ bool MergeHead(const Document& document) {
     if (!file.IsCvsAutoMerge()) return FailAsManual(document, file.GetHeadRevNum());
 
     const bool conflicts = file.GetCvsMergeStatus() == MergeStatus::Conflict;
-    if (!Succeeded(file.CvsMergeToWork())) return document.Fail("cannot be merged");
+    if (!Succeeded(file.CvsMergeToWork())) return document.CannotBe("merged");
     return TellMerged(document, file.GetHeadRevNum(), conflicts);
 }
 
@@ -68,7 +68,7 @@ private:
         // The merged text builds on the head, and the file's record has to say so.
         const bool behind = file.Status() == RCSStatus::Updated || !files::Exists(file.WorkFileName());
         if (behind && !added && !document.RetrieveHead()) return false;
-        if (!Succeeded(file.DoMerge(branch->branchSymName, {}))) return document.Fail("cannot be merged");
+        if (!Succeeded(file.DoMerge(branch->branchSymName, {}))) return document.CannotBe("merged");
         if (added) return document.Tell(Concat("merged ", revision, "; 'orvane add' adds it here"));
         return TellMerged(document, revision, record.status == MergeStatus::Conflict);
     }

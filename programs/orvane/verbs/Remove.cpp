@@ -18,7 +18,7 @@ public:
             if (!document.Permits(Right::Delete) || !document.IsArchived() || !document.IsNotBlocked()) return false;
             if (!document.MayDiscardWorkFile(force_)) return false;
             if (file.Status() != RCSStatus::Deleted) {
-                if (!Succeeded(file.SoftDelete(true, {}))) return document.Fail("cannot be removed");
+                if (!Succeeded(file.SoftDelete(true, {}))) return document.CannotBe("removed");
                 document.Announce(Event::Delete);
             }
             file.InvalidateCache();

@@ -12,7 +12,7 @@ bool Release(const Document& document) {
 
     const std::string other = file.GetLocker();
     if (!file.GetProjectData().HasPermission(Right::BreakLock) && !document.IsNotBlocked()) return false;
-    if (!Succeeded(file.SetLock(false, true))) return document.Fail("cannot be unlocked");
+    if (!Succeeded(file.SetLock(false, true))) return document.CannotBe("unlocked");
     document.Announce(Event::UnLock);
     return document.Tell(other.empty() ? "unlocked" : "broke the lock of " + other);
 }
