@@ -40,6 +40,8 @@ public:
     std::function<void(ItemId)> onActivate;
     /// Fills the context menu for a row, or for `NoItem`. An empty menu is not shown.
     std::function<void(QMenu&, ItemId)> onContextMenu;
+    /// Carries out a command that another control, such as the project tree, hands on. False when it does not know it.
+    std::function<bool(int command)> onCommand;
 
 protected:
     void showEvent(QShowEvent* event) override;
