@@ -12,6 +12,8 @@
 #include "orvcore/remote/ftp/FtpShadowFolder.h"
 #include "orvcore/remote/ftp/MyFtpClient.h"
 #include "orvcore/remote/ftp/OrvaneFileActions.h"
+#include "orvcore/remote/sourcesafe/FolderDatabase.h"
+#include "orvcore/remote/sourcesafe/SsProjects.h"
 #include "platform/Seam.h"
 #include "runners/cvs/AddOn.h"
 #include "runners/rcs/Runner.h"
@@ -23,6 +25,9 @@ class RemoteBackEnds : public BackEndFactory {
 public:
     std::unique_ptr<GnuRcsFileActions> MakeCvsActions(RCSFile& owner) override {
         return std::make_unique<CvsFileActions>(owner);
+    }
+    std::unique_ptr<GnuRcsFileActions> MakeSourceSafeActions(RCSFile& owner) override {
+        return std::make_unique<SSFileActions>(owner);
     }
     std::unique_ptr<GnuRcsFileActions> MakeFtpActions(RCSFile& owner) override {
         return std::make_unique<OrvaneFileActions>(owner);
@@ -49,6 +54,8 @@ struct AllPlugIns {
     Supplied<BackEndFactory, RemoteBackEnds> backEnds;
     Supplied<RepositoryFactory, RemoteRepositories> repositories;
     Supplied<CvsStore, CvsDataFiles> cvsDataFiles;
+    Supplied<SourceSafeStore, SSProjects> sourceSafeProjects;
+    AutomationServer sourceSafe{SourceSafeProgramId, [] { return std::make_shared<FolderDatabase>(); }};
     Supplied<FtpReference, FtpShadowFolder> ftpShadowFolder;
 };
 

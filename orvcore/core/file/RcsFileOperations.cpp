@@ -137,7 +137,14 @@ OperationReturnState RCSFile::CheckIn(const CheckInRequest& request) {
         GetFilterStatus(FilterTypes::CheckIn), workFile_,
         [&](const IRcsfilter::Call& call) { return filter->CheckIn(call, request); },
         [&] {
-            if (actions_ && (MayCheckin() || !request.revision.empty())) MarkRevisionKeyword(request.revision);
+            if (actions_ && (MayCheckin() || !request.revision.empty())) {
+                const std::time_t edited = files::ModifiedTime(workFile_);
+                MarkRevisionKeyword(request.revision);
+                // Writing the tags is no edit: the revision is to be dated by the file as it came.
+                if (request.useFileTime && files::ModifiedTime(workFile_) != edited) {
+                    files::SetModifiedTime(workFile_, edited);
+                }
+            }
             return DoCheckIn(request);
         });
 }
