@@ -1,5 +1,6 @@
 #include "orvcore/ui/Windows.h"
 
+#include "orvcore/ui/history/QtHistoryWindows.h"
 #include "orvcore/ui/kit/QtUserInterface.h"
 #include "orvcore/ui/kit/ReportDlg.h"
 #include "orvcore/ui/merge/MergeStatusWindow.h"
@@ -17,6 +18,7 @@ struct AllWindows {
     Supplied<LoginWindows, QtLoginWindows> logins;
     Supplied<ConnectionDialogs, QtConnectionDialogs> connections;
     Supplied<ProjectWindows, QtProjectWindows> projects;
+    Supplied<HistoryWindows, QtHistoryWindows> history;
     Supplied<MergeWindows, QtMergeWindows> merges;
 };
 

@@ -40,6 +40,8 @@ constexpr VerbEntry Verbs[] = {
     {nullptr, "checkout", "Retrieve the head, or another revision", MakeCheckOut},
     {nullptr, "rename", "Give a file another name, keeping its history", MakeRename},
     {nullptr, "remove", "Mark files as deleted, keeping their history", MakeRemove},
+    {nullptr, "log", "Show the revisions of a file, the highest first", MakeLog},
+    {nullptr, "diff", "Show how a work file or a revision differs from another revision", MakeDiff},
     {nullptr, "branch", "Start a branch of the current folder's project", MakeBranch},
     {nullptr, "switch", "Bring the project's work files to another branch", MakeSwitch},
     {nullptr, "merge", "Take the changes of the head, or of a branch, into work files", MakeMerge},

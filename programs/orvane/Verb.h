@@ -61,6 +61,8 @@ std::unique_ptr<Verb> MakeCheckIn();
 std::unique_ptr<Verb> MakeCheckOut();
 std::unique_ptr<Verb> MakeRename();
 std::unique_ptr<Verb> MakeRemove();
+std::unique_ptr<Verb> MakeLog();
+std::unique_ptr<Verb> MakeDiff();
 std::unique_ptr<Verb> MakeBranch();
 std::unique_ptr<Verb> MakeSwitch();
 std::unique_ptr<Verb> MakeMerge();

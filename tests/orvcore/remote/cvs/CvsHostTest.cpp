@@ -89,6 +89,16 @@ TEST_F(CvsHost, ChangesAreMergedFromTheHeadAndFromABranch) {
     EXPECT_THAT(StockText("plan.txt"), HasSubstr("A\n-\nB\n-\nC\n"));
 }
 
+TEST_F(CvsHost, TheLogAndTheDifferencesComeFromTheServer) {
+    Add("plan.txt", "one\r\n");
+    Orvane("ann", {"lock", "plan.txt"});
+    Put(At("ann", "plan.txt"), "two\r\n");
+    EXPECT_EQ(Orvane("ann", {"diff", "plan.txt"}), "1c1\n< one\n---\n> two\n");
+    Orvane("ann", {"checkin", "-m", "Second", "plan.txt"});
+    EXPECT_THAT(Orvane("ann", {"log", "plan.txt"}), testing::MatchesRegex("1\\.2\t.*\n    Second\n1\\.1\t.*"));
+    EXPECT_EQ(Orvane("ann", {"diff", "-r", "1.2", "-r", "1.1", "plan.txt"}), "1c1\n< two\n---\n> one\n");
+}
+
 TEST_F(CvsHost, ALoginIsAskedForOnATerminalOnly) {
     Connection().SetDefaultUser("ann", {}, false);
     EXPECT_THAT(Orvane("ann", {"status"}), HasSubstr("run orvane on a terminal"));

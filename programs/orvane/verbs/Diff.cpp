@@ -1,0 +1,124 @@
+#include <optional>
+
+#include "orvcore/compare/lines/TextDifference.h"
+#include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/util/RevisionNumber.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "platform/TempFiles.h"
+#include "platform/Unicode.h"
+#include "programs/orvane/Terminal.h"
+#include "programs/orvane/Verb.h"
+#include "programs/orvane/Workspace.h"
+
+namespace orvane::cli {
+namespace {
+
+/// Asked for a number that does not exist, RCS would answer with the nearest one below it.
+bool IsMissingNumber(RCSFile& file, std::string_view revision) {
+    const bool isNumber = TrimLeft(revision, "0123456789.").empty() && !AnalyzeRev(revision).isBranch;
+    return isNumber && !file.GetRevisionByNum(revision);
+}
+
+/// A copy of a revision, or of the head. Empty after a failure, which it has reported.
+Scratch Retrieve(const Document& document, std::string_view revision, bool expandKeywords) {
+    std::string copy;
+    const bool retrieved = !IsMissingNumber(document.file, revision) &&
+                           Succeeded(document.file.RetrieveTmpRevision(revision, copy, expandKeywords));
+    Scratch owner(copy);
+    if (retrieved) return owner;
+    document.Fail(Concat("cannot retrieve ", revision.empty() ? "the head" : "revision ", revision));
+    return {};
+}
+
+bool PrintDifferences(const Document& document, std::string_view base, std::string_view modified) {
+    const std::optional<std::string> before = files::Read(base);
+    const std::optional<std::string> after = files::Read(modified);
+    if (!before || !after) return document.Fail("cannot be read: " + files::LastErrorText());
+
+    const TextDifference difference(ToByteText(*before), ToByteText(*after));
+    if (difference.IsBinary() || document.file.IsBinary()) {
+        return before == after || document.Tell("binary contents differ; try --html");
+    }
+    const std::string hunks = difference.NormalFormat();
+    for (const std::string_view line : Lines(hunks)) Print(line);
+    return true;
+}
+
+/// Pages and XML are filed as plain text, but read better through the engines that know their structure.
+ExtensionData ReportSettings(const RCSFile& file) {
+    ExtensionData type = file.GetExtensionData();
+    if (type.diffTool != DiffToolType::Text) return type;
+    const std::string key = ExtensionData::getExtension(file.WorkFileName());
+    if (key == "htm" || key == "html") type.diffTool = DiffToolType::Html;
+    if (key == "xml") type.diffTool = DiffToolType::Xml;
+    return type;
+}
+
+class Diff : public Verb {
+public:
+    void Describe(Syntax& syntax) override {
+        syntax.Option("-r,--revision", "REV", revisions_,
+                      "Compare the work file with this revision and not with the head; given twice, compare the two");
+        syntax.Option("--html", "OUT", report_, "Write a report for a browser to this file");
+        syntax.Operand("FILE", file_, "The file. Changes in the amount of white space do not count");
+    }
+
+    std::string_view Misuse() const override { return revisions_.size() > 2 ? "-r is given at most twice" : ""; }
+
+    bool Run(Workspace& workspace) override {
+        return MayWriteReport(workspace) &&
+               workspace.ForEachFile({file_}, [this](const Document& document) { return Compare(document); });
+    }
+
+private:
+    bool MayWriteReport(Workspace& workspace) const {
+        if (report_.empty()) return true;
+        const Target report{Resolve(report_), report_};
+        if (!files::IsFile(report.work) || !IsInProject(report.work)) return true;
+        return workspace.With(report, [](const Document& document) {
+            return document.file.Status() == RCSStatus::NotInArchive ||
+                   document.Fail("is under revision control; choose another name for the report");
+        });
+    }
+
+    bool Compare(const Document& document) const {
+        RCSFile& file = document.file;
+        const bool withWorkFile = revisions_.size() < 2;
+        if (!(revisions_.empty() ? document.IsAlive() : document.IsArchived())) return false;
+        if (withWorkFile && !files::IsFile(file.WorkFileName())) return document.Fail("has no work file to compare");
+
+        const bool expandKeywords = withWorkFile && file.GetPrm().keyExpand;
+        const Scratch base = Retrieve(document, revisions_.empty() ? "" : revisions_.front(), expandKeywords);
+        if (!base) return false;
+        if (withWorkFile) return Show(document, base.Path(), file.WorkFileName());
+        const Scratch modified = Retrieve(document, revisions_.back(), expandKeywords);
+        return modified && Show(document, base.Path(), modified.Path());
+    }
+
+    bool Show(const Document& document, std::string_view base, std::string_view modified) const {
+        if (report_.empty()) return PrintDifferences(document, base, modified);
+
+        const std::string report = Resolve(report_);
+        if (!files::Write(report, {})) return Fail(Concat(report_, ": cannot be written: ", files::LastErrorText()));
+        if (ReportSettings(document.file).CreateDiffReport(base, modified, report)) {
+            return document.Tell("differences written to " + report_);
+        }
+        // The engines also decline, with a page that says so, when there is nothing to show.
+        const TextDifference difference(files::Read(base).value_or(""), files::Read(modified).value_or(""));
+        if (difference.Result() == Comparison::Same) return document.Tell("no differences");
+        return document.Fail(Concat("cannot be compared; ", report_, " tells why"));
+    }
+
+    std::vector<std::string> revisions_;
+    std::string report_;
+    std::string file_;
+};
+
+}  // namespace
+
+std::unique_ptr<Verb> MakeDiff() {
+    return std::make_unique<Diff>();
+}
+
+}  // namespace orvane::cli
