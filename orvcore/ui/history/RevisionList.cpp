@@ -14,11 +14,12 @@ CRevisionReportDlg::CRevisionReportDlg(const RevisionLinks& links)
         Bind(box, field);
         return box;
     };
-    SetBody(Column({Group("Generate Hyper-links",
-                          Column({link("Link 'Revision Number' column to source files", sourceFile),
-                                  link("Link 'Check-in Date' column to difference analysis reports", modificationReport),
-                                  link("Link Description' column to full description ", description)})),
-                    Stretch}));
+    SetBody(
+        Column({Group("Generate Hyper-links",
+                      Column({link("Link 'Revision Number' column to source files", sourceFile),
+                              link("Link 'Check-in Date' column to difference analysis reports", modificationReport),
+                              link("Link Description' column to full description ", description)})),
+                Stretch}));
 }
 
 }  // namespace orvane

@@ -54,8 +54,8 @@ CViewRevisionDlg::CViewRevisionDlg(RCSFile& file, std::string_view revision, boo
       file_(file),
       binary_(file.IsBinary()),
       associationValid_(RCSFile::OpenEnabled(file.WorkFileName())) {
-    Radio(Action::Edit)->setEnabled(editable &&
-                                    file.GetProjectData().HasPermission(UserGroup::GroupPermissions::Modify));
+    Radio(Action::Edit)
+        ->setEnabled(editable && file.GetProjectData().HasPermission(UserGroup::GroupPermissions::Modify));
     Radio(Action::Breakdown)->setEnabled(file.AnnotateSupported());
     command_->setAccessibleName("Viewer command");
 

@@ -149,8 +149,8 @@ TEST_F(RevisionHistory, TheReportLinksToRevisionsChangesAndLongDescriptions) {
     RCSFile& file = ann.Open("plan.txt");
     file.SetDescription("R&D <plan>");
 
-    ASSERT_TRUE(file.ReportHistory({.output = "C:\\plain.txt", .format = ReportFormat::Text, .columns = "03",
-                                    .ascending = false, .quiet = true}));
+    ASSERT_TRUE(file.ReportHistory(
+        {.output = "C:\\plain.txt", .format = ReportFormat::Text, .columns = "03", .ascending = false, .quiet = true}));
     EXPECT_THAT(Content("C:\\plain.txt"), testing::ContainsRegex("1\\.1\\s+ann.*1\\.0\\s+ann"));
 
     ProductKey(Hive::User).SetBool("HlReportHistory", true);
