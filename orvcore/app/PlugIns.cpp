@@ -12,6 +12,9 @@
 #include "orvcore/remote/ftp/FtpShadowFolder.h"
 #include "orvcore/remote/ftp/MyFtpClient.h"
 #include "orvcore/remote/ftp/OrvaneFileActions.h"
+#include "orvcore/remote/internet/IisFileActions.h"
+#include "orvcore/remote/internet/IisLsFileCache.h"
+#include "orvcore/remote/internet/IisStore.h"
 #include "orvcore/remote/sourcesafe/FolderDatabase.h"
 #include "orvcore/remote/sourcesafe/SsProjects.h"
 #include "platform/Seam.h"
@@ -32,6 +35,9 @@ public:
     std::unique_ptr<GnuRcsFileActions> MakeFtpActions(RCSFile& owner) override {
         return std::make_unique<OrvaneFileActions>(owner);
     }
+    std::unique_ptr<GnuRcsFileActions> MakeInternetActions(RCSFile& owner) override {
+        return std::make_unique<IisFileActions>(owner);
+    }
     std::string FtpNameToArchiveName(std::string_view name) override {
         return OrvaneFileActions::ArchiveNameToRcsName(name);
     }
@@ -41,6 +47,9 @@ class RemoteRepositories : public RepositoryFactory {
 public:
     std::unique_ptr<LsFileCache> MakeCvsCache(ProjectPrm& prm) override {
         return std::make_unique<CvsLsFileCache>(prm);
+    }
+    std::unique_ptr<LsFileCache> MakeInternetCache(ProjectPrm& prm) override {
+        return std::make_unique<IisLsFileCache>(prm);
     }
     FtpAccess MakeFtpAccess(ProjectPrm& prm) override {
         auto client = std::make_unique<MyFTPClient>(prm.remote);
@@ -54,6 +63,7 @@ struct AllPlugIns {
     Supplied<BackEndFactory, RemoteBackEnds> backEnds;
     Supplied<RepositoryFactory, RemoteRepositories> repositories;
     Supplied<CvsStore, CvsDataFiles> cvsDataFiles;
+    Supplied<InternetStore, IisStore> internetProjects;
     Supplied<SourceSafeStore, SSProjects> sourceSafeProjects;
     AutomationServer sourceSafe{SourceSafeProgramId, [] { return std::make_shared<FolderDatabase>(); }};
     Supplied<FtpReference, FtpShadowFolder> ftpShadowFolder;

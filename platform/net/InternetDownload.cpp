@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/File.h"
-#include "platform/net/Curl.h"
+#include "platform/net/WebSession.h"
 
 namespace orvane::net {
 namespace {
@@ -21,15 +21,12 @@ bool InternetDownload::GetFile(const std::string& address, std::string_view path
         error_ = files::LastErrorText();
         return false;
     }
-    CurlHandle curl;
-    curl.Reset(patience_);
-    curl.Set(CURLOPT_URL, address);
-    curl.Set(CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.Set(CURLOPT_FOLLOWLOCATION, 1L);
-    curl.Set(CURLOPT_FAILONERROR, 1L);
-    curl.Set(CURLOPT_WRITEFUNCTION, &WriteToFile);
-    curl.Set(CURLOPT_WRITEDATA, static_cast<void*>(&file->Content()));
-    const CURLcode result = curl.Perform();
+    const WebSession curl(address, patience_);
+    curl->Set(CURLOPT_FOLLOWLOCATION, 1L);
+    curl->Set(CURLOPT_FAILONERROR, 1L);
+    curl->Set(CURLOPT_WRITEFUNCTION, &WriteToFile);
+    curl->Set(CURLOPT_WRITEDATA, static_cast<void*>(&file->Content()));
+    const CURLcode result = curl->Perform();
     const bool arrived = result == CURLE_OK && file->Commit();
     error_ = arrived ? "" : result == CURLE_OK ? files::LastErrorText() : CurlHandle::Describe(result);
     return arrived;
