@@ -5,6 +5,7 @@
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/MailTexts.h"
 #include "platform/Dates.h"
+#include "platform/HostPath.h"
 #include "platform/Messages.h"
 #include "platform/Strings.h"
 #include "platform/Trace.h"
@@ -53,6 +54,8 @@ int EmailBase::PostToRelay(const EmailMsg& message, const std::vector<net::Mailb
                            const std::vector<std::string>& uploads) const {
     std::vector<std::string> addresses;
     for (const net::Mailbox& mailbox : to) addresses.push_back(mailbox.address);
+    std::vector<std::string> items;
+    for (const std::string& item : message.fileNames) items.push_back(DisplayPath(item));
     const net::Mailbox sender = GetSenderData();
     const net::FormField fields[] = {
         {"rcsTo", Join(addresses, ", ")},
@@ -61,7 +64,7 @@ int EmailBase::PostToRelay(const EmailMsg& message, const std::vector<net::Mailb
         {"rcsAction", message.action},
         {"rcsDesc", message.isTest ? Format(Text::PleaseReplyToTestMail) : message.description},
         {"rcsTime", Concat(DisplayDate(message.time), " ", FormatTimeZone())},
-        {"rcsFiles", Join(message.fileNames, ", ")},
+        {"rcsFiles", Join(items, ", ")},
         {"rcsUsrName", sender.name},
         {"rcsAttName", Join(uploads, ",")},
     };

@@ -3,19 +3,23 @@
 #include <string>
 
 #include "orvcore/util/PathUtils.h"
+#include "platform/Access.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Trace.h"
 
 namespace orvane {
 namespace {
 
-/// A file of its own, because saving the messages renames theirs. One that another account made can still be read,
-/// and that is enough to lock it.
+/// A file of its own, because saving the messages renames theirs. It is open to everybody who works in the folder,
+/// whatever the umask of the one who made it; failing that, reading is enough to lock a local file.
 std::optional<File> OpenLockFile(std::string_view file) {
     const std::string path = ReplaceExtension(file, "lock");
+    const bool isNew = !files::Exists(path);
     std::optional<File> opened = File::Open(path, File::Mode::Append);
-    if (opened) return opened;
-    return File::Open(path, File::Mode::Read);
+    if (!opened) return File::Open(path, File::Mode::Read);
+    if (isNew) ShareLike(*opened, GetFolderOfPath(path));
+    return opened;
 }
 
 }  // namespace

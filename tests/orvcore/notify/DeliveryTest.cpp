@@ -176,7 +176,7 @@ TEST_F(Relay, TheReportIsUploadedAndItsFormGoesFirst) {
                                        "\napplication/x-www-form-urlencoded\nrcsTo=", to,
                                        "%40a.test&rcsFrom=ann%40a.test&rcsProject=Docs&rcsAction=CheckIn"
                                        "&rcsDesc=a%2bb+c%26d%3d%7e&rcsTime=")),
-                     ContainsRegex("\\+%28(-|%2b)[0-9]{2}00%29&rcsFiles="),
+                     ContainsRegex("\\+%28(-|%2b)[0-9]{2}00%29&rcsFiles=%2f"),
                      EndsWith("my+plan.txt+%281.1%29&rcsUsrName=ann&rcsAttName=" + attached));
     };
     EXPECT_THAT(site.Take(), ElementsAre(form("joe", "my+plan_Diff.htm"), form("sue", "")));

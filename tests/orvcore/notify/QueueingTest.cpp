@@ -89,7 +89,9 @@ TEST_F(Queueing, ANewLogIsOpenToAllWhoShareItsFolder) {
     ann.Add("plan.txt", "first\r\n");
     std::filesystem::permissions(OnHost(repository.Archive()), perms{0770});
     CheckIn({"plan.txt"});
-    EXPECT_EQ(std::filesystem::status(OnHost(repository.Archive("eventLog.xml"))).permissions(), perms{0660});
+    for (const char* name : {"eventLog.xml", "eventLog.lock"}) {
+        EXPECT_EQ(std::filesystem::status(OnHost(repository.Archive(name))).permissions(), perms{0660}) << name;
+    }
 }
 
 TEST_F(Queueing, ADamagedQueueIsSetAside) {
