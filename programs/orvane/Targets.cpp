@@ -15,6 +15,7 @@
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
 #include "programs/orvane/Ftp.h"
+#include "programs/orvane/SourceSafe.h"
 #include "programs/orvane/Terminal.h"
 
 namespace orvane::cli {
@@ -104,8 +105,8 @@ void AddCvsEntries(const std::string& folder, Listing& listing) {
     AddServerEntries(paths, listing);
 }
 
-void AddFtpEntries(const Target& folder, Listing& listing) {
-    if (const auto paths = ListFtpFolder(folder.work)) {
+void AddListedEntries(const Target& folder, const std::optional<std::vector<std::string>>& paths, Listing& listing) {
+    if (paths) {
         AddServerEntries(*paths, listing);
     } else {
         listing.complete = Fail(folder.shown + ": cannot be listed on the server");
@@ -130,7 +131,7 @@ std::string Resolve(std::string_view typed) {
 
 bool IsWorkFolder(const std::string& path) {
     if (const std::optional<files::Info> info = files::Examine(path)) return info->isFolder;
-    if (IsInCvsProject(path) || IsInFtpProject(path))
+    if (IsInCvsProject(path) || IsInFtpProject(path) || IsInSourceSafeProject(path))
         return IsSamePath(path, ProjectData::LookupByWorkRoot(path).project.WorkstationWorkRoot());
     return HasLocalArchives(path) && files::IsFolder(ArchiveFolderOf(path));
 }
@@ -138,10 +139,15 @@ bool IsWorkFolder(const std::string& path) {
 bool ListFolder(const Target& folder, std::vector<Target>& targets) {
     const std::string archiveFolder = ArchiveFolderOf(folder.work);
     Listing listing;
-    AddWorkEntries(folder, archiveFolder, listing);
+    if (IsInSourceSafeProject(folder.work)) {
+        // Nothing can be added to the database, so the user's other files are no documents.
+        AddListedEntries(folder, ListSourceSafeFolder(folder.work), listing);
+    } else {
+        AddWorkEntries(folder, archiveFolder, listing);
+    }
     if (HasLocalArchives(folder.work)) AddArchiveEntries(archiveFolder, listing);
     if (IsInCvsProject(folder.work)) AddCvsEntries(folder.work, listing);
-    if (IsInFtpProject(folder.work)) AddFtpEntries(folder, listing);
+    if (IsInFtpProject(folder.work)) AddListedEntries(folder, ListFtpFolder(folder.work), listing);
 
     const auto below = [&folder](const std::string& name) {
         return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};

@@ -4,6 +4,7 @@
 #include "orvcore/remote/sourcesafe/SsFileActions.h"
 #include "platform/Dates.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "platform/TempFiles.h"
 #include "platform/Zip.h"
 #include "tests/support/SourceSafeFolder.h"
@@ -138,6 +139,36 @@ TEST_F(SourceSafe, OnlyDirectSubProjectsAreExcludedFromAListing) {
                     .SSListFiles([&](std::string_view spec) { listed.emplace_back(spec); }, &exclusions));
     EXPECT_THAT(listed, ElementsAre("$/a/c/d/kept", "$/a/top"));
     EXPECT_THROW(AsJoe("$/a/../.."), AutomationError);
+}
+
+TEST_F(SourceSafe, TheHostFindsFilesThatAreOnlyInTheDatabase) {
+    safe.Add("a/plan.txt", Eventful);
+    safe.Add("a/b/deep.txt");
+    AddSafeProject("Safe", "C:\\Safe", "$/a");
+    Put("C:\\Safe\\own\\notes.txt", "mine");
+
+    Command command;
+    command.program = ORVANE_BIN_DIR "/orvane";
+    command.arguments = {"checkout", "."};
+    command.folder = "C:\\Safe";
+    const ProcessResult result = RunProgram(command);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(Content("C:\\Safe\\plan.txt"), "v5\r\n");
+    EXPECT_EQ(Content("C:\\Safe\\b\\deep.txt"), "v1\r\n");
+}
+
+TEST_F(SourceSafe, EveryVersionArrivesEvenWhenItRepeatsTheLastOrIsEmpty) {
+    for (const char* name : {"plan.txt", "scan.pdf"}) {
+        safe.Add(name, Eventful);
+        for (const char* version : {"/1", "/2"}) Put(safe.Item(Concat(name, version)), "same\r\n");
+        Put(safe.Item(Concat(name, "/5")), "");
+    }
+    ASSERT_TRUE(Import("$/"));
+    EXPECT_EQ(user.Transcript(), "");
+    for (const char* name : {"plan.txt", "scan.pdf"}) {
+        EXPECT_EQ(joe.Revision(name, "1.2"), "same\r\n");
+        EXPECT_EQ(joe.Revision(name, "1.5"), "");
+    }
 }
 
 TEST_F(SourceSafe, AnImportKeepsAuthorsTimesCommentsLabelsAndGaps) {
