@@ -78,10 +78,6 @@ std::string Environment(std::string_view name) {
     return value ? value : "";
 }
 
-int ProcessId() {
-    return ::getpid();
-}
-
 void SetIdentity(Identity newIdentity) {
     const std::lock_guard lock(identityMutex);
     identity = std::move(newIdentity);

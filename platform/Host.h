@@ -22,8 +22,6 @@ std::string ComputerName();
 /// The value of an environment variable; empty when it is not set.
 std::string Environment(std::string_view name);
 
-int ProcessId();
-
 /// How the program that loads the library presents itself.
 struct Identity {
     std::string commandLine;  ///< Begins with the program's Windows name, as in `folioman.exe /p`.

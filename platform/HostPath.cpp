@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include <linux/magic.h>
 #include <sys/vfs.h>
@@ -185,17 +186,6 @@ std::string GetDriveConnection(std::string_view drive) {
     const MountTable table = ReadMountTable();
     const auto mount = table.find(drive);
     return mount != table.end() && mount->second.starts_with("\\\\") ? mount->second : "";
-}
-
-std::vector<std::string> Drives() {
-    MountTable table = ReadMountTable();
-    table.emplace(HomeDrive, "");
-    table.emplace(HostDrive, "");
-    std::vector<std::string> drives;
-    for (const auto& [volume, target] : table) {
-        if (BeginsWithDrive(volume)) drives.push_back(ToUpper(volume));
-    }
-    return drives;
 }
 
 bool IsOnFatVolume(std::string_view path) {

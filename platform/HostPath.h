@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Windows paths onto the host's file system.
 //
@@ -36,9 +35,6 @@ bool Mount(std::string_view volume, std::string_view target);
 
 /// The `\\server\share` behind a drive such as `N:`; empty for a local or unknown drive.
 std::string GetDriveConnection(std::string_view drive);
-
-/// The drives that exist, such as `C:`, in order.
-std::vector<std::string> Drives();
 
 /// Whether the path lies on a FAT file system, which keeps local times.
 bool IsOnFatVolume(std::string_view path);

@@ -78,9 +78,6 @@ bool ProgramExists(std::string_view program);
 /// The host path of a program that is not built in; empty when it cannot be found.
 std::optional<std::string> FindHostProgram(std::string_view program);
 
-/// The id of a running process of the program with this name ("orvanesrv.exe"), if there is one.
-std::optional<int> FindRunningProgram(std::string_view name);
-
 /// The host path for an argument that is a full Windows path on a known volume; any other argument as it is.
 std::string HostArgument(std::string_view argument);
 

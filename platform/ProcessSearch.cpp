@@ -1,8 +1,5 @@
 // How a Windows name for a program leads to a host program.
 
-#include <filesystem>
-#include <system_error>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,18 +55,6 @@ std::optional<std::string> FindHostProgram(std::string_view program) {
 
 bool ProgramExists(std::string_view program) {
     return BuiltInProgram::Find(program) || FindHostProgram(program);
-}
-
-std::optional<int> FindRunningProgram(std::string_view name) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    for (fs::directory_iterator entry("/proc", error); !error && entry != fs::directory_iterator();
-         entry.increment(error)) {
-        const std::optional<int> id = ParseNumber(entry->path().filename().native());
-        std::error_code unreadable;
-        if (id && fs::read_symlink(entry->path() / "exe", unreadable).filename() == WithoutExtension(name)) return id;
-    }
-    return std::nullopt;
 }
 
 std::string HostArgument(std::string_view argument) {

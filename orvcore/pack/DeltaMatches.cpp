@@ -121,7 +121,7 @@ private:
     std::unordered_map<Fork, Item, ForkHash> forks_;
 };
 
-/// Works on both files as one text, the original first; positions are positions in that text.
+/// Works on both files as one text, the old one first; positions are positions in that text.
 class MatchFinder {
 public:
     MatchFinder(std::string_view text, std::size_t originalSize)

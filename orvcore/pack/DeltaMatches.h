@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-/// A stretch of the new file that the original holds too.
+/// A stretch of the new file that the old file holds too.
 struct DeltaMatch {
     std::size_t originalStart = 0;
     std::size_t newStart = 0;

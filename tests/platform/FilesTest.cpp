@@ -51,7 +51,6 @@ TEST_F(Files, MountsMapBothWays) {
     EXPECT_EQ(Content(R"(\\SRV\Docs\plan.txt)"), "plan");
     EXPECT_EQ(Content(R"(n:\plan.txt)"), "plan");
     EXPECT_EQ(GetDriveConnection("N:"), R"(\\srv\docs)");
-    EXPECT_THAT(Drives(), ElementsAre("C:", "N:", "Z:"));
     EXPECT_EQ(FromHostPath(home.HostPath("share/Plan.txt")), R"(\\srv\docs\Plan.txt)");
     EXPECT_EQ(FromHostPath(home.HostPath("shared/x")), home.Path("shared/x"));
     EXPECT_EQ(FromHostPath(home.HostPath("home/drive_c")), R"(C:\)");

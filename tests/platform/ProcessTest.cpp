@@ -110,11 +110,6 @@ TEST_F(Processes, ABuiltInProgramAnswersInAnyFolderWhileItLives) {
     EXPECT_FALSE(ProgramExists("tool.exe"));
 }
 
-TEST_F(Processes, ARunningProgramIsFoundByItsWindowsName) {
-    EXPECT_TRUE(FindRunningProgram("platform_tests.exe"));
-    EXPECT_FALSE(FindRunningProgram("no-such-program.exe"));
-}
-
 TEST_F(Processes, AFileGoesToTheUsersViewerOrElseToTheDesktop) {
     const std::string document = home.Path("-plan.txt");
     Put(document, "text");
