@@ -175,6 +175,7 @@ def delta(stage):
         "text": "".join(line() for _ in range(16_000)).encode()[:MB],
     }
     seconds = {name: engine(stage, "delta", data, scattered(data)) for name, data in awkward.items()}
+    seconds["one pair repeated"] = engine(stage, "delta", scattered(b"a\0" * (MB // 2)), b"a\0" * (MB // 2))
     seconds["unrelated"] = engine(stage, "delta", noise, dice.randbytes(MB))
     worst = max(seconds, key=seconds.get)
     report(f"the slowest of {len(seconds)} awkward deltas ({worst})", seconds[worst], "the row above:", times[0], 20)

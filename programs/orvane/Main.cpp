@@ -48,7 +48,7 @@ constexpr VerbEntry Verbs[] = {
 };
 
 /// The parser would read a file named "[a,b]" as a list of two. A final NUL, which no argument can hold, prevents that.
-std::string Guarded(std::string argument) {
+std::string Guarded(const std::string& argument) {
     return argument.starts_with('[') && argument.ends_with(']') ? argument + '\0' : argument;
 }
 

@@ -40,7 +40,7 @@ void MPropertySheet::TurnTo(int tab) {
     if (!OnSave()) return;
     if (!active_->endsSheet_) return Enter(wanted);
     OnOK();
-    QDialog::accept();
+    done(Accepted);
 }
 
 void MPropertySheet::OnLoad() {
