@@ -15,6 +15,7 @@
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
 #include "programs/orvane/Ftp.h"
+#include "programs/orvane/Internet.h"
 #include "programs/orvane/SourceSafe.h"
 #include "programs/orvane/Terminal.h"
 
@@ -131,7 +132,7 @@ std::string Resolve(std::string_view typed) {
 
 bool IsWorkFolder(const std::string& path) {
     if (const std::optional<files::Info> info = files::Examine(path)) return info->isFolder;
-    if (IsInCvsProject(path) || IsInFtpProject(path) || IsInSourceSafeProject(path))
+    if (IsInCvsProject(path) || IsInFtpProject(path) || IsInInternetProject(path) || IsInSourceSafeProject(path))
         return IsSamePath(path, ProjectData::LookupByWorkRoot(path).project.WorkstationWorkRoot());
     return HasLocalArchives(path) && files::IsFolder(ArchiveFolderOf(path));
 }
@@ -148,6 +149,7 @@ bool ListFolder(const Target& folder, std::vector<Target>& targets) {
     if (HasLocalArchives(folder.work)) AddArchiveEntries(archiveFolder, listing);
     if (IsInCvsProject(folder.work)) AddCvsEntries(folder.work, listing);
     if (IsInFtpProject(folder.work)) AddListedEntries(folder, ListFtpFolder(folder.work), listing);
+    if (IsInInternetProject(folder.work)) AddListedEntries(folder, ListInternetFolder(folder.work), listing);
 
     const auto below = [&folder](const std::string& name) {
         return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};

@@ -6,6 +6,7 @@
 #include "orvcore/projects/LsFileCache.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/internet/IisUtils.h"
+#include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/InternetTexts.h"
 #include "platform/Files.h"
@@ -31,7 +32,10 @@ IisUtils IisFileActions::Server() const {
 }
 
 std::string IisFileActions::FileName() const {
-    return std::string(IisUtils::RelativeName(GetProjectData().WorkstationWorkRoot(), GetWorkName()));
+    const ProjectData& project = GetProjectData();
+    if (!Owner().HasStandIn()) return std::string(IisUtils::RelativeName(project.WorkstationWorkRoot(), GetWorkName()));
+    const std::string_view archive = IisUtils::RelativeName(project.RepositoryRoot(), GetArchiveName());
+    return std::string(archive.substr(0, archive.size() - RCSSetup::SuffixLength()));
 }
 
 std::optional<std::string> IisFileActions::ReadFileDataLine() const {

@@ -59,7 +59,7 @@ void ImportDlg::OnLoad() {
 bool ImportDlg::OnSave() {
     if (databasePath.empty()) return Refuse(path_, Text::EnterDatabasePath);
     if (user.empty()) return Refuse(user_, Text::EnterUserName);
-    if (projectMode && project.empty()) return Refuse(project_, Text::EnterSourceSafeProject);
+    if (projectMode && project.empty()) return Refuse(project_, Text::EnterRemoteProject);
 
     const std::string ini = SSIniFile(databasePath);
     if (!files::Exists(ini)) return Refuse(path_, Text::NoSourceSafeIni, ini);

@@ -9,6 +9,7 @@ class QtConnectionDialogs : public ConnectionDialogs {
 public:
     bool EditCvs(CvsUtils& connection, CvsOptionFields& fields) override;
     bool EditFtp(FtpOptionFields& fields) override;
+    bool EditInternet(InternetOptionFields& fields) override;
     bool EditSourceSafe(SourceSafeOptionFields& fields) override;
 };
 

@@ -6,7 +6,7 @@ namespace orvane::Text {
 
 inline constexpr TextEntry ImportingFiles{43, "Importing %1!d! file(s)..."};
 inline constexpr TextEntry EnterDatabasePath{221, "Please enter the database path!"};
-inline constexpr TextEntry EnterSourceSafeProject{222, "Please enter the project name!"};
+inline constexpr TextEntry EnterRemoteProject{222, "Please enter the project name!"};
 inline constexpr TextEntry NoSourceSafeIni{
     223, "Unable to find the file SRCSAFE.INI on the specified database path\nPath: %1"};
 inline constexpr TextEntry SelectSourceSafeDatabase{

@@ -1,6 +1,7 @@
 #include "orvcore/projects/ProjectData.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Branches.h"
+#include "programs/orvane/Internet.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -22,7 +23,7 @@ public:
 
         // A work file follows the project when its record is restored, so each needs one from before the change.
         if (!workspace.ForEachBelow(WorkFoldersOfFamily(*project), [](const Document&) { return true; }) ||
-            !workspace.SaveRecords() || !ProjectData::SetBranch(project->ProjectName(), toTrunk ? "" : name_)) {
+            !workspace.SaveRecords() || !SetBranchEverywhere(*project, toTrunk ? "" : name_)) {
             return Fail(Concat("cannot switch to '", name_, "'"));
         }
         const bool allFollowed = workspace.ForEachBelow(WorkFoldersOfFamily(*project), Follow);

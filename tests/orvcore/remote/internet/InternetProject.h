@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "orvcore/util/PathUtils.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/Strings.h"
+#include "tests/support/TwoWorkstations.h"
+#include "tests/support/WebServer.h"
+
+namespace orvane::test {
+
+/// Every user has the server's project as the Internet project "Docs", and a remembered login. The first is at work.
+class InternetProject : public testing::Test {
+protected:
+    using enum OperationReturnState;
+
+    explicit InternetProject(const std::vector<std::string>& users = {"ann", "joe"})
+        : repository({.users = users, .withProject = false}) {
+        for (auto name = users.rbegin(); name != users.rend(); ++name) {
+            repository.ActAs(*name);
+            IisUtils::SetDefaultUser(server.Url(), {*name, WebServer::Password}, true);
+        }
+        TestRepository::AddAltProject("Docs", Concat(server.Url(), "/", WebServer::Project), TestRepository::WorkRoot,
+                                      [&](ProjectPrm& prm) {
+                                          prm.remote = {server.Url(), users.front(), {}, WebServer::Project};
+                                          prm.SetRepositoryImplementation(RepositoryImplementation::Internet);
+                                      });
+    }
+
+    std::string StockRlog(std::string_view name) const {
+        return RunProgram({"rlog", {OnHost(server.Archive(name))}}).output;
+    }
+
+    /// Runs `orvane` in a user's work folder. What it printed ends in "FAILED" if it did.
+    std::string Orvane(const std::string& name, std::vector<std::string> arguments) const {
+        files::CreateDirectory(At(name));
+        const ProcessResult result =
+            RunProgram({.program = ORVANE_BIN_DIR "/orvane",
+                        .arguments = std::move(arguments),
+                        .folder = At(name),
+                        .environment = {{"ORVANE_HOME", repository.Home(name)}, {"LOGNAME", name}},
+                        .errorsToOutput = true});
+        return result.output + (result.Succeeded() ? "" : "FAILED");
+    }
+    std::string At(const std::string& name, std::string_view relative = {}) const {
+        return JoinPath(repository.Path(Concat("homes/", name, "/drive_c/Work/Docs")), relative);
+    }
+
+    ScriptedUser user;
+    TestRepository repository;
+    WebServer server{repository};
+    Workstation ann{repository, "ann"};
+    Workstation joe{repository, "joe"};
+};
+
+}  // namespace orvane::test
