@@ -186,6 +186,13 @@ TEST_F(InternetProject, AProjectIsCreatedOnTheServerOnce) {
     EXPECT_TRUE(client.CreateProject({}));
 }
 
+TEST_F(InternetProject, ASubProjectOfTheServersComesAlong) {
+    TestRepository::AddProject("Inner", "C:\\Served\\inner");
+    ann.Add("inner\\plan.txt", "one\r\n");
+    EXPECT_EQ(ann.Open("inner\\plan.txt").GetProjectName(), "Inner (*)");
+    EXPECT_THAT(StockRlog("inner\\plan.txt"), HasSubstr("head: 1.0"));
+}
+
 TEST_F(InternetProject, AWrongAddressIsPointedOut) {
     IisUtils client({server.Url() + "x", {}, {}, {}});
     EXPECT_FALSE(client.DoLogin({"ann", WebServer::Password}));
