@@ -59,7 +59,11 @@ void RemoteArchive::Unlock() {
     const std::optional<Listed> listed = locked_ ? Look() : std::nullopt;
     if (!listed) return;
 
-    if (listed->lock == 0) {
+    if (listed->IsFree()) {
+        // The writer before us, just finishing, took our lock for its own and moved it aside.
+        locked_ = false;
+        Verify(client_.RenameFile(PreviousName(), name_));
+    } else if (listed->lock == 0) {
         locked_ = false;
     } else if (listed->archive == 0) {
         locked_ = !Verify(client_.RenameFile(LockName(), name_));
@@ -70,7 +74,7 @@ void RemoteArchive::Unlock() {
 }
 
 void RemoteArchive::MoveLockAside() {
-    const std::string previous = LockName() + "1";
+    const std::string previous = PreviousName();
     // Where a rename replaces, one command does it, and leaves the next writer the least time to be mistaken for us.
     Verify(client_.RenameFile(LockName(), previous) ||
            (client_.GetFileTime(LockName(), true) > 0 && client_.DeleteFileA(previous) &&

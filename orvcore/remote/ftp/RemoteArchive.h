@@ -46,6 +46,7 @@ public:
     bool Upload(std::string_view local);
 
 private:
+    std::string PreviousName() const { return LockName() + "1"; }
     bool AskToRetry();
     void MoveLockAside();
 

@@ -130,6 +130,17 @@ TEST_F(FtpProject, AnotherClientsLockIsNeitherUndoneNorOverwritten) {
     EXPECT_THAT(OnServer("plan.txt.ORV*"), ElementsAre("plan.txt.ORV.lk", "plan.txt.ORV.lk1"));
 }
 
+TEST_F(FtpProject, ALockThatThePreviousWriterMovedAsideDoesNotLoseTheArchive) {
+    ann.Add("plan.txt", "one\r\n");
+    RCSFile& file = ann.Open("plan.txt");
+    ASSERT_TRUE(file.GetActions()->CreateLockFile());
+    ASSERT_TRUE(ForceDeleteFile(server.Path("mod/plan.txt.ORV.lk1")));
+    ASSERT_TRUE(files::Move(server.Path("mod/plan.txt.ORV.lk"), server.Path("mod/plan.txt.ORV.lk1")));
+
+    EXPECT_EQ(file.SetLock(true, false), Failure);
+    EXPECT_EQ(StockCo("plan.txt.ORV", "1.0"), "one\n");
+}
+
 TEST_F(FtpProject, AnAbandonedLockIsUndoneAndARestartedServerIsFoundAgain) {
     ann.Add("plan.txt", "one\r\n");
     RCSFile& file = ann.Open("plan.txt");
@@ -194,6 +205,46 @@ TEST_F(FtpProject, TheVerbsWorkAsOnALocalProject) {
     EXPECT_EQ(Orvane("ann", {"checkin", "sub/plan.txt"}), "sub/plan.txt: checked in as 1.1\n");
     EXPECT_EQ(Orvane("joe", {"lock", "sub/plan.txt"}), "sub/plan.txt: locked 1.1\n");
     EXPECT_EQ(Content(At("joe", "sub\\plan.txt")), "two\r\n");
+}
+
+TEST_F(FtpProject, ChangesAreMergedFromTheHeadAndFromABranch) {
+    TestRepository::Configure([](ProjectPrm& prm) { prm.workingMode = WorkingMode::ConcurrentChanges; });
+    joe.Sit();
+    Put(At("ann", "plan.txt"), "a\r\n-\r\nb\r\n-\r\nc\r\n");
+    Orvane("ann", {"add", "."});
+    Orvane("joe", {"checkout", "."});
+    EXPECT_EQ(Orvane("ann", {"branch", "Draft"}), "created branch Draft\n");
+    EXPECT_THAT(Orvane("ann", {"switch", "Draft"}), testing::EndsWith("on branch Draft\n"));
+    Put(At("ann", "plan.txt"), "A\r\n-\r\nb\r\n-\r\nc\r\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.0.1.1\n");
+    EXPECT_THAT(Orvane("ann", {"switch", "trunk"}), testing::EndsWith("on the trunk\n"));
+
+    Put(At("joe", "plan.txt"), "a\r\n-\r\nB\r\n-\r\nc\r\n");
+    EXPECT_EQ(Orvane("joe", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.1\n");
+    Put(At("joe", "plan.txt"), "a\r\n-\r\nB\r\n-\r\nC\r\n");
+    EXPECT_EQ(Orvane("ann", {"merge", "-b", "Draft", "plan.txt"}), "plan.txt: merged 1.0.1.1\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+    EXPECT_EQ(Orvane("joe", {"merge", "plan.txt"}), "plan.txt: merged 1.2\n");
+    EXPECT_EQ(Orvane("joe", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.3\n");
+    EXPECT_EQ(StockCo("plan.txt.ORV", "1.3"), "A\n-\nB\n-\nC\n");
+}
+
+TEST_F(FtpProject, TheHistoryIsShownAndFollowsANewName) {
+    joe.Sit();
+    Put(At("ann", "plan.txt"), "one\r\n");
+    Orvane("ann", {"add", "."});
+    Orvane("ann", {"lock", "plan.txt"});
+    Put(At("ann", "plan.txt"), "two\r\n");
+    EXPECT_EQ(Orvane("ann", {"diff", "plan.txt"}), "1c1\n< one\n---\n> two\n");
+    Orvane("ann", {"checkin", "-m", "Second", "plan.txt"});
+    EXPECT_EQ(Orvane("joe", {"diff", "-r", "1.1", "-r", "1.0", "plan.txt"}), "1c1\n< two\n---\n> one\n");
+
+    EXPECT_EQ(Orvane("ann", {"rename", "plan.txt", "new/final.txt"}), "plan.txt: renamed to new/final.txt\n");
+    EXPECT_THAT(Orvane("joe", {"log", "new/final.txt"}), testing::MatchesRegex(".*1\\.1\t.*\n    Second\n1\\.0\t.*"));
+    EXPECT_EQ(Orvane("joe", {"checkout", "."}), "new/final.txt: checked out 1.1\n");
+    EXPECT_EQ(Orvane("joe", {"remove", "new/final.txt"}), "new/final.txt: removed\n");
+    EXPECT_THAT(Orvane("joe", {"add", "plan.txt"}), testing::StartsWith("plan.txt: restored as"));
+    EXPECT_EQ(Content(At("joe", "plan.txt")), "two\r\n");
 }
 
 TEST_F(FtpProject, TheClientAsksOnceForThePasswordAndReusesItsConnection) {
