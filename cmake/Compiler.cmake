@@ -21,4 +21,7 @@ string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 if(ORVANE_SANITIZE)
     add_compile_options(-fsanitize=${ORVANE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${ORVANE_SANITIZE})
+else()
+    # Many members are declared in one layer and defined in another; only the linker can tell that one is missing.
+    add_link_options(LINKER:--no-undefined)
 endif()

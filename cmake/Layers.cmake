@@ -2,10 +2,6 @@
 function(orvane_sources variable)
     list(TRANSFORM ARGN APPEND /*.cpp OUTPUT_VARIABLE patterns)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${patterns})
-    if(NOT found)
-        set(found ${PROJECT_BINARY_DIR}/Empty.cpp)
-        file(CONFIGURE OUTPUT ${found} CONTENT "")
-    endif()
     set(${variable} ${found} PARENT_SCOPE)
 endfunction()
 
