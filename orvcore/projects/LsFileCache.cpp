@@ -90,10 +90,13 @@ void LsFileCache::InvalidateFile(std::string_view path, bool removed) {
 
 void LsFileCache::SetMayInvalidate(bool mayInvalidate) {
     const std::lock_guard lock(mutex_);
-    if (mayInvalidate && !mayInvalidate_) {
-        for (auto& [folder, dir] : folders_) dir.listTime = 0;
-    }
+    if (mayInvalidate && !mayInvalidate_) InvalidateAll();
     mayInvalidate_ = mayInvalidate;
+}
+
+void LsFileCache::InvalidateAll() {
+    const std::lock_guard lock(mutex_);
+    for (auto& [folder, dir] : folders_) dir.listTime = 0;
 }
 
 void LsFileCache::ValidateAll() {

@@ -53,6 +53,8 @@ public:
     void SetMayInvalidate(bool mayInvalidate);
     /// Every listing counts as made just now.
     void ValidateAll();
+    /// Every folder is listed again, whatever `SetMayInvalidate` says.
+    void InvalidateAll();
 
     /// Lists `folder` anew, through Init and Add. Only servers' caches heed the other arguments: `scan` asks an
     /// Internet repository to scan its sub-folders.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "orvcore/projects/ItemTree.h"
+#include "orvcore/projects/LsFileCache.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/projects/ProjectWindows.h"
 #include "orvcore/setup/RcsSetup.h"
@@ -52,6 +53,8 @@ bool ProjectData::SetCurrentBranch(std::string_view branch) {
 
     currentBranch_ = stored ? chosen : "";
     workstationWorkRoot_.clear();
+    // The server lists only the documents of the user's branch.
+    if (prm.IsIisRepository()) prm.GetFileCachePrm().InvalidateAll();
     return stored;
 }
 

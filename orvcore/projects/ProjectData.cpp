@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "orvcore/projects/LsFileCache.h"
 #include "orvcore/projects/ProjectFiles.h"
 #include "orvcore/projects/RemoteStores.h"
 #include "orvcore/setup/SetupContext.h"
@@ -164,7 +165,10 @@ LsFileCache& ProjectData::GetFileCache() {
         if (owner->prm.IsIisRepository()) break;
         owner = master;
     }
-    return owner->prm.GetFileCachePrm();
+    LsFileCache& cache = owner->prm.GetFileCachePrm();
+    // The work root changes with the branch.
+    if (owner->prm.IsIisRepository()) cache.SetWorkRoot(owner->WorkstationWorkRoot());
+    return cache;
 }
 
 bool ProjectData::SSListFiles(const std::function<void(std::string_view)>& report, const CStrMap<int>* exclusions) {

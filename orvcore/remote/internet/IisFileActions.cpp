@@ -100,14 +100,16 @@ std::optional<BranchHeads> IisFileActions::GetMergeInfo(std::string_view branch,
     return reply ? BranchMergeInfo::UnPackMergeInfoFromFile(reply.Path()) : std::nullopt;
 }
 
-OperationReturnState IisFileActions::Rename(std::string_view newWork, bool) {
+OperationReturnState IisFileActions::Rename(std::string_view newWork, bool move) {
     const std::string root = GetProjectData().WorkstationWorkRoot();
     const std::string path = ToBackslashes(newWork);
     if (root.empty() || !PathStartsWith(path, ToBackslashes(TrimRight(root, "\\/"))) || HasParentComponent(path)) {
         ShowError(Text::RenameLeavesProject, newWork, root);
         return OperationReturnState::Failure;
     }
-    return SuccessIf(Server().Rename(FileName(), IisUtils::RelativeName(root, path), true));
+    if (!Server().Rename(FileName(), IisUtils::RelativeName(root, path), true)) return OperationReturnState::Failure;
+    if (move) Verify(files::Move(GetWorkName(), path));
+    return OperationReturnState::Success;
 }
 
 OperationReturnState IisFileActions::SoftDelete(bool deleted, std::string_view message) {

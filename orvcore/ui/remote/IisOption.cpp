@@ -48,6 +48,9 @@ IisOption::IisOption(const InternetOptionFields& fields)
     Bind(project_, project);
     Bind(ssl_, ssl);
     choice_->button(UserDefined)->setChecked(true);
+    connect(url_, &QComboBox::textActivated, this, [this](const QString& url) {
+        if (IsSecure(url.toStdString())) ssl_->setChecked(true);
+    });
     QPushButton* const createDemo = Button("Create demo project on Varnholt repository", OpenDemoProjectPage);
     SetBody(Column({Group("Options", Column({Row({choice_->button(Demo), Stretch, createDemo}),
                                              choice_->button(UserDefined), choice_->button(Predefined)})),

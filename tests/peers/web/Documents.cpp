@@ -17,6 +17,11 @@ void RequireRight(const RCSFile& file, Right right) {
     Require(file.GetProjectData().HasPermission(right), "You lack the right to do that.");
 }
 
+/// A listing could not carry such a name, and one bad line spoils it for every user.
+void RequireListableName(const RCSFile& file) {
+    Require(file.WorkFileName().find_first_of("|\r\n") == std::string::npos, "That name cannot be used.");
+}
+
 /// Offers what `write` puts into a file.
 template <class Write>
 std::string Report(const Request& request, Write write) {
@@ -86,6 +91,7 @@ std::string Rename(const Request& request) {
     RCSFile file = request.Document(Right::Rename);
     const RCSFile target = request.Open(request["newWorkFileName"]);
     RequireRight(target, Right::Rename);
+    RequireListableName(target);
     Require(file.Rename(target.WorkFileName(), request.Flag("renameWorkFile")), "The document cannot be renamed.");
     return Ok();
 }
@@ -154,6 +160,7 @@ void TakeAsWorkFile(const RCSFile& file, std::string_view content) {
 
 void Add(RCSFile& file, const CreateRequest& request) {
     RequireRight(file, Right::Create);
+    RequireListableName(file);
     Require(file.Create(request), file.TitleName() + " cannot be added.");
 }
 

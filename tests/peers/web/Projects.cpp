@@ -21,6 +21,11 @@ namespace {
 
 constexpr std::string_view DataFiles[] = {"prjprm.stp", "UsgData.stp", "MstData.stp", "StateLst.stp"};
 
+/// A sub-project may grant less than the project that was named.
+bool MayRead(const RCSFile& file) {
+    return file.GetProjectData().HasPermission(Right::Read);
+}
+
 std::string TestExistence(const Request& request) {
     return Say(!request["project"].empty() && ProjectData::ProjectExists(request["project"]) ? "1" : "0");
 }
@@ -52,7 +57,8 @@ std::string MilestoneLines(const Request& request, std::string_view root) {
     const std::time_t time = request.Project().GetMilestoneTime(milestone->name);
     std::string lines;
     for (const std::string& name : request.Archived({}, true)) {
-        const auto revision = request.Open(name).GetRevisionByDate({}, time);
+        RCSFile file = request.Open(name);
+        const auto revision = MayRead(file) ? file.GetRevisionByDate({}, time) : std::nullopt;
         if (revision) lines += Concat(JoinPath(root, name), "|", revision->revision, "\n");
     }
     return lines;
@@ -103,7 +109,7 @@ std::string GetPrjList(const Request& request) {
     std::string lines;
     for (const std::string& name : request.Archived(folder, folder.empty() || request.Flag("scan"))) {
         RCSFile file = request.Open(name);
-        if (!file.GetProjectData().HasPermission(Right::Read)) continue;
+        if (!MayRead(file)) continue;
         Require(file.Status() != RCSStatus::Unknown, name + " cannot be read.");
         lines += file.GetFileDataStr(rootLength) + '\n';
     }
@@ -128,7 +134,7 @@ std::string Search(const Request& request) {
     std::vector<std::string> names = request.Archived({}, true);
     std::erase_if(names, [&](const std::string& name) {
         RCSFile file = request.Open(name);
-        return file.Status() == RCSStatus::Unknown || !file.DoSearch(wanted);
+        return !MayRead(file) || file.Status() == RCSStatus::Unknown || !file.DoSearch(wanted);
     });
     CArchive found = CArchive::Storing();
     found.WriteDword(static_cast<std::uint32_t>(names.size()));

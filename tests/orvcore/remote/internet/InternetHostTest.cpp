@@ -49,6 +49,23 @@ TEST_F(InternetProject, EachUserHasTheirOwnBranchOnTheServer) {
     EXPECT_EQ(Content(At("ann", "plan.txt")), "one\r\ndraft\r\n");
 }
 
+TEST_F(InternetProject, ADocumentAddedOnABranchHasItsRevisionAtOnce) {
+    EXPECT_THAT(Orvane("ann", {"branch", "Draft"}), Succeeds());
+    EXPECT_THAT(Orvane("ann", {"switch", "Draft"}), Succeeds());
+    Put(At("ann", "plan.txt"), "one\r\n");
+    EXPECT_EQ(Orvane("ann", {"add", "plan.txt"}), "plan.txt: added as 1.0.1.0\n");
+    EXPECT_TRUE(files::IsReadOnly(At("ann", "plan.txt")));
+}
+
+TEST_F(InternetProject, ARenameMayChangeOnlyTheCaseButNeverSpoilTheListing) {
+    Put(At("ann", "plan.txt"), "one\r\n");
+    EXPECT_THAT(Orvane("ann", {"add", "plan.txt"}), Succeeds());
+    EXPECT_THAT(Orvane("ann", {"rename", "plan.txt", "a||b.txt"}), Not(Succeeds()));
+    EXPECT_THAT(Orvane("ann", {"rename", "plan.txt", "Plan.txt"}), Succeeds());
+    EXPECT_EQ(Orvane("ann", {"status"}), "Archived\t1.0\tPlan.txt\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "New\t1.0\tPlan.txt\n");
+}
+
 class EightWebUsers : public InternetProject {
 protected:
     static inline const std::vector<std::string> Users{"ann", "bob", "cy", "di", "ed", "flo", "gus", "joe"};

@@ -60,6 +60,45 @@ TEST_F(InternetProject, AFoldersArchiveTimesCostOneListing) {
     EXPECT_THAT(server.TakeOperations(), ElementsAre("GetPrjList"));
 }
 
+TEST_F(InternetProject, TheListingFollowsABranchIntoItsOwnFolder) {
+    ann.Add("sub\\plan.txt", "one\r\n");
+    ann.Branch("Draft", {"sub\\plan.txt"});
+    ASSERT_TRUE(TestRepository::Project().SetProjectLocalWorkDir("Draft", "C:\\Draft"));
+    ASSERT_TRUE(TestRepository::Project().ReInitProjectPrm());
+
+    ASSERT_TRUE(server.Client("ann").SetBranch("Draft") && ProjectData::SetBranch("Docs", "Draft"));
+    RCSFile file("C:\\Draft\\sub\\plan.txt");
+    ASSERT_EQ(file.GetProjectName(), "Docs");
+    EXPECT_GT(file.GetArchiveTime(), 0);
+}
+
+TEST_F(InternetProject, ABranchsListingDoesNotHideTheTrunksDocuments) {
+    ann.Branch("Draft", {});
+    ann.Add("late.txt", "one\r\n");
+    for (const char* branch : {"Draft", ""}) {
+        ASSERT_TRUE(server.Client("ann").SetBranch(branch) && ProjectData::SetBranch("Docs", branch));
+        EXPECT_EQ(RCSFile(TestRepository::Work("late.txt")).GetArchiveTime() > 0, *branch == 0) << branch;
+    }
+}
+
+TEST_F(InternetProject, ASubProjectKeepsItsSecretsFromASearch) {
+    TestRepository::AddProject("Inner", "C:\\Served\\inner");
+    ann.Add("inner\\pay.txt", "salary\r\n");
+    const auto finds = [&](const std::string& name) {
+        IisUtils client = server.Client(name);
+        EXPECT_TRUE(client.DoLogin({name, WebServer::Password}));
+        return Contains(Content(client.Search({.pattern = "salary", .content = true}, Root).Path()), "pay.txt");
+    };
+    TestRepository::Configure(
+        [](ProjectPrm& prm) {
+            prm.inheritPermissions = false;
+            prm.SetPermissions(UserGroup::All, {});
+        },
+        "Inner");
+    EXPECT_TRUE(finds("ann"));
+    EXPECT_FALSE(finds("joe"));
+}
+
 TEST_F(InternetProject, AnExpiredSessionIsExplainedAndHarmsNoWorkFile) {
     ann.Add("plan.txt", "one\r\n");
     ann.Write("plan.txt", "my only copy\r\n");
