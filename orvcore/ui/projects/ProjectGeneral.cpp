@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/ui/kit/Pickers.h"
 #include "orvcore/util/text/PageTexts.h"
@@ -25,7 +26,8 @@ ProjectGeneral::ProjectGeneral(const GeneralPageFields& fields, ProjectPrm& prm)
     : MPropertyPage("General", GeneralTopic),
       fields_(fields),
       prm_(prm),
-      isNew_(fields.name.empty()),
+      isNew_(fields.name.empty() || !ProjectData::ProjectExists(fields.name)),
+      initialName_(fields.name),
       wasNetworkProject_(prm.IsNetworkProject()),
       workMode_(static_cast<int>(prm.workingMode)),
       import_{.user = RCSSetup::TheSetup().currentUser, .project = "$/"} {

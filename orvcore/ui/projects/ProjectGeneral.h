@@ -60,7 +60,8 @@ private:
 
     GeneralPageFields fields_;
     ProjectPrm& prm_;
-    const bool isNew_;
+    const bool isNew_;  ///< Not stored yet, though the caller may have proposed a name.
+    const std::string initialName_;
     const bool wasNetworkProject_;
     std::optional<RepData> repository_;
     RepositoryKind kind_ = RepositoryKind::Central;

@@ -37,7 +37,8 @@ bool ProjectGeneral::CheckLengths() {
 }
 
 bool ProjectGeneral::CheckName() {
-    if (!isNew_) return true;
+    // Under the name of another project, the definition would replace that one.
+    if (!isNew_ && fields_.name == initialName_) return true;
     return (fields_.name != ImportStagingProject && ProjectData::ValidNewName(fields_.name)) || Refuse(name_);
 }
 

@@ -194,6 +194,9 @@ bool CProjectTree::DefineProject() {
     request.editFolders = request.chooseKind = !master.IsCentralRepProject();
     std::string name = GetNameOfPath(selectedPath_);
     std::string work = node.Folder(master.WorkRoot(false));
+    // A name that is taken would open the sheet of that project, as would a folder that has become one since.
+    if (ProjectData::ProjectExists(name)) name.clear();
+    if (ProjectData::GetProjectByWork(work)) return false;
     bool isNew = false;
     return RCSSetup::VerifyProject(name, work, isNew, request);
 }

@@ -6,6 +6,7 @@
 #include "orvcore/util/list/Report.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
+#include "platform/Strings.h"
 #include "tests/orvcore/ui/projects/SheetFixture.h"
 
 namespace orvane::test {
@@ -126,6 +127,27 @@ TEST_F(ProjectTree, AFolderBecomesAProjectAndOnlyAConfirmedSheetReachesTheList) 
     WithDialog([&] { Menu(" Project: Docs\\old", "Define project ..."); }, [](Window& sheet) { sheet.Click("OK"); });
     EXPECT_EQ(TestRepository::Project("old").WorkRoot(true), "C:\\Work\\Docs\\old");
     EXPECT_THAT(commands, ElementsAre(1001));
+}
+
+TEST_F(ProjectTree, DefiningAProjectLeavesItsNamesakeAlone) {
+    tree->SetProject("Docs", {"C:\\Work\\Docs\\old", "C:\\Work\\Docs\\Forms"});
+    for (const auto& [folder, proposed] : {std::pair("old", "old"), std::pair("Forms", "")}) {
+        const std::string work = Concat("C:\\Work\\Docs\\", folder);
+        const std::string node = Concat(" Project: Docs\\", folder);
+        const std::string name = Concat("Our ", folder);
+        const std::string_view offered = proposed;
+        ASSERT_TRUE(files::CreateDirectory(work));
+        WithDialog([&] { Menu(node, "Define project ..."); },
+                   [&](Window& sheet) {
+                       EXPECT_EQ(sheet.Text("Project name:"), offered);
+                       sheet.Type("Project name:", "Forms");
+                       sheet.Click("OK");
+                       sheet.Type("Project name:", name);
+                       sheet.Click("OK");
+                   });
+        EXPECT_EQ(TestRepository::Project(name).WorkRoot(true), work);
+        EXPECT_EQ(TestRepository::Project("Forms").WorkRoot(true), "C:\\Work\\Forms");
+    }
 }
 
 TEST_F(ProjectTree, ALocalWorkFolderShowsInTheListAndInTheProjectReport) {
