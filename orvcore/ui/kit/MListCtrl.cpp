@@ -233,9 +233,22 @@ void MListCtrl::FitColumns() {
     const int unit = fontMetrics().averageCharWidth();
     const int count = model_->columnCount();
     const int least = std::max(LeastCharacters * unit, viewport()->width() / (count + 1));
-    for (int column = 0; column < count - 1; ++column) {
-        const int content = std::max(sizeHintForColumn(column), header()->sectionSizeHint(column)) + 2 * unit;
-        setColumnWidth(column, std::max(least, std::min(content, MostCharacters * unit)));
+    const auto content = [&](int column) {
+        return std::max(sizeHintForColumn(column), header()->sectionSizeHint(column)) + 2 * unit;
+    };
+    int spare = viewport()->width();
+    for (int column = 0; column < count; ++column) {
+        if (isColumnHidden(column)) continue;
+        const int width = std::min(content(column), MostCharacters * unit);
+        const bool isLast = column == count - 1;
+        if (!isLast) setColumnWidth(column, std::max(least, width));
+        spare -= isLast ? width : columnWidth(column);
+    }
+    // The last column takes what is left, once those that were cut short have had their share.
+    for (int column = 0; column < count - 1 && spare > 0; ++column) {
+        const int more = isColumnHidden(column) ? 0 : std::clamp(content(column) - columnWidth(column), 0, spare);
+        if (more > 0) setColumnWidth(column, columnWidth(column) + more);
+        spare -= more;
     }
 }
 
