@@ -76,7 +76,7 @@ SetupContext& SetupContext::Renew() {
         binding.user->newest = std::make_shared<SetupContext>(binding.context->webUser_);
         binding.context = binding.user->newest;
     } else {
-        Get().DeleteSetup();
+        Get().RetireProjects();
     }
     return Get();
 }
@@ -99,8 +99,19 @@ void SetupContext::DeleteSetup() {
     rootRow_ = {};
     work2prj_.clear();
     projects_.clear();
+    retired_.clear();
     rootProject_ = std::make_unique<ProjectData>();
     setup_.reset();
+}
+
+void SetupContext::RetireProjects() {
+    if (!setup_) return;
+    std::vector<std::unique_ptr<ProjectData>> retired = std::move(retired_);
+    retired.push_back(std::move(rootProject_));
+    for (auto& [name, project] : projects_) retired.push_back(std::move(project));
+    DeleteSetup();
+    for (const auto& project : retired) project->prm.ConnectionChanged();  // Hangs up on FTP servers.
+    retired_ = std::move(retired);
 }
 
 std::time_t SetupContext::InitProjectsDirFileTime() {

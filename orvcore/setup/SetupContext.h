@@ -40,7 +40,8 @@ public:
     static SetupContext& Get();
     /// Binds the calling thread to the context of a web user, which is created on first use.
     static void SetUser(std::string_view name);
-    /// Leaves the calling thread with an empty context, without taking anything from under another request.
+    /// Leaves the calling thread with an empty context, without taking anything from under another request. On the
+    /// desktop the former projects live until `DeleteSetup`, out of date, for the files that a host still holds.
     static SetupContext& Renew();
     /// Moves the calling thread to the newest context of its web user, and keeps that user's other requests from
     /// binding, so that none sees a context half loaded. Projects have no lock of their own: a host that lets requests
@@ -112,6 +113,7 @@ private:
     };
     using Column = std::string Row::*;
 
+    void RetireProjects();
     /// Of equal roots the earlier row wins, and `first` comes before all. An empty root matches nothing.
     const Row* FindBestPrefix(Column column, std::string_view path, const Row* first = nullptr) const;
     static ProjectData& OwnerOf(const Row* row, Column column, std::string_view path);
@@ -120,6 +122,7 @@ private:
     std::unique_ptr<RCSSetup> setup_;
     std::unique_ptr<ProjectData> rootProject_;
     CStrMap<std::unique_ptr<ProjectData>> projects_;
+    std::vector<std::unique_ptr<ProjectData>> retired_;
     std::time_t projectsDirFileTime_ = 0;
     CStrMap<ProjectData*> work2prj_;
     Row rootRow_{};

@@ -74,9 +74,6 @@ void View(RCSFile& file, std::string_view revision, const ViewRevisionChoice& ch
 }  // namespace
 
 void RCSFile::DoViewRevision(std::string_view requested) {
-    // A reload ends every project, this file's among them.
-    actions_.reset();
-    project_ = nullptr;
     RCSSetup::VerifySetup();
     if (!VerifyProject(false)) return;
 

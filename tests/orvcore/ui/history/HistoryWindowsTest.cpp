@@ -1,4 +1,7 @@
+#include <QCoreApplication>
+
 #include "orvcore/ui/history/RevisionList.h"
+#include "orvcore/ui/history/ViewRevisionDlg.h"
 #include "orvcore/util/text/FileTexts.h"
 #include "orvcore/util/text/HistoryTexts.h"
 #include "platform/Files.h"
@@ -67,7 +70,13 @@ TEST_F(HistoryDialogs, OnlyAnUnchangedWorkFileStandsForTheHead) {
     EXPECT_TRUE(files::IsReadOnly(opened[2]));
 }
 
+struct ListeningWindow : QWidget {
+    void customEvent(QEvent* event) override { changes += event->type() == MadeChangeEvent() ? 1 : 0; }
+    int changes = 0;
+};
+
 TEST_F(HistoryDialogs, ASavedViewerIsPreselectedNextTime) {
+    ListeningWindow listener;
     ToolSpy spy(repository);
     const std::string viewer = spy.Install(repository.Path("viewer"));
     View(ann, "1.0", [&](Window& dialog) {
@@ -79,6 +88,8 @@ TEST_F(HistoryDialogs, ASavedViewerIsPreselectedNextTime) {
         dialog.Click("OK");
     });
     EXPECT_THAT(spy.NextCall(), testing::EndsWith("/Revision 1.0 of plan.txt]"));
+    QCoreApplication::sendPostedEvents(&listener);
+    EXPECT_EQ(listener.changes, 1);
 
     repository.Restart();
     View(ann, "1.0", [&](Window& dialog) {
@@ -128,7 +139,9 @@ TEST_F(HistoryDialogs, EditingIsOfferedOnlyForAHeadThatTheUserMayChange) {
 TEST_F(HistoryDialogs, ABinaryFileCanOnlyBeViewedOrEditedAndSurvivesAReloadOfTheSetup) {
     ann.Add("seal.png", "picture");
     ProductKey(Hive::User).SetBool("UseView", false);
+    ann.Add("other.txt", "text\r\n");
     RCSFile& file = ann.Open("seal.png");
+    RCSFile& other = ann.Open("other.txt");
     RCSSetup::MarkSetupChanged();
     WithDialog([&] { file.OnViewRevision({}); },
                [](Window& dialog) {
@@ -139,6 +152,9 @@ TEST_F(HistoryDialogs, ABinaryFileCanOnlyBeViewedOrEditedAndSurvivesAReloadOfThe
                });
     EXPECT_EQ(&file.GetProjectData(), &TestRepository::Project());
     EXPECT_THAT(opened, ElementsAre(repository.Work("seal.png")));
+
+    EXPECT_EQ(other.GetProjectData().ProjectName(), "Docs");
+    EXPECT_EQ(other.SetLock(true, true), OperationReturnState::Success);
 }
 
 struct Host : MDialog {
