@@ -1,6 +1,8 @@
 #include "orvcore/remote/internet/IisStore.h"
 
 #include "orvcore/remote/internet/IisUtils.h"
+#include "orvcore/util/text/CvsTexts.h"
+#include "platform/Messages.h"
 
 namespace orvane {
 
@@ -28,7 +30,7 @@ void IisStore::GetDefaultUser(RemoteFolderParams& server) {
 bool IisStore::CreateProject(RemoteFolderParams& server, std::string_view workRoot, std::string& error) {
     IisUtils client(server);
     const bool created = client.CreateProject(workRoot);
-    error = client.Error();
+    error = created || !client.Error().empty() ? client.Error() : Format(Text::UnknownDownloadError);
     return created;
 }
 
