@@ -25,29 +25,37 @@ std::optional<std::string> FilePacker::UnpackFile(std::string_view packed) const
 }
 
 bool FilePacker::Pack(std::string_view source, std::string_view target, std::uint64_t* size) const {
-    if (baseFile_.empty()) return GzCompressFile(source, target);
+    if (baseFile_.empty()) return Compress(source, target);
 
     const auto info = files::Examine(source);
     const Scratch delta = Scratch::NewFile(TempPrefix);
     if (!info || IsSamePath(source, target)) return false;
     if (!COXBinDiffCalculator().CreateDiffFile(baseFile_, source, delta.Path())) return false;
-    if (!GzCompressFile(delta.Path(), target)) return false;
+    if (!Compress(delta.Path(), target)) return false;
     if (size) *size = info->size;
     return true;
 }
 
 bool FilePacker::Unpack(std::string_view packed, std::string_view target) const {
-    if (baseFile_.empty()) return GzUncompressFile(packed, target);
+    if (baseFile_.empty()) return Uncompress(packed, target);
 
     const Scratch delta = Scratch::NewFile(TempPrefix);
     const Scratch result = Scratch::NewFile(TempPrefix);
-    if (IsSamePath(packed, target) || !GzUncompressFile(packed, delta.Path())) return false;
+    if (IsSamePath(packed, target) || !Uncompress(packed, delta.Path())) return false;
     try {
         COXBinDiffCalculator().ApplyDiffFile(baseFile_, result.Path(), delta.Path());
     } catch (const std::exception&) {
         return false;
     }
     return MoveFileOver(result.Path(), target);
+}
+
+bool FilePacker::Compress(std::string_view source, std::string_view target) {
+    return GzCompressFile(source, target);
+}
+
+bool FilePacker::Uncompress(std::string_view packed, std::string_view target) {
+    return GzUncompressFile(packed, target);
 }
 
 }  // namespace orvane

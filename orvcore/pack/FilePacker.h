@@ -24,6 +24,10 @@ public:
     bool Pack(std::string_view source, std::string_view target, std::uint64_t* size = nullptr) const;
     bool Unpack(std::string_view packed, std::string_view target) const;
 
+    /// Plain gzip, whatever the base.
+    static bool Compress(std::string_view source, std::string_view target);
+    static bool Uncompress(std::string_view packed, std::string_view target);
+
 private:
     std::string baseFile_;
 };

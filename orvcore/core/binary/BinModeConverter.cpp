@@ -3,6 +3,7 @@
 // folder take none of this for a user's check-in.
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -21,19 +22,22 @@
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
+#include "runners/rcs/LockFile.h"
 #include "runners/rcs/Runner.h"
 
 namespace orvane {
 namespace {
 
-/// "plan_Back.vsd" for "plan.vsd", or "plan_Back2.vsd" and so on while that is somebody's file or document.
+/// "plan_Back.vsd" for "plan.vsd", or "plan_Back2.vsd" and so on while that is somebody's file or document, or
+/// another conversion has left something under that name.
 std::string UnusedWorkName(std::string_view work) {
     const HeadAndTail name = SplitAtLastChar(work, '.', '\\');
     for (int attempt = 1;; ++attempt) {
         std::string candidate = Concat(name.head, "_Back", attempt == 1 ? "" : std::to_string(attempt), ".", name.tail);
         const std::string archive = RCSFile::GetRCSName(candidate);
-        if (!files::Exists(candidate) && !files::Exists(archive) && !files::Exists(SideFolder::PathOf(archive)))
-            return candidate;
+        const std::array taken{candidate, archive, SideFolder::PathOf(archive),
+                               rcs::LockFileName(archive, RCSSetup::TheSetup().sysParam.rcsSuffix)};
+        if (std::ranges::none_of(taken, [](const std::string& path) { return files::Exists(path); })) return candidate;
     }
 }
 
@@ -164,14 +168,22 @@ private:
     }
 
     bool Swap() {
+        auto store = RevisionStore::Open(source_.GetArchiveName(), true);
+        // Whoever is setting a lock or a name would put the old archive back, over the new payloads.
+        if (!store || !store->Folder().IsSettled() || !source_.CreateLockFile()) return false;
+        const bool swapped = SwapUnderLockFile(store->Folder());
+        source_.RemoveLockFile();
+        return swapped;
+    }
+
+    bool SwapUnderLockFile(SideFolder& folder) {
         const std::string& archive = source_.GetArchiveName();
-        auto store = RevisionStore::Open(archive, true);
         // What somebody checked in meanwhile is not in the new archive.
-        if (!store || !store->Folder().IsSettled() || !files::SameContent(snapshot_.Path(), archive)) return false;
+        if (!files::SameContent(snapshot_.Path(), archive)) return false;
 
         EarlierBackups earlier(archive);
         if (!earlier.MoveAside() || !files::Copy(archive, earlier.ArchiveBackup(), files::Existing::Keep)) return false;
-        if (!store->Folder().ReplaceWith(newArchive_.Path())) {
+        if (!folder.ReplaceWith(newArchive_.Path())) {
             ForceDeleteFile(earlier.ArchiveBackup());
             return false;
         }

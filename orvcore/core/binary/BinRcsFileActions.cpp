@@ -98,6 +98,8 @@ OperationReturnState BinRcsFileActions::CheckIn(const CheckInRequest& request, b
     if (!store) return Failure;
     const std::string_view named = request.revision.empty() ? GetBranch() : request.revision;
     const std::string revision = RevisionToCheckIn(store->History(), named, GetProjectData().InitialRevNum());
+    TraceEvent(request.revision.empty() ? "New RCS File data ReadHeadRevisionNum" : "New RCS File data Input",
+               revision);
     if (revision.empty() || !store->BeginCheckIn(revision)) return Failure;
 
     CheckInRequest numbered = request;

@@ -57,8 +57,11 @@ bool FillPlaceholders(const RevisionStore& store, std::string revision, const Pa
         revision = GetNextRev(revision);
         const auto next = Package::Unpack(store.GetRevDataFile(revision, Mode));
         if (!next) return false;
-        for (const std::string& part : needed)
-            if (next->HasFilled(part) && !MoveFileOver(next->folder / part, package.folder / part)) return false;
+        for (const std::string& part : needed) {
+            if (!next->HasFilled(part)) continue;
+            if (!MoveFileOver(next->folder / part, package.folder / part)) return false;
+            TraceEvent(Concat("Got file '", part, "' from rev"), revision);
+        }
         // What the next revision lacks altogether was no placeholder but an empty part.
         std::erase_if(needed, [&](const std::string& part) { return !next->HasEmpty(part); });
     }

@@ -63,6 +63,14 @@ TEST_F(Conversion, WithAPayloadMissingItFailsAndChangesNothing) {
     ExpectDrafts(Plan, 2);
 }
 
+TEST_F(Conversion, ItDoesNotSwapTheArchiveUnderAnotherWriter) {
+    AddDrafts(Plan, 2);
+    Put(repository.Archive(",plan.bmp,"), "");
+    const Parts before = Snapshot(repository.Archive());
+    EXPECT_FALSE(Convert());
+    EXPECT_TRUE(Snapshot(repository.Archive()) == before);
+}
+
 TEST_F(Conversion, ASkippedBranchSurvivesInTheBackupOfTheBackup) {
     AddDrafts(Plan, 2);
     ann.Write(Plan, "nameless");

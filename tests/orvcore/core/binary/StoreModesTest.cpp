@@ -1,14 +1,7 @@
 #include <chrono>
-#include <csignal>
-#include <functional>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "platform/Process.h"
 #include "tests/orvcore/core/binary/BinaryDocuments.h"
-#include "tests/support/DiskFault.h"
 
 namespace orvane::test {
 namespace {
@@ -80,64 +73,6 @@ TEST_P(StoreModes, ARenamedDocumentKeepsEveryRevisionAndMeetsNoStalePayloads) {
     ASSERT_EQ(ann.Open("lease.dotx").Rename(TestRepository::Work("LEASE.dotx"), true), Success);
     EXPECT_EQ(files::Find(repository.Archive(), "lease.dotx,v,f").at(0).name, "LEASE.dotx,v,f");
     ExpectDrafts("LEASE.dotx", 4);
-}
-
-/// Strikes each change that a check-in makes to the side folder, in turn.
-class Interrupted : public StoreModes {
-protected:
-    /// `attempt` checks in with a fault at the given change, and tells whether there was such a change.
-    void ExpectNoRevisionIsLost(const std::function<bool(int victim)>& attempt) {
-        AddDrafts(Plan, 2);
-        ann.Lock(Plan);
-        ann.Write(Plan, Pack(Draft(2)));
-        const std::string pristine = repository.Root("pristine");
-        ASSERT_TRUE(files::DirectoryCopy(repository.Archive(), pristine));
-
-        for (int victim = 0; attempt(victim); ++victim) {
-            SCOPED_TRACE(victim);
-            if (!IsStored()) {
-                ExpectDrafts(Plan, 2);
-                ASSERT_EQ(CheckIn(), Success);
-            }
-            ExpectDrafts(Plan, 3);
-            ASSERT_TRUE(files::DirectoryCleanup(repository.Archive()) &&
-                        files::DirectoryCopy(pristine, repository.Archive()));
-        }
-    }
-
-    static DiskFault::Rule AtChange(int victim) {
-        return [victim](FileChange, std::string_view path) mutable { return Contains(path, ",v,f") && victim-- == 0; };
-    }
-    OperationReturnState CheckIn() { return ann.Open(Plan).GetActions()->CheckIn({}, false); }
-    bool IsStored() { return ann.Open(Plan).ReadHeadRevisionInfo()->revision == "1.2"; }
-};
-INSTANTIATE_TEST_SUITE_P(Each, Interrupted, testing::Range(1, 5));
-
-TEST_P(Interrupted, ByAFullDisk) {
-    ExpectNoRevisionIsLost([&](int victim) {
-        ann.Open(Plan);
-        const DiskFault fault(AtChange(victim));
-        const bool succeeded = Succeeded(CheckIn());
-        EXPECT_EQ(succeeded, IsStored());
-        return fault.Struck();
-    });
-}
-
-TEST_P(Interrupted, ByAKill) {
-    ExpectNoRevisionIsLost([&](int victim) {
-        ann.Open(Plan);
-        const pid_t child = fork();
-        if (child == 0) {
-            const DiskFault fault([due = AtChange(victim)](FileChange change, std::string_view path) {
-                return due(change, path) && raise(SIGKILL) == 0;
-            });
-            CheckIn();
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFSIGNALED(status);
-    });
 }
 
 TEST_F(BinaryDocuments, NamesBranchesAndDatesFindTheirPayloads) {

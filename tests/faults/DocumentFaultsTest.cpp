@@ -1,0 +1,151 @@
+// A full disk or a kill at every step of what changes a document.
+
+#include <algorithm>
+#include <functional>
+
+#include "tests/faults/Sweep.h"
+#include "tests/support/MergeFixture.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::AnyOf;
+
+constexpr std::string_view Text = "plan.txt";
+constexpr std::string_view Package = "plan.dotx";
+
+class Documents : public Sweep {
+protected:
+    std::string Head(std::string_view name) {
+        return ann.Open(name).ReadHeadRevisionInfo().value_or(HeadInfo{}).revision;
+    }
+
+    /// A stale lock file is removed by the attempt that it stops.
+    void Retry(const Operation& operation) {
+        const bool stopped = !files::Find(repository.Archive(), ",*,").empty();
+        EXPECT_TRUE(operation() || (stopped && operation())) << "the retry fails: " << user.Transcript();
+    }
+
+    /// Checks in `edit` as 1.2. `expectRevisions` reads back the given number of revisions.
+    void SweepCheckIn(std::string_view name, const std::string& edit,
+                      const std::function<void(unsigned)>& expectRevisions) {
+        ann.Lock(name);
+        ann.Write(name, edit);
+        RCSFile& file = ann.Open(name);
+        Strike([&] { return Succeeded(file.CheckIn()); },
+               [&](Told told) {
+                   EXPECT_TRUE(ann.Read(name) == edit);
+                   expectRevisions(2);
+                   if (Head(name) != "1.2") {
+                       EXPECT_NE(told, Told::Success);
+                       EXPECT_TRUE(ann.Open(name).IsModified()) << ann.Status(name);
+                       Retry([&] { return Succeeded(ann.Open(name).CheckIn()); });
+                   }
+                   expectRevisions(3);
+               });
+    }
+
+    void SweepCheckIn(BinFilesMode mode) {
+        StoreAs("dotx", mode);
+        AddDrafts(Package, 2);
+        SweepCheckIn(Package, Pack(Draft(2)), [&](unsigned count) {
+            StoreAs("dotx", mode);
+            ExpectDrafts(Package, count);
+        });
+    }
+
+    void SweepRename(std::string_view name, std::string_view newName) {
+        AddDrafts(name, 2);
+        ann.Write(name, "edited");
+        RCSFile& file = ann.Open(name);
+        const std::string target = TestRepository::Work(newName);
+        Strike([&] { return Succeeded(file.Rename(target, true)); },
+               [&](Told told) {
+                   ExpectDrafts(name, 2);
+                   if (ann.Status(name) != "Deleted") {
+                       EXPECT_NE(told, Told::Success);
+                       EXPECT_TRUE(told == Told::Nothing ? WorkFolderHolds("edited") : ann.Read(name) == "edited");
+                       Retry([&] { return Succeeded(ann.Open(name).Rename(target, true)); });
+                   }
+                   ExpectDrafts(newName, 2);
+               });
+    }
+
+    static bool WorkFolderHolds(std::string_view bytes) {
+        return std::ranges::any_of(Snapshot(TestRepository::Work()),
+                                   [&](const auto& file) { return file.second == bytes; });
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Each, Documents, Sweep::Cases(4), Sweep::CaseName);
+
+class LongOperations : public Documents {};
+INSTANTIATE_TEST_SUITE_P(Each, LongOperations, Sweep::Cases(16), Sweep::CaseName);
+
+TEST_P(Documents, CheckInOfText) {
+    const std::string texts[] = {Lines("a"), Lines("ab"), Lines("abc")};
+    ann.Add(Text, texts[0]);
+    ann.CheckIn(Text, texts[1]);
+    SweepCheckIn(Text, texts[2], [&](unsigned count) {
+        for (unsigned n = 0; n < count; ++n) EXPECT_EQ(ann.Revision(Text, "1." + std::to_string(n)), texts[n]);
+    });
+}
+
+TEST_P(Documents, CheckInOfACopy) {
+    SweepCheckIn(StoreCompleteRevision);
+}
+
+TEST_P(Documents, CheckInOfAZippedCopy) {
+    SweepCheckIn(StoreZippedRevision);
+}
+
+TEST_P(Documents, CheckInOfADelta) {
+    SweepCheckIn(StoreZippedDelta);
+}
+
+TEST_P(LongOperations, CheckInOfAPackage) {
+    SweepCheckIn(StoreZippedXmlsDelta);
+}
+
+TEST_P(Documents, RenameOfAPlainArchive) {
+    StoreAs("dotx", None);
+    SweepRename(Package, "lease.dotx");
+}
+
+TEST_P(Documents, RenameWithASideFolder) {
+    StoreAs("dotx", StoreZippedDelta);
+    SweepRename(Package, "lease.dotx");
+}
+
+TEST_P(LongOperations, Conversion) {
+    StoreAs("dotx", StoreZippedRevision);
+    AddDrafts(Package, 2);
+    const std::string work = ann.Read(Package);
+    RCSFile& file = ann.Open(Package);
+    Strike([&] { return file.ConvertBinMode(StoreZippedDelta); },
+           [&](Told told) {
+               ExpectDrafts(Package, 2);
+               EXPECT_TRUE(ann.Read(Package) == work);
+               if (told != Told::Success) Retry([&] { return ann.Open(Package).ConvertBinMode(StoreZippedDelta); });
+               ExpectDrafts(Package, 2);
+               EXPECT_TRUE(files::Exists(Side(Package, "1.0_3")));
+           });
+}
+
+TEST_P(Documents, Merge) {
+    Configure([](ProjectPrm& prm) { prm.workingMode = WorkingMode::ConcurrentChanges; });
+    ann.Add(Text, Lines("abc"));
+    joe.CheckIn(Text, Lines("Abc"));
+    ann.Write(Text, Lines("abC"));
+    RCSFile& file = ann.Open(Text);
+    Strike([&] { return Succeeded(file.CvsMergeToWork()); },
+           [&](Told told) {
+               EXPECT_THAT(ann.Read(Text), AnyOf(Lines("abC"), Lines("AbC")));
+               if (told != Told::Success) Retry([&] { return Succeeded(ann.Open(Text).CvsMergeToWork()); });
+               EXPECT_EQ(ann.Read(Text), Lines("AbC"));
+               EXPECT_EQ(ann.Revision(Text, "1.0"), Lines("abc"));
+               EXPECT_EQ(ann.Revision(Text, "1.1"), Lines("Abc"));
+           });
+}
+
+}  // namespace
+}  // namespace orvane::test

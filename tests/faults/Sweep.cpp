@@ -1,0 +1,119 @@
+#include "tests/faults/Sweep.h"
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/DiskFault.h"
+
+namespace orvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::minutes UntilLocksAreStale{6};
+
+enum ExitCode { Struck, NotStruck, ExpectationFailed };
+
+/// Makes `to` hold what `from` holds, with the same permissions and file times.
+void Mirror(const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+        if (entry.is_symlink()) continue;
+        fs::last_write_time(to / entry.path().lexically_relative(from), entry.last_write_time());
+    }
+}
+
+/// Gives the child's wait status.
+int InChild(const std::function<ExitCode()>& act) {
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int before = result.total_part_count();
+        ExitCode code = ExpectationFailed;
+        EXPECT_NO_THROW(code = act());
+        std::fflush(nullptr);
+        ::_exit(result.total_part_count() == before ? code : ExpectationFailed);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+bool NeedsRoom(FileChange change) {
+    return change == FileChange::Create || change == FileChange::Write || change == FileChange::MakeFolder;
+}
+
+bool EndedWith(int status, ExitCode code) {
+    return WIFEXITED(status) && WEXITSTATUS(status) == code;
+}
+
+}  // namespace
+
+std::string Sweep::CaseName(const testing::TestParamInfo<ParamType>& info) {
+    constexpr std::array Names{"OneFailure", "FullDisk", "Kill"};
+    const auto [mishap, share, shares] = info.param;
+    return Names.at(static_cast<std::size_t>(mishap)) + std::to_string(share);
+}
+
+void Sweep::Strike(const Operation& operation, const Check& check) {
+    const auto [mishap, share, shares] = GetParam();
+    const Sandbox pristine;
+    Mirror(repository.HostPath(), pristine.HostPath());
+    int victim = share;
+    for (; !HasFailure(); victim += shares) {
+        SCOPED_TRACE("change " + std::to_string(victim));
+        if (!(mishap == Mishap::Kill ? KillAt(victim, operation, check) : FailAt(victim, operation, check))) break;
+        Mirror(pristine.HostPath(), repository.HostPath());
+    }
+    EXPECT_TRUE(victim > 0 || HasFailure()) << "the operation changes nothing";
+}
+
+bool Sweep::FailAt(int victim, const Operation& operation, const Check& check) {
+    const bool staysFull = std::get<Mishap>(GetParam()) == Mishap::FullDisk;
+    const int status = InChild([&] {
+        std::string struck;
+        bool succeeded = false;
+        {
+            int next = 0;
+            const DiskFault fault([&](FileChange change, std::string_view path) {
+                if (next++ != victim) return staysFull && !struck.empty() && NeedsRoom(change);
+                struck = path;
+                if (change == FileChange::Delete) clock.Advance(UntilLocksAreStale);
+                return true;
+            });
+            succeeded = operation();
+        }
+        SCOPED_TRACE(struck);
+        EXPECT_TRUE(succeeded || !struck.empty()) << "it fails on a sound disk";
+        check(succeeded ? Told::Success : Told::Failure);
+        return struck.empty() ? NotStruck : Struck;
+    });
+    EXPECT_TRUE(EndedWith(status, Struck) || EndedWith(status, NotStruck)) << "wait status " << status;
+    return EndedWith(status, Struck);
+}
+
+bool Sweep::KillAt(int victim, const Operation& operation, const Check& check) {
+    const int status = InChild([&] {
+        int next = 0;
+        const DiskFault fault([&](FileChange, std::string_view) { return next++ == victim && ::raise(SIGKILL) == 0; });
+        EXPECT_TRUE(operation());
+        return NotStruck;
+    });
+    if (EndedWith(status, NotStruck)) return false;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "wait status " << status;
+
+    clock.Advance(UntilLocksAreStale);
+    repository.InAnotherProcess(repository.User(), [&] { check(Told::Nothing); });
+    clock.Advance(-UntilLocksAreStale);
+    return true;
+}
+
+}  // namespace orvane::test
