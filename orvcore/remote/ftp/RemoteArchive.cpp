@@ -87,11 +87,20 @@ bool RemoteArchive::Download(std::string_view local) {
     return client_.ReceiveFile(locked_ ? LockName() : name_, packed.Path()) && GzUncompressFile(packed.Path(), local);
 }
 
+bool RemoteArchive::PutInPlace(std::string_view staged) {
+    const std::optional<Listed> listed = Look();
+    if (!listed) return false;
+    // A live lock can be taken for abandoned, and the archive that has come since may hold another writer's change.
+    if (listed->archive == 0) return client_.RenameFile(staged, name_);
+    Verify(client_.DeleteFileA(staged));
+    return false;
+}
+
 bool RemoteArchive::Upload(std::string_view local) {
     const Scratch packed = PackedCopy();
     const std::string staged = name_ + ".new";
     const bool stored = GzCompressFile(local, packed.Path()) && client_.SendFile(packed.Path(), staged) &&
-                        client_.RenameFile(staged, name_);
+                        PutInPlace(staged);
     client_.InvalidateFileCache(name_, false);
     if (stored && locked_) MoveLockAside();
     Unlock();

@@ -38,17 +38,18 @@ public:
     bool Lock();
     /// Gives up a lock that this object took, leaving the archive as it was. Anyone else's lock stays.
     void Unlock();
-    bool IsLocked() const { return locked_; }
 
     /// Unpacks the archive into a local file.
     bool Download(std::string_view local);
     /// Makes a local file the archive, and ends the lock. After a failure the archive is the one from before.
+    /// Fails when an archive has appeared under the name meanwhile.
     bool Upload(std::string_view local);
 
 private:
     std::string PreviousName() const { return LockName() + "1"; }
     bool AskToRetry();
     void MoveLockAside();
+    bool PutInPlace(std::string_view staged);
 
     MyFTPClient& client_;
     std::string name_;

@@ -4,6 +4,7 @@
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/orvcore/remote/cvs/CvsProjectFixture.h"
+#include "tests/support/RunOrvane.h"
 
 namespace orvane::test {
 namespace {
@@ -12,15 +13,8 @@ using testing::HasSubstr;
 
 class CvsHost : public CvsProject {
 protected:
-    /// All that the program writes when `name` runs it in their work folder, and "FAILED" unless it succeeds.
     std::string Orvane(const std::string& name, std::vector<std::string> arguments) const {
-        const ProcessResult result =
-            RunProgram({.program = ORVANE_BIN_DIR "/orvane",
-                        .arguments = std::move(arguments),
-                        .folder = At(name),
-                        .environment = {{"ORVANE_HOME", repository.Home(name)}, {"LOGNAME", name}},
-                        .errorsToOutput = true});
-        return result.output + (result.Succeeded() ? "" : "FAILED");
+        return RunOrvane(repository, name, At(name), std::move(arguments));
     }
 
     /// A path in a user's work folder that holds at every workstation.

@@ -5,6 +5,7 @@
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/remote/LoginWindows.h"
 #include "orvcore/remote/ftp/MyFtpClient.h"
+#include "orvcore/remote/ftp/RemoteArchive.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -12,6 +13,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/RandomBytes.h"
 #include "tests/support/TwoWorkstations.h"
+#include "tests/support/RunOrvane.h"
 
 namespace orvane::test {
 namespace {
@@ -52,14 +54,7 @@ protected:
     }
 
     std::string Orvane(const std::string& name, std::vector<std::string> arguments) const {
-        files::CreateDirectory(At(name));
-        const ProcessResult result =
-            RunProgram({.program = ORVANE_BIN_DIR "/orvane",
-                        .arguments = std::move(arguments),
-                        .folder = At(name),
-                        .environment = {{"ORVANE_HOME", repository.Home(name)}, {"LOGNAME", name}},
-                        .errorsToOutput = true});
-        return result.output + (result.Succeeded() ? "" : "FAILED");
+        return RunOrvane(repository, name, At(name), std::move(arguments));
     }
     std::string At(const std::string& name, std::string_view relative = {}) const {
         return JoinPath(repository.Path(Concat("homes/", name, "/drive_c/Work/Docs")), relative);
@@ -139,6 +134,26 @@ TEST_F(FtpProject, ALockThatThePreviousWriterMovedAsideDoesNotLoseTheArchive) {
 
     EXPECT_EQ(file.SetLock(true, false), Failure);
     EXPECT_EQ(StockCo("plan.txt.ORV", "1.0"), "one\n");
+}
+
+TEST_F(FtpProject, OfTwoWritersWhoBothHoldTheLockTheLaterIsRefused) {
+    ann.Add("plan.txt", "one\r\n");
+    clock.Advance(std::chrono::minutes(7));
+    auto& client = dynamic_cast<MyFTPClient&>(TestRepository::Project().prm.GetFtpClient());
+    RemoteArchive first(client, "plan.txt.ORV"), second(client, "plan.txt.ORV");
+    ASSERT_TRUE(first.Lock());
+    user.Answer(137, Yes);
+    ASSERT_TRUE(second.Lock());
+
+    const std::string local = repository.Path("local");
+    Put(local, "second");
+    EXPECT_TRUE(second.Upload(local));
+    Put(local, "first");
+    EXPECT_FALSE(first.Upload(local));
+
+    ASSERT_TRUE(first.Download(local));
+    EXPECT_EQ(Content(local), "second");
+    EXPECT_THAT(OnServer("plan*"), ElementsAre("plan.txt.ORV", "plan.txt.ORV.lk1"));
 }
 
 TEST_F(FtpProject, AnAbandonedLockIsUndoneAndARestartedServerIsFoundAgain) {

@@ -13,6 +13,7 @@
 #include "platform/Strings.h"
 #include "tests/support/TwoWorkstations.h"
 #include "tests/support/WebServer.h"
+#include "tests/support/RunOrvane.h"
 
 namespace orvane::test {
 
@@ -38,16 +39,8 @@ protected:
         return RunProgram({"rlog", {OnHost(server.Archive(name))}}).output;
     }
 
-    /// Runs `orvane` in a user's work folder. What it printed ends in "FAILED" if it did.
     std::string Orvane(const std::string& name, std::vector<std::string> arguments) const {
-        files::CreateDirectory(At(name));
-        const ProcessResult result =
-            RunProgram({.program = ORVANE_BIN_DIR "/orvane",
-                        .arguments = std::move(arguments),
-                        .folder = At(name),
-                        .environment = {{"ORVANE_HOME", repository.Home(name)}, {"LOGNAME", name}},
-                        .errorsToOutput = true});
-        return result.output + (result.Succeeded() ? "" : "FAILED");
+        return RunOrvane(repository, name, At(name), std::move(arguments));
     }
     std::string At(const std::string& name, std::string_view relative = {}) const {
         return JoinPath(repository.Path(Concat("homes/", name, "/drive_c/Work/Docs")), relative);
