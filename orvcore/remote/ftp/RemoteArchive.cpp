@@ -99,8 +99,8 @@ bool RemoteArchive::PutInPlace(std::string_view staged) {
 bool RemoteArchive::Upload(std::string_view local) {
     const Scratch packed = PackedCopy();
     const std::string staged = name_ + ".new";
-    const bool stored = GzCompressFile(local, packed.Path()) && client_.SendFile(packed.Path(), staged) &&
-                        PutInPlace(staged);
+    const bool stored =
+        GzCompressFile(local, packed.Path()) && client_.SendFile(packed.Path(), staged) && PutInPlace(staged);
     client_.InvalidateFileCache(name_, false);
     if (stored && locked_) MoveLockAside();
     Unlock();

@@ -52,6 +52,15 @@ TEST_F(CvsHost, TwoUsersTakeTurnsWithLocks) {
     EXPECT_EQ(Orvane("joe", {"unlock", "plan.txt"}), "plan.txt: unlocked\n");
 }
 
+TEST_F(CvsHost, AWorkstationJoinsWithAFolderOfItsOwn) {
+    Add("plan.txt", "one\r\n");
+    const std::string folder = repository.Path("elsewhere\\mod");
+    ASSERT_THAT(RunOrvane(repository, "joe", folder, {"init", "--project", std::string(Name)}),
+                Not(HasSubstr("FAILED")));
+    EXPECT_EQ(RunOrvane(repository, "joe", folder, {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
+    EXPECT_EQ(Content(JoinPath(folder, "plan.txt")), "one\r\n");
+}
+
 TEST_F(CvsHost, NamesComeAndGoAndReachOtherWorkstations) {
     EXPECT_THAT(Orvane("joe", {"status"}), HasSubstr("will now download the project"));
     Add("plan.txt", "one\r\n");

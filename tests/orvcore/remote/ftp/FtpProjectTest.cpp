@@ -12,8 +12,8 @@
 #include "platform/Strings.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/RandomBytes.h"
-#include "tests/support/TwoWorkstations.h"
 #include "tests/support/RunOrvane.h"
+#include "tests/support/TwoWorkstations.h"
 
 namespace orvane::test {
 namespace {
@@ -220,6 +220,20 @@ TEST_F(FtpProject, TheVerbsWorkAsOnALocalProject) {
     EXPECT_EQ(Orvane("ann", {"checkin", "sub/plan.txt"}), "sub/plan.txt: checked in as 1.1\n");
     EXPECT_EQ(Orvane("joe", {"lock", "sub/plan.txt"}), "sub/plan.txt: locked 1.1\n");
     EXPECT_EQ(Content(At("joe", "sub\\plan.txt")), "two\r\n");
+}
+
+TEST_F(FtpProject, AWorkstationJoinsWithAFolderOfItsOwn) {
+    ann.Add("plan.txt", "one\r\n");
+    ASSERT_THAT(Orvane("ann", {"user", "add", "kim"}), Not(HasSubstr("FAILED")));
+    const std::string folder = repository.Path("elsewhere");
+    const auto kim = [&](std::vector<std::string> arguments) {
+        return RunOrvane(repository, "kim", folder, std::move(arguments));
+    };
+    ASSERT_THAT(kim({"init", "--repository", OnHost(repository.Root()), "--project", "Docs"}),
+                Not(HasSubstr("FAILED")));
+    EXPECT_EQ(kim({"lock", "plan.txt"}), "plan.txt: locked 1.0\n");
+    EXPECT_EQ(Content(JoinPath(folder, "plan.txt")), "one\r\n");
+    EXPECT_EQ(kim({"unlock", "plan.txt"}), "plan.txt: unlocked\n");
 }
 
 TEST_F(FtpProject, ChangesAreMergedFromTheHeadAndFromABranch) {

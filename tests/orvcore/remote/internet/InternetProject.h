@@ -11,9 +11,9 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
+#include "tests/support/RunOrvane.h"
 #include "tests/support/TwoWorkstations.h"
 #include "tests/support/WebServer.h"
-#include "tests/support/RunOrvane.h"
 
 namespace orvane::test {
 
