@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -190,22 +191,31 @@ TEST_F(Orvane, AnInterruptedCheckOutRemembersWhereItsFilesCameFrom) {
 }
 
 TEST_F(Orvane, UsersRacingForOneDocumentLoseNoLine) {
-    constexpr int Rounds = 10;
+    constexpr int Rounds = 3;
     Start();
     Share("list.txt", "");
+    std::vector<Shell> users{ann, joe};
+    for (const char* name : {"bob", "cat", "dan", "eve", "fay", "gus"}) {
+        Admit(users.emplace_back(sandbox, name));
+        users.back().Do({"checkout", "list.txt"});
+    }
     const auto contribute = [](const Shell& user) {
-        for (int round = 0, attempts = 0; round < Rounds && attempts < 100 * Rounds; ++attempts) {
-            if (!user.Run({"lock", "list.txt"}).Succeeded()) continue;
+        for (int round = 0, attempts = 0; round < Rounds && attempts < 200 * Rounds; ++attempts) {
+            if (!user.Run({"lock", "list.txt"}).Succeeded()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                continue;
+            }
             user.Write("list.txt", user.Read("list.txt") + user.User() + "\n");
-            EXPECT_EQ(user.Run({"checkin", "list.txt"}).status, 0);
+            const ProcessResult result = user.Run({"checkin", "list.txt"});
+            EXPECT_EQ(result.status, 0) << result.errors;
             ++round;
         }
     };
-    std::thread other(contribute, std::cref(joe));
-    contribute(ann);
-    other.join();
+    std::vector<std::thread> threads;
+    for (const Shell& user : users) threads.emplace_back(contribute, std::cref(user));
+    for (std::thread& thread : threads) thread.join();
     ann.Do({"checkout", "list.txt"});
-    EXPECT_EQ(ann.Read("list.txt").size(), 2 * Rounds * std::string_view("ann\n").size());
+    EXPECT_EQ(ann.Read("list.txt").size(), users.size() * Rounds * std::string_view("ann\n").size());
 }
 
 }  // namespace
