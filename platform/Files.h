@@ -88,9 +88,14 @@ struct Entry : Info {
     std::string name;
 };
 
+enum class Detail {
+    All,
+    Kind,  ///< Only `name`, `isFolder` and `isLink` count, which spares a look at each file.
+};
+
 /// The entries, without "." and "..", sorted without regard to case. Empty optional when the folder cannot be listed.
 /// Left out are pipes, sockets and devices, and host names that hold a backslash and so have no Windows path.
-std::optional<std::vector<Entry>> List(std::string_view folder);
+std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail = Detail::All);
 /// The entries whose names match a pattern with `*` and `?`; none when the folder cannot be listed.
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern);
 /// Ignores case. "*.*" matches every name, with a dot or without.

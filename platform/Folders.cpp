@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/FileSeam.h"
@@ -53,30 +54,32 @@ std::optional<std::string> ResolveBelowRoot(std::string_view folder) {
     return Resolve(Concat(folder, "\\..")) ? Resolve(folder) : std::nullopt;
 }
 
+/// False when an entry that is still there cannot be examined.
+bool AddEntry(int folder, const dirent& found, Detail detail, std::vector<Entry>& entries) {
+    if (Contains(found.d_name, "\\")) return true;
+    if (detail == Detail::Kind && (found.d_type == DT_REG || found.d_type == DT_DIR)) {
+        entries.push_back({{.isFolder = found.d_type == DT_DIR}, found.d_name});
+        return true;
+    }
+
+    struct stat status {};
+    if (!Check(::fstatat(folder, found.d_name, &status, AT_SYMLINK_NOFOLLOW))) return errno == ENOENT;
+    const bool isLink = S_ISLNK(status.st_mode);
+    if (isLink) ::fstatat(folder, found.d_name, &status, 0);
+    if (posix::IsSpecial(status.st_mode)) return true;
+    entries.push_back({posix::ToInfo(status), found.d_name});
+    entries.back().isLink = isLink;
+    return true;
+}
+
 }  // namespace
 
-std::optional<std::vector<Entry>> List(std::string_view folder) {
+std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail) {
     const auto hostFolder = Resolve(folder);
-    auto names = hostFolder ? posix::NamesIn(*hostFolder) : std::nullopt;
-    if (!names) return std::nullopt;
-    std::ranges::sort(*names, LessNoCase());
-
     std::vector<Entry> entries;
-    entries.reserve(names->size());
-    for (std::string& name : *names) {
-        if (Contains(name, "\\")) continue;
-        const std::string path = Concat(*hostFolder, "/", name);
-        struct stat status {};
-        if (!Check(::lstat(path.c_str(), &status))) {
-            if (errno == ENOENT) continue;
-            return std::nullopt;
-        }
-        const bool isLink = S_ISLNK(status.st_mode);
-        if (isLink) ::stat(path.c_str(), &status);
-        if (posix::IsSpecial(status.st_mode)) continue;
-        entries.push_back({posix::ToInfo(status), std::move(name)});
-        entries.back().isLink = isLink;
-    }
+    const auto add = [&](int descriptor, const dirent& found) { return AddEntry(descriptor, found, detail, entries); };
+    if (!hostFolder || !posix::ForEachIn(*hostFolder, add)) return std::nullopt;
+    std::ranges::sort(entries, LessNoCase(), &Entry::name);
     return entries;
 }
 

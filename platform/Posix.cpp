@@ -90,18 +90,25 @@ mode_t WithReadOnly(mode_t mode, bool readOnly) {
     return mode | S_IWUSR | (whoMayRead & ~umask);
 }
 
-std::optional<std::vector<std::string>> NamesIn(const std::string& folder) {
+bool ForEachIn(const std::string& folder, const std::function<bool(int, const dirent&)>& visit) {
     const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(folder.c_str()), ::closedir);
-    std::vector<std::string> names;
-    while (stream) {
+    if (!stream) return Fail(errno);
+    for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(stream.get());
-        if (!entry && errno == 0) return names;
-        if (!entry) break;
-        if (const std::string_view name = entry->d_name; name != "." && name != "..") names.emplace_back(name);
+        if (!entry) return errno == 0 || Fail(errno);
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".." && !visit(::dirfd(stream.get()), *entry)) return false;
     }
-    Fail(errno);
-    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    const auto add = [&](int, const dirent& entry) {
+        names.emplace_back(entry.d_name);
+        return true;
+    };
+    return ForEachIn(folder, add) ? std::optional(std::move(names)) : std::nullopt;
 }
 
 std::string ParentOf(std::string_view path) {

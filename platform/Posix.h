@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include "platform/Files.h"
@@ -39,7 +41,9 @@ constexpr files::Info ToInfo(const struct stat& status) {
 /// Clears every write bit, or sets those that a new file would have.
 mode_t WithReadOnly(mode_t mode, bool readOnly);
 
-/// The names in a folder, without "." and "..", in no order.
+/// Visits a folder's entries, without "." and "..", in no order; `visit` also gets the folder's descriptor.
+/// False when the folder cannot be read or `visit` answers false.
+bool ForEachIn(const std::string& folder, const std::function<bool(int, const dirent&)>& visit);
 std::optional<std::vector<std::string>> NamesIn(const std::string& folder);
 
 /// How `folder` spells `name`, which it does not hold in this spelling; empty when it holds it in none.

@@ -46,7 +46,7 @@ bool IsOrvanesOwn(const std::string& path, const std::string& archiveFolder) {
 }
 
 std::vector<files::Entry> Entries(const std::string& folder, Listing& listing) {
-    std::optional<std::vector<files::Entry>> entries = files::List(folder);
+    std::optional<std::vector<files::Entry>> entries = files::List(folder, files::Detail::Kind);
     if (entries) return std::move(*entries);
     if (files::LastError() != files::Error::NotFound) {
         const std::string reason = files::LastErrorText();
