@@ -18,9 +18,9 @@ std::optional<std::vector<std::string>> ListSourceSafeFolder(const std::string& 
     if (!database || !SSFindItem(*database, project.prm.remote.Module)) return std::nullopt;
 
     std::vector<std::string> names;
-    const std::string spec = JoinPath(ToBackslashes(project.prm.remote.Module),
-                                      TrimLeft(folder.substr(project.WorkstationWorkRoot().size()), "\\"));
-    const auto item = SSFindItem(*database, spec);
+    const std::string itemPath = JoinPath(ToBackslashes(project.prm.remote.Module),
+                                          TrimLeft(folder.substr(project.WorkstationWorkRoot().size()), "\\"));
+    const auto item = SSFindItem(*database, itemPath);
     if (!item) return names;  // A folder of the user's own.
     try {
         for (int index = 1; index <= item->Count(); ++index) {

@@ -38,9 +38,10 @@ void RequireFile(bool succeeded, std::string_view path) {
 }
 
 /// What follows "$/", with single backslashes.
-std::string PathOfSpec(std::string_view spec) {
-    const std::vector<std::string_view> names = Tokens(spec, "/\\");
-    Require(!names.empty() && names.front() == "$" && !HasParentComponent(spec), spec, "is not a valid item name.");
+std::string PathOfSpec(std::string_view itemPath) {
+    const std::vector<std::string_view> names = Tokens(itemPath, "/\\");
+    Require(!names.empty() && names.front() == "$" && !HasParentComponent(itemPath), itemPath,
+            "is not a valid item name.");
     return Join(std::vector<std::string>(names.begin() + 1, names.end()), "\\");
 }
 
@@ -214,9 +215,9 @@ void FolderDatabase::Open(std::string_view iniPath, std::string_view user, std::
     session_ = std::make_shared<const Session>(std::move(session));
 }
 
-std::unique_ptr<IVSSItem> FolderDatabase::VSSItem(std::string_view spec) const {
+std::unique_ptr<IVSSItem> FolderDatabase::VSSItem(std::string_view itemPath) const {
     Require(session_ != nullptr, "The database", "is not open.");
-    return std::make_unique<FolderItem>(session_, PathOfSpec(spec));
+    return std::make_unique<FolderItem>(session_, PathOfSpec(itemPath));
 }
 
 }  // namespace orvane

@@ -12,7 +12,7 @@ namespace orvane {
 class FolderDatabase : public IVSSDatabase {
 public:
     void Open(std::string_view iniPath, std::string_view user, std::string_view password) override;
-    std::unique_ptr<IVSSItem> VSSItem(std::string_view spec) const override;
+    std::unique_ptr<IVSSItem> VSSItem(std::string_view itemPath) const override;
 
     /// A login, which the items share.
     struct Session;

@@ -10,7 +10,8 @@
 
 // What the library asks of the automation server "SourceSafe". Every method throws `AutomationError` when it fails.
 //
-// An item is named by its *spec*: "$/" for the root project, "$/a/plan.txt" below it. Deleted items are never seen.
+// An item is named by its path in the database: "$/" for the root project, "$/a/plan.txt" below it. Deleted items are
+// never seen.
 namespace orvane {
 
 inline constexpr std::string_view SourceSafeProgramId = "SourceSafe";
@@ -72,8 +73,8 @@ public:
 class IVSSDatabase : public AutomationObject {
 public:
     virtual void Open(std::string_view iniPath, std::string_view user, std::string_view password) = 0;
-    /// `spec` takes either slash. The item may outlive the database object.
-    virtual std::unique_ptr<IVSSItem> VSSItem(std::string_view spec) const = 0;
+    /// `itemPath` takes either slash. The item may outlive the database object.
+    virtual std::unique_ptr<IVSSItem> VSSItem(std::string_view itemPath) const = 0;
 };
 
 }  // namespace orvane

@@ -7,19 +7,19 @@
 namespace orvane {
 namespace {
 
-void Tell(const SpecCallback& callback, std::string_view spec) {
-    if (callback) callback(spec);
+void Tell(const SpecCallback& callback, std::string_view itemPath) {
+    if (callback) callback(itemPath);
 }
 
 void Visit(const IVSSDatabase& database, const IVSSItem& child, const SSWalk& walk) {
-    const std::string spec = child.Spec();
-    if (child.GetType() != IVSSItem::Type::Project) return Tell(walk.onFile, spec);
-    if (!walk.recurse || (walk.exclusions && walk.exclusions->contains(spec))) return;
+    const std::string itemPath = child.Spec();
+    if (child.GetType() != IVSSItem::Type::Project) return Tell(walk.onFile, itemPath);
+    if (!walk.recurse || (walk.exclusions && walk.exclusions->contains(itemPath))) return;
 
-    Tell(walk.onProject, spec);
+    Tell(walk.onProject, itemPath);
     SSWalk below = walk;
     below.exclusions = nullptr;
-    if (!SSWalkProject(database, spec, below)) Tell(walk.onUnreadable, spec);
+    if (!SSWalkProject(database, itemPath, below)) Tell(walk.onUnreadable, itemPath);
 }
 
 }  // namespace
@@ -44,9 +44,9 @@ std::shared_ptr<IVSSDatabase> SSOpenDatabase(const RemoteFolderParams& remote) {
     return SSOpenDatabase(SSIniFile(remote.Host), remote.User, remote.Password);
 }
 
-std::unique_ptr<IVSSItem> SSFindItem(const IVSSDatabase& database, std::string_view spec) {
+std::unique_ptr<IVSSItem> SSFindItem(const IVSSDatabase& database, std::string_view itemPath) {
     try {
-        return database.VSSItem(spec);
+        return database.VSSItem(itemPath);
     } catch (const AutomationError&) {
         return nullptr;
     }
@@ -56,11 +56,11 @@ void ShowComError(const AutomationError& error) {
     ShowInformation(error.what());
 }
 
-bool SSWalkProject(const IVSSDatabase& database, std::string_view spec, const SSWalk& walk) {
+bool SSWalkProject(const IVSSDatabase& database, std::string_view itemPath, const SSWalk& walk) {
     std::unique_ptr<IVSSItem> project;
     int count = 0;
     try {
-        project = database.VSSItem(spec);
+        project = database.VSSItem(itemPath);
         count = project->Count();
     } catch (const AutomationError&) {
         return false;
@@ -69,7 +69,7 @@ bool SSWalkProject(const IVSSDatabase& database, std::string_view spec, const SS
         try {
             Visit(database, *project->Item(index), walk);
         } catch (const AutomationError&) {
-            Tell(walk.onUnreadable, spec);
+            Tell(walk.onUnreadable, itemPath);
         }
     }
     return true;

@@ -21,12 +21,12 @@ std::shared_ptr<IVSSDatabase> SSOpenDatabase(std::string_view iniPath, std::stri
 std::shared_ptr<IVSSDatabase> SSOpenDatabase(const RemoteFolderParams& remote);
 
 /// Null when there is no such item.
-std::unique_ptr<IVSSItem> SSFindItem(const IVSSDatabase& database, std::string_view spec);
+std::unique_ptr<IVSSItem> SSFindItem(const IVSSDatabase& database, std::string_view itemPath);
 
 /// Shows the server's own description of a failure.
 void ShowComError(const AutomationError& error);
 
-using SpecCallback = std::function<void(std::string_view spec)>;
+using SpecCallback = std::function<void(std::string_view itemPath)>;
 
 /// What a walk does. Each callback may be empty.
 struct SSWalk {
@@ -34,10 +34,10 @@ struct SSWalk {
     SpecCallback onFile{};
     SpecCallback onProject{};                  ///< Before the sub-project's own items.
     SpecCallback onUnreadable{};               ///< A project that could not be read, or not all of it.
-    const CStrMap<int>* exclusions = nullptr;  ///< The exact specs of direct sub-projects to leave out.
+    const CStrMap<int>* exclusions = nullptr;  ///< The exact paths of direct sub-projects to leave out.
 };
 
 /// Visits the items below a project. False when that project itself cannot be listed.
-bool SSWalkProject(const IVSSDatabase& database, std::string_view spec, const SSWalk& walk);
+bool SSWalkProject(const IVSSDatabase& database, std::string_view itemPath, const SSWalk& walk);
 
 }  // namespace orvane

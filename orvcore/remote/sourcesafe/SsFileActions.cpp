@@ -27,8 +27,8 @@ std::optional<std::string_view> SpecOfArchive(std::string_view archive) {
     if (root == std::string_view::npos || root == 0 || !archive.substr(root - 1).starts_with("\\$\\")) {
         return std::nullopt;
     }
-    const std::string_view spec = archive.substr(root);
-    return spec.substr(0, spec.size() - RCSSetup::SuffixLength());
+    const std::string_view itemPath = archive.substr(root);
+    return itemPath.substr(0, itemPath.size() - RCSSetup::SuffixLength());
 }
 
 int TimeFlag(std::optional<TimeMode> mode) {
@@ -74,13 +74,13 @@ bool SSFileActions::OpenItem() {
         return FailToOpen(
             Concat("Cannot open DB ", DisplayPath(SSIniFile(remote.Host)), "\nUser: '", remote.User, "'"));
     }
-    const std::optional<std::string_view> spec = SpecOfArchive(GetArchiveName());
-    if (!spec) {
+    const std::optional<std::string_view> itemPath = SpecOfArchive(GetArchiveName());
+    if (!itemPath) {
         return FailToOpen(
             Concat("VSS: Illigal file name: ", GetArchiveName(), " ; Project ", Owner().GetProjectName()));
     }
-    std::unique_ptr<IVSSItem> item = SSFindItem(*database_, *spec);
-    if (!item) return FailToOpen(Concat("get_VSSItem Failed.\nfile name: ", *spec));
+    std::unique_ptr<IVSSItem> item = SSFindItem(*database_, *itemPath);
+    if (!item) return FailToOpen(Concat("get_VSSItem Failed.\nfile name: ", *itemPath));
     if (!Quietly([&] { versions_ = item->Versions(); })) return FailToOpen("get_Versions Failed.");
     if (!Quietly([&] { versionNumber_ = item->VersionNumber(); })) return FailToOpen("get_VersionNumber Failed.");
     item_ = std::move(item);

@@ -109,32 +109,32 @@ private:
 };
 
 /// The path of an item below its project; nothing for one that would lead out of the folder it is joined to.
-std::optional<std::string> PathBelow(std::string_view project, std::string_view spec) {
+std::optional<std::string> PathBelow(std::string_view project, std::string_view itemPath) {
     constexpr std::string_view Slashes = "/\\";
-    const std::vector<std::string_view> names = Tokens(spec, Slashes);
+    const std::vector<std::string_view> names = Tokens(itemPath, Slashes);
     std::string path;
     for (std::size_t i = Tokens(project, Slashes).size(); i < names.size(); ++i) path = JoinPath(path, names[i]);
     return !path.empty() && StaysInsideFolder(path) ? std::optional(path) : std::nullopt;
 }
 
-bool SSImportFile(std::string_view spec, const ProjectData& source, const ProjectData& target) {
-    const std::optional<std::string> path = PathBelow(source.prm.remote.Module, spec);
+bool SSImportFile(std::string_view itemPath, const ProjectData& source, const ProjectData& target) {
+    const std::optional<std::string> path = PathBelow(source.prm.remote.Module, itemPath);
     // The back-end would take a folder named "$" for the root, and read another file.
-    if (!path || Contains(spec, "/$/")) return false;
+    if (!path || Contains(itemPath, "/$/")) return false;
 
-    const RCSFile file(JoinPath(source.WorkRoot(true), ToBackslashes(spec)));
+    const RCSFile file(JoinPath(source.WorkRoot(true), ToBackslashes(itemPath)));
     auto* const actions = dynamic_cast<SSFileActions*>(file.GetActions());
     return actions && actions->ImportHistory(JoinPath(target.WorkRoot(true), *path));
 }
 
-void ReportIncomplete(std::vector<std::string> specs) {
+void ReportIncomplete(std::vector<std::string> itemPaths) {
     constexpr std::size_t MostShown = 30;
-    for (const std::string& spec : specs) TraceAssertEvent("Import incomplete", spec);
-    if (const std::size_t count = specs.size(); count > MostShown) {
-        specs.resize(MostShown);
-        specs.push_back(Format(Text::AndMoreItems, count - MostShown));
+    for (const std::string& itemPath : itemPaths) TraceAssertEvent("Import incomplete", itemPath);
+    if (const std::size_t count = itemPaths.size(); count > MostShown) {
+        itemPaths.resize(MostShown);
+        itemPaths.push_back(Format(Text::AndMoreItems, count - MostShown));
     }
-    if (!specs.empty()) ShowError(Text::ImportIncomplete, Join(specs, "\n"));
+    if (!itemPaths.empty()) ShowError(Text::ImportIncomplete, Join(itemPaths, "\n"));
 }
 
 }  // namespace
@@ -145,11 +145,11 @@ bool SSFileActions::ImportProject(std::string_view sourceName, std::string_view 
     if (source.IsNull() || target.IsNull()) return false;
 
     ProjectPrm& prm = target.prm;
-    std::vector<std::string> specs;
+    std::vector<std::string> itemPaths;
     std::vector<std::string> incomplete;
     const SSWalk collect{.recurse = prm.includeSubFolders,
-                         .onFile = [&](std::string_view spec) { specs.emplace_back(spec); },
-                         .onUnreadable = [&](std::string_view spec) { incomplete.emplace_back(spec); }};
+                         .onFile = [&](std::string_view itemPath) { itemPaths.emplace_back(itemPath); },
+                         .onUnreadable = [&](std::string_view itemPath) { incomplete.emplace_back(itemPath); }};
     const std::shared_ptr<IVSSDatabase> database = SSOpenDatabase(source.prm.remote);
     if (!database || !SSWalkProject(*database, source.prm.remote.Module, collect)) return false;
 
@@ -157,10 +157,10 @@ bool SSFileActions::ImportProject(std::string_view sourceName, std::string_view 
     const Override wordTags(prm.expandMsWordKeywords, writeRevisionTags && prm.expandMsWordKeywords);
     const Override writerTags(prm.expandOOWriterKeywords, writeRevisionTags && prm.expandOOWriterKeywords);
     const auto step = [&](std::size_t index) {
-        if (!SSImportFile(specs[index], source, target)) incomplete.push_back(specs[index]);
+        if (!SSImportFile(itemPaths[index], source, target)) incomplete.push_back(itemPaths[index]);
     };
     const bool finished =
-        RunSteps(Text::ProductName.text, Format(Text::ImportingFiles, specs.size()), specs.size(), step);
+        RunSteps(Text::ProductName.text, Format(Text::ImportingFiles, itemPaths.size()), itemPaths.size(), step);
     ReportIncomplete(std::move(incomplete));
     return finished;
 }

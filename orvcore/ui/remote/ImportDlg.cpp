@@ -23,9 +23,9 @@ constexpr std::string_view RootProject = "$/";
 ItemTree FillProjectTree(const IVSSDatabase& database) {
     ItemTree tree{.items = {}, .selected = std::string(RootProject)};
     tree.InitItem(RootProject, {}, ItemTree::Image::Folder);
-    const auto add = [&](std::string_view spec) {
+    const auto add = [&](std::string_view itemPath) {
         const std::string item =
-            Concat(RootProject, "\\", ToBackslashes(AfterPrefix(spec, RootProject).value_or(spec)));
+            Concat(RootProject, "\\", ToBackslashes(AfterPrefix(itemPath, RootProject).value_or(itemPath)));
         tree.InitItem(item, GetFolderOfPath(item), ItemTree::Image::Folder);
     };
     SSWalkProject(database, RootProject, {.onProject = add});

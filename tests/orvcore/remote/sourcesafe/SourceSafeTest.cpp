@@ -53,8 +53,8 @@ protected:
         return records;
     }
 
-    std::unique_ptr<IVSSItem> AsJoe(std::string_view spec) const {
-        return SSOpenDatabase(SSIniFile(safe.Path()), "joe", "")->VSSItem(spec);
+    std::unique_ptr<IVSSItem> AsJoe(std::string_view itemPath) const {
+        return SSOpenDatabase(SSIniFile(safe.Path()), "joe", "")->VSSItem(itemPath);
     }
 
     SourceSafeFolder safe;
@@ -136,7 +136,7 @@ TEST_F(SourceSafe, OnlyDirectSubProjectsAreExcludedFromAListing) {
     std::vector<std::string> listed;
     const CStrMap<int> exclusions{{"$/a/b", 1}, {"$/a/c/d", 1}};
     EXPECT_TRUE(AddSafeProject("Safe", "C:\\Safe", "$/a")
-                    .SSListFiles([&](std::string_view spec) { listed.emplace_back(spec); }, &exclusions));
+                    .SSListFiles([&](std::string_view itemPath) { listed.emplace_back(itemPath); }, &exclusions));
     EXPECT_THAT(listed, ElementsAre("$/a/c/d/kept", "$/a/top"));
     EXPECT_THROW(AsJoe("$/a/../.."), AutomationError);
 }
