@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "orvcore/core/backend/HeadInfo.h"
-#include "orvcore/projects/LsFileCache.h"
 #include "orvcore/projects/ProjectData.h"
+#include "orvcore/remote/cvs/CvsLsFileCache.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Targets.h"
@@ -57,7 +57,8 @@ bool ListCvsFolder(const std::string& folder, std::vector<std::string>& paths) {
     const auto note = [&](std::string_view path, const HeadInfo& head, bool, std::time_t) {
         if (!head.revision.empty() && path.size() > folder.size()) paths.emplace_back(path.substr(folder.size() + 1));
     };
-    return ActiveProjectOf(folder).GetFileCache().Recalculate(folder, true, note, false);
+    auto* const cache = dynamic_cast<CvsLsFileCache*>(&ActiveProjectOf(folder).GetFileCache());
+    return cache != nullptr && cache->ListTree(folder, note);
 }
 
 bool IsCvsOwn(const std::string& name) {

@@ -87,7 +87,7 @@ OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
     const bool newArchive = status_ == RCSStatus::NotInArchive && !standIn_;
     const std::string message = LogMessage(request.message, newArchive);
     const std::string state = request.state.empty() ? GetNormalState() : std::string(request.state);
-    const bool serverGrowsBranch = newArchive && GetPrm().IsIisRepository();
+    const bool serverGrowsBranch = newArchive && (IsCvsRepository() || GetPrm().IsIisRepository());
     const bool makesHead =
         request.revision.empty() || (orvane::IsTrunk(request.revision) && (IsTrunk() || serverGrowsBranch));
     request.message = message;

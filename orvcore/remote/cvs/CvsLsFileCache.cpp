@@ -41,6 +41,15 @@ bool CvsLsFileCache::Recalculate(std::string_view folder, bool recursive, const 
     return false;
 }
 
+bool CvsLsFileCache::ListTree(std::string_view folder, const ListingCallback& callback) {
+    const CvsUtils& connection = Prm().cvs;
+    if (IsValidFile(folder, {}) && connection.LsSupported() && connection.GetProjectData().AnyBranchDefined()) {
+        // With branches "ls" is good for the names only, so its times go to a cache of their own.
+        CvsLsFileCache(Prm()).RunLs({ToBackslashes(folder), true, callback});
+    }
+    return Recalculate(folder, true, callback, false);
+}
+
 OperationReturnState CvsLsFileCache::RunLs(const Request& request) {
     CvsUtils& connection = Prm().cvs;
     const Scratch output = Scratch::NewFile("tmpcout", ".txt");

@@ -15,6 +15,9 @@ public:
 
     /// Asks with "ls" where that will do, and otherwise, or when it fails, with "log". Only a failed log is shown.
     bool Recalculate(std::string_view folder, bool recursive, const ListingCallback& callback, bool scan) override;
+    /// A recursive `Recalculate` that also reports the files of folders which are not checked out here, though "log"
+    /// passes over those. A file may be reported twice.
+    bool ListTree(std::string_view folder, const ListingCallback& callback);
     /// False inside a folder that CVS keeps for itself.
     bool IsValidFile(std::string_view folder, std::string_view file) const override;
 

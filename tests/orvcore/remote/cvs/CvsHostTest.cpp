@@ -92,6 +92,22 @@ TEST_F(CvsHost, ChangesAreMergedFromTheHeadAndFromABranch) {
     EXPECT_THAT(StockText("plan.txt"), HasSubstr("A\n-\nB\n-\nC\n"));
 }
 
+TEST_F(CvsHost, NewFoldersReachOtherWorkstationsWhenTheProjectHasBranches) {
+    Add("plan.txt", "one\r\n");
+    Orvane("joe", {"status"});
+    Orvane("ann", {"branch", "Draft"});
+    Put(At("ann", "a\\b\\trunk.txt"), "one\r\n");
+    Orvane("ann", {"add", "a/b/trunk.txt"});
+    Orvane("ann", {"switch", "Draft"});
+    Put(At("ann", "c\\draft.txt"), "one\r\n");
+    EXPECT_EQ(Orvane("ann", {"add", "c/draft.txt"}), "c/draft.txt: added as 1.1.2.1\n");
+
+    EXPECT_EQ(Orvane("joe", {"checkout", "."}), "a/b/trunk.txt: checked out 1.1\n");
+    Orvane("joe", {"switch", "Draft"});
+    EXPECT_THAT(Orvane("joe", {"checkout", "."}), Not(HasSubstr("FAILED")));
+    EXPECT_EQ(Content(At("joe", "c\\draft.txt")), "one\r\n");
+}
+
 TEST_F(CvsHost, TheLogAndTheDifferencesComeFromTheServer) {
     Add("plan.txt", "one\r\n");
     Orvane("ann", {"lock", "plan.txt"});
