@@ -1,6 +1,7 @@
 // The commands that read or write work files.
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/File.h"
 #include "runners/DateOption.h"
@@ -103,6 +104,28 @@ bool EndEdit(Client& client, const std::string& name) {
     return true;
 }
 
+/// Has the stock program take a work folder for one of another line for as long as it lives.
+class FolderOnLine {
+public:
+    /// `sticky` is "T" and a branch, or empty for the trunk.
+    FolderOnLine(const Client& client, std::string_view sticky)
+        : path_(client.PathOf("CVS\\Tag")), before_(ReadAdminFile(client.Folder(), "Tag")) {
+        Checked(Set(sticky), path_);
+    }
+    ~FolderOnLine() { Set(before_); }
+    FolderOnLine(const FolderOnLine&) = delete;
+    FolderOnLine& operator=(const FolderOnLine&) = delete;
+
+private:
+    bool Set(std::string_view sticky) const {
+        return sticky.empty() ? !files::Exists(path_) || files::Delete(path_)
+                              : files::Write(path_, Concat(sticky, "\n"));
+    }
+
+    std::string path_;
+    std::string before_;
+};
+
 void SaveEntries(const Entries& entries, const Client& client) {
     Checked(entries.Save(), client.PathOf("CVS\\Entries"));
 }
@@ -141,13 +164,11 @@ void Add(Client& client, const Words& words) {
         entries.Unschedule(name);
         SaveEntries(entries, client);
     }
-    client.Run(arguments.For("add"));
 
-    // Left to itself the file would follow the line on which its folder was once checked out.
-    if (Entries entries(client.Folder()); entries.Find(name) != nullptr && (onTrunk || branch)) {
-        entries.byName[name].sticky = branch ? "T" + *branch : "";
-        SaveEntries(entries, client);
-    }
+    // Left to itself "add" judges by, and adds to, the line on which the folder was once checked out.
+    std::optional<FolderOnLine> line;
+    if (onTrunk || branch) line.emplace(client, branch ? "T" + *branch : "");
+    client.Run(arguments.For("add"));
 }
 
 void Remove(Client& client, const Words& words) {

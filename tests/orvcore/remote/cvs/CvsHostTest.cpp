@@ -108,6 +108,16 @@ TEST_F(CvsHost, NewFoldersReachOtherWorkstationsWhenTheProjectHasBranches) {
     EXPECT_EQ(Content(At("joe", "c\\draft.txt")), "one\r\n");
 }
 
+TEST_F(CvsHost, AFileThatLivesOnTheTrunkCanBeRestoredOnABranch) {
+    Add("plan.txt", "one\r\n");
+    Orvane("ann", {"branch", "Draft"});
+    Orvane("ann", {"switch", "Draft"});
+    EXPECT_EQ(Orvane("ann", {"remove", "plan.txt"}), "plan.txt: removed\n");
+    EXPECT_EQ(Orvane("ann", {"add", "plan.txt"}), "plan.txt: restored as 1.1.2.2\n");
+    EXPECT_EQ(Content(At("ann", "plan.txt")), "one\r\n");
+    EXPECT_THAT(StockLog("plan.txt"), HasSubstr("head: 1.1\n"));
+}
+
 TEST_F(CvsHost, TheLogAndTheDifferencesComeFromTheServer) {
     Add("plan.txt", "one\r\n");
     Orvane("ann", {"lock", "plan.txt"});
