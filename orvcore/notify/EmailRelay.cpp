@@ -53,6 +53,7 @@ EmailBase::Attempt EmailBase::DoSendAspMail(const EmailMsg& message, const Recip
 int EmailBase::PostToRelay(const EmailMsg& message, const std::vector<net::Mailbox>& to,
                            const std::vector<std::string>& uploads) const {
     std::vector<std::string> addresses;
+    addresses.reserve(to.size());
     for (const net::Mailbox& mailbox : to) addresses.push_back(mailbox.address);
     std::vector<std::string> items;
     for (const std::string& item : message.fileNames) items.push_back(DisplayPath(item));

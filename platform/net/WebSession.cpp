@@ -17,7 +17,8 @@ WebSession::WebSession(const std::string& address, std::chrono::seconds patience
     curl_.Reset(patience);
     curl_.Set(CURLOPT_URL, address);
     curl_.Set(CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_.Set(CURLOPT_COOKIEFILE, "");  // Keeps cookies, in memory only.
+    // Keeps cookies, in memory only. An empty CURLOPT_COOKIEFILE would too, but libcurl 7.88 leaks it on every reset.
+    curl_.Set(CURLOPT_COOKIELIST, "");
 }
 
 }  // namespace orvane::net
