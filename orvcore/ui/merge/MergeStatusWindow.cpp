@@ -1,5 +1,6 @@
 #include "orvcore/ui/merge/MergeStatusWindow.h"
 
+#include <functional>
 #include <string>
 
 #include <QGridLayout>
@@ -46,7 +47,7 @@ MergeStatusWindow::MergeStatusWindow(MergeStatusDlg& merge)
 
 QPushButton* MergeStatusWindow::PictureButton(const QIcon& picture, std::string_view tip, Command command,
                                               bool enabled) {
-    QPushButton* button = Button({}, [this, command] { (merge_.*command)(); });
+    QPushButton* button = Button({}, [this, command] { std::invoke(command, merge_); });
     button->setIcon(picture);
     button->setIconSize(IconSize(*button, 2));
     button->setToolTip(ToQt(tip));
