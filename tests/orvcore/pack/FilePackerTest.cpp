@@ -49,6 +49,21 @@ TEST_F(Packing, OnlyUnpackingCreatesAFolderAndBothReplaceReadOnlyFiles) {
     EXPECT_FALSE(files::IsReadOnly(packed));
     EXPECT_TRUE(GzUncompressFile(packed, elsewhere));
     EXPECT_TRUE(Content(elsewhere) == content);
+
+    Put(elsewhere, "old");
+    files::SetReadOnly(elsewhere, true);
+    EXPECT_TRUE(GzUncompressFile(packed, elsewhere));
+    EXPECT_TRUE(Content(elsewhere) == content);
+}
+
+TEST_F(Packing, OnlyTheLastComponentLosesItsExtension) {
+    const std::string readme = home.Path("rel1.2\\readme");
+    Put(readme, content);
+    ASSERT_TRUE(GzCompressFile(readme, readme + ".gz"));
+    files::Delete(readme);
+    EXPECT_EQ(FilePacker().UnpackFile(readme + ".gz"), readme);
+    EXPECT_TRUE(Content(readme) == content);
+    EXPECT_FALSE(files::Exists(home.Path("rel1")));
 }
 
 TEST_F(Packing, FailuresDestroyNothing) {
