@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
@@ -232,23 +233,31 @@ void MListCtrl::FitColumns() {
     const QScopedValueRollback refreshing(refreshing_, true);
     const int unit = fontMetrics().averageCharWidth();
     const int count = model_->columnCount();
-    const int least = std::max(LeastCharacters * unit, viewport()->width() / (count + 1));
     const auto content = [&](int column) {
         return std::max(sizeHintForColumn(column), header()->sectionSizeHint(column)) + 2 * unit;
     };
+
+    // First each column shows what it holds, up to a limit, so that one long column cannot crowd out the others.
+    std::vector<int> widths(count), wanted(count);
     int spare = viewport()->width();
+    int shown = 0;
     for (int column = 0; column < count; ++column) {
         if (isColumnHidden(column)) continue;
-        const int width = std::min(content(column), MostCharacters * unit);
-        const bool isLast = column == count - 1;
-        if (!isLast) setColumnWidth(column, std::max(least, width));
-        spare -= isLast ? width : columnWidth(column);
+        wanted[column] = content(column);
+        widths[column] = std::clamp(wanted[column], LeastCharacters * unit, MostCharacters * unit);
+        spare -= widths[column];
+        ++shown;
     }
-    // The last column takes what is left, once those that were cut short have had their share.
-    for (int column = 0; column < count - 1 && spare > 0; ++column) {
-        const int more = isColumnHidden(column) ? 0 : std::clamp(content(column) - columnWidth(column), 0, spare);
-        if (more > 0) setColumnWidth(column, columnWidth(column) + more);
+    // Then those that were cut short get the rest of their content, and what is left is shared out evenly.
+    for (int column = 0; column < count && spare > 0; ++column) {
+        const int more = std::clamp(wanted[column] - widths[column], 0, spare);
+        widths[column] += more;
         spare -= more;
+    }
+    const int share = shown > 0 ? std::max(spare, 0) / shown : 0;
+    // The last column follows the width of the window.
+    for (int column = 0; column < count - 1; ++column) {
+        if (!isColumnHidden(column)) setColumnWidth(column, widths[column] + share);
     }
 }
 
