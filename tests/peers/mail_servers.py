@@ -2,6 +2,7 @@
 
 What arrives becomes the next numbered file in FOLDER: a mail decoded as a mail reader would, a POST as it came.
 While FOLDER.refuse holds one of these words, that step is refused: HELO, MAIL, DATA, END, POST, or a recipient.
+HANGUP makes the server close the connection, without a word, when it is given a recipient.
 """
 import asyncio
 import email
@@ -39,6 +40,9 @@ class Strict(SMTP):
         await (self.push(REFUSED) if refuses("MAIL") else super().smtp_MAIL(argument))
 
     async def smtp_RCPT(self, argument):
+        if refuses("HANGUP"):
+            self.transport.close()
+            return
         await (self.push(REFUSED) if refuses(argument[4:-1]) else super().smtp_RCPT(argument))
 
     async def smtp_DATA(self, argument):

@@ -55,6 +55,7 @@ TEST_F(Smtp, ARefusedRecipientDoesNotKeepTheMailFromTheOthers) {
 TEST_F(Smtp, TheResultNamesTheStageThatFailed) {
     for (const auto& [stage, result] : {std::pair{"HELO", SmtpResult::GreetingRefused},
                                         {"MAIL", SmtpResult::NotAccepted},
+                                        {"HANGUP", SmtpResult::NoReply},
                                         {"DATA", SmtpResult::DataRefused},
                                         {"END", SmtpResult::NotAccepted}}) {
         server.Refuse(stage);
