@@ -2,6 +2,7 @@
 #include "orvcore/core/binary/Descriptor.h"
 #include "orvcore/core/binary/XmlLines.h"
 #include "orvcore/core/office/UserFields.h"
+#include "orvcore/pack/FilePacker.h"
 #include "platform/TempFiles.h"
 #include "platform/Zip.h"
 #include "tests/support/WordDocument.h"
@@ -11,18 +12,20 @@ namespace orvane::fuzz {
 std::vector<std::string> Seeds() {
     const std::string document = InFile("seed.docx", {});
     test::PutWordDocument(document, {"The rent is 900."});
+    const std::optional<std::string> packed = FilePacker().PackFile(document);
     return {
-        test::Content(document),
+        test::Content(document), packed ? test::Content(*packed) : std::string(),
         Descriptor{BinFilesMode::StoreZippedXmlsDelta, {{"word\\document.xml", "1.1"}}}.Format(),
         "<?xml version=\"1.0\"?>\n<office:text><text:sequence-decls></text:sequence-decls><text:user-field-decls>"
         "<text:user-field-decl office:string-value=\"1\" text:name=\"RCSRev\"/></text:user-field-decls></office:text>"};
 }
 
-/// The bytes serve as a package, as a descriptor and as an XML part.
+/// The bytes serve as a package, as a packed file, as a descriptor and as an XML part.
 void Feed(std::string_view bytes) {
     const std::string file = InFile("input", bytes);
     const Scratch out = Scratch::NewFolder("out");
     Unzip(file, out / "parts");
+    FilePacker().Unpack(file, out / "unpacked");
     ReadZipEntry(file, "word\\document.xml");
     Descriptor::Read(file);
     if (SplitXmlTags(file, out / "lines")) JoinXmlLines(out / "lines", out / "joined");
