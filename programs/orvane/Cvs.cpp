@@ -40,11 +40,11 @@ std::optional<std::string> PromptWithoutEcho(std::string_view question) {
     return answer;
 }
 
-}  // namespace
-
 bool IsInCvsProject(const std::string& path) {
     return ProjectData::LookupByWorkRoot(path).project.prm.IsCvsRepository();
 }
+
+}  // namespace
 
 bool EnsureCheckedOut(const std::string& path) {
     if (!IsInCvsProject(path)) return true;
@@ -53,12 +53,14 @@ bool EnsureCheckedOut(const std::string& path) {
            Fail(DisplayPath(path) + ": its project is not checked out");
 }
 
-bool ListCvsFolder(const std::string& folder, std::vector<std::string>& paths) {
+std::optional<std::vector<std::string>> ListCvsFolder(const std::string& folder) {
+    std::vector<std::string> paths;
     const auto note = [&](std::string_view path, const HeadInfo& head, bool, std::time_t) {
         if (!head.revision.empty() && path.size() > folder.size()) paths.emplace_back(path.substr(folder.size() + 1));
     };
     auto* const cache = dynamic_cast<CvsLsFileCache*>(&ActiveProjectOf(folder).GetFileCache());
-    return cache != nullptr && cache->ListTree(folder, note);
+    if (cache == nullptr || !cache->ListTree(folder, note)) return std::nullopt;
+    return paths;
 }
 
 bool IsCvsOwn(const std::string& name) {

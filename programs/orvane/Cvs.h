@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,12 @@
 // What a host has to do for projects that are kept in CVS.
 namespace orvane::cli {
 
-bool IsInCvsProject(const std::string& path);
-
 /// Checks out the CVS project that `path` lies in, unless that has been done. True for any other path.
 bool EnsureCheckedOut(const std::string& path);
 
-/// The paths, relative to a work folder, of the files that the repository has in and below it.
-/// False when the server could not be asked, which is reported.
-bool ListCvsFolder(const std::string& folder, std::vector<std::string>& paths);
+/// The files that the repository holds in and below a work folder on the project's branch, relative to it. Nothing
+/// when the server could not be asked, which has been reported.
+std::optional<std::vector<std::string>> ListCvsFolder(const std::string& folder);
 
 /// Whether CVS itself has put this into a work folder: its records, or the backup that it makes before a merge.
 bool IsCvsOwn(const std::string& name);

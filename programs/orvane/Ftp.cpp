@@ -8,10 +8,6 @@
 
 namespace orvane::cli {
 
-bool IsInFtpProject(const std::string& path) {
-    return ProjectData::LookupByWorkRoot(path).project.prm.IsFtpRepository();
-}
-
 std::optional<std::vector<std::string>> ListFtpFolder(const std::string& folder) {
     const ProjectData& project = ActiveProjectOf(folder);
     if (project.IsNull()) return std::nullopt;

@@ -9,10 +9,6 @@
 
 namespace orvane::cli {
 
-bool IsInInternetProject(const std::string& path) {
-    return ProjectData::LookupByWorkRoot(path).project.prm.IsIisRepository();
-}
-
 std::optional<std::vector<std::string>> ListInternetFolder(const std::string& folder) {
     ProjectData& project = ActiveProjectOf(folder);
     std::vector<std::string> names;

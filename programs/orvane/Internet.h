@@ -12,9 +12,7 @@ class ProjectData;
 // What a host has to do for Internet projects.
 namespace orvane::cli {
 
-bool IsInInternetProject(const std::string& path);
-
-/// The documents that the server holds below a work folder, relative to it. Empty when it could not be asked.
+/// The documents that the server holds in and below a work folder, relative to it. Nothing when it could not be asked.
 std::optional<std::vector<std::string>> ListInternetFolder(const std::string& folder);
 
 /// `ProjectData::SetBranch`, also on the server of an Internet project, which keeps each user's branch itself.

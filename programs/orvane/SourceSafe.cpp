@@ -8,10 +8,6 @@
 
 namespace orvane::cli {
 
-bool IsInSourceSafeProject(const std::string& path) {
-    return ProjectData::LookupByWorkRoot(path).project.prm.IsVssRepository();
-}
-
 std::optional<std::vector<std::string>> ListSourceSafeFolder(const std::string& folder) {
     const ProjectData& project = ActiveProjectOf(folder);
     const auto database = project.IsNull() ? nullptr : SSOpenDatabase(project.prm.remote);

@@ -7,10 +7,8 @@
 // What a host has to do for projects that are kept in a SourceSafe database.
 namespace orvane::cli {
 
-bool IsInSourceSafeProject(const std::string& path);
-
-/// What the database holds for a work folder: the names of documents, and those of folders with a final backslash.
-/// Empty when the database could not be read.
+/// What the database holds for a work folder, one level deep: the names of documents, and, where the project includes
+/// sub-folders, those of folders with a final backslash. Nothing when the database could not be read.
 std::optional<std::vector<std::string>> ListSourceSafeFolder(const std::string& folder);
 
 }  // namespace orvane::cli

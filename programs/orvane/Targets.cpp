@@ -30,6 +30,10 @@ struct Listing {
     bool complete = true;
 };
 
+const ProjectPrm& PrmOf(const std::string& workPath) {
+    return ProjectData::LookupByWorkRoot(workPath).project.prm;
+}
+
 std::string ArchiveFolderOf(const std::string& workFolder) {
     return RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder;
 }
@@ -56,13 +60,13 @@ std::vector<files::Entry> Entries(const std::string& folder, Listing& listing) {
 }
 
 void AddWorkEntries(const Target& folder, const std::string& archiveFolder, Listing& listing) {
-    const bool hasLinks =
-        ProjectData::LookupByWorkRoot(folder.work).project.prm.WorkFileMethod == WorkFileHandling::ShadowLink;
+    const ProjectPrm& prm = PrmOf(folder.work);
+    const bool hasLinks = prm.WorkFileMethod == WorkFileHandling::ShadowLink;
     Names clashing;
     for (const files::Entry& entry : Entries(folder.work, listing)) {
         if (entry.isFolder && (entry.isLink || IsOrvanesOwn(JoinPath(folder.work, entry.name), archiveFolder)))
             continue;
-        if (IsCvsOwn(entry.name) && IsInCvsProject(folder.work)) continue;
+        if (IsCvsOwn(entry.name) && prm.IsCvsRepository()) continue;
         if (hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
         Names& names = entry.isFolder ? listing.folders : listing.files;
         if (Contains(entry.name, "\\")) {
@@ -100,12 +104,6 @@ void AddServerEntries(const std::vector<std::string>& paths, Listing& listing) {
     }
 }
 
-void AddCvsEntries(const std::string& folder, Listing& listing) {
-    std::vector<std::string> paths;
-    listing.complete &= ListCvsFolder(folder, paths);
-    AddServerEntries(paths, listing);
-}
-
 void AddListedEntries(const Target& folder, const std::optional<std::vector<std::string>>& paths, Listing& listing) {
     if (paths) {
         AddServerEntries(*paths, listing);
@@ -114,8 +112,26 @@ void AddListedEntries(const Target& folder, const std::optional<std::vector<std:
     }
 }
 
-bool HasLocalArchives(const std::string& workFolder) {
-    return ProjectData::LookupByWorkRoot(workFolder).project.prm.IsRawRcsRepository();
+/// A kind of repository that keeps its documents away from the work folders, on a server or in a database.
+struct ServerKind {
+    bool (ProjectPrm::*holds)() const;
+    /// What the repository holds for a work folder, as paths relative to it. A path that ends in a backslash, or
+    /// that has one inside, lies in a folder below. Nothing when the repository could not be asked.
+    std::optional<std::vector<std::string>> (*list)(const std::string& folder);
+};
+
+constexpr ServerKind ServerKinds[] = {
+    {&ProjectPrm::IsCvsRepository, ListCvsFolder},
+    {&ProjectPrm::IsFtpRepository, ListFtpFolder},
+    {&ProjectPrm::IsIisRepository, ListInternetFolder},
+    {&ProjectPrm::IsVssRepository, ListSourceSafeFolder},
+};
+
+/// Null for a project with local archives.
+const ServerKind* ServerKindOf(const ProjectPrm& prm) {
+    const auto* const kind =
+        std::ranges::find_if(ServerKinds, [&prm](const ServerKind& server) { return (prm.*server.holds)(); });
+    return kind == std::ranges::end(ServerKinds) ? nullptr : kind;
 }
 
 }  // namespace
@@ -132,24 +148,19 @@ std::string Resolve(std::string_view typed) {
 
 bool IsWorkFolder(const std::string& path) {
     if (const std::optional<files::Info> info = files::Examine(path)) return info->isFolder;
-    if (IsInCvsProject(path) || IsInFtpProject(path) || IsInInternetProject(path) || IsInSourceSafeProject(path))
+    if (ServerKindOf(PrmOf(path)) != nullptr)
         return IsSamePath(path, ProjectData::LookupByWorkRoot(path).project.WorkstationWorkRoot());
-    return HasLocalArchives(path) && files::IsFolder(ArchiveFolderOf(path));
+    return PrmOf(path).IsRawRcsRepository() && files::IsFolder(ArchiveFolderOf(path));
 }
 
 bool ListFolder(const Target& folder, std::vector<Target>& targets) {
     const std::string archiveFolder = ArchiveFolderOf(folder.work);
+    const ProjectPrm& prm = PrmOf(folder.work);
     Listing listing;
-    if (IsInSourceSafeProject(folder.work)) {
-        // Nothing can be added to the database, so the user's other files are no documents.
-        AddListedEntries(folder, ListSourceSafeFolder(folder.work), listing);
-    } else {
-        AddWorkEntries(folder, archiveFolder, listing);
-    }
-    if (HasLocalArchives(folder.work)) AddArchiveEntries(archiveFolder, listing);
-    if (IsInCvsProject(folder.work)) AddCvsEntries(folder.work, listing);
-    if (IsInFtpProject(folder.work)) AddListedEntries(folder, ListFtpFolder(folder.work), listing);
-    if (IsInInternetProject(folder.work)) AddListedEntries(folder, ListInternetFolder(folder.work), listing);
+    // Nothing can be added to a SourceSafe database, so the user's other files are no documents.
+    if (!prm.IsVssRepository()) AddWorkEntries(folder, archiveFolder, listing);
+    if (prm.IsRawRcsRepository()) AddArchiveEntries(archiveFolder, listing);
+    if (const ServerKind* server = ServerKindOf(prm)) AddListedEntries(folder, server->list(folder.work), listing);
 
     const auto below = [&folder](const std::string& name) {
         return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};
