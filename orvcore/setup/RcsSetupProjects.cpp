@@ -22,7 +22,7 @@ namespace {
 constexpr std::chrono::milliseconds SettlingTime{500};
 
 /// Takes the name by value: the caller's may belong to a project that the reload destroys.
-// NOLINTNEXTLINE(performance-unnecessary-value-param)
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy must outlive the reload.
 bool ReloadNewPrj(std::string project, bool noReload) {
     if (!noReload && !RCSSetup::ReloadSetup()) return false;
     ProjectData::GetProject(project);
