@@ -5,7 +5,7 @@ find_package(CURL REQUIRED)  # only its headers: platform/net/Curl.cpp loads it 
 find_package(fmt REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(CLI11 REQUIRED)
-pkg_check_modules(Zip REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(Zip REQUIRED IMPORTED_TARGET libzip)  # only its headers: platform/ZipArchive.cpp loads it on first use
 pkg_check_modules(Sodium REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(Pcre2 REQUIRED IMPORTED_TARGET libpcre2-8)
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include "platform/File.h"
@@ -24,18 +25,58 @@ std::string StoredName(std::string_view name) {
     return ReplaceAll(name, "\\", "/");
 }
 
+std::optional<ZipFunctions> Load() {
+    void* library = ::dlopen("libzip.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return std::nullopt;
+
+    bool complete = true;
+    const auto bind = [&]<class Function>(Function& function, const char* name) {
+        function = reinterpret_cast<Function>(::dlsym(library, name));
+        complete = complete && function;
+    };
+    ZipFunctions zip{};
+    bind(zip.open, "zip_open");
+    bind(zip.openFromSource, "zip_open_from_source");
+    bind(zip.close, "zip_close");
+    bind(zip.discard, "zip_discard");
+    bind(zip.getNumEntries, "zip_get_num_entries");
+    bind(zip.getName, "zip_get_name");
+    bind(zip.statIndex, "zip_stat_index");
+    bind(zip.statInit, "zip_stat_init");
+    bind(zip.fopenIndex, "zip_fopen_index");
+    bind(zip.fread, "zip_fread");
+    bind(zip.fclose, "zip_fclose");
+    bind(zip.errorToData, "zip_error_to_data");
+    bind(zip.sourceFunctionCreate, "zip_source_function_create");
+    bind(zip.sourceFile, "zip_source_file");
+    bind(zip.sourceBuffer, "zip_source_buffer");
+    bind(zip.sourceZip, "zip_source_zip");
+    bind(zip.sourceFree, "zip_source_free");
+    bind(zip.dirAdd, "zip_dir_add");
+    bind(zip.fileAdd, "zip_file_add");
+    bind(zip.setFileCompression, "zip_set_file_compression");
+    bind(zip.fileSetExternalAttributes, "zip_file_set_external_attributes");
+    if (!complete) return std::nullopt;
+    return zip;
+}
+
 }  // namespace
+
+const ZipFunctions* LibZip() {
+    static const std::optional<ZipFunctions> zip = Load();
+    return zip ? &*zip : nullptr;
+}
 
 std::optional<ZipReader> ZipReader::Open(std::string_view path) {
     const auto hostPath = ToHostPath(path);
-    if (!hostPath) return std::nullopt;
+    if (!hostPath || !LibZip()) return std::nullopt;
     ZipReader reader;
-    reader.archive_.reset(zip_open(hostPath->c_str(), ZIP_RDONLY, nullptr));
+    reader.archive_.reset(LibZip()->open(hostPath->c_str(), ZIP_RDONLY, nullptr));
     if (!reader.archive_) return std::nullopt;
 
-    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(reader.archive_.get(), 0));
+    const auto count = static_cast<zip_uint64_t>(LibZip()->getNumEntries(reader.archive_.get(), 0));
     for (zip_uint64_t index = 0; index < count; ++index) {
-        const char* name = zip_get_name(reader.archive_.get(), index, ZIP_FL_ENC_RAW);
+        const char* name = LibZip()->getName(reader.archive_.get(), index, ZIP_FL_ENC_RAW);
         if (!name) return std::nullopt;
         reader.names_.push_back(ReplaceAll(name, "/", "\\"));
     }
@@ -44,15 +85,15 @@ std::optional<ZipReader> ZipReader::Open(std::string_view path) {
 
 bool ZipReader::Read(std::size_t index, const std::function<bool(std::string_view)>& take) const {
     zip_stat_t status;
-    if (zip_stat_index(archive_.get(), index, 0, &status) != 0) return false;
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(zip_fopen_index(archive_.get(), index, 0),
-                                                                  zip_fclose);
+    if (LibZip()->statIndex(archive_.get(), index, 0, &status) != 0) return false;
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entry(LibZip()->fopenIndex(archive_.get(), index, 0),
+                                                                  LibZip()->fclose);
     if (!entry) return false;
 
     // The checksum is tested only by the read that finds the end, so there is always room for one byte more.
     std::string buffer(std::min<zip_uint64_t>(status.size, File::ChunkSize) + 1, '\0');
     for (zip_uint64_t left = status.size;;) {
-        const zip_int64_t count = zip_fread(entry.get(), buffer.data(), buffer.size());
+        const zip_int64_t count = LibZip()->fread(entry.get(), buffer.data(), buffer.size());
         if (count <= 0) return count == 0 && left == 0;
         const auto size = static_cast<std::size_t>(count);
         if (size > left || !take({buffer.data(), size})) return false;
@@ -75,10 +116,10 @@ struct ZipWriter::Output {
             const auto* seek = static_cast<const zip_source_args_seek_t*>(data);
             return ::lseek(file.Descriptor(), seek->offset, seek->whence) < 0 ? -1 : 0;
         }
-        case ZIP_SOURCE_STAT: zip_stat_init(static_cast<zip_stat_t*>(data)); return sizeof(zip_stat_t);
+        case ZIP_SOURCE_STAT: LibZip()->statInit(static_cast<zip_stat_t*>(data)); return sizeof(zip_stat_t);
         case ZIP_SOURCE_ERROR: {
             const zip_error_t error{ZIP_ER_WRITE, 0, nullptr};
-            return zip_error_to_data(&error, data, size);
+            return LibZip()->errorToData(&error, data, size);
         }
         default: return 0;
         }
@@ -86,55 +127,56 @@ struct ZipWriter::Output {
 };
 
 ZipWriter::ZipWriter(std::string_view path) : output_(std::make_unique<Output>(Output{StagedFile::For(path)})) {
-    if (!output_->staged) return;
-    zip_source_t* sink = zip_source_function_create(Output::Answer, output_.get(), nullptr);
+    if (!output_->staged || !LibZip()) return;
+    zip_source_t* sink = LibZip()->sourceFunctionCreate(Output::Answer, output_.get(), nullptr);
     if (!sink) return;
-    archive_.reset(zip_open_from_source(sink, ZIP_CREATE | ZIP_TRUNCATE, nullptr));
-    if (!archive_) zip_source_free(sink);
+    archive_.reset(LibZip()->openFromSource(sink, ZIP_CREATE | ZIP_TRUNCATE, nullptr));
+    if (!archive_) LibZip()->sourceFree(sink);
 }
 
 ZipWriter::~ZipWriter() = default;
 
 bool ZipWriter::AddFolder(std::string_view name) {
-    const zip_int64_t index = archive_ ? zip_dir_add(archive_.get(), StoredName(name).c_str(), ZIP_FL_ENC_GUESS) : -1;
-    return index >= 0 && zip_file_set_external_attributes(archive_.get(), static_cast<zip_uint64_t>(index), 0,
-                                                          ZIP_OPSYS_UNIX, FolderAttributes) == 0;
+    const zip_int64_t index =
+        archive_ ? LibZip()->dirAdd(archive_.get(), StoredName(name).c_str(), ZIP_FL_ENC_GUESS) : -1;
+    return index >= 0 && LibZip()->fileSetExternalAttributes(archive_.get(), static_cast<zip_uint64_t>(index), 0,
+                                                             ZIP_OPSYS_UNIX, FolderAttributes) == 0;
 }
 
 bool ZipWriter::AddFile(std::string_view name, std::string_view file) {
     const auto hostPath = ToHostPath(file);
     return archive_ && hostPath && files::IsFile(file) &&
-           Add(name, zip_source_file(archive_.get(), hostPath->c_str(), 0, 0));
+           Add(name, LibZip()->sourceFile(archive_.get(), hostPath->c_str(), 0, 0));
 }
 
 bool ZipWriter::AddBytes(std::string_view name, std::string_view bytes) {
-    return archive_ && Add(name, zip_source_buffer(archive_.get(), bytes.data(), bytes.size(), 0));
+    return archive_ && Add(name, LibZip()->sourceBuffer(archive_.get(), bytes.data(), bytes.size(), 0));
 }
 
 bool ZipWriter::AddCopy(const ZipReader& source, std::size_t index) {
     const std::string& name = source.names_[index];
     if (name.ends_with('\\')) return AddFolder(name);
-    return archive_ && Add(name, zip_source_zip(archive_.get(), source.archive_.get(), index, 0, 0, 0));
+    return archive_ && Add(name, LibZip()->sourceZip(archive_.get(), source.archive_.get(), index, 0, 0, 0));
 }
 
 bool ZipWriter::Add(std::string_view name, zip_source_t* source) {
     const zip_int64_t added =
-        source ? zip_file_add(archive_.get(), StoredName(name).c_str(), source, ZIP_FL_ENC_GUESS) : -1;
+        source ? LibZip()->fileAdd(archive_.get(), StoredName(name).c_str(), source, ZIP_FL_ENC_GUESS) : -1;
     if (added < 0) {
-        zip_source_free(source);
+        LibZip()->sourceFree(source);
         return false;
     }
     const auto index = static_cast<zip_uint64_t>(added);
     const zip_int32_t method = name == MimeTypeEntry ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-    return zip_set_file_compression(archive_.get(), index, method, CompressionLevel) == 0 &&
-           zip_file_set_external_attributes(archive_.get(), index, 0, ZIP_OPSYS_UNIX, PlainFileAttributes) == 0;
+    return LibZip()->setFileCompression(archive_.get(), index, method, CompressionLevel) == 0 &&
+           LibZip()->fileSetExternalAttributes(archive_.get(), index, 0, ZIP_OPSYS_UNIX, PlainFileAttributes) == 0;
 }
 
 bool ZipWriter::Commit() {
     if (!archive_) return false;
     StagedFile& staged = *output_->staged;
-    if (zip_get_num_entries(archive_.get(), 0) == 0) return staged.Content().Write(EmptyArchive) && staged.Commit();
-    if (zip_close(archive_.get()) != 0) return false;
+    if (LibZip()->getNumEntries(archive_.get(), 0) == 0) return staged.Content().Write(EmptyArchive) && staged.Commit();
+    if (LibZip()->close(archive_.get()) != 0) return false;
     static_cast<void>(archive_.release());  // Closing has freed it.
     return staged.Commit();
 }

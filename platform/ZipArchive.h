@@ -12,8 +12,37 @@
 // libzip, with ownership and with its output sent through `StagedFile`. Only Zip.cpp needs this.
 namespace orvane {
 
+/// The functions of libzip that are in use. The library is loaded on first use, because loading it and the
+/// cryptography that it needs takes a tenth of a short command's time, and most commands never open a package.
+struct ZipFunctions {
+    decltype(&zip_open) open;
+    decltype(&zip_open_from_source) openFromSource;
+    decltype(&zip_close) close;
+    decltype(&zip_discard) discard;
+    decltype(&zip_get_num_entries) getNumEntries;
+    decltype(&zip_get_name) getName;
+    decltype(&zip_stat_index) statIndex;
+    decltype(&zip_stat_init) statInit;
+    decltype(&zip_fopen_index) fopenIndex;
+    decltype(&zip_fread) fread;
+    decltype(&zip_fclose) fclose;
+    decltype(&zip_error_to_data) errorToData;
+    decltype(&zip_source_function_create) sourceFunctionCreate;
+    decltype(&zip_source_file) sourceFile;
+    decltype(&zip_source_buffer) sourceBuffer;
+    decltype(&zip_source_zip) sourceZip;
+    decltype(&zip_source_free) sourceFree;
+    decltype(&zip_dir_add) dirAdd;
+    decltype(&zip_file_add) fileAdd;
+    decltype(&zip_set_file_compression) setFileCompression;
+    decltype(&zip_file_set_external_attributes) fileSetExternalAttributes;
+};
+
+/// Null when libzip is not installed; then no package can be opened or written.
+const ZipFunctions* LibZip();
+
 struct DiscardZip {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { LibZip()->discard(archive); }
 };
 using ZipHandle = std::unique_ptr<zip_t, DiscardZip>;
 
