@@ -90,8 +90,11 @@ TEST_F(Packing, WithABaseOnlyTheDifferenceTravels) {
     Put(plan, content + "added");
     EXPECT_FALSE(packer.Pack(plan, packed));
 
+    std::uint64_t size = 7;
+    ASSERT_TRUE(FilePacker().Pack(plan, packed, &size));
+    EXPECT_EQ(size, 7U);
+
     Put(base, content);
-    std::uint64_t size = 0;
     ASSERT_TRUE(packer.Pack(plan, packed, &size));
     EXPECT_EQ(size, content.size() + 5);
     EXPECT_LT(Content(packed).size(), 100U);
