@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/Seam.h"
 #include "platform/Strings.h"
+#include "platform/Trace.h"
 
 namespace orvane {
 namespace {
@@ -37,7 +38,7 @@ bool ProjectData::IsMasterPrj() const {
 }
 
 bool ProjectData::IsValid() const {
-    return !IsNull() && (!projectName_.empty() || IsMasterPrj()) && prm.IsValid();
+    return !IsNull() && Verify(validity_.Holds()) && (!projectName_.empty() || IsMasterPrj()) && prm.IsValid();
 }
 
 bool ProjectData::IsAutomaticProject() const {

@@ -14,6 +14,7 @@
 #include "orvcore/projects/UserGroup.h"
 #include "orvcore/util/CStrMap.h"
 #include "orvcore/util/FlagField.h"
+#include "orvcore/util/ValidityWord.h"
 
 namespace orvane {
 
@@ -59,6 +60,9 @@ public:
     static ProjectData& Null();
     bool IsNull() const;
     bool IsMasterPrj() const;
+    static constexpr std::uint32_t ValidSignVal = 0x11335577;
+    /// False for the null project, for a pointer to no live project, for one without a name other than the root, and
+    /// for invalid parameters. Traces an assertion for a dead object.
     bool IsValid() const;
 
     const std::string& ProjectName() const { return projectName_; }
@@ -397,6 +401,8 @@ public:
     static bool SaveProjects(std::string_view newRoot, std::string_view oldRoot);
 
 private:
+    ValidityWord<ValidSignVal> validity_;
+
     /// The user's option "SaveCurrentBranchOnReg": the current branch is kept in the registry, not in the definition.
     static bool SaveCurrentBranchOnReg();
     static bool IssuePrjAccessErrorMessages();

@@ -66,6 +66,7 @@ ProjectPrm& ProjectPrm::operator=(const ProjectPrm& other) {
 ProjectPrm::~ProjectPrm() = default;
 
 bool ProjectPrm::IsValid(bool skipGroupCheck) const {
+    if (!Verify(validity_.Holds())) return false;
     if (!skipGroupCheck && !groups.empty()) Verify(GetPermissions(UserGroup::Admin) == UserGroup::AdminPermissions);
     return &fileCache_->Prm() == this;
 }

@@ -16,6 +16,7 @@
 #include "orvcore/projects/UserGroup.h"
 #include "orvcore/util/CStrMap.h"
 #include "orvcore/util/FlagField.h"
+#include "orvcore/util/ValidityWord.h"
 
 namespace orvane {
 
@@ -98,8 +99,9 @@ public:
     ProjectPrm& operator=(const ProjectPrm& other);
     ~ProjectPrm();
 
-    /// False when the listing cache belongs to other parameters. Unless told to skip that, also traces an assertion
-    /// when there are groups but none of administrators with every right.
+    static constexpr std::uint32_t ValidSignVal = 0x12435687;
+    /// False for a pointer to no live parameters, and when the listing cache belongs to other parameters. Unless told
+    /// to skip that, also traces an assertion when there are groups but none of administrators with every right.
     bool IsValid(bool skipGroupCheck = false) const;
     /// These are the parameters of the root project, from which all others inherit.
     bool IsMasterPrm() const;
@@ -232,6 +234,8 @@ public:
 
 private:
     void MakeFileCache();
+
+    ValidityWord<ValidSignVal> validity_;
     void ApplyEnvironment(ProjectData& project);
 
     RepositoryImplementation kind_ = RepositoryImplementation::LocalRcs;

@@ -7,6 +7,7 @@
 #include "orvcore/util/text/SetupTexts.h"
 #include "platform/Host.h"
 #include "platform/Strings.h"
+#include "platform/Trace.h"
 
 namespace orvane {
 namespace {
@@ -20,7 +21,11 @@ RCSSetup::RCSSetup(bool isNewRepository) : isNew(isNewRepository) {}
 
 RCSSetup& RCSSetup::TheSetup() {
     RCSSetup* loaded = SetupContext::Get().TheSetup();
-    return loaded ? *loaded : NullItem();
+    return loaded && loaded->IsValid() ? *loaded : NullItem();
+}
+
+bool RCSSetup::IsValid() const {
+    return Verify(!IsNull()) && Verify(validity_.Holds());
 }
 
 RCSSetup& RCSSetup::NullItem() {

@@ -19,6 +19,7 @@
 #include "orvcore/setup/UserData.h"
 #include "orvcore/util/CStrMap.h"
 #include "orvcore/util/OperationReturnState.h"
+#include "orvcore/util/ValidityWord.h"
 
 namespace orvane {
 
@@ -88,12 +89,16 @@ public:
 
     // ---- Finding the setup ----
 
-    /// The calling context's setup, or else the empty `NullItem`. Never null.
+    static constexpr std::uint32_t ValidSignVal = 0x22446688;
+
+    /// The calling context's setup while it is valid, or else the empty `NullItem`. Never null.
     static RCSSetup* GetSetup() { return &TheSetup(); }
     static RCSSetup& TheSetup();
     static RCSSetup& NullItem();
     static bool SetupLoaded();
     bool IsNull() const { return this == &NullItem(); }
+    /// False for `NullItem` and for a pointer to no live setup; each reason leaves an assertion trace.
+    bool IsValid() const;
 
     bool IsMultiUser() const { return environment != SetupEnvironment::SingleUser; }
     CStrMap<UserData>& GetUsers() { return users; }
@@ -443,6 +448,8 @@ private:
     // A file that was there but could not be read must not be written over from an empty table.
     bool extensionsUnread_ = false;
     bool repositoriesUnread_ = false;
+
+    ValidityWord<ValidSignVal> validity_;
 };
 
 }  // namespace orvane

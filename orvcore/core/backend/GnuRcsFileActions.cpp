@@ -28,16 +28,19 @@ std::string StatusMailslotName(std::string_view archive) {
 }
 
 GnuRcsFileActions::GnuRcsFileActions(RCSFile& owner) : owner_(owner), user_(RCSSetup::TheSetup().currentUser) {
+    Verify(owner_.IsValid());
     Verify(!user_.empty());
 }
 
 GnuRcsFileActions::~GnuRcsFileActions() = default;
 
 const std::string& GnuRcsFileActions::GetArchiveName() const {
+    Verify(owner_.IsValid());
     return owner_.RcsFileName();
 }
 
 const std::string& GnuRcsFileActions::GetWorkName() const {
+    Verify(owner_.IsValid());
     return owner_.WorkFileName();
 }
 

@@ -38,6 +38,10 @@ RCSFile& RCSFile::operator=(const RCSFile& other) {
 
 RCSFile::~RCSFile() = default;
 
+bool RCSFile::IsValid() const {
+    return Verify(!IsNull()) && Verify(validity_.Holds());
+}
+
 std::unique_ptr<RCSFile> RCSFile::CreateRCSFile() {
     return std::make_unique<RCSFile>();
 }

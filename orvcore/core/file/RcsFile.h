@@ -20,6 +20,7 @@
 #include "orvcore/setup/ExtensionData.h"
 #include "orvcore/util/CStrMap.h"
 #include "orvcore/util/OperationReturnState.h"
+#include "orvcore/util/ValidityWord.h"
 
 namespace orvane {
 
@@ -94,6 +95,9 @@ public:
     static RCSFile NullItem;
     static RCSFile& Null() { return NullItem; }
     bool IsNull() const { return this == &NullItem; }
+    static constexpr std::uint32_t ValidSignVal = 0x12340987;
+    /// False for the null object and for a pointer to no live file; each reason leaves an assertion trace.
+    bool IsValid() const;
 
     /// `ProjectData::Null()` until the file is bound. A path outside every project binds to the root project.
     ProjectData& GetProjectData() const;
@@ -589,6 +593,7 @@ private:
 
     static inline std::atomic<int> zoneBias = 0;
 
+    ValidityWord<ValidSignVal> validity_;  ///< First, so that the back-end's destructor still sees a live owner.
     CachedRev cachedHead_;
     std::unique_ptr<MergeRecords> merges_;  ///< Never null.
     std::unique_ptr<GnuRcsFileActions> actions_;
