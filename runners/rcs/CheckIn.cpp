@@ -62,8 +62,9 @@ void CheckIn(const Call& call) {
     const FilePair paths(arguments.files, call.suffix);
     StockArchive archive(paths.archive, call);
     const files::Info before = *Checked(files::Examine(paths.work), paths.work);
-    const History history = archive.ReadHistory();
+    History history = archive.ReadHistory();
     const std::string target = TargetOf(arguments, history);
+    if (archive.IsPartArchive()) history = PreparePart(archive, call, target);
 
     const bool force = arguments.Take('f').has_value();
     const bool keepLock = arguments.Take('l').has_value();
@@ -76,7 +77,7 @@ void CheckIn(const Call& call) {
 
     const std::string copy = archive.WorkCopy();
     CopyConverted(paths.work, copy, history.IsBinary() ? LineEnds::Unchanged : LineEnds::Stored);
-    if (archive.IsPartArchive()) return CheckInPart(archive, call, target, options);
+    if (archive.IsPartArchive()) return CheckInPart(archive, call, target, history, options);
     archive.Change("ci", options);
 
     // The revision is stored, and the caller has to learn that whatever becomes of the work file.

@@ -52,15 +52,16 @@ void ReleaseLocks(StockArchive& archive, const Call& call) {
 
 }  // namespace
 
-void CheckInPart(StockArchive& archive, const Call& call, std::string_view revision,
-                 const std::vector<std::string>& options) {
+History PreparePart(StockArchive& archive, const Call& call, std::string_view revision) {
     if (!files::Exists(archive.Path())) archive.Run("frob", {"-q", "-i", "-t-", "-ko"});
     History history = archive.ReadHistory();
-    if (!IsOnTrunk(revision) && history.Find(BranchPoint(revision)) == nullptr) {
-        SupplyBranchPoints(archive, call, revision);
-        history = archive.ReadHistory();
-    }
+    if (IsOnTrunk(revision) || history.Find(BranchPoint(revision)) != nullptr) return history;
+    SupplyBranchPoints(archive, call, revision);
+    return archive.ReadHistory();
+}
 
+void CheckInPart(StockArchive& archive, const Call& call, std::string_view revision, const History& history,
+                 const std::vector<std::string>& options) {
     // With "-M" a lock that another user's interrupted check-in left behind is taken over.
     const Revision* predecessor = history.Tip(IsOnTrunk(revision) ? "" : Stem(revision));
     if (predecessor == nullptr) predecessor = history.Find(BranchPoint(revision));

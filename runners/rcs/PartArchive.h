@@ -11,9 +11,14 @@
 // nothing: the package's lock is what counts.
 namespace orvane::rcs {
 
-/// Checks in `archive.WorkCopy()` as `revision`, with all that the stock program wants first: the archive itself, the
-/// branch points on the way, and the lock. Leaves no lock of this user.
-void CheckInPart(StockArchive& archive, const Call& call, std::string_view revision,
+/// Gives the archive all that the stock program wants before it takes `revision`: the archive itself and the branch
+/// points on the way. Answers the history that the revision's date has to follow: the stock program dates the branch
+/// points that it adds by its own clock.
+runners::History PreparePart(StockArchive& archive, const Call& call, std::string_view revision);
+
+/// Checks in `archive.WorkCopy()` as `revision` into an archive that `PreparePart` made ready and whose history it
+/// answered, taking the lock that the stock program wants. Leaves no lock of this user.
+void CheckInPart(StockArchive& archive, const Call& call, std::string_view revision, const runners::History& history,
                  const std::vector<std::string>& options);
 
 }  // namespace orvane::rcs

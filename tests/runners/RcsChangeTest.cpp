@@ -242,6 +242,19 @@ TEST_F(RcsRunner, APartArchiveTakesAnyRevisionOfItsPackageAndKeepsNoLock) {
     }
 }
 
+TEST_F(RcsRunner, APartRevisionIsNeverDatedBeforeTheBranchPointsSuppliedForIt) {
+    suffix = ",x";
+    archive = home.Path("repository\\plan.txt,x");
+    // The stock program dates the branch points by the host's clock, which a second may have moved on from ours.
+    TestClock clock;
+    clock.Advance(-std::chrono::minutes(1));
+    for (const char* revision : {"1.2.1.1", "1.2.1.1.4.1"}) {
+        Put(work, Concat(revision, "\r\n"));
+        ASSERT_EQ(OnPair({"ci", "-q", "-u", "-m-", Concat("-f", revision), "-zLT", "-t-"}), 0) << revision;
+        EXPECT_EQ(Retrieve({Concat("-r", revision)}), Concat(revision, "\r\n"));
+    }
+}
+
 TEST_F(RcsRunner, AnswersAsAProgramAndAsAnAutomationObject) {
     rcs::RegisterRunner();
     Commit("text\r\n");
