@@ -23,8 +23,18 @@ namespace {
 
 using enum OperationReturnState;
 
-/// Servers that have neither "ls" nor the options of the extended import.
-constexpr std::array<std::string_view, 2> OldServers{"(CVS) 1.12.9", "(CVS) 1.11"};
+/// What a server can do, known by a marker in its version line. The first marker found decides; a line with none
+/// is a capable server.
+struct ServerMarker {
+    std::string_view marker;
+    bool capable;  ///< Answers "ls" and takes the options of the extended import.
+};
+constexpr std::array<ServerMarker, 4> ServerMarkers{{
+    {"(CVSNT) 2.0.4", true},
+    {"(CVSNT) 2.0.5", true},
+    {"(CVS) 1.12.9", false},
+    {"(CVS) 1.11", false},
+}};
 
 /// Appends the records that `next` gives, and returns how many had a revision.
 int AppendRevisions(std::string_view host, const std::function<std::optional<CvsLogReader::ArchiveRevision>()>& next,
@@ -86,8 +96,9 @@ std::string CvsUtils::GetServerVersion() {
 
 void CvsUtils::SetFlagsByServerVersion() {
     const std::string version = GetServerVersion();
-    const bool capable = std::ranges::none_of(OldServers, [&](std::string_view old) { return Contains(version, old); });
-    settings_.lsSupported = settings_.extendedImport = capable;
+    const auto found =
+        std::ranges::find_if(ServerMarkers, [&](const ServerMarker& known) { return Contains(version, known.marker); });
+    settings_.lsSupported = settings_.extendedImport = found == ServerMarkers.end() || found->capable;
 }
 
 bool CvsUtils::AdminLogSupport(std::string_view folder, const ConnectionString& root) {
