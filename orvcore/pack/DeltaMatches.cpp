@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -123,6 +124,17 @@ private:
 
 /// Works on both files as one text, the old one first; positions are positions in that text.
 class MatchFinder {
+    /// A seed and the match it grew into.
+    struct Growth {
+        DeltaMatch seed;
+        DeltaMatch match;
+    };
+    /// Each byte of the new file from `from` to before `to` equals the byte a shift earlier.
+    struct Repeat {
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
+
 public:
     MatchFinder(std::string_view text, std::size_t originalSize)
         : text_(text), border_(originalSize), comparer_(text) {}
@@ -136,15 +148,22 @@ public:
             const ItemIndex::Hit hit = index.Nearest(item);
             if (hit.common == 0) return;
             const DeltaMatch seed{hit.item.start, item.start, hit.common};
-            if (!CannotOutgrowLastMatch(seed)) Keep(Grow(seed));
+            if (!CannotOutgrowLastMatch(seed)) Keep(GrowOrShift(seed));
         });
         return Trimmed();
     }
 
 private:
+    /// Seeds mostly come in the order of the new file, so this is mostly the end, which is found at once.
+    template <class Matches>
+    static auto FirstMatchFrom(Matches& matches, std::size_t position) {
+        if (matches.empty() || matches.rbegin()->first < position) return matches.end();
+        return matches.lower_bound(position);
+    }
+
     /// The match that starts last at or before `position`. No match lies inside another, so it also reaches furthest.
     const DeltaMatch* LastMatchAt(std::size_t position) const {
-        const auto after = matches_.upper_bound(position);
+        const auto after = FirstMatchFrom(matches_, position + 1);
         return after == matches_.begin() ? nullptr : &std::prev(after)->second;
     }
 
@@ -160,6 +179,41 @@ private:
         return !agreesAt(match->NewEnd()) && !agreesAt(match->newStart - 1);
     }
 
+    /// `Grow`, answered without comparing the files where the new file repeats itself around the seed: a seed that a
+    /// whole shift of the new file moves from where an earlier seed of the same item lay grows into the same match,
+    /// moved likewise. One pair of bytes repeated through a file makes every second byte such a seed.
+    DeltaMatch GrowOrShift(const DeltaMatch& seed) {
+        auto [earlier, first] = grownFrom_.try_emplace(seed.originalStart);
+        if (first || !RepeatsAround(earlier->second, seed)) {
+            earlier->second = {seed, Grow(seed)};
+            return earlier->second.match;
+        }
+        const std::size_t shift = seed.newStart - earlier->second.seed.newStart;
+        earlier->second.seed = seed;
+        earlier->second.match.newStart += shift;
+        return earlier->second.match;
+    }
+
+    /// Whether moving `earlier` on to `seed` moves the new file onto itself over its match and the byte on each side:
+    /// then every byte that stopped its growth stops that of `seed` too. A stop at either end of the new file might
+    /// not, so both bytes must lie within it.
+    bool RepeatsAround(const Growth& earlier, const DeltaMatch& seed) {
+        if (earlier.seed.length != seed.length || earlier.seed.newStart >= seed.newStart) return false;
+        const std::size_t shift = seed.newStart - earlier.seed.newStart;
+        const std::size_t from = earlier.match.newStart - 1 + shift;
+        const std::size_t to = earlier.match.NewEnd() + shift;
+        if (earlier.match.newStart <= border_) return false;
+
+        Repeat& repeat = repeats_[shift];
+        if (from < repeat.from || from >= repeat.to) {
+            // The stretch known for this shift ends where the new file stops repeating, so it is only measured anew
+            // from outside it.
+            repeat.from = from;
+            repeat.to = from + comparer_.Forwards(from, from - shift, text_.size() - from);
+        }
+        return to < repeat.to;
+    }
+
     DeltaMatch Grow(const DeltaMatch& seed) {
         const std::size_t originalEnd = seed.originalStart + seed.length;
         const std::size_t after = comparer_.Forwards(originalEnd, seed.NewEnd(),
@@ -173,7 +227,7 @@ private:
         if (match.length < ShortestMatch) return;
         if (const DeltaMatch* earlier = LastMatchAt(match.newStart); earlier && earlier->NewEnd() >= match.NewEnd())
             return;
-        auto inside = matches_.lower_bound(match.newStart);
+        auto inside = FirstMatchFrom(matches_, match.newStart);
         while (inside != matches_.end() && inside->second.NewEnd() <= match.NewEnd()) inside = matches_.erase(inside);
         matches_.emplace_hint(inside, match.newStart, match);
     }
@@ -195,7 +249,12 @@ private:
     std::string_view text_;
     std::size_t border_;
     ByteComparer comparer_;
-    std::map<std::size_t, DeltaMatch> matches_;  ///< by `newStart`
+    std::pmr::unsynchronized_pool_resource pool_;             ///< gives the places of removed matches to new ones
+    std::pmr::map<std::size_t, DeltaMatch> matches_{&pool_};  ///< by `newStart`
+
+    std::unordered_map<std::size_t, Growth> grownFrom_;  ///< the last seed grown from each item of the old file
+
+    std::unordered_map<std::size_t, Repeat> repeats_;  ///< the last stretch measured for each shift
 };
 
 }  // namespace

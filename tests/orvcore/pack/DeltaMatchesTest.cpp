@@ -11,6 +11,8 @@
 namespace orvane {
 namespace {
 
+using namespace std::string_literals;
+
 /// The slow and obvious way to the same matches: an unbalanced search tree, and comparisons byte by byte.
 class PlainMatcher {
 public:
@@ -138,6 +140,22 @@ TEST(DeltaMatches, StayThoseOfThePlainAlgorithmWhenFingerprintsTakeOver) {
     EXPECT_EQ(FindDeltaMatches(original, changed), PlainMatcher(original, changed).Find());
 }
 
+TEST(DeltaMatches, StayThoseOfThePlainAlgorithmWhereTheNewFileRepeatsItself) {
+    std::mt19937 random(1);
+    const auto edited = [&](std::string text) {
+        for (int edits = 0; edits < 4; ++edits)
+            text.replace(random() % text.size(), random() % 20, std::string(random() % 20, "#\0"[random() % 2]));
+        return text;
+    };
+    for (const std::string& unit : {"a\0"s, "a\0b\0"s, "a\0a\0b\0"s, "ab\0"s, "line\n"s}) {
+        const std::string plain = Repeated(unit, 6000);
+        const std::pair<std::string, std::string> pairs[] = {
+            {edited(plain), plain}, {plain, edited(plain)}, {edited(plain), edited(plain)}};
+        for (const auto& [original, changed] : pairs)
+            ASSERT_EQ(FindDeltaMatches(original, changed), PlainMatcher(original, changed).Find()) << unit;
+    }
+}
+
 /// Each of these keeps the plain algorithm busy for hours.
 TEST(DeltaMatches, SortedAndRepetitiveMegabytesAreNoTrouble) {
     constexpr std::size_t Size = 1'000'000;
@@ -147,7 +165,7 @@ TEST(DeltaMatches, SortedAndRepetitiveMegabytesAreNoTrouble) {
     const COXBinDiffCalculator calculator;
     for (const std::string& plain :
          {sorted, std::string(Size, '\0'), Repeated("the same line, again and again\n", Size),
-          Repeated(std::string(132, 'a') + std::string(132, 'b'), Size)}) {
+          Repeated(std::string(132, 'a') + std::string(132, 'b'), Size), Repeated("a\0"s, Size)}) {
         const std::string edited = WithByteChanged(plain, Size / 2);
         EXPECT_TRUE(calculator.ApplyDiff(plain, calculator.CreateDiff(plain, edited)) == edited);
         EXPECT_TRUE(calculator.ApplyDiff(edited, calculator.CreateDiff(edited, plain)) == plain);
