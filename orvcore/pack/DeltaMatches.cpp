@@ -124,10 +124,24 @@ private:
 
 /// Works on both files as one text, the old one first; positions are positions in that text.
 class MatchFinder {
-    /// A seed and the match it grew into.
+    /// Where a seed lay in the new file, and the match it grew into.
     struct Growth {
-        DeltaMatch seed;
+        std::size_t seedStart = 0;
         DeltaMatch match;
+    };
+    /// The last few seeds grown from one item of the old file. A short stretch repeated can hold the item more than
+    /// once, and then the seed that lies one whole stretch back is not the last one.
+    class RecentGrowths {
+    public:
+        static constexpr std::size_t Kept = 4;
+
+        auto begin() const { return growths_.begin(); }
+        auto end() const { return growths_.begin() + static_cast<std::ptrdiff_t>(std::min(added_, Kept)); }
+        void Add(const Growth& growth) { growths_[added_++ % Kept] = growth; }
+
+    private:
+        std::array<Growth, Kept> growths_;
+        std::size_t added_ = 0;
     };
     /// Each byte of the new file from `from` to before `to` equals the byte a shift earlier.
     struct Repeat {
@@ -179,30 +193,35 @@ private:
         return !agreesAt(match->NewEnd()) && !agreesAt(match->newStart - 1);
     }
 
-    /// `Grow`, answered without comparing the files where the new file repeats itself around the seed: a seed that a
-    /// whole shift of the new file moves from where an earlier seed of the same item lay grows into the same match,
-    /// moved likewise. One pair of bytes repeated through a file makes every second byte such a seed.
+    /// `Grow`, answered without comparing the files where the new file repeats itself: when the new file, shifted by
+    /// the distance from an earlier seed of the same item to this one, equals itself around the earlier seed's match,
+    /// this seed grows into that match, shifted likewise. One pair of bytes repeated through a file makes a seed of
+    /// every second byte.
     DeltaMatch GrowOrShift(const DeltaMatch& seed) {
-        auto [earlier, first] = grownFrom_.try_emplace(seed.originalStart);
-        if (first || !RepeatsAround(earlier->second, seed)) {
-            earlier->second = {seed, Grow(seed)};
-            return earlier->second.match;
+        RecentGrowths& recent = grownFrom_[seed.originalStart];
+        const auto earlier =
+            std::ranges::find_if(recent, [&](const Growth& growth) { return RepeatsAround(growth, seed); });
+        DeltaMatch match;
+        if (earlier == recent.end()) {
+            match = Grow(seed);
+        } else {
+            match = earlier->match;
+            match.newStart += seed.newStart - earlier->seedStart;
         }
-        const std::size_t shift = seed.newStart - earlier->second.seed.newStart;
-        earlier->second.seed = seed;
-        earlier->second.match.newStart += shift;
-        return earlier->second.match;
+        recent.Add({seed.newStart, match});
+        return match;
     }
 
-    /// Whether moving `earlier` on to `seed` moves the new file onto itself over its match and the byte on each side:
-    /// then every byte that stopped its growth stops that of `seed` too. A stop at either end of the new file might
-    /// not, so both bytes must lie within it.
+    /// Whether the new file, shifted from `earlier` onto `seed`, equals itself over the earlier match and the byte on
+    /// each side: then every byte that stopped the earlier growth stops this one too. A stop at either end of the new
+    /// file might not, so both bytes must lie within it.
     bool RepeatsAround(const Growth& earlier, const DeltaMatch& seed) {
-        if (earlier.seed.length != seed.length || earlier.seed.newStart >= seed.newStart) return false;
-        const std::size_t shift = seed.newStart - earlier.seed.newStart;
+        if (earlier.seedStart >= seed.newStart || earlier.match.newStart <= border_) return false;
+        const std::size_t shift = seed.newStart - earlier.seedStart;
         const std::size_t from = earlier.match.newStart - 1 + shift;
         const std::size_t to = earlier.match.NewEnd() + shift;
-        if (earlier.match.newStart <= border_) return false;
+        // Where the new file does not repeat, its ends mostly show it at once.
+        if (to >= text_.size() || text_[from] != text_[from - shift] || text_[to] != text_[to - shift]) return false;
 
         Repeat& repeat = repeats_[shift];
         if (from < repeat.from || from >= repeat.to) {
@@ -249,10 +268,11 @@ private:
     std::string_view text_;
     std::size_t border_;
     ByteComparer comparer_;
-    std::pmr::unsynchronized_pool_resource pool_;             ///< gives the places of removed matches to new ones
-    std::pmr::map<std::size_t, DeltaMatch> matches_{&pool_};  ///< by `newStart`
+    /// Gives no place back: no more matches are ever made than the new file has items.
+    std::pmr::monotonic_buffer_resource places_;
+    std::pmr::map<std::size_t, DeltaMatch> matches_{&places_};  ///< by `newStart`
 
-    std::unordered_map<std::size_t, Growth> grownFrom_;  ///< the last seed grown from each item of the old file
+    std::unordered_map<std::size_t, RecentGrowths> grownFrom_;  ///< by the item's position in the old file
 
     std::unordered_map<std::size_t, Repeat> repeats_;  ///< the last stretch measured for each shift
 };
