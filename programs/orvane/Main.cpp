@@ -57,6 +57,15 @@ std::string Unguarded(std::string argument) {
     return argument;
 }
 
+template <class Target>
+void AddOperand(CLI::App& command, const std::string& name, Target& target, const std::string& help,
+                Syntax::Presence presence) {
+    command.add_option(name, target, help)
+        ->transform(Unguarded)
+        ->type_name("")
+        ->required(presence == Syntax::Presence::Required);
+}
+
 bool LoadRepository() {
     if (RCSSetup::SetupLoaded()) return true;
     if (RCSSetup::GetSetupFileName().empty()) return Fail("this workstation has no repository yet; see 'orvane init'");
@@ -130,18 +139,12 @@ void Syntax::Choice(const std::string& names, const std::vector<std::string>& ch
 }
 
 void Syntax::Operand(const std::string& name, std::string& target, const std::string& help, Presence presence) {
-    command_.add_option(name, target, help)
-        ->transform(Unguarded)
-        ->type_name("")
-        ->required(presence == Presence::Required);
+    AddOperand(command_, name, target, help, presence);
 }
 
 void Syntax::Operands(const std::string& name, std::vector<std::string>& target, const std::string& help,
                       Presence presence) {
-    command_.add_option(name, target, help)
-        ->transform(Unguarded)
-        ->type_name("")
-        ->required(presence == Presence::Required);
+    AddOperand(command_, name, target, help, presence);
 }
 
 }  // namespace orvane::cli
