@@ -52,4 +52,13 @@ private:
     QDialogButtonBox* buttons_;
 };
 
+/// Shows a dialog that derives from its fields on a copy of `fields`, which take its values when the user confirms.
+template <class Dialog, class Fields>
+bool EditInDialog(Fields& fields) {
+    Dialog dialog(fields);
+    if (!dialog.DoModal()) return false;
+    fields = dialog;
+    return true;
+}
+
 }  // namespace orvane

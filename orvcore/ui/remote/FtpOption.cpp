@@ -54,10 +54,7 @@ bool FtpOption::OnSave() {
 }
 
 bool QtConnectionDialogs::EditFtp(FtpOptionFields& fields) {
-    FtpOption dialog(fields);
-    if (!dialog.DoModal()) return false;
-    fields = dialog;
-    return true;
+    return EditInDialog<FtpOption>(fields);
 }
 
 FtpLoginDlg::FtpLoginDlg() : MDialog("Login to server") {

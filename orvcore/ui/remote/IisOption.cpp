@@ -150,10 +150,7 @@ bool IisOption::AcceptMissingProject() const {
 }
 
 bool QtConnectionDialogs::EditInternet(InternetOptionFields& fields) {
-    IisOption dialog(fields);
-    if (!dialog.DoModal()) return false;
-    fields = dialog;
-    return true;
+    return EditInDialog<IisOption>(fields);
 }
 
 }  // namespace orvane

@@ -91,10 +91,7 @@ void ImportDlg::OnBrowseProject() {
 }
 
 bool QtConnectionDialogs::EditSourceSafe(SourceSafeOptionFields& fields) {
-    ImportDlg dialog(fields);
-    if (!dialog.DoModal()) return false;
-    fields = dialog;
-    return true;
+    return EditInDialog<ImportDlg>(fields);
 }
 
 }  // namespace orvane

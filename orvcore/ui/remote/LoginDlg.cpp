@@ -24,10 +24,7 @@ CLoginDlg::CLoginDlg(const LoginFields& fields) : MDialog("Login"), LoginFields(
 }
 
 bool QtLoginWindows::AskLogin(LoginFields& fields) {
-    CLoginDlg dialog(fields);
-    if (!dialog.DoModal()) return false;
-    fields = dialog;
-    return true;
+    return EditInDialog<CLoginDlg>(fields);
 }
 
 std::optional<std::string> QtLoginWindows::ChooseProgram(std::string_view expected) {
