@@ -29,8 +29,10 @@ constexpr std::pair<std::string_view, bool AnnotateColumns::*> StoredColumns[] =
 /// A long text loses its front, as `RCSFile::DisplayName` does.
 QLineEdit* ReadOnlyEdit(std::string_view text) {
     constexpr int Longest = 45;
+    const QString ellipsis = QStringLiteral("... ");
     const QString whole = ToQt(text);
-    auto* const edit = Make<QLineEdit>(whole.size() > Longest ? "..." + whole.right(Longest - 3) : whole);
+    auto* const edit =
+        Make<QLineEdit>(whole.size() < Longest ? whole : ellipsis + whole.right(Longest - ellipsis.size()));
     edit->setReadOnly(true);
     return edit;
 }
