@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include "platform/File.h"
 #include "platform/HostPath.h"
+#include "platform/OnDemandLibrary.h"
 #include "platform/Strings.h"
 
 namespace orvane {
@@ -26,37 +26,30 @@ std::string StoredName(std::string_view name) {
 }
 
 std::optional<ZipFunctions> Load() {
-    void* library = ::dlopen("libzip.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return std::nullopt;
-
-    bool complete = true;
-    const auto bind = [&]<class Function>(Function& function, const char* name) {
-        function = reinterpret_cast<Function>(::dlsym(library, name));
-        complete = complete && function;
-    };
+    OnDemandLibrary library("libzip.so.4");
     ZipFunctions zip{};
-    bind(zip.open, "zip_open");
-    bind(zip.openFromSource, "zip_open_from_source");
-    bind(zip.close, "zip_close");
-    bind(zip.discard, "zip_discard");
-    bind(zip.getNumEntries, "zip_get_num_entries");
-    bind(zip.getName, "zip_get_name");
-    bind(zip.statIndex, "zip_stat_index");
-    bind(zip.statInit, "zip_stat_init");
-    bind(zip.fopenIndex, "zip_fopen_index");
-    bind(zip.fread, "zip_fread");
-    bind(zip.fclose, "zip_fclose");
-    bind(zip.errorToData, "zip_error_to_data");
-    bind(zip.sourceFunctionCreate, "zip_source_function_create");
-    bind(zip.sourceFile, "zip_source_file");
-    bind(zip.sourceBuffer, "zip_source_buffer");
-    bind(zip.sourceZip, "zip_source_zip");
-    bind(zip.sourceFree, "zip_source_free");
-    bind(zip.dirAdd, "zip_dir_add");
-    bind(zip.fileAdd, "zip_file_add");
-    bind(zip.setFileCompression, "zip_set_file_compression");
-    bind(zip.fileSetExternalAttributes, "zip_file_set_external_attributes");
-    if (!complete) return std::nullopt;
+    library.Bind(zip.open, "zip_open");
+    library.Bind(zip.openFromSource, "zip_open_from_source");
+    library.Bind(zip.close, "zip_close");
+    library.Bind(zip.discard, "zip_discard");
+    library.Bind(zip.getNumEntries, "zip_get_num_entries");
+    library.Bind(zip.getName, "zip_get_name");
+    library.Bind(zip.statIndex, "zip_stat_index");
+    library.Bind(zip.statInit, "zip_stat_init");
+    library.Bind(zip.fopenIndex, "zip_fopen_index");
+    library.Bind(zip.fread, "zip_fread");
+    library.Bind(zip.fclose, "zip_fclose");
+    library.Bind(zip.errorToData, "zip_error_to_data");
+    library.Bind(zip.sourceFunctionCreate, "zip_source_function_create");
+    library.Bind(zip.sourceFile, "zip_source_file");
+    library.Bind(zip.sourceBuffer, "zip_source_buffer");
+    library.Bind(zip.sourceZip, "zip_source_zip");
+    library.Bind(zip.sourceFree, "zip_source_free");
+    library.Bind(zip.dirAdd, "zip_dir_add");
+    library.Bind(zip.fileAdd, "zip_file_add");
+    library.Bind(zip.setFileCompression, "zip_set_file_compression");
+    library.Bind(zip.fileSetExternalAttributes, "zip_file_set_external_attributes");
+    if (!library.Complete()) return std::nullopt;
     return zip;
 }
 

@@ -3,47 +3,40 @@
 #include <algorithm>
 #include <optional>
 
-#include <dlfcn.h>
+#include "platform/OnDemandLibrary.h"
 
 namespace orvane::net {
 
 namespace {
 
 std::optional<CurlFunctions> Load() {
-    void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return std::nullopt;
-
-    bool complete = true;
-    const auto bind = [&]<class Function>(Function& function, const char* name) {
-        function = reinterpret_cast<Function>(::dlsym(library, name));
-        complete = complete && function;
-    };
+    OnDemandLibrary library("libcurl.so.4");
     decltype(&curl_global_init) globalInit = nullptr;
     CurlFunctions curl{};
-    bind(globalInit, "curl_global_init");
-    bind(curl.easyInit, "curl_easy_init");
-    bind(curl.easyCleanup, "curl_easy_cleanup");
-    bind(curl.easyReset, "curl_easy_reset");
-    bind(curl.easySetopt, "curl_easy_setopt");
-    bind(curl.easyGetinfo, "curl_easy_getinfo");
-    bind(curl.easyStrerror, "curl_easy_strerror");
-    bind(curl.multiInit, "curl_multi_init");
-    bind(curl.multiCleanup, "curl_multi_cleanup");
-    bind(curl.multiAddHandle, "curl_multi_add_handle");
-    bind(curl.multiRemoveHandle, "curl_multi_remove_handle");
-    bind(curl.multiPerform, "curl_multi_perform");
-    bind(curl.multiPoll, "curl_multi_poll");
-    bind(curl.multiInfoRead, "curl_multi_info_read");
-    bind(curl.slistAppend, "curl_slist_append");
-    bind(curl.slistFreeAll, "curl_slist_free_all");
-    bind(curl.mimeInit, "curl_mime_init");
-    bind(curl.mimeFree, "curl_mime_free");
-    bind(curl.mimeAddpart, "curl_mime_addpart");
-    bind(curl.mimeData, "curl_mime_data");
-    bind(curl.mimeFilename, "curl_mime_filename");
-    bind(curl.mimeType, "curl_mime_type");
-    bind(curl.mimeEncoder, "curl_mime_encoder");
-    if (!complete || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
+    library.Bind(globalInit, "curl_global_init");
+    library.Bind(curl.easyInit, "curl_easy_init");
+    library.Bind(curl.easyCleanup, "curl_easy_cleanup");
+    library.Bind(curl.easyReset, "curl_easy_reset");
+    library.Bind(curl.easySetopt, "curl_easy_setopt");
+    library.Bind(curl.easyGetinfo, "curl_easy_getinfo");
+    library.Bind(curl.easyStrerror, "curl_easy_strerror");
+    library.Bind(curl.multiInit, "curl_multi_init");
+    library.Bind(curl.multiCleanup, "curl_multi_cleanup");
+    library.Bind(curl.multiAddHandle, "curl_multi_add_handle");
+    library.Bind(curl.multiRemoveHandle, "curl_multi_remove_handle");
+    library.Bind(curl.multiPerform, "curl_multi_perform");
+    library.Bind(curl.multiPoll, "curl_multi_poll");
+    library.Bind(curl.multiInfoRead, "curl_multi_info_read");
+    library.Bind(curl.slistAppend, "curl_slist_append");
+    library.Bind(curl.slistFreeAll, "curl_slist_free_all");
+    library.Bind(curl.mimeInit, "curl_mime_init");
+    library.Bind(curl.mimeFree, "curl_mime_free");
+    library.Bind(curl.mimeAddpart, "curl_mime_addpart");
+    library.Bind(curl.mimeData, "curl_mime_data");
+    library.Bind(curl.mimeFilename, "curl_mime_filename");
+    library.Bind(curl.mimeType, "curl_mime_type");
+    library.Bind(curl.mimeEncoder, "curl_mime_encoder");
+    if (!library.Complete() || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
     return curl;
 }
 
