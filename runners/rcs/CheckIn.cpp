@@ -42,14 +42,16 @@ std::string DateOf(const std::optional<std::string>& option, std::time_t fileTim
 }
 
 /// Gives the work file what the check-in made of its copy: expanded keywords, a mode and perhaps the revision's time.
+/// A work file whose text went into the archive as it was keeps its bytes, and with them its line ends, as it would
+/// with the stock program.
 void UpdateWorkFile(const Destination& work, const files::Info& before, const std::string& copy, bool binary) {
     const files::Info now = *Checked(files::Examine(work.path), work.path);
     if (now.modified != before.modified || now.size != before.size) throw CommandError("edited during its check-in");
 
     if (!binary) {
         const Scratch text = Checked(Scratch::NewFile("ci"), GetSystemTempFolder());
-        CopyConverted(copy, text.Path(), LineEnds::Working);
-        if (!files::SameContent(text.Path(), work.path)) return work.ReceiveFile(text.Path(), LineEnds::Unchanged);
+        CopyConverted(work.path, text.Path(), LineEnds::Stored);
+        if (!files::SameContent(text.Path(), copy)) return work.ReceiveFile(copy, LineEnds::Working);
     }
     if (work.modified) Checked(files::SetModifiedTime(work.path, *work.modified), work.path);
     if (now.readOnly != work.readOnly) Checked(files::SetReadOnly(work.path, *work.readOnly), work.path);

@@ -36,6 +36,15 @@ TEST_F(RcsRunner, AHistoryBeginsWithOnePointZeroAndIsStoredWithLf) {
     EXPECT_EQ(Retrieve({"-r1.0", "-kk"}), "one\r\n$Revision$\r\n");
 }
 
+TEST_F(RcsRunner, ACheckInWithoutKeywordsLeavesTheWorkFileItsLineEnds) {
+    Put(work, "one\ntwo\r\n");
+    ASSERT_EQ(OnPair({"ci", "-q", "-l", "-mInitial revision", "-sExp", "-f", "-t-"}), 0);
+    EXPECT_EQ(Content(work), "one\ntwo\r\n");
+    EXPECT_FALSE(files::IsReadOnly(work));
+    EXPECT_EQ(Stock({"co", "-p"}), "one\ntwo\n");
+    EXPECT_EQ(Retrieve({}), "one\r\ntwo\r\n");
+}
+
 TEST_F(RcsRunner, EveryWorkFileComesBackAsItWasCheckedIn) {
     // The last one has a CR LF, and then CR CR LF, across the borders of the pieces in which files are streamed.
     const std::string filler(File::ChunkSize - 2, 'x');

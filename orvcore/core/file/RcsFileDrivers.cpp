@@ -119,12 +119,14 @@ OperationReturnState RCSFile::CheckInWorkFile(const CheckInRequest& request, boo
     const Scratch placeholder = missing ? MakePlaceholder(workFile_) : Scratch();
     if (IsBinary()) return actions_->CheckIn(request, newArchive);
 
-    const Conversion toCrLf = newArchive ? Conversion::NotNeeded : ConvertLineEnds(workFile_, LineEnds::CrLf);
+    // The archive stores LF whatever the work file has. Work files with UNIX line ends are not given CR LF for the
+    // check-in only to lose them again after it.
+    const bool unixLineEnds = GetPrm().unixWorkFiles;
+    const bool convert = !newArchive && !unixLineEnds;
+    const Conversion toCrLf = convert ? ConvertLineEnds(workFile_, LineEnds::CrLf) : Conversion::NotNeeded;
     if (toCrLf == Conversion::Failed) return Failure;
     const OperationReturnState result = actions_->CheckIn(request, newArchive);
-    if (GetPrm().unixWorkFiles && (Succeeded(result) || toCrLf == Conversion::Done)) {
-        Verify(ConvertLineEnds(workFile_, LineEnds::Lf) != Conversion::Failed);
-    }
+    if (unixLineEnds && Succeeded(result)) Verify(ConvertLineEnds(workFile_, LineEnds::Lf) != Conversion::Failed);
     return result;
 }
 

@@ -220,6 +220,29 @@ TEST_F(EverydayWork, UnixWorkFilesStayLfAndLeaveTheUsersBackupAlone) {
     EXPECT_EQ(joe.Status("x.txt"), "Archived");
 }
 
+TEST_F(EverydayWork, ACheckInLeavesAWorkFileThatAlreadyHoldsItsRevisionInPlace) {
+    for (const bool unixWorkFiles : {false, true}) {
+        Configure([&](ProjectPrm& prm) { prm.unixWorkFiles = unixWorkFiles; });
+        const std::string name = unixWorkFiles ? "unix.txt" : "dos.txt";
+        const std::string lineEnd = unixWorkFiles ? "\n" : "\r\n";
+        const std::string text = "one" + lineEnd + "two" + lineEnd;
+        ann.Add(name, "one" + lineEnd);
+        ann.Lock(name);
+        ann.Write(name, text);
+        int replaced = 0;
+        {
+            const DiskFault count([&](FileChange change, std::string_view path) {
+                replaced += change == FileChange::Rename && path.ends_with("/" + name);
+                return false;
+            });
+            EXPECT_EQ(ann.Open(name).CheckIn(), Success);
+        }
+        EXPECT_EQ(replaced, 0) << name;
+        EXPECT_EQ(ann.Read(name), text);
+        EXPECT_EQ(joe.Revision(name, "1.1"), text);
+    }
+}
+
 TEST_F(EverydayWork, Utf16TextIsNeverConverted) {
     const std::string utf16 = "\xFF\xFE"
                               "a\0\r\0\n\0\r\n\n\0"s;
