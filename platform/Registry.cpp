@@ -1,7 +1,9 @@
 #include "platform/Registry.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "platform/File.h"
+#include "platform/FileSeam.h"
 #include "platform/HiveContent.h"
 #include "platform/Host.h"
 #include "platform/Strings.h"
@@ -28,18 +31,28 @@ public:
     /// Null when the file is there but cannot be read.
     std::shared_ptr<const HiveContent> Read() { return Read(HostPath()); }
 
-    bool Change(const std::function<void(HiveContent&)>& edit) {
+    /// A hint goes into place where it changes a few bytes of one sector and nothing else, without waiting for the
+    /// disk; everything else replaces the file.
+    bool Change(const std::function<void(HiveContent&)>& edit, bool hint = false) {
         const std::string path = HostPath();
         const auto seen = Read(path);
         if (seen && Edited(*seen, edit) == *seen) return true;
 
-        // The hive itself is replaced by every write, so writers queue on a file that stays.
+        // The hive itself is replaced by most writes, so writers queue on a file that stays.
         auto writers = File::OpenHostPath(path + ".lock", File::Mode::Append, OwnerOnly);
         if (!writers || !writers->Lock(true)) return false;
         const auto current = Read(path);
         if (!current) return false;
+        HiveContent edited = Edited(*current, edit);
+        std::string text = edited.Format();
+        if (const Seen seen = Snapshot(); hint && seen.content == current) {
+            if (const auto version = ChangeInPlace(path, seen, text)) {
+                Remember(std::move(edited), std::move(text), *version);
+                return true;
+            }
+        }
         auto staged = StagedFile::ForHostPath(path, OwnerOnly);
-        return staged && staged->Content().Write(Edited(*current, edit).Format()) && staged->Commit();
+        return staged && staged->Content().Write(text) && staged->Commit();
     }
 
 private:
@@ -53,6 +66,54 @@ private:
     static HiveContent Edited(HiveContent content, const std::function<void(HiveContent&)>& edit) {
         edit(content);
         return content;
+    }
+
+    /// What this process last read from the file.
+    struct Seen {
+        std::shared_ptr<const HiveContent> content;
+        std::shared_ptr<const std::string> text;
+        Version version;
+    };
+
+    Seen Snapshot() {
+        const std::lock_guard guard(mutex_);
+        return {content_, text_, version_};
+    }
+
+    /// Writes the bytes in which `after` differs from what the file holds, and gives the file's new version. A sector
+    /// is written whole or not at all, so a reader or a power cut finds the old value or the new one. The time moves on
+    /// even within one tick of the kernel's clock, so that every reader's copy goes stale.
+    static std::optional<Version> ChangeInPlace(const std::string& path, const Seen& seen, std::string_view after) {
+        constexpr std::size_t Sector = 512;
+        const std::string_view before = seen.text ? *seen.text : std::string_view();
+        if (!seen.text || before.size() != after.size()) return std::nullopt;
+        std::size_t first = 0;
+        while (first < before.size() && before[first] == after[first]) ++first;
+        std::size_t end = before.size();
+        while (end > first && before[end - 1] == after[end - 1]) --end;
+        if (first == end || first / Sector != (end - 1) / Sector) return std::nullopt;
+
+        auto file = File::OpenHostPath(path, File::Mode::Update);
+        struct stat status {};
+        if (!file || ::fstat(file->Descriptor(), &status) != 0 || VersionOf(status) != seen.version)
+            return std::nullopt;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const auto [seconds, nanoseconds] =
+            std::max(std::pair(now.tv_sec, now.tv_nsec), std::pair(status.st_mtim.tv_sec, status.st_mtim.tv_nsec + 1));
+        const std::array<timespec, 2> times{{{0, UTIME_OMIT}, {seconds, nanoseconds}}};
+        const bool written = file->Seek(first) && file->Write(after.substr(first, end - first)) &&
+                             MayChange(FileChange::SetAttributes, path) &&
+                             ::futimens(file->Descriptor(), times.data()) == 0 &&
+                             ::fstat(file->Descriptor(), &status) == 0;
+        return written ? std::optional(VersionOf(status)) : std::nullopt;
+    }
+
+    void Remember(HiveContent content, std::string text, const Version& version) {
+        const std::lock_guard guard(mutex_);
+        content_ = std::make_shared<const HiveContent>(std::move(content));
+        text_ = std::make_shared<const std::string>(std::move(text));
+        version_ = version;
     }
 
     std::string HostPath() const { return Concat(host::Home(), "/", name_); }
@@ -69,6 +130,7 @@ private:
         const auto text = file->ReadRest();
         if (!text) return nullptr;
         content_ = std::make_shared<HiveContent>(HiveContent::Parse(*text));
+        text_ = std::make_shared<const std::string>(*text);
         version_ = VersionOf(status);
         pinned_ = std::move(file);
         return content_;
@@ -77,6 +139,7 @@ private:
     std::string_view name_;
     std::mutex mutex_;
     std::shared_ptr<const HiveContent> content_;
+    std::shared_ptr<const std::string> text_;  ///< The bytes of the file that `content_` was read from.
     Version version_;
     std::optional<File> pinned_;  ///< While it is open, no later file can be given its inode number.
 };
@@ -96,8 +159,10 @@ std::optional<Type> FindValue(Hive hive, std::string_view path, std::string_view
     return value ? std::optional(*value) : std::nullopt;
 }
 
-bool SetValue(Hive hive, std::string_view path, std::string_view name, const HiveContent::Value& value) {
-    return FileOf(hive).Change([&](HiveContent& content) { content.Create(path).values[std::string(name)] = value; });
+bool SetValue(Hive hive, std::string_view path, std::string_view name, const HiveContent::Value& value,
+              bool hint = false) {
+    return FileOf(hive).Change([&](HiveContent& content) { content.Create(path).values[std::string(name)] = value; },
+                               hint);
 }
 
 }  // namespace
@@ -160,6 +225,10 @@ bool RegKey::SetString(std::string_view name, std::string_view text) const {
 
 bool RegKey::SetDword(std::string_view name, std::uint32_t number) const {
     return SetValue(hive_, path_, name, number);
+}
+
+bool RegKey::SetHint(std::string_view name, std::uint32_t number) const {
+    return SetValue(hive_, path_, name, number, true);
 }
 
 bool RegKey::SetInt(std::string_view name, int number) const {

@@ -50,6 +50,9 @@ public:
 
     bool SetString(std::string_view name, std::string_view text) const;
     bool SetDword(std::string_view name, std::uint32_t number) const;
+    /// For a DWORD that only tells how an earlier run went, and whose loss costs nothing. Where the hive keeps its
+    /// size, the value is written in its place without waiting for the disk: a kill cannot lose it, a power cut may.
+    bool SetHint(std::string_view name, std::uint32_t number) const;
     bool SetInt(std::string_view name, int number) const;
     bool SetBool(std::string_view name, bool on) const;
     bool SetBinary(std::string_view name, std::string_view bytes) const;

@@ -97,7 +97,8 @@ bool RCSSetup::GetLastServerState() {
 }
 
 void RCSSetup::SetLastServerState(bool completed) {
-    if (!InvokedFromIis()) SetUserKey("LastServerState", completed);
+    // A hint: should it be lost, the next host that is not one of the product's programs loads the setup regardless.
+    if (!InvokedFromIis()) Verify(UserKey().SetHint("LastServerState", completed));
 }
 
 bool RCSSetup::GetUseProjectsDirectory() {

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include <array>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -86,6 +87,43 @@ TEST_F(Registry, AFullDiskStopsOnlyRealChanges) {
 
     EXPECT_FALSE(user.SetString("UserName", "joe"));
     EXPECT_EQ(user.GetString("UserName"), "ann");
+    EXPECT_FALSE(user.SetHint("LastServerState", 0));
+    EXPECT_EQ(user.GetInt("LastServerState", 1), 1);
+}
+
+TEST_F(Registry, AHintIsWrittenInPlaceAndNoOtherProcessMissesIt) {
+    user.SetString("UserName", "ann");
+    ASSERT_TRUE(user.SetHint("LastServerState", 1));
+    struct stat before {};
+    ASSERT_EQ(stat(OnHost(userFile).c_str(), &before), 0);
+
+    // The other process reads each value just before the next is written: within one tick of the kernel's clock.
+    std::array<int, 2> toChild{}, toParent{};
+    ASSERT_TRUE(pipe(toChild.data()) == 0 && pipe(toParent.data()) == 0);
+    char signal = 0;
+    const pid_t child = fork();
+    if (child == 0) {
+        bool sawEach = true;
+        for (const int expected : {0, 1}) {
+            sawEach = read(toChild[0], &signal, 1) == 1 && sawEach && user.GetInt("LastServerState") == expected;
+            sawEach = write(toParent[1], &signal, 1) == 1 && sawEach;
+        }
+        _exit(sawEach ? 0 : 1);
+    }
+    for (const int value : {0, 1}) {
+        EXPECT_TRUE(user.SetHint("LastServerState", value));
+        ASSERT_EQ(write(toChild[1], &signal, 1), 1);
+        ASSERT_EQ(read(toParent[0], &signal, 1), 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+
+    struct stat after {};
+    ASSERT_EQ(stat(OnHost(userFile).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Content(userFile), "[SOFTWARE\\Varnholt\\Orvane]\n\"LastServerState\" = 1\n\"UserName\" = \"ann\"\n");
+    for (const int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 TEST_F(Registry, ProcessesAndThreadsWritingAtOnceLoseNoValue) {
