@@ -148,9 +148,9 @@ std::string Resolve(std::string_view typed) {
 
 bool IsWorkFolder(const std::string& path) {
     if (const std::optional<files::Info> info = files::Examine(path)) return info->isFolder;
-    if (ServerKindOf(PrmOf(path)) != nullptr)
-        return IsSamePath(path, ProjectData::LookupByWorkRoot(path).project.WorkstationWorkRoot());
-    return PrmOf(path).IsRawRcsRepository() && files::IsFolder(ArchiveFolderOf(path));
+    const ProjectData& project = ProjectData::LookupByWorkRoot(path).project;
+    if (ServerKindOf(project.prm) != nullptr) return IsSamePath(path, project.WorkstationWorkRoot());
+    return project.prm.IsRawRcsRepository() && files::IsFolder(ArchiveFolderOf(path));
 }
 
 bool ListFolder(const Target& folder, std::vector<Target>& targets) {
