@@ -280,6 +280,8 @@ public:
     const std::string& GetCacheHeadNum() const { return cachedHead_.GetHeadNum(); }
     std::time_t GetCacheHeadTime() const { return cachedHead_.GetHeadTime(); }
     void InvalidateCache() { cachedHead_.Invalidate(); }
+    /// Drops the cached head copy when the project keeps none; an operation may still make one for its own use.
+    void DropUncachedCopy();
     /// For a work file that is known to hold the head: copies it to the cache and marks it the same.
     void SetCacheFromWork(bool locked);
 

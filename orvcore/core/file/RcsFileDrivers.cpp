@@ -134,6 +134,7 @@ void RCSFile::AdoptWorkFileAsHead(bool isHead, bool locked) {
     workTime_.Forget();
     if (isHead && headReadAt_ != 0) SetCacheFromWork(locked);
     UpdateStatus(true);
+    DropUncachedCopy();
 }
 
 OperationReturnState RCSFile::DoCheckOut(CheckOutRequest request, bool updateStatus) {

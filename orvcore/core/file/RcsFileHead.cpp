@@ -155,6 +155,7 @@ void RCSFile::SetQuickCvsHeadInfo(const HeadInfo& head, bool binary, std::time_t
     if (archiveStatus_ == RCSStatus::Deleted) return;
     SetCacheFromWork(false);
     UpdateStatus(true);
+    DropUncachedCopy();
     if (GetWorkingMode() != WorkingMode::ConcurrentChanges) SetWorkFileRwMode(false, false);
 }
 
@@ -171,6 +172,10 @@ std::string RCSFile::GetCacheHeadName(bool mustExist) const {
 
 void RCSFile::SetCacheFromWork(bool locked) {
     if (!cachedHead_.Refresh(*this, locked, true).empty()) MarkWorkfileSame();
+}
+
+void RCSFile::DropUncachedCopy() {
+    if (!GetPrm().cacheHeadRevision) InvalidateCache();
 }
 
 }  // namespace orvane

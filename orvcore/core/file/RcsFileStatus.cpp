@@ -103,7 +103,7 @@ RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged) {
 void RCSFile::CompareWithHead(std::time_t workTime) {
     if (cachedHead_.GetHeadNum() != head_.revision) InvalidateCache();
     // Neither side has changed; only a lock or a name has.
-    if (same_ && workTime_.Proves(workTime) && cachedHead_.IsIntact()) return;
+    if (same_ && workTime_.Proves(workTime) && cachedHead_.IsIntact()) return DropUncachedCopy();
 
     const std::string copy = GetHeadRevision();
     if (LsFileCache::cashAllEvents) {
@@ -113,7 +113,7 @@ void RCSFile::CompareWithHead(std::time_t workTime) {
     workTime_.Note(workTime);
     same_ = !copy.empty() && RCSSetup::FilesAreSame(workFile_, copy);
     if (copy.empty()) workTime_.Doubt();
-    if (!GetPrm().cacheHeadRevision) InvalidateCache();
+    DropUncachedCopy();
 }
 
 RCSStatus RCSFile::StatusOfDifferingFile() {

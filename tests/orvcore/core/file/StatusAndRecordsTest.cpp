@@ -98,12 +98,23 @@ TEST_F(StatusAndRecords, AProjectWithoutCachedCopiesLeavesNoneBehind) {
         prm.cacheHeadRevision = false;
         prm.infoCacheTimeout = 0;
     });
-    ann.Add("plan.txt", "one\r\n");
-    ann.CheckIn("plan.txt", "two\r\n");
-    joe.Retrieve("plan.txt");
-    for (Workstation* station : {&joe, &ann}) {
-        EXPECT_EQ(station->Status("plan.txt"), "Archived");
-        EXPECT_THAT(files::Find(RCSSetup::GetCacheDir(), "*.txt"), IsEmpty());
+    // The cache of the workstation that acted last.
+    const auto copies = [] { return files::Find(RCSSetup::GetCacheDir(), "*.txt"); };
+    // Whether the second of a change is over when the status is taken decides whether the text is looked at again.
+    // Neither way may keep a copy.
+    for (const std::chrono::seconds later : {0s, 10s}) {
+        clock.Advance(later);
+        const std::string name = later == 0s ? "plan.txt" : "later.txt";
+        ann.Add(name, "one\r\n");
+        EXPECT_THAT(copies(), IsEmpty()) << "add, " << later.count();
+        ann.CheckIn(name, "two\r\n");
+        EXPECT_THAT(copies(), IsEmpty()) << "check-in, " << later.count();
+        joe.Retrieve(name);
+        EXPECT_THAT(copies(), IsEmpty()) << "fetch, " << later.count();
+        for (Workstation* station : {&joe, &ann}) {
+            EXPECT_EQ(station->Status(name), "Archived") << later.count();
+            EXPECT_THAT(copies(), IsEmpty()) << "status, " << later.count();
+        }
     }
 }
 
