@@ -15,6 +15,7 @@
 #include "orvcore/core/backend/RevisionInfo.h"
 #include "orvcore/core/file/CachedRev.h"
 #include "orvcore/core/file/OperationFilter.h"
+#include "orvcore/core/file/RcsFileSettings.h"
 #include "orvcore/core/file/RcsFileState.h"
 #include "orvcore/core/merge/MergeStatus.h"
 #include "orvcore/setup/ExtensionData.h"
@@ -43,7 +44,7 @@ struct HistoryReport;      // history/
 ///
 /// The operations check neither the user's rights nor whether the work file is up to date: that is the host's part.
 /// An object belongs to one thread and must not outlive its project. An empty text argument means "none".
-class RCSFile : private RcsFileState {
+class RCSFile : public RcsFileSettings, private RcsFileState {
 public:
     using RCSStatus = orvane::RCSStatus;
     using RCSLockState = orvane::RCSLockState;
@@ -54,20 +55,7 @@ public:
 
     // ---- The process (RcsFileStatics.cpp)
 
-    static constexpr std::string_view EmptyDescrMark = "<>";  ///< The log message when none is given.
-    static constexpr std::string_view SoftDeleteState = "dead";
-
-    // Set by `Initialize`, from the registry.
-    static inline std::string TempPath;  ///< Ends in a backslash.
-    static inline int BranchStep = 1;
-    static inline int MaxSingleBranchNum = 100;
-    static inline bool adjustNamesCase = true;
-    static inline bool saveBranchMergeInfo = true;
-    static inline bool useImprovedCheckTimeLocal = true;  ///< Work-file times may come from a two-second listing.
-
-    /// Set whenever a file's checked-out revision changes. The host clears it when it has saved its records.
-    static inline std::atomic<bool> saveInfoToDisk = false;
-
+    /// Sets `RcsFileSettings` from the registry, and resets what the back-ends share across files.
     static void Initialize();
     static void StaticCleanup();
     /// Seconds to take off the saved times of files on local FAT volumes, after a change of daylight saving.
