@@ -16,6 +16,7 @@ namespace orvane::test {
 
 PeerProcess::PeerProcess(std::vector<std::string> command) {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
 

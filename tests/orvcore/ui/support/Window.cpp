@@ -129,8 +129,10 @@ void Window::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 std::vector<std::string> Window::Pages() const {
+    const QTabBar& tabs = TabsOf(widget_);
     std::vector<std::string> pages;
-    for (int tab = 0; tab < TabsOf(widget_).count(); ++tab) pages.push_back(FromQt(TabsOf(widget_).tabText(tab)));
+    pages.reserve(tabs.count());
+    for (int tab = 0; tab < tabs.count(); ++tab) pages.push_back(FromQt(tabs.tabText(tab)));
     return pages;
 }
 
@@ -173,6 +175,7 @@ std::string Window::Text(std::string_view field) const {
 std::vector<std::string> Window::Entries(std::string_view comboBox) const {
     const auto& control = Control<QComboBox>(comboBox);
     std::vector<std::string> entries;
+    entries.reserve(control.count());
     for (int i = 0; i < control.count(); ++i) entries.push_back(FromQt(control.itemText(i)));
     return entries;
 }
