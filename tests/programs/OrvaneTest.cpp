@@ -212,6 +212,7 @@ TEST_F(Orvane, UsersRacingForOneDocumentLoseNoLine) {
         }
     };
     std::vector<std::thread> threads;
+    threads.reserve(users.size());
     for (const Shell& user : users) threads.emplace_back(contribute, std::cref(user));
     for (std::thread& thread : threads) thread.join();
     ann.Do({"checkout", "list.txt"});

@@ -165,8 +165,10 @@ TEST_F(TextReport, AnUnfinishedReportIsNoSuccess) {
 
 TEST_F(TextReport, EnginesOnSeveralThreadsDoNotMeet) {
     const std::string expected = Report(NumberedLines(1, 2000), NumberedLines(1, 900, " b") + NumberedLines(950, 2100));
+    constexpr int Threads = 8;
     std::vector<std::future<std::string>> pages;
-    for (int thread = 0; thread < 8; ++thread) {
+    pages.reserve(Threads);
+    for (int thread = 0; thread < Threads; ++thread) {
         pages.push_back(std::async(std::launch::async, [this, own = report + std::to_string(thread)] {
             TextlDiffEngine().CreateReport(base, modified, own);
             return ToLf(Content(own));

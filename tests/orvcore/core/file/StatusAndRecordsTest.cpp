@@ -38,6 +38,7 @@ TEST_F(StatusAndRecords, ReloadedRecordsAskTheRunnerNothingUntilAFileChanges) {
     for (const char* name : {"modified.txt", "loose.txt"}) ann.Write(name, "edited\r\n");
     const auto statuses = [&] {
         std::vector<std::string> texts;
+        texts.reserve(names.size());
         for (const std::string& name : names) texts.push_back(ann.Status(name));
         return texts;
     };

@@ -86,6 +86,7 @@ TEST_F(EightWebUsers, LoseNoRevision) {
     ASSERT_THAT(Orvane("ann", {"add", "shared.txt"}), Succeeds());
     {
         std::vector<std::jthread> atWork;
+        atWork.reserve(Users.size());
         for (const std::string& name : Users) {
             atWork.emplace_back([this, name] {
                 Put(At(name, name + ".txt"), "start\r\n");
