@@ -37,6 +37,7 @@ TEST(BinDiff, LiteralsTakeTheShortestLengthForm) {
                                                          {1'052'688, "\xF2\xFF\xFF"}};
     for (const auto& [length, tag] : cases) {
         const std::string bytes(length, 'x');
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the expectation reads as the records' layout.
         EXPECT_TRUE(Records("", bytes) == tag + bytes + End) << length;
     }
     EXPECT_TRUE(Records("", std::string(1'052'700, 'x')).ends_with("x\xB0xxxxxxxxxxxx" + End));

@@ -225,6 +225,7 @@ TEST_F(EverydayWork, ACheckInLeavesAWorkFileThatAlreadyHoldsItsRevisionInPlace) 
         Configure([&](ProjectPrm& prm) { prm.unixWorkFiles = unixWorkFiles; });
         const std::string name = unixWorkFiles ? "unix.txt" : "dos.txt";
         const std::string lineEnd = unixWorkFiles ? "\n" : "\r\n";
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): two short lines, built once a case.
         const std::string text = "one" + lineEnd + "two" + lineEnd;
         ann.Add(name, "one" + lineEnd);
         ann.Lock(name);
