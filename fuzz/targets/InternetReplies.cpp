@@ -6,7 +6,6 @@
 #include <httplib.h>
 
 #include "fuzz/Target.h"
-#include "orvcore/app/OrvcoreApp.h"
 #include "orvcore/core/history/Search.h"
 #include "orvcore/pack/Gzip.h"
 #include "orvcore/projects/ItemTree.h"
@@ -82,8 +81,8 @@ void AskAboutProject(ProjectData& project) {
     client.GetMstReport("First", WorkRoot);
     client.Search({.pattern = "rent"}, WorkRoot);
 
-    const Scratch out = Scratch::NewFolder("out");
-    client.CoFiles({out / "plan.txt"}, out.Path(), {});
+    const std::string out = Workbench();
+    client.CoFiles({JoinPath(out, "plan.txt")}, out, {});
 
     CStrMap<int> listed;
     client.ProjectListInMap(listed, true, WorkRoot, WorkRoot);
@@ -97,9 +96,8 @@ void AskAboutProject(ProjectData& project) {
 
 void ReadFile(std::string_view bytes) {
     const std::string file = InFile("input", bytes);
-    const Scratch out = Scratch::NewFolder("out");
     UserGroup::Permissions rights;
-    IisUtils::CreateAllStpFiles(file, out.Path(), rights);
+    IisUtils::CreateAllStpFiles(file, Workbench(), rights);
     ItemTree projects;
     ProjectData::InitProjectMenuRep(projects, file, "server");
 }
@@ -144,10 +142,7 @@ void Feed(std::string_view bytes) {
     ReadFile(file);
 
     // The sub-projects that the server names last until the library stops.
-    if (project.LoadSubProjects()) {
-        COrvcoreApp::ExitInstance();
-        COrvcoreApp::InitInstance();
-    }
+    if (project.LoadSubProjects()) Restart();
 }
 
 }  // namespace orvane::fuzz

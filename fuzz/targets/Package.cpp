@@ -3,7 +3,7 @@
 #include "orvcore/core/binary/XmlLines.h"
 #include "orvcore/core/office/UserFields.h"
 #include "orvcore/pack/FilePacker.h"
-#include "platform/TempFiles.h"
+#include "orvcore/util/PathUtils.h"
 #include "platform/Zip.h"
 #include "tests/support/WordDocument.h"
 
@@ -23,12 +23,12 @@ std::vector<std::string> Seeds() {
 /// The bytes serve as a package, as a packed file, as a descriptor and as an XML part.
 void Feed(std::string_view bytes) {
     const std::string file = InFile("input", bytes);
-    const Scratch out = Scratch::NewFolder("out");
-    Unzip(file, out / "parts");
-    FilePacker().Unpack(file, out / "unpacked");
+    const std::string out = Workbench();
+    Unzip(file, JoinPath(out, "parts"));
+    FilePacker().Unpack(file, JoinPath(out, "unpacked"));
     ReadZipEntry(file, "word\\document.xml");
     Descriptor::Read(file);
-    if (SplitXmlTags(file, out / "lines")) JoinXmlLines(out / "lines", out / "joined");
+    if (SplitXmlTags(file, JoinPath(out, "lines"))) JoinXmlLines(JoinPath(out, "lines"), JoinPath(out, "joined"));
     std::string content(bytes);
     SetUserFields(content, {"1.2", "R&D", "today"});
 }

@@ -17,15 +17,14 @@ std::vector<std::string> Seeds() {
         for (const files::Entry& entry : files::Find(folder, "*")) {
             if (entry.isFolder || entry.name.ends_with(".cpb")) continue;
             storedFiles.push_back(JoinPath(folder, entry.name));
-            seeds.push_back(static_cast<char>(seeds.size()) + test::Content(storedFiles.back()));
+            seeds.push_back(Choosing(seeds.size(), test::Content(storedFiles.back())));
         }
     }
     return seeds;
 }
 
 void Feed(std::string_view bytes) {
-    if (!bytes.empty())
-        LoadWith(storedFiles[static_cast<unsigned char>(bytes[0]) % storedFiles.size()], bytes.substr(1));
+    LoadWithOneOf(storedFiles, bytes);
 }
 
 }  // namespace orvane::fuzz
