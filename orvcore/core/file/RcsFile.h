@@ -17,9 +17,9 @@
 #include "orvcore/core/file/OperationFilter.h"
 #include "orvcore/core/file/RcsFileSettings.h"
 #include "orvcore/core/file/RcsFileState.h"
+#include "orvcore/core/file/RcsFileTypes.h"
 #include "orvcore/core/merge/MergeStatus.h"
 #include "orvcore/setup/ExtensionData.h"
-#include "orvcore/util/CStrMap.h"
 #include "orvcore/util/OperationReturnState.h"
 #include "orvcore/util/ValidityWord.h"
 
@@ -44,7 +44,7 @@ struct HistoryReport;      // history/
 ///
 /// The operations check neither the user's rights nor whether the work file is up to date: that is the host's part.
 /// An object belongs to one thread and must not outlive its project. An empty text argument means "none".
-class RCSFile : public RcsFileSettings, private RcsFileState {
+class RCSFile : public RcsFileSettings, public RcsFileTypes, private RcsFileState {
 public:
     using RCSStatus = orvane::RCSStatus;
     using RCSLockState = orvane::RCSLockState;
@@ -123,10 +123,6 @@ public:
 
     // ---- Names (RcsFileNames.cpp)
 
-    struct FolderAndFile {
-        std::string folder;
-        std::string name;
-    };
     /// The archive's folder and the work file's name.
     static FolderAndFile GetRCSPath(std::string_view work);
     /// The work folder, which is empty when none is known, and the archive's name.
@@ -153,11 +149,6 @@ public:
     /// Whether the archive's path is short enough for RCS.
     bool IsFileNameValid(bool showError) const;
 
-    struct WorkNameParts {
-        std::string folder;
-        std::string base;
-        std::string extension;
-    };
     WorkNameParts BreakWorkName() const;
     /// The work file's name, its folder and the archive's folder.
     std::string TitleName() const;
@@ -175,10 +166,6 @@ public:
     /// The file's path in a branch's own work folder; empty when there is no such folder or the file is in it.
     std::string BranchWorkFileName(std::string_view branch) const;
 
-    struct FilterFolderPrm {
-        std::string_view folder;  ///< Ends in a backslash.
-        bool includeSubFolders = false;
-    };
     /// Whether the work file lies in the folder.
     bool FilterFolder(const FilterFolderPrm& filter) const;
 
@@ -283,10 +270,6 @@ public:
     std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime);
     std::string GetDescription();
 
-    struct SymbolicNames {
-        CStrMap<std::string> revisionOfName;
-        CStrMap<std::string> nameOfRevision;  ///< One of them, where a revision has several.
-    };
     std::optional<SymbolicNames> GetRevisionSymNames();
     /// Both are empty when there is none.
     std::string GetSymName(std::string_view revision);
@@ -367,7 +350,6 @@ public:
     /// The handler of a file, or of its shadow link when only that exists.
     static ViewFileButton GetOpenHandler(std::string_view path);
     static bool OpenEnabled(std::string_view path);
-    enum class EditAnswer { No, Yes, AfterCheckOut };
     /// Unless there is a writable file, asks whether to check it out.
     static EditAnswer MayEdit(std::string_view path);
     bool ViewerSupported();
@@ -378,14 +360,6 @@ public:
 
     bool DiffSupported();
     bool MergeSupported();
-    struct Comparison {
-        std::string_view file1{}, file2{};
-        std::string_view title1{}, title2{};
-        ExtensionData::RemoveCode remove{};
-        bool swap = false;
-        bool merge = false;
-        bool wait = false;
-    };
     /// Shows two files in the file type's difference tool.
     void DisplayDiffs(const Comparison& comparison);
     /// Shows the head against the work file, or against `file`.
@@ -428,10 +402,6 @@ public:
     MergeStatus GetUndoMergeStatus() const;
     const BranchMergeInfo& GetBranchMergeInfo(std::string_view branch);
     void InvalidateBranchInfo(std::string_view branch);
-    struct BranchChange {
-        std::string branchHead;
-        std::string parentHead;
-    };
     std::optional<BranchChange> GetBranchChangeData(std::string_view branch);
     void InitUndoMergeInfo(RCSFile& file, std::string_view revision);
     std::string GetUndoMergeBase() const;
@@ -460,10 +430,6 @@ public:
     bool SetMerged();
 
     static bool MergeFiles(const MergeFilesRequest& request);
-    struct BranchSplit {
-        std::string branchPoint;
-        std::string anchor;
-    };
     static BranchSplit GetBranchSplitRevs(std::string_view revision);
 
     // The "Merge Status" dialogs (MergeVariants.h). Each is true when it merged. Without `toWorkFile` it only shows;
