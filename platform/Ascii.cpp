@@ -1,6 +1,8 @@
 #include "platform/Ascii.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace orvane {
 
@@ -8,6 +10,22 @@ namespace {
 
 constexpr bool SameLetter(char a, char b) {
     return ToLower(a) == ToLower(b);
+}
+
+/// How many leading bytes the two have in common, exactly. Paths share long prefixes, so it looks at eight at a time.
+std::size_t SameBytes(std::string_view a, std::string_view b) {
+    using Word = std::uint64_t;
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    for (; at + sizeof(Word) <= size; at += sizeof(Word)) {
+        Word inA = 0;
+        Word inB = 0;
+        std::memcpy(&inA, a.data() + at, sizeof(Word));
+        std::memcpy(&inB, b.data() + at, sizeof(Word));
+        if (inA != inB) break;
+    }
+    while (at < size && a[at] == b[at]) ++at;
+    return at;
 }
 
 }  // namespace
@@ -25,14 +43,17 @@ std::string ToUpper(std::string_view text) {
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
-    const auto [inA, inB] = std::ranges::mismatch(a, b, SameLetter);
-    if (inA == a.end()) return inB == b.end() ? 0 : -1;
-    if (inB == b.end()) return 1;
-    return static_cast<unsigned char>(ToLower(*inA)) < static_cast<unsigned char>(ToLower(*inB)) ? -1 : 1;
+    for (std::size_t at = SameBytes(a, b);; at += 1 + SameBytes(a.substr(at + 1), b.substr(at + 1))) {
+        if (at == a.size()) return at == b.size() ? 0 : -1;
+        if (at == b.size()) return 1;
+        const auto inA = static_cast<unsigned char>(ToLower(a[at]));
+        const auto inB = static_cast<unsigned char>(ToLower(b[at]));
+        if (inA != inB) return inA < inB ? -1 : 1;
+    }
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, SameLetter);
+    return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

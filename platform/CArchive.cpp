@@ -1,5 +1,6 @@
 #include "platform/CArchive.h"
 
+#include <array>
 #include <climits>
 #include <utility>
 
@@ -25,7 +26,9 @@ Number FromLittleEndian(std::string_view bytes) {
 
 template <class Number>
 void AppendLittleEndian(Number number, std::string& bytes) {
-    for (std::size_t i = 0; i < sizeof number; ++i) bytes += static_cast<char>(number >> (i * CHAR_BIT));
+    std::array<char, sizeof number> little{};
+    for (std::size_t i = 0; i < sizeof number; ++i) little[i] = static_cast<char>(number >> (i * CHAR_BIT));
+    bytes.append(little.data(), little.size());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/Host.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,6 +23,7 @@ namespace {
 
 std::mutex identityMutex;
 std::optional<Identity> identity;
+std::atomic<bool> isWebServer = false;  // Asked for every file, so without the lock.
 
 std::string FromPasswordDatabase(char* passwd::*field) {
     std::array<char, 4096> buffer{};
@@ -80,6 +82,7 @@ std::string Environment(std::string_view name) {
 
 void SetIdentity(Identity newIdentity) {
     const std::lock_guard lock(identityMutex);
+    isWebServer = newIdentity.isWebServer;
     identity = std::move(newIdentity);
 }
 
@@ -89,8 +92,7 @@ std::string CommandLine() {
 }
 
 bool IsWebServer() {
-    const std::lock_guard lock(identityMutex);
-    return identity && identity->isWebServer;
+    return isWebServer;
 }
 
 std::string ProgramFilesFolder() {

@@ -1,6 +1,7 @@
 #include "orvcore/projects/LsFileCache.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -18,6 +19,16 @@ namespace orvane {
 namespace {
 
 constexpr std::string_view TraceFile = "c:\\temp\\cashlog.txt";
+
+/// Each byte of a name as the cache compares it.
+constexpr std::array<unsigned char, 256> Folded = [] {
+    std::array<unsigned char, 256> folded{};
+    for (std::size_t byte = 0; byte < folded.size(); ++byte) {
+        const char c = static_cast<char>(byte);
+        folded[byte] = static_cast<unsigned char>(c == '/' ? '\\' : ToLower(c));
+    }
+    return folded;
+}();
 
 std::string TimeOfDay() {
     return FormatTime(Now(), "%H:%M:%S");
@@ -85,7 +96,8 @@ void LsFileCache::InvalidateDirOfFile(std::string_view path) {
 void LsFileCache::InvalidateFile(std::string_view path, bool removed) {
     const auto [folder, name] = SplitAtAnySlash(path);
     const std::lock_guard lock(mutex_);
-    if (DirInfo* dir = Find(folder); dir && mayInvalidate_) dir->files[Key(name)] = removed ? NoSuchFile : AskTheFile;
+    if (DirInfo* dir = Find(folder); dir && mayInvalidate_)
+        dir->files.insert_or_assign(name, removed ? NoSuchFile : AskTheFile);
 }
 
 void LsFileCache::SetMayInvalidate(bool mayInvalidate) {
@@ -107,7 +119,7 @@ void LsFileCache::ValidateAll() {
 
 LsFileCache::DirInfo& LsFileCache::Init(std::string_view folder, bool reset) {
     const std::lock_guard lock(mutex_);
-    DirInfo& dir = folders_[Key(folder)];
+    DirInfo& dir = folders_.try_emplace(std::string(folder)).first->second;
     if (reset) dir.files.clear();
     dir.listTime = Now();
     return dir;
@@ -115,7 +127,7 @@ LsFileCache::DirInfo& LsFileCache::Init(std::string_view folder, bool reset) {
 
 void LsFileCache::Add(DirInfo& dir, std::string_view name, std::time_t time) {
     const std::lock_guard lock(mutex_);
-    dir.files[Key(name)] = time;
+    dir.files.insert_or_assign(std::string(name), time);
     if (cashAllEvents) TraceEvent(fmt::format("Add: {} - {}\n", name, time));
 }
 
@@ -125,22 +137,32 @@ void LsFileCache::InitAllDirs() {
     ValidateAll();
 }
 
-std::string LsFileCache::Key(std::string_view name) {
-    return ToLower(ToBackslashes(name));
+std::size_t LsFileCache::NameHash::operator()(std::string_view name) const {
+    // FNV-1a, of the name as it is compared.
+    std::size_t hash = 14695981039346656037ULL;
+    for (const char c : name) hash = (hash ^ Folded[static_cast<unsigned char>(c)]) * 1099511628211ULL;
+    return hash;
+}
+
+bool LsFileCache::SameName::operator()(std::string_view a, std::string_view b) const {
+    const auto same = [](char x, char y) {
+        return Folded[static_cast<unsigned char>(x)] == Folded[static_cast<unsigned char>(y)];
+    };
+    return a == b || std::ranges::equal(a, b, same);
 }
 
 std::time_t LsFileCache::Entry(const DirInfo& dir, std::string_view file) {
-    const auto found = dir.files.find(Key(file));
+    const auto found = dir.files.find(file);
     return found == dir.files.end() ? NoSuchFile : found->second;
 }
 
 LsFileCache::DirInfo* LsFileCache::Find(std::string_view folder) {
-    const auto found = folders_.find(Key(folder));
+    const auto found = folders_.find(folder);
     return found == folders_.end() ? nullptr : &found->second;
 }
 
 const LsFileCache::DirInfo* LsFileCache::FindCurrent(std::string_view folder) const {
-    const auto found = folders_.find(Key(folder));
+    const auto found = folders_.find(folder);
     if (found == folders_.end()) return nullptr;
     const DirInfo& dir = found->second;
     // The distance, so that a clock that was set back cannot keep a listing alive.

@@ -71,8 +71,20 @@ public:
     static inline std::atomic<bool> cashAllEvents = false;
 
 protected:
+    /// Hash and equality of names as the cache sees them, which can be asked with a `std::string_view`.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct SameName {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    template <class Value>
+    using ByName = std::unordered_map<std::string, Value, NameHash, SameName>;
+
     struct DirInfo {
-        std::unordered_map<std::string, std::time_t> files;
+        ByName<std::time_t> files;
         std::time_t listTime = 0;  ///< 0 once invalidated.
     };
 
@@ -83,7 +95,6 @@ protected:
     void InitAllDirs();
 
 private:
-    static std::string Key(std::string_view name);
     static std::time_t Entry(const DirInfo& dir, std::string_view file);
     const DirInfo* FindCurrent(std::string_view folder) const;
     DirInfo* Find(std::string_view folder);
@@ -91,7 +102,7 @@ private:
     ProjectPrm& prm_;
     std::atomic<int> timeout_;
     mutable std::recursive_mutex mutex_;  // Recursive because Recalculate calls back while LookupEx holds it.
-    std::unordered_map<std::string, DirInfo> folders_;
+    ByName<DirInfo> folders_;
     bool mayInvalidate_ = true;
 };
 

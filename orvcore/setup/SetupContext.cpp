@@ -134,7 +134,7 @@ void SetupContext::SetProject(ProjectData& project) {
 }
 
 void SetupContext::SetWork2prjMap(ProjectData& project, std::string_view workFolder) {
-    work2prj_[ToLower(workFolder)] = &project;
+    work2prj_[std::string(workFolder)] = &project;
 }
 
 void SetupContext::ForgetProject(const ProjectData& project) {
@@ -143,7 +143,9 @@ void SetupContext::ForgetProject(const ProjectData& project) {
 }
 
 const SetupContext::Row* SetupContext::FindBestPrefix(Column column, std::string_view path, const Row* first) const {
-    const std::string normalised = ToBackslashes(path);
+    std::string respelled;
+    std::string_view normalised = path;
+    if (Contains(path, "/")) normalised = respelled = ToBackslashes(path);
     const Row* best = nullptr;
     const auto consider = [&](const Row& row) {
         const std::size_t toBeat = best ? (best->*column).size() : 0;
@@ -179,7 +181,7 @@ std::optional<std::string> SetupContext::GetPrjName(std::string_view path, bool 
 }
 
 ProjectData* SetupContext::GetPrjByWork(std::string_view workFolder) const {
-    ProjectData* const* project = Lookup(work2prj_, ToLower(workFolder));
+    ProjectData* const* project = Lookup(work2prj_, workFolder);
     return project ? *project : nullptr;
 }
 

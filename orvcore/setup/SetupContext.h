@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "orvcore/util/CStrMap.h"
+#include "platform/Ascii.h"
 
 namespace orvane {
 
@@ -124,7 +126,7 @@ private:
     CStrMap<std::unique_ptr<ProjectData>> projects_;
     std::vector<std::unique_ptr<ProjectData>> retired_;
     std::time_t projectsDirFileTime_ = 0;
-    CStrMap<ProjectData*> work2prj_;
+    std::map<std::string, ProjectData*, LessNoCase> work2prj_;  ///< By work folder.
     Row rootRow_{};
     std::vector<Row> rows_;
 };

@@ -37,11 +37,15 @@ FolderAndName SplitPath(std::string_view path) {
 }
 
 std::string GetFolderOfPath(std::string_view path) {
-    return SplitPath(path).folder;
+    const std::size_t at = path.rfind('\\');
+    if (at == std::string_view::npos || at + 1 == path.size()) return {};
+    return std::string(path.substr(0, at));
 }
 
 std::string GetNameOfPath(std::string_view path) {
-    return SplitPath(path).name;
+    const std::size_t at = path.rfind('\\');
+    if (at == std::string_view::npos) return std::string(path);
+    return std::string(at + 1 == path.size() ? path.substr(0, at) : path.substr(at + 1));
 }
 
 std::string GetFileExtension(std::string_view path) {

@@ -96,7 +96,8 @@ bool Workspace::With(const Target& target, const Action& action) {
 
 FolderRecords& Workspace::RecordsOf(const std::string& work) {
     const std::string folder = GetFolderOfPath(work);
-    return folders_.try_emplace(folder, folder).first->second;
+    if (!lastFolder_ || lastFolder_->first != folder) lastFolder_ = &*folders_.try_emplace(folder, folder).first;
+    return lastFolder_->second;
 }
 
 bool Workspace::SaveRecords() {

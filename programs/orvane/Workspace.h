@@ -37,7 +37,10 @@ private:
     bool ForEach(const std::vector<Target>& targets, const Action& action);
     FolderRecords& RecordsOf(const std::string& work);
 
-    std::map<std::string, FolderRecords, LessNoCase> folders_;
+    using Folders = std::map<std::string, FolderRecords, LessNoCase>;
+    Folders folders_;
+    /// The files of a folder come one after another.
+    Folders::value_type* lastFolder_ = nullptr;
     Announcements announcements_;
 };
 
