@@ -12,11 +12,11 @@ constexpr bool SameLetter(char a, char b) {
     return ToLower(a) == ToLower(b);
 }
 
-/// How many leading bytes the two have in common, exactly. Paths share long prefixes, so it looks at eight at a time.
-std::size_t SameBytes(std::string_view a, std::string_view b) {
+/// The first position from `at` where the two differ exactly, or the end of the shorter. Paths share long prefixes,
+/// so it looks at eight bytes at a time.
+std::size_t FirstDifference(std::string_view a, std::string_view b, std::size_t at) {
     using Word = std::uint64_t;
     const std::size_t size = std::min(a.size(), b.size());
-    std::size_t at = 0;
     for (; at + sizeof(Word) <= size; at += sizeof(Word)) {
         Word inA = 0;
         Word inB = 0;
@@ -43,13 +43,16 @@ std::string ToUpper(std::string_view text) {
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
-    for (std::size_t at = SameBytes(a, b);; at += 1 + SameBytes(a.substr(at + 1), b.substr(at + 1))) {
-        if (at == a.size()) return at == b.size() ? 0 : -1;
-        if (at == b.size()) return 1;
+    const std::size_t size = std::min(a.size(), b.size());
+    for (std::size_t at = 0;; ++at) {
+        at = FirstDifference(a, b, at);
+        if (at == size) break;
         const auto inA = static_cast<unsigned char>(ToLower(a[at]));
         const auto inB = static_cast<unsigned char>(ToLower(b[at]));
         if (inA != inB) return inA < inB ? -1 : 1;
     }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

@@ -33,7 +33,11 @@ void AppendLittleEndian(Number number, std::string& bytes) {
 
 }  // namespace
 
-CArchive::CArchive(bool storing, std::string bytes) : storing_(storing), bytes_(std::move(bytes)) {}
+CArchive::CArchive(bool storing, std::string bytes) : storing_(storing), bytes_(std::move(bytes)) {
+    // Most records are smaller, and are then written without growing.
+    constexpr std::size_t UsualRecordSize = 256;
+    if (storing_) bytes_.reserve(UsualRecordSize);
+}
 
 CArchive CArchive::Loading(std::string bytes) {
     return {false, std::move(bytes)};
@@ -73,13 +77,17 @@ std::size_t CArchive::ReadCount() {
     return count;
 }
 
-std::string CArchive::ReadString() {
+std::string_view CArchive::TakeString() {
     std::size_t length = FromLittleEndian<std::uint8_t>(Take(1));
     if (length == ByteEscape) {
         length = ReadWord();
         if (length == WordEscape) length = ReadDword();
     }
-    return ReadBytes(length);
+    return Take(length);
+}
+
+std::string CArchive::ReadString() {
+    return std::string(TakeString());
 }
 
 std::vector<std::string> CArchive::ReadStringArray() {
@@ -137,7 +145,7 @@ void CArchive::WriteBytes(std::string_view bytes) {
 
 void CArchive::Exchange(std::string& field) {
     if (storing_) return WriteString(field);
-    field = ReadString();
+    field.assign(TakeString());
 }
 
 void CArchive::Exchange(std::uint32_t& field) {

@@ -79,6 +79,7 @@ private:
     CArchive(bool storing, std::string bytes);
 
     std::string_view Take(std::size_t size);
+    std::string_view TakeString();
 
     bool storing_;
     std::string bytes_;

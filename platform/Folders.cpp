@@ -79,8 +79,15 @@ std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail) {
     std::vector<Entry> entries;
     const auto add = [&](int descriptor, const dirent& found) { return AddEntry(descriptor, found, detail, entries); };
     if (!hostFolder || !posix::ForEachIn(*hostFolder, add)) return std::nullopt;
-    std::ranges::sort(entries, LessNoCase(), &Entry::name);
-    return entries;
+
+    // Sorted by reference, which moves far less than the entries themselves.
+    std::vector<Entry*> order(entries.size());
+    std::ranges::transform(entries, order.begin(), [](Entry& entry) { return &entry; });
+    std::ranges::sort(order, LessNoCase(), [](const Entry* entry) -> std::string_view { return entry->name; });
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (Entry* entry : order) sorted.push_back(std::move(*entry));
+    return sorted;
 }
 
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern) {

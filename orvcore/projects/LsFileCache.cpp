@@ -187,19 +187,23 @@ void LsFileCache::TraceEvent(std::string_view event, std::string_view file) {
 bool WinFsLsFileCache::Recalculate(std::string_view folder, bool, const ListingCallback&, bool) {
     const auto entries = files::List(Concat(folder, "\\"));
     if (!entries && files::LastError() != files::Error::NotFound) return false;
+    Note(folder, entries.value_or(std::vector<files::Entry>()));
+    return true;
+}
 
+void WinFsLsFileCache::Note(std::string_view folder, const std::vector<files::Entry>& entries) {
+    const std::lock_guard lock(mutex_);
     DirInfo& dir = Init(folder, true);
-    if (!entries) return true;
+    dir.files.reserve(entries.size());
 
     std::string_view previous;
-    for (const files::Entry& entry : *entries) {
+    for (const files::Entry& entry : entries) {
         if (entry.isFolder) continue;
         // The host may hold names that differ only in case. They arrive side by side, and one entry cannot serve both.
         const bool ambiguous = EqualsNoCase(entry.name, previous);
         Add(dir, entry.name, ambiguous ? AskTheFile : std::max(entry.modified, NoSuchFile));
         previous = entry.name;
     }
-    return true;
 }
 
 }  // namespace orvane

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/Files.h"
 
 namespace orvane {
 
@@ -94,6 +97,8 @@ protected:
     /// Empties and stamps every listing.
     void InitAllDirs();
 
+    mutable std::recursive_mutex mutex_;  // Recursive because Recalculate calls back while LookupEx holds it.
+
 private:
     static std::time_t Entry(const DirInfo& dir, std::string_view file);
     const DirInfo* FindCurrent(std::string_view folder) const;
@@ -101,7 +106,6 @@ private:
 
     ProjectPrm& prm_;
     std::atomic<int> timeout_;
-    mutable std::recursive_mutex mutex_;  // Recursive because Recalculate calls back while LookupEx holds it.
     ByName<DirInfo> folders_;
     bool mayInvalidate_ = true;
 };
@@ -113,6 +117,8 @@ public:
 
     /// A folder that does not exist is empty; one that cannot be read is a failure.
     bool Recalculate(std::string_view folder, bool recursive, const ListingCallback& callback, bool scan) override;
+    /// Takes a listing that was made with times just now, as `Recalculate` would have made it.
+    void Note(std::string_view folder, const std::vector<files::Entry>& entries);
 };
 
 /// Remembers nothing. Its members hide those of the base and do not override them: asked as an LsFileCache it is a

@@ -83,7 +83,10 @@ std::string ProjectData::GetRegKeyName(std::string_view name) {
 }
 
 std::string ProjectData::RepositoryRoot() const {
-    return SharedByAllUsers(IsCentralRepProject() ? RepositoryBase() + repRoot_ : repRoot_);
+    if (!IsCentralRepProject()) return SharedByAllUsers(repRoot_);
+    std::string root = RepositoryBase();
+    root += repRoot_;
+    return SharedByAllUsers(root);
 }
 
 std::string ProjectData::WorkRoot(bool expandUser) const {

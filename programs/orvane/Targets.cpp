@@ -1,11 +1,13 @@
 #include "programs/orvane/Targets.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
 
 #include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/LsFileCache.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
@@ -34,6 +36,29 @@ const ProjectPrm& PrmOf(const std::string& workPath) {
     return ProjectData::LookupByWorkRoot(workPath).project.prm;
 }
 
+/// Adds names that mostly come in order, as listings do, each next to the one before rather than searched for.
+class InOrder {
+public:
+    explicit InOrder(Names& names) : names_(names), next_(names.begin()) {}
+
+    /// False when the name, in any letter case, is there already.
+    bool Add(const std::string& name) {
+        const LessNoCase less;
+        if (next_ != names_.begin() && !less(*std::prev(next_), name)) {
+            if (!less(name, *std::prev(next_))) return false;
+            next_ = names_.lower_bound(name);
+        }
+        while (next_ != names_.end() && less(*next_, name)) ++next_;
+        if (next_ != names_.end() && !less(name, *next_)) return false;
+        next_ = std::next(names_.emplace_hint(next_, name));
+        return true;
+    }
+
+private:
+    Names& names_;
+    Names::iterator next_;
+};
+
 std::string ArchiveFolderOf(const std::string& workFolder) {
     return RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder;
 }
@@ -49,8 +74,17 @@ bool IsOrvanesOwn(const std::string& path, const std::string& archiveFolder) {
            DisplayPath(path) == host::Home();
 }
 
-std::vector<files::Entry> Entries(const std::string& folder, Listing& listing) {
-    std::optional<std::vector<files::Entry>> entries = files::List(folder, files::Detail::Kind);
+using Listings = std::function<void(const std::vector<files::Entry>&)>;
+
+/// Lists the folder with the times of its files, which `keep` hands on to the status that follows: it need not list
+/// the folder again. Where some entry cannot be examined, the names alone are listed.
+std::vector<files::Entry> Entries(const std::string& folder, Listing& listing, const Listings& keep) {
+    std::optional<std::vector<files::Entry>> entries = files::List(folder);
+    if (entries) {
+        keep(*entries);
+        return std::move(*entries);
+    }
+    if (files::LastError() != files::Error::NotFound) entries = files::List(folder, files::Detail::Kind);
     if (entries) return std::move(*entries);
     if (files::LastError() != files::Error::NotFound) {
         const std::string reason = files::LastErrorText();
@@ -63,15 +97,18 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
     const ProjectPrm& prm = PrmOf(folder.work);
     const bool hasLinks = prm.WorkFileMethod == WorkFileHandling::ShadowLink;
     Names clashing;
-    for (const files::Entry& entry : Entries(folder.work, listing)) {
+    InOrder files(listing.files);
+    InOrder folders(listing.folders);
+    const auto keep = [&](const auto& entries) { RCSFile::NoteWorkFolderListing(folder.work, entries); };
+    for (const files::Entry& entry : Entries(folder.work, listing, keep)) {
         if (entry.isFolder && (entry.isLink || IsOrvanesOwn(JoinPath(folder.work, entry.name), archiveFolder)))
             continue;
         if (IsCvsOwn(entry.name) && prm.IsCvsRepository()) continue;
         if (hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
-        Names& names = entry.isFolder ? listing.folders : listing.files;
+        InOrder& names = entry.isFolder ? folders : files;
         if (Contains(entry.name, "\\")) {
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": a name cannot hold a backslash");
-        } else if (!names.insert(entry.name).second) {
+        } else if (!names.Add(entry.name)) {
             clashing.insert(entry.name);
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": differs from another name only in letter case");
         }
@@ -83,16 +120,23 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
     }
 }
 
-void AddArchiveEntries(const std::string& archiveFolder, Listing& listing) {
+void AddArchiveEntries(const std::string& workFolder, const std::string& archiveFolder, Listing& listing) {
     const RCSSetup& setup = RCSSetup::TheSetup();
     const std::string sideFolderMark = setup.sysParam.rcsSuffix + ",f";
-    for (const files::Entry& entry : Entries(archiveFolder, listing)) {
+    auto* const archives =
+        dynamic_cast<WinFsLsFileCache*>(&ProjectData::LookupByWorkRoot(workFolder).project.GetFileCache());
+    const auto keep = [&](const auto& entries) {
+        if (archives) archives->Note(archiveFolder, entries);
+    };
+    InOrder files(listing.files);
+    InOrder folders(listing.folders);
+    for (const files::Entry& entry : Entries(archiveFolder, listing, keep)) {
         if (!entry.isFolder && RCSFile::IsRCSName(JoinPath(archiveFolder, entry.name))) {
-            listing.files.insert(entry.name.substr(0, entry.name.size() - RCSSetup::SuffixLength()));
+            files.Add(entry.name.substr(0, entry.name.size() - RCSSetup::SuffixLength()));
         }
         const bool mirrorsWorkFolder =
             setup.repLocation == RepLocation::Central && !Contains(entry.name, sideFolderMark);
-        if (entry.isFolder && !entry.isLink && mirrorsWorkFolder) listing.folders.insert(entry.name);
+        if (entry.isFolder && !entry.isLink && mirrorsWorkFolder) folders.Add(entry.name);
     }
 }
 
@@ -159,7 +203,7 @@ bool ListFolder(const Target& folder, std::vector<Target>& targets) {
     Listing listing;
     // Nothing can be added to a SourceSafe database, so the user's other files are no documents.
     if (!prm.IsVssRepository()) AddWorkEntries(folder, archiveFolder, listing);
-    if (prm.IsRawRcsRepository()) AddArchiveEntries(archiveFolder, listing);
+    if (prm.IsRawRcsRepository()) AddArchiveEntries(folder.work, archiveFolder, listing);
     if (const ServerKind* server = ServerKindOf(prm)) AddListedEntries(folder, server->list(folder.work), listing);
 
     const auto below = [&folder](const std::string& name) {

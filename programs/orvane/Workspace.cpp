@@ -16,8 +16,9 @@ namespace orvane::cli {
 namespace {
 
 bool BelongsToProject(const Target& target) {
-    if (IsInProject(target.work)) return EnsureCheckedOut(target.work);
-    return Fail(target.shown + ": not in a work folder of any project; see 'orvane init'");
+    const ProjectData::WorkRootMatch owner = ProjectData::LookupByWorkRoot(target.work);
+    if (owner.length < 0) return Fail(target.shown + ": not in a work folder of any project; see 'orvane init'");
+    return !owner.project.prm.IsCvsRepository() || EnsureCheckedOut(target.work);
 }
 
 /// The repository ignores letter case and this file system does not, so two work files can lead to one archive.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvcore/core/backend/HeadInfo.h"
 #include "orvcore/core/backend/Requests.h"
@@ -22,6 +23,7 @@
 #include "orvcore/setup/ExtensionData.h"
 #include "orvcore/util/OperationReturnState.h"
 #include "orvcore/util/ValidityWord.h"
+#include "platform/Files.h"
 
 namespace orvane {
 
@@ -174,6 +176,8 @@ public:
     /// Looks at the archive and the work file, and reads whichever has changed. With `useCaches` their times may come
     /// from folder listings that are a few seconds old.
     void UpdateStatus(bool useCaches);
+    /// Takes a listing of a work folder, made with times just now, as the one that those statuses use.
+    static void NoteWorkFolderListing(std::string_view folder, const std::vector<files::Entry>& entries);
     /// After a change of branch: makes the work file that of the new branch, unless it holds edits.
     void RecalculateStatus();
     /// The archive has changed: forgets what was read of it.

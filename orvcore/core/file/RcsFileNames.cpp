@@ -38,10 +38,17 @@ std::string_view Last(std::string_view text, std::size_t count) {
     return text.substr(text.size() - std::min(count, text.size()));
 }
 
-std::string CentralArchiveFolder(std::string_view workFolder) {
+/// The project that holds the work folder.
+ProjectData::WorkRootMatch OwnerOf(std::string_view workFolder) {
+    const ProjectData::WorkRootMatch owner = ProjectData::LookupByWorkRoot(workFolder);
     // An Internet project brings in its sub-projects when it is first used, and one of them may be the owner.
-    ProjectData::LookupByWorkRoot(workFolder).project.LoadRemoteSubProjects();
-    const auto [project, length] = ProjectData::LookupByWorkRoot(workFolder);
+    if (!owner.project.prm.IsIisRepository()) return owner;
+    owner.project.LoadRemoteSubProjects();
+    return ProjectData::LookupByWorkRoot(workFolder);
+}
+
+std::string CentralArchiveFolder(std::string_view workFolder) {
+    const auto [project, length] = OwnerOf(workFolder);
     if (length < 0) return project.RepositoryRoot() + ProjectData::AbsoluteToRepository(workFolder);
     return Concat(project.RepositoryRoot(), WithoutFirst(workFolder, static_cast<std::size_t>(length)));
 }

@@ -26,7 +26,7 @@ struct WorkFolderListings {
     WinFsLsFileCache cache{prm, TimeoutSeconds};
 };
 
-LsFileCache& WorkFolders() {
+WinFsLsFileCache& WorkFolders() {
     static WorkFolderListings listings;
     return listings.cache;
 }
@@ -41,6 +41,10 @@ bool IsAlive(RCSStatus archiveStatus) {
 void RCSFile::ResetWorkFolderListings() {
     WorkFolders().SetMayInvalidate(false);
     WorkFolders().SetMayInvalidate(true);
+}
+
+void RCSFile::NoteWorkFolderListing(std::string_view folder, const std::vector<files::Entry>& entries) {
+    if (useImprovedCheckTimeLocal) WorkFolders().Note(folder, entries);
 }
 
 void RCSFile::DropListedTimes() {
