@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -156,15 +157,22 @@ std::time_t LsFileCache::Entry(const DirInfo& dir, std::string_view file) {
     return found == dir.files.end() ? NoSuchFile : found->second;
 }
 
-LsFileCache::DirInfo* LsFileCache::Find(std::string_view folder) {
+const LsFileCache::DirInfo* LsFileCache::Located(std::string_view folder) const {
+    if (lastFound_ != nullptr && lastFound_->first == folder) return &lastFound_->second;
     const auto found = folders_.find(folder);
-    return found == folders_.end() ? nullptr : &found->second;
+    if (found == folders_.end()) return nullptr;
+    lastFound_ = &*found;
+    return &found->second;
+}
+
+LsFileCache::DirInfo* LsFileCache::Find(std::string_view folder) {
+    return const_cast<DirInfo*>(std::as_const(*this).Located(folder));
 }
 
 const LsFileCache::DirInfo* LsFileCache::FindCurrent(std::string_view folder) const {
-    const auto found = folders_.find(folder);
-    if (found == folders_.end()) return nullptr;
-    const DirInfo& dir = found->second;
+    const DirInfo* found = Located(folder);
+    if (found == nullptr) return nullptr;
+    const DirInfo& dir = *found;
     // The distance, so that a clock that was set back cannot keep a listing alive.
     return dir.listTime != 0 && std::abs(Now() - dir.listTime) < timeout_ ? &dir : nullptr;
 }

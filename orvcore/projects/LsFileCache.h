@@ -103,10 +103,14 @@ private:
     static std::time_t Entry(const DirInfo& dir, std::string_view file);
     const DirInfo* FindCurrent(std::string_view folder) const;
     DirInfo* Find(std::string_view folder);
+    const DirInfo* Located(std::string_view folder) const;
 
     ProjectPrm& prm_;
     std::atomic<int> timeout_;
     ByName<DirInfo> folders_;
+    /// The files of one folder are asked one after another, so the folder found last is tried first. Folders are
+    /// never forgotten, so it stays valid.
+    mutable const ByName<DirInfo>::value_type* lastFound_ = nullptr;
     bool mayInvalidate_ = true;
 };
 

@@ -98,9 +98,9 @@ std::string ProjectData::GetCurrentBranchSymName() const {
 
 std::optional<std::string> ProjectData::GetBranchSymName(std::string_view path) {
     InitProjectPrm();
-    const auto liesIn = [path](const std::string& folder) { return !folder.empty() && PathStartsWith(path, folder); };
+    const auto liesIn = [path](std::string_view folder) { return !folder.empty() && PathStartsWith(path, folder); };
 
-    if (liesIn(WorkstationWorkRoot())) {
+    if (!IsNull() && !IsMasterPrj() && liesIn(CurrentWorkstationWorkRoot())) {
         const std::string branch = GetCurrentBranch();
         if (IsTrunk(branch)) return "";
         const MilestoneData* record = Lookup(milestones_, branch);

@@ -97,6 +97,10 @@ std::string ProjectData::WorkRoot(bool expandUser) const {
 std::string ProjectData::WorkstationWorkRoot(std::string_view branch) const {
     if (IsNull() || IsMasterPrj()) return {};
     if (!branch.empty() && branch != GetCurrentBranch()) return CalcWorkstationWorkRoot(branch);
+    return CurrentWorkstationWorkRoot();
+}
+
+const std::string& ProjectData::CurrentWorkstationWorkRoot() const {
     if (workstationWorkRoot_.empty()) workstationWorkRoot_ = CalcWorkstationWorkRoot(GetCurrentBranch());
     return workstationWorkRoot_;
 }

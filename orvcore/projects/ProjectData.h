@@ -419,6 +419,8 @@ private:
     /// What this project's work root adds to that of `master`.
     std::string WorkRootBelow(const ProjectData& master) const;
     std::string CalcWorkstationWorkRoot(std::string_view branch) const;
+    /// `WorkstationWorkRoot` of the current branch, of a project that is neither null nor the root.
+    const std::string& CurrentWorkstationWorkRoot() const;
     void UpdateLookupTabels();
 
     bool InitProjectPrm();

@@ -30,22 +30,24 @@ HeadAndTail SplitAtLastChar(std::string_view text, char separator, char stop) {
     return {std::string(text.substr(0, at)), std::string(text.substr(at + 1))};
 }
 
+FolderAndNameView SplitPathView(std::string_view path) {
+    const std::size_t at = path.rfind('\\');
+    if (at == std::string_view::npos) return {{}, path};
+    if (at + 1 == path.size()) return {{}, path.substr(0, at)};
+    return {path.substr(0, at), path.substr(at + 1)};
+}
+
 FolderAndName SplitPath(std::string_view path) {
-    auto [head, tail] = SplitAtLastChar(path, '\\');
-    if (tail.empty()) return {{}, std::move(head)};
-    return {std::move(head), std::move(tail)};
+    const auto [folder, name] = SplitPathView(path);
+    return {std::string(folder), std::string(name)};
 }
 
 std::string GetFolderOfPath(std::string_view path) {
-    const std::size_t at = path.rfind('\\');
-    if (at == std::string_view::npos || at + 1 == path.size()) return {};
-    return std::string(path.substr(0, at));
+    return std::string(SplitPathView(path).folder);
 }
 
 std::string GetNameOfPath(std::string_view path) {
-    const std::size_t at = path.rfind('\\');
-    if (at == std::string_view::npos) return std::string(path);
-    return std::string(at + 1 == path.size() ? path.substr(0, at) : path.substr(at + 1));
+    return std::string(SplitPathView(path).name);
 }
 
 std::string GetFileExtension(std::string_view path) {

@@ -23,6 +23,12 @@ struct FolderAndName {
 
 /// A bare name has an empty folder, and so has a path with a final backslash: `C:\dir\` is the name `C:\dir`.
 FolderAndName SplitPath(std::string_view path);
+/// `SplitPath` without copies: both halves point into `path`.
+struct FolderAndNameView {
+    std::string_view folder;
+    std::string_view name;
+};
+FolderAndNameView SplitPathView(std::string_view path);
 /// The two halves of `SplitPath`.
 std::string GetFolderOfPath(std::string_view path);
 std::string GetNameOfPath(std::string_view path);

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint32_t CurrentVersion = RCSSetup::BuildToArcVer(RCSSetup::CurrentBuild());
 
 std::string KeyOf(std::string_view work) {
-    return ToLower(GetNameOfPath(work));
+    return ToLower(SplitPathView(work).name);
 }
 
 }  // namespace
@@ -26,6 +26,7 @@ std::string KeyOf(std::string_view work) {
 FolderRecords::FolderRecords(std::string_view workFolder)
     : path_(Concat(RCSSetup::GetLocalDataPath(), "Records\\", RCSSetup::TheSetup().currentUser,
                    JoinPath(ProjectData::AbsoluteToRepository(workFolder), ",records"))),
+      archiveFolder_(RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder),
       records_(Load()) {}
 
 FolderRecords::Records FolderRecords::Load() const {
@@ -58,7 +59,7 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) const {
     if (!file->IsSameFile(work)) file->AdjustNames(work, RCSFile::GetRCSName(work));
 
     file->ValidateCacheFile(true);
-    if (file->ValidCacheFile()) return file;
+    if (file->ValidCacheFile(archiveFolder_)) return file;
     file->InvalidateCache();
     return nullptr;
 }

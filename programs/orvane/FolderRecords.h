@@ -32,6 +32,7 @@ private:
     Records Load() const;
 
     std::string path_;
+    std::string archiveFolder_;  ///< Where the archives of the folder's files belong.
     Records records_;
     Records changed_;
 };

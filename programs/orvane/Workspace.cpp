@@ -76,7 +76,7 @@ bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action
 }
 
 bool Workspace::With(const Target& target, const Action& action) {
-    if (!BelongsToProject(target)) return false;
+    if (!InProject(target)) return false;
     std::unique_ptr<RCSFile> file = RecordsOf(target.work).Restore(target.work);
     if (!file) file = RCSFile::CreateRCSFile(target.work);
     const Document document{*file, target, announcements_};
@@ -95,9 +95,19 @@ bool Workspace::With(const Target& target, const Action& action) {
     return done;
 }
 
+bool Workspace::InProject(const Target& target) {
+    const std::string_view folder = SplitPathView(target.work).folder;
+    if (!folder.empty() && folder == folderInProject_) return true;
+    if (!BelongsToProject(target)) return false;
+    folderInProject_ = folder;
+    return true;
+}
+
 FolderRecords& Workspace::RecordsOf(const std::string& work) {
-    const std::string folder = GetFolderOfPath(work);
-    if (!lastFolder_ || lastFolder_->first != folder) lastFolder_ = &*folders_.try_emplace(folder, folder).first;
+    const std::string_view folder = SplitPathView(work).folder;
+    if (!lastFolder_ || lastFolder_->first != folder) {
+        lastFolder_ = &*folders_.try_emplace(std::string(folder), folder).first;
+    }
     return lastFolder_->second;
 }
 

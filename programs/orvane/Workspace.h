@@ -36,11 +36,15 @@ public:
 private:
     bool ForEach(const std::vector<Target>& targets, const Action& action);
     FolderRecords& RecordsOf(const std::string& work);
+    /// Whether the file lies in a work folder of a project that is checked out, else reports that it does not.
+    bool InProject(const Target& target);
 
     using Folders = std::map<std::string, FolderRecords, LessNoCase>;
     Folders folders_;
     /// The files of a folder come one after another.
     Folders::value_type* lastFolder_ = nullptr;
+    /// The folder of the file that `InProject` found last, whose other files lie in the same project.
+    std::string folderInProject_;
     Announcements announcements_;
 };
 

@@ -74,7 +74,7 @@ OperationReturnState RawRcsFileActions::CreateArchive(bool binary, bool force) {
 std::time_t RawRcsFileActions::GetArchiveTime() {
     if (!UseImprovedCheckTime()) return ExamineArchive(GetArchiveName());
 
-    const auto [folder, name] = SplitPath(GetArchiveName());
+    const auto [folder, name] = SplitPathView(GetArchiveName());
     LsFileCache& listings = GetFileCache();
     if (invalidated_ && listings.InfoExpired(folder)) return ExamineArchive(GetArchiveName());
     const std::time_t listed = listings.LookupEx(folder, name);

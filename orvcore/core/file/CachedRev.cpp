@@ -137,7 +137,8 @@ bool CachedRev::Rename(std::string_view oldRevision, std::string_view newRevisio
 }
 
 void CachedRev::Serialize(CArchive& archive, std::uint32_t version) {
-    const auto since = [&](int build) { return archive.IsStoring() || RCSSetup::ArcVerGeBuild(version, build); };
+    const int writtenBy = RCSSetup::ArcVerToBuild(version);
+    const auto since = [&](int build) { return archive.IsStoring() || writtenBy >= build; };
     if (archive.IsLoading()) *this = {};
 
     const bool nameOnly = since(205);
@@ -149,7 +150,8 @@ void CachedRev::Serialize(CArchive& archive, std::uint32_t version) {
     if (archive.IsStoring()) {
         archive.WriteString(GetNameOfPath(path_));
     } else {
-        path_ = (nameOnly ? RCSSetup::GetCacheDir() : std::string()) + archive.ReadString();
+        if (nameOnly) path_ = RCSSetup::GetCacheDir();
+        path_ += archive.ReadString();
     }
     if (since(108)) archive.Exchange(revision_);
     if (since(118)) {

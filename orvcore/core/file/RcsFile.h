@@ -121,7 +121,9 @@ public:
     /// Asks for the names, and perhaps the project, to be checked by the next `ValidCacheFile`.
     void ValidateCacheFile(bool lookUpProject);
     /// Whether a restored file still fits the setup. If its project has changed branch, so does the work file now.
-    bool ValidCacheFile();
+    /// A caller that restores many files of one work folder may give the folder of their archives, as `GetRCSPath`
+    /// has it, which is then not worked out again for each.
+    bool ValidCacheFile(std::string_view archiveFolder = {});
 
     // ---- Names (RcsFileNames.cpp)
 
@@ -491,6 +493,8 @@ private:
     void ChooseLocalBackEnd();
     void FollowBinaryFlag();
     void AdjustTimers();
+    /// Whether the archive is the one that `work` leads to; `archiveFolder`, when given, is the folder of it.
+    bool IsArchiveOf(std::string_view work, std::string_view archiveFolder) const;
     /// A temporary name with the work file's extension.
     std::string GetTempName(std::string_view prefix) const;
     std::string RevisionCopyName(std::string_view revision, bool shortName) const;

@@ -63,8 +63,8 @@ std::string CentralWorkFolder(std::string_view archiveFolder) {
 }  // namespace
 
 RCSFile::FolderAndFile RCSFile::GetRCSPath(std::string_view work) {
-    const auto [folder, name] = SplitPath(work);
-    return {IsCentral() ? CentralArchiveFolder(folder) : Concat(folder, ArchiveSubFolder), name};
+    const auto [folder, name] = SplitPathView(work);
+    return {IsCentral() ? CentralArchiveFolder(folder) : Concat(folder, ArchiveSubFolder), std::string(name)};
 }
 
 RCSFile::FolderAndFile RCSFile::GetWorkPath(std::string_view archive) {
@@ -92,7 +92,7 @@ bool RCSFile::IsRCSName(std::string_view path) {
 }
 
 bool RCSFile::IsInRCSTree(std::string_view path) {
-    const std::string folder = GetFolderOfPath(path);
+    const std::string_view folder = SplitPathView(path).folder;
     if (!IsCentral()) return EndsWithNoCase(folder, "RCS");
     const std::optional<SetupContext::RootMatch> match = SetupContext::Get().GetWorkPath(folder);
     return match && (!match->counterpart.empty() || folder.size() > match->length);

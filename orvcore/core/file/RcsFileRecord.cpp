@@ -46,7 +46,8 @@ bool IsOnLocalFatVolume(std::string_view path) {
 }  // namespace
 
 void RCSFile::Serialize(CArchive& archive, std::uint32_t version) {
-    const auto since = [&](int build) { return archive.IsStoring() || RCSSetup::ArcVerGeBuild(version, build); };
+    const int writtenBy = RCSSetup::ArcVerToBuild(version);
+    const auto since = [&](int build) { return archive.IsStoring() || writtenBy >= build; };
 
     archive.Exchange(archive_);
     archive.Exchange(status_);
@@ -90,15 +91,25 @@ void RCSFile::AdjustTimers() {
     }
 }
 
+bool RCSFile::IsArchiveOf(std::string_view work, std::string_view archiveFolder) const {
+    if (archiveFolder.empty()) return EqualsNoCase(GetRCSName(work), archive_);
+    const auto [folder, name] = SplitPathView(archive_);
+    const std::string& suffix = RCSSetup::TheSetup().sysParam.rcsSuffix;
+    const std::string_view workName = SplitPathView(work).name;
+    return EqualsNoCase(folder, archiveFolder) && name.size() == workName.size() + suffix.size() &&
+           EqualsNoCase(name.substr(0, workName.size()), workName) &&
+           EqualsNoCase(name.substr(workName.size()), suffix);
+}
+
 void RCSFile::ValidateCacheFile(bool lookUpProject) {
     cacheCheck_ = lookUpProject ? CacheCheck::ProjectAndNames : CacheCheck::Names;
 }
 
-bool RCSFile::ValidCacheFile() {
+bool RCSFile::ValidCacheFile(std::string_view archiveFolder) {
     if (cacheCheck_ == CacheCheck::None) return true;
     // The names come first: binding may rewrite the work file, which must not be done from another file's archive.
     if (!IsRCSName(archive_) || !IsInRCSTree(archive_)) return false;
-    if (!Verify(EqualsNoCase(GetRCSName(workFile_), archive_))) return false;
+    if (!Verify(IsArchiveOf(workFile_, archiveFolder))) return false;
     if (cacheCheck_ == CacheCheck::ProjectAndNames && !VerifyProject(false)) return false;
     cacheCheck_ = CacheCheck::None;
     return true;

@@ -61,7 +61,7 @@ void RCSFile::BypassListing() {
 
 std::time_t RCSFile::LookUpWorkTime() {
     if (useImprovedCheckTimeLocal && !bypassListing_) {
-        const auto [folder, name] = SplitPath(workFile_);
+        const auto [folder, name] = SplitPathView(workFile_);
         const std::time_t listed = WorkFolders().LookupEx(folder, name);
         if (listed > 0) return listed;
     }
