@@ -113,7 +113,7 @@ std::string InFile(std::string_view name, std::string_view bytes) {
 }
 
 std::string Workbench() {
-    const std::string path = GetSystemTempFolder() + "bench";
+    std::string path = GetSystemTempFolder() + "bench";
     if (files::Exists(path)) {
         files::DirectoryCleanup(path);
     } else {
