@@ -52,7 +52,7 @@ public:
     ProjectData(const ProjectData&) = delete;
     ProjectData& operator=(const ProjectData&) = delete;
 
-    // Identity.
+    // ---- Identity (ProjectData.cpp)
 
     /// The root of the project tree, whose parameters every project inherits. Each context has its own.
     static ProjectData& MasterPrj();
@@ -83,7 +83,7 @@ public:
     std::string GetRegKeyName() const;
     static std::string GetRegKeyName(std::string_view name);
 
-    // Roots.
+    // ---- Roots (ProjectData.cpp)
 
     struct Roots {
         std::string repository;
@@ -106,7 +106,7 @@ public:
     static std::string AbsoluteToRepository(std::string_view path);
     static std::string RepositoryToAbsolute(std::string_view path);
 
-    // What the kind of repository decides.
+    // ---- What the kind of repository decides (ProjectData.cpp)
 
     WorkingMode GetWorkingMode(bool isBinary) const;
     std::string InitialRevNum() const;
@@ -124,7 +124,7 @@ public:
     static bool IsOpenSourceRepository(std::string_view cvsRoot);
     bool IsOpenSourcePrj() const;
 
-    // Lookup and the tree.
+    // ---- Lookup and the tree (ProjectLookup.cpp)
 
     /// `Null()` for an unknown name. `reload` takes in what others saved since; `activate` reads the data files.
     static ProjectData& GetProject(std::string_view name, bool reload = false, bool activate = true);
@@ -157,8 +157,9 @@ public:
     /// Offers to switch each sub-project that is on another branch to this project's.
     bool CheckChildBranch();
 
-    // Lists. An empty `root` means all projects; a root counts among its own sub-projects. Web users see no network
-    // projects. Members without a `withPermission` hide what the user may not read when `hideProjects` says so.
+    // ---- Lists (ProjectLists.cpp, ProjectHierarchy.cpp)
+    // An empty `root` means all projects; a root counts among its own sub-projects. Web users see no network projects.
+    // Members without a `withPermission` hide what the user may not read when `hideProjects` says so.
 
     static int GetProjectNum(std::string_view root = {}, bool directOnly = false, bool withPermission = false);
     static std::vector<std::string> GetProjectNames(std::string_view root = {}, bool directOnly = false,
@@ -183,7 +184,7 @@ public:
     static bool SelectProject(std::string& name, std::string_view root = {}, std::string_view message = {},
                               bool disableCancel = false);
 
-    // Rights.
+    // ---- Rights (ProjectRights.cpp)
 
     /// Activates the project. A named user whom the setup does not know has no rights.
     UserGroup::Permissions GetPermissions(std::string_view user = {});
@@ -223,7 +224,8 @@ public:
     static std::string UserEmail(std::string_view user);
     static void Cleanup();
 
-    // Milestones and branches. Members that save return the result of saving.
+    // ---- Milestones and branches (ProjectMilestones.cpp, ProjectBranches.cpp)
+    // Members that save return the result of saving.
 
     static std::string_view GetTrunkName();
     static bool IsTrunk(std::string_view branch);
@@ -269,7 +271,8 @@ public:
     bool SelectBranch(std::string& branch);
     static bool SelectBranch(std::string_view project, std::string& branch);
 
-    // This user's work folders. An empty folder means that the user has none of their own.
+    // ---- This user's work folders (ProjectWorkFolders.cpp)
+    // An empty folder means that the user has none of their own.
 
     /// Refuses, with a message, a folder that `ValidWorkRoot` refuses.
     static bool SetProjectLocalWorkDir(std::string_view project, std::string_view branch, std::string_view folder);
@@ -284,7 +287,7 @@ public:
     /// False when the branch shares its folder with the trunk or another branch.
     bool IsUniqueWorkDir(std::string_view branch) const;
 
-    // Activation.
+    // ---- Activation (ProjectActivation.cpp)
 
     bool ProjectIsOnline() const { return isOnline_; }
     /// The last attempt to activate the project failed. The next use tries again.
@@ -304,7 +307,7 @@ public:
     /// The sheet of the master parameters. True when the user confirmed it and the setup was saved. It reloads.
     static bool EditMasterParams();
 
-    // The project's files.
+    // ---- The project's files (ProjectDataFiles.cpp)
 
     static constexpr std::string_view ParametersFileName = "prjprm.stp";
     static constexpr std::string_view GroupsFileName = "UsgData.stp";
@@ -341,8 +344,8 @@ public:
     static std::time_t GetProjectFileTime(std::string_view name);
     static void RemoveProjectFile(std::string_view name);
 
-    // Checks for a new or changed definition. Each tells the user what is wrong, unless it says otherwise.
-    // `exclude` names the project that is being defined.
+    // ---- Checks for a new or changed definition (ProjectValidation.cpp)
+    // Each tells the user what is wrong, unless it says otherwise. `exclude` names the project that is being defined.
 
     static bool ReservedName(std::string_view name);
     static bool ValidNewName(std::string_view name);
@@ -358,7 +361,8 @@ public:
     static std::string GetNewWorkRoot(std::string_view exclude, std::string_view path);
     static bool SuggestUseSharedWorkFolder(std::string_view path, bool forbid);
 
-    // Changing the set of projects. Reload the setup afterwards, so that paths find their new owners.
+    // ---- Changing the set of projects (ProjectEditing.cpp, ProjectRescan.cpp)
+    // Reload the setup afterwards, so that paths find their new owners.
 
     /// Each defines a project, or changes the definition of that name. A null `prm` stands for the master parameters.
     /// Data files that the repository already holds at a new root are kept.
@@ -381,7 +385,7 @@ public:
     static void RestoreBackupPrj();
     static void RestoreDeletedPrjs();
 
-    // The set of projects, as the setup loads and saves it.
+    // ---- The set of projects, as the setup loads and saves it (ProjectStore.cpp)
 
     /// The central repository, which also holds the definition files and their index.
     static void SetRepositoryBase(std::string_view folder);

@@ -21,7 +21,7 @@
 namespace orvane {
 namespace {
 
-// ---- The user's commands ----
+// ---- The user's commands
 
 /// The program and its switches, a word each. A host program has no extension to tell where its name ends, so a
 /// command that is no program as a whole is read as a command line.
@@ -59,7 +59,7 @@ bool LaunchUserDiff(std::string_view command, std::string_view first, std::strin
     return false;
 }
 
-// ---- OpenOffice ----
+// ---- OpenOffice
 
 /// OpenOffice decodes the macro's address and then reads the arguments as Basic, where a quote in a string is doubled.
 std::string MacroArgument(std::string_view file) {
@@ -81,7 +81,7 @@ std::optional<std::string> CompareInOpenOffice(std::string_view first, std::stri
     return "OpenOffice did not compare the documents.";
 }
 
-// ---- The product's programs ----
+// ---- The product's programs
 
 constexpr std::string_view OwnDiffProgram = "VHDiff";
 

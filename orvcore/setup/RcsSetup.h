@@ -87,7 +87,7 @@ public:
     RCSSetup(const RCSSetup&) = delete;
     RCSSetup& operator=(const RCSSetup&) = delete;
 
-    // ---- Finding the setup ----
+    // ---- Finding the setup (RcsSetup.cpp; the CVS server definitions in remote/cvs/)
 
     static constexpr std::uint32_t ValidSignVal = 0x22446688;
 
@@ -106,7 +106,7 @@ public:
     static std::size_t SuffixLength() { return TheSetup().sysParam.rcsSuffix.size(); }
     static CvsServerDefManager& GetCvsServerDefManager();
 
-    // ---- Versions ----
+    // ---- Versions (RcsSetup.cpp)
 
     static constexpr std::uint32_t CurrentBuild() { return 285; }
     /// The version word of binary files.
@@ -122,7 +122,7 @@ public:
     static constexpr bool IsConvertor() { return false; }
     static constexpr bool IsVssReporter() { return false; }
 
-    // ---- Loading and saving ----
+    // ---- Loading and saving (RcsSetupLoad.cpp, RcsSetupFiles.cpp)
 
     /// Makes the setup of a repository that is about to be created the calling context's. Choose its `repositoryRoot`
     /// and `environment`, then call `SaveMaster`.
@@ -159,7 +159,7 @@ public:
     /// Sets a file aside in the "Recycled" folder beside it. Returns the new path, whether or not it moved.
     static std::string MoveFileA(std::string_view file, BackupTypes type);
 
-    // ---- The web server ----
+    // ---- The web server (RcsSetupWeb.cpp)
 
     enum class IisServerMode { None = 0, Native = 1, Browser = 2 };
 
@@ -175,7 +175,7 @@ public:
     /// Whether the registered master setup file lies on this computer.
     static bool ValidIIsSetupFileName();
 
-    // ---- Users ----
+    // ---- Users (RcsSetupUsers.cpp)
 
     /// The converted name of the process's user; empty in the web server. Without `useRegistry`, also empty for an
     /// account that has chosen a name of its own.
@@ -202,7 +202,7 @@ public:
     bool CreateUser(std::string_view name, std::string_view password, std::string_view email, std::string& error,
                     bool save);
 
-    // ---- File types. Safe between threads. ----
+    // ---- File types (RcsSetupExtensions.cpp). Safe between threads.
 
     /// The record for a file. An extension that is met for the first time is classified by this file.
     ExtensionData getExtensionData(std::string_view path);
@@ -219,7 +219,7 @@ public:
     void RemoveLocalExt(std::string_view key);
     bool HasLocalData(std::string_view key) const;
 
-    // ---- The RCS and CVS runners. Every argument arrives as one parameter, byte for byte. ----
+    // ---- The RCS and CVS runners (RcsSetupRunners.cpp). Every argument arrives as one parameter, byte for byte.
 
     /// Runs an RCS command as the current user. `suffix` replaces the repository's archive suffix. Without `wait`,
     /// success means only that the runner started.
@@ -237,7 +237,7 @@ public:
     /// "ComCallGnu": the web server runs one RCS command at a time.
     static std::unique_ptr<NamedMutex> gnuMutex;
 
-    // ---- The product's other programs ----
+    // ---- The product's other programs (RcsSetupLaunch.cpp, ServerClient.cpp; the mail in notify/)
 
     /// An absent argument is left out, except the first, which is then empty.
     using UtilityArguments = std::initializer_list<std::optional<std::string_view>>;
@@ -274,7 +274,7 @@ public:
     /// Sends what waits in the mail queues.
     static void SendProjectNotificationEmails();
 
-    // ---- Places ----
+    // ---- Places (RcsSetupPaths.cpp)
 
     /// `programBase`, or its folder "System".
     std::string GetProgramDir(bool system) const;
@@ -306,7 +306,7 @@ public:
     /// Tells this repository from a copy of it elsewhere: its server's name and its creation time.
     std::string GetSignature() const;
 
-    // ---- Values of the product's registry key. In the web server, the user's are the machine's. ----
+    // ---- The product's registry key (RcsSetupRegistry.cpp). In the web server, the user's values are the machine's.
 
     /// The first call starts the trace files that the registry names.
     static void InitProductRegistry();
@@ -331,7 +331,7 @@ public:
     static bool GetUseProjectsDirectory();
     static bool IsDemoMode();
 
-    // ---- Add-ons ----
+    // ---- Add-ons (RcsSetupAddOns.cpp, RcsSetupDemo.cpp)
 
     static AddOnMannager& GetAddOnMannager();
     static bool IsAddOnInstalled(AddOn::Id id);
@@ -348,7 +348,7 @@ public:
     bool CreateDemoProject(std::string_view firstUser, std::string_view secondUser, std::string_view project,
                            FlagField<UserGroup::GroupPermissions> permissions, std::string& error);
 
-    // ---- Defining projects ----
+    // ---- Defining projects (RcsSetupProjects.cpp; the master parameters' sheet in projects/)
 
     static bool ProjectExists(std::string_view name);
     /// Whether the path is the central repository or lies inside it.
@@ -392,6 +392,7 @@ private:
 
     static constexpr std::uint32_t ArcVerMark = 0x0FFF0000;
 
+    // RcsSetup.cpp, RcsSetupLoad.cpp
     static RCSSetup& Begin(bool isNewRepository);
     /// Reads the setup files into the calling context. Returns what went wrong, or nothing.
     static std::optional<Message> LoadSetup();
@@ -403,6 +404,7 @@ private:
     bool WriteNewMaster();
     void PrepareWorkstation(bool setupIsUsable) const;
 
+    // RcsSetupFiles.cpp
     void LoadSetupXml();
     /// False when the master file is not XML.
     bool DoLoadSetupXml();
@@ -412,6 +414,7 @@ private:
     bool SaveSetupXml();
     void ApplyEnvironment() const;
 
+    // RcsSetupLegacy.cpp
     void LoadArchive();
     void ReadLegacyHead(CArchive& archive, std::uint32_t version);
     void ReadLegacyRootProject(CArchive& archive, std::uint32_t version);
@@ -419,8 +422,8 @@ private:
     void SerializeExtensions(CArchive& archive, std::uint32_t version);
     void SerializeUsers(CArchive& archive, std::uint32_t version);
 
+    // RcsSetupLaunch.cpp, RcsSetupPaths.cpp, RcsSetupAddOns.cpp
     std::optional<int> LaunchOrKeep(std::string_view commandLine, bool wait);
-
     static void SetProgramBase(std::string_view folder);
     static std::string DynamicXmlFileName();
     void InitAddons() const;

@@ -21,7 +21,7 @@ std::string BaseLabel(const Version& base) {
 
 }  // namespace
 
-// ---- Concurrent changes ----
+// ---- Concurrent changes
 
 CvsMergeStatusDlg::CvsMergeStatusDlg(RCSFile& file, bool mergeAllowed, std::string_view base, std::string_view head,
                                      std::string statusText)
@@ -52,7 +52,7 @@ bool CvsMergeStatusDlg::UseOwnVersion() {
     return Ask(Text::ConfirmIgnoreRepository) && RecordMerge();
 }
 
-// ---- A branch ----
+// ---- A branch
 
 BranchMergeStatusDlg::BranchMergeStatusDlg(RCSFile& file, const BranchMergeInfo& record, bool mergeAllowed)
     : MergeStatusDlg(file, Version::Archived(file, record.parentBase),
@@ -82,7 +82,7 @@ bool BranchMergeStatusDlg::UseOwnVersion() {
     return Succeeded(file_.RetrieveHeadRevision());
 }
 
-// ---- Undoing a revision ----
+// ---- Undoing a revision
 
 UndoMergeStatusDlg::UndoMergeStatusDlg(RCSFile& file, bool mergeAllowed, const std::string& revision, bool reverse)
     : MergeStatusDlg(file, Version::Archived(file, reverse ? revision : GetPrevRev(revision)),
@@ -107,7 +107,7 @@ bool UndoMergeStatusDlg::UseOwnVersion() {
     return Ask(Text::ConfirmIgnoreRepository);
 }
 
-// ---- A shelved copy ----
+// ---- A shelved copy
 
 UnshelveMergeStatusDlg::UnshelveMergeStatusDlg(RCSFile& file, bool mergeAllowed, std::string_view base,
                                                std::string_view head, std::string statusText,
