@@ -24,7 +24,6 @@ inline constexpr Message::Reply Yes{.yes = true};
 inline constexpr Message::Reply No{.yes = false};
 /// With the check box ticked, whether that is "don't show again" or the question's own.
 inline constexpr Message::Reply YesAndTick{.yes = true, .checked = true};
-inline constexpr Message::Reply NoAndTick{.yes = false, .checked = true};
 
 /// The user for as long as it lives: notes every message, and answers as told. A question for which no answer is left
 /// gets its safe answer.
