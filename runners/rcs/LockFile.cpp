@@ -1,5 +1,6 @@
 #include "runners/rcs/LockFile.h"
 
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Trace.h"
 #include "runners/CommandError.h"
@@ -40,6 +41,16 @@ std::string LockFileName(std::string_view archive, std::string_view suffix) {
     std::string name(archive.substr(0, archive.size() - 1));
     if (suffix.empty()) return name + '_';
     return name.insert(name.find_last_of("\\/") + 1, 1, suffix.front());
+}
+
+bool IsStale(const files::Info& lockFile) {
+    constexpr std::time_t StaleAfterSeconds = 300;
+    return Now() - lockFile.modified > StaleAfterSeconds;
+}
+
+bool RemoveIfStale(std::string_view path) {
+    const std::optional<files::Info> info = files::Examine(path);
+    return info && IsStale(*info) && files::ForceDelete(path);
 }
 
 std::optional<LockFile> LockFile::TryAcquire(std::string_view archive, std::string_view suffix) {

@@ -5,11 +5,19 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/Files.h"
+
 namespace orvane::rcs {
 
 /// The file that a writer holds beside an archive, named as the stock program names it: ",a.txt," for "a.txt,v", and
 /// with an empty suffix "a.tx_" for "a.txt".
 std::string LockFileName(std::string_view archive, std::string_view suffix);
+
+/// A writer that dies leaves its lock file behind, and the stock program then takes the archive for in use for good.
+/// A lock file that has not changed for five minutes counts as left so; one with a time in the future does not.
+bool IsStale(const files::Info& lockFile);
+/// Deletes the lock file at `path` if it is stale. True when it was there and stale, and now is gone.
+bool RemoveIfStale(std::string_view path);
 
 /// Keeps other writers away from an archive for as long as it lives.
 class LockFile {

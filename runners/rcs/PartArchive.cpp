@@ -22,7 +22,8 @@ void SupplyBranchPoints(const StockArchive& archive, const Call& call, std::stri
         if (auto acquired = LockFile::TryAcquire(archive.Path(), call.suffix)) lock.emplace(std::move(*acquired));
         return lock.has_value();
     };
-    if (!RetryWhileInUse(acquire)) throw CommandError(Concat(DisplayPath(archive.Path()), " is in use"));
+    if (!RetryWhileInUse(LockFileName(archive.Path(), call.suffix), acquire))
+        throw CommandError(Concat(DisplayPath(archive.Path()), " is in use"));
 
     const Archive old = Archive::Read(archive.Path(), Extent::Texts);
     std::map<std::string_view, const Revision*, decltype(&IsOlder)> plan(IsOlder);

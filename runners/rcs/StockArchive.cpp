@@ -81,7 +81,7 @@ std::string StockArchive::Run(std::string_view command, const std::vector<std::s
     run.environment = {{"LOGNAME", user_}, {"LC_ALL", "C"}, {"RCSINIT", std::nullopt}};
 
     ProcessResult result;
-    RetryWhileInUse([&] {
+    RetryWhileInUse(LockFileName(path_, suffix_), [&] {
         result = RunProgram(run);
         return result.Succeeded() || !Contains(result.errors, " is in use");
     });
@@ -94,10 +94,11 @@ void StockArchive::Change(std::string_view command, const std::vector<std::strin
     RestoreLockSlots(path_, suffix_);
 }
 
-bool RetryWhileInUse(const std::function<bool()>& attempt) {
+bool RetryWhileInUse(std::string_view lockFile, const std::function<bool()>& attempt) {
     constexpr auto Patience = 2000ms, LongestPause = 100ms;
     auto waited = 0ms;
     for (auto pause = 2ms; !attempt(); pause = std::min(pause * 2, LongestPause)) {
+        if (RemoveIfStale(lockFile)) continue;
         if (waited >= Patience) return false;
         Sleep(pause);
         waited += pause;

@@ -55,7 +55,8 @@ private:
     Scratch folder_;
 };
 
-/// Calls `attempt` until it returns true, for the short while that another writer may hold an archive.
-bool RetryWhileInUse(const std::function<bool()>& attempt);
+/// Calls `attempt` until it returns true, for the short while that another writer may hold an archive. A stale
+/// `lockFile` is no writer's: it is taken away, and the next attempt follows at once.
+bool RetryWhileInUse(std::string_view lockFile, const std::function<bool()>& attempt);
 
 }  // namespace orvane::rcs

@@ -20,11 +20,8 @@ protected:
         return ann.Open(name).ReadHeadRevisionInfo().value_or(HeadInfo{}).revision;
     }
 
-    /// A stale lock file is removed by the attempt that it stops.
-    void Retry(const Operation& operation) {
-        const bool stopped = !files::Find(repository.Archive(), ",*,").empty();
-        EXPECT_TRUE(operation() || (stopped && operation())) << "the retry fails: " << user.Transcript();
-    }
+    /// The first attempt works, even one that meets a stale lock file.
+    void Retry(const Operation& operation) { EXPECT_TRUE(operation()) << "the retry fails: " << user.Transcript(); }
 
     /// Checks in `edit` as 1.2. `expectRevisions` reads back the given number of revisions.
     void SweepCheckIn(std::string_view name, const std::string& edit,

@@ -10,7 +10,6 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/FileTexts.h"
-#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -19,12 +18,6 @@
 
 namespace orvane {
 namespace {
-
-constexpr std::time_t StaleAfterSeconds = 300;
-
-bool IsStale(const files::Info& lockFile) {
-    return Now() - lockFile.modified > StaleAfterSeconds;
-}
 
 /// The lines between an archive's "locks" line and the semicolon that ends the list: entries and blank slots.
 struct LockList {
@@ -94,6 +87,8 @@ bool GnuRcsFileActions::CreateLockFile() {
     while (!TryCreateLockFile()) {
         // Asked first, since the holder may be gone by the time anyone looks.
         const bool inUse = files::LastError() == files::Error::AlreadyExists;
+        // The archive is not in use when a writer that died long ago holds it.
+        if (inUse && rcs::RemoveIfStale(GetLockFileName()) && TryCreateLockFile()) return true;
         ReleaseLockFile();
         const bool retry = Ask(inUse ? Text::ArchiveInUse : Text::CannotCreateLockFile, GetArchiveName());
         if (!retry || RCSSetup::IsExternalUser()) return false;
@@ -104,7 +99,7 @@ bool GnuRcsFileActions::CreateLockFile() {
 void GnuRcsFileActions::ReleaseLockFile() {
     const std::string name = GetLockFileName();
     const std::optional<files::Info> info = files::Examine(name);
-    if (info && (holdsLockFile_ || IsStale(*info))) ForceDeleteFile(name);
+    if (info && (holdsLockFile_ || rcs::IsStale(*info))) ForceDeleteFile(name);
     holdsLockFile_ = false;
 }
 

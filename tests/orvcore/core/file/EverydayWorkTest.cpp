@@ -163,12 +163,23 @@ TEST_F(EverydayWork, AnotherWritersLockFileSurvivesOurFailureUntilItIsStale) {
     EXPECT_EQ(plan.SetLock(true, true), Failure);
     EXPECT_EQ(plan.CheckIn(), Failure);
     EXPECT_TRUE(files::Exists(LockFile()));
+    EXPECT_THAT(user.Ids(), ElementsAre(137));
 
-    clock.Advance(302s);
-    user.Answer(137, Yes);
+    // One that has not changed for five minutes was left by a writer that died. The archive is free: nobody is asked,
+    // and neither our own lock nor the stock program stops at it.
+    const auto aged = [&](std::chrono::seconds age) { clock.StopAt(files::ModifiedTime(LockFile()) + age.count()); };
+    aged(290s);
+    EXPECT_EQ(plan.SetLock(true, true), Failure);
+    aged(301s);
     EXPECT_EQ(plan.SetLock(true, true), Success);
-    EXPECT_THAT(user.Ids(), ElementsAre(137, 137));
     EXPECT_FALSE(files::Exists(LockFile()));
+
+    ann.Write("plan.txt", "two\r\n");
+    Put(LockFile(), "");
+    aged(301s);
+    EXPECT_EQ(plan.CheckIn(), Success);
+    EXPECT_EQ(ann.Revision("plan.txt", "1.1"), "two\r\n");
+    EXPECT_THAT(user.Ids(), ElementsAre(137, 137));
 }
 
 TEST_F(EverydayWork, ManyEditsWithinOneSecondAreAllSeen) {
