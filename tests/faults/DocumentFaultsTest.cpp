@@ -1,6 +1,5 @@
 // A full disk or a kill at every step of what changes a document.
 
-#include <algorithm>
 #include <functional>
 
 #include "tests/faults/Sweep.h"
@@ -10,6 +9,10 @@ namespace orvane::test {
 namespace {
 
 using testing::AnyOf;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Key;
+using testing::Not;
 
 constexpr std::string_view Text = "plan.txt";
 constexpr std::string_view Package = "plan.dotx";
@@ -59,18 +62,16 @@ protected:
         Strike([&] { return Succeeded(file.Rename(target, true)); },
                [&](Told told) {
                    ExpectDrafts(name, 2);
-                   if (ann.Status(name) != "Deleted") {
+                   // Reading the status takes back what a rename that died had set aside.
+                   const std::string status = ann.Status(name);
+                   EXPECT_TRUE(told == Told::Success || ann.Read(name) == "edited");
+                   EXPECT_THAT(Snapshot(TestRepository::Work()), Not(Contains(Key(HasSubstr(".~orvane")))));
+                   if (status != "Deleted") {
                        EXPECT_NE(told, Told::Success);
-                       EXPECT_TRUE(told == Told::Nothing ? WorkFolderHolds("edited") : ann.Read(name) == "edited");
                        Retry([&] { return Succeeded(ann.Open(name).Rename(target, true)); });
                    }
                    ExpectDrafts(newName, 2);
                });
-    }
-
-    static bool WorkFolderHolds(std::string_view bytes) {
-        return std::ranges::any_of(Snapshot(TestRepository::Work()),
-                                   [&](const auto& file) { return file.second == bytes; });
     }
 };
 INSTANTIATE_TEST_SUITE_P(Each, Documents, Sweep::Cases(4), Sweep::CaseName);

@@ -512,6 +512,8 @@ private:
     void DropListedTimes();
     void BypassListing();
     std::time_t LookUpWorkTime();
+    /// False when a listing of the work folder says that `path` is not there.
+    bool MayBeInWorkFolder(std::string_view path);
     RCSStatus StatusOfWorkFile(bool archiveChanged);
     void CompareWithHead(std::time_t workTime);
     RCSStatus StatusOfDifferingFile();
@@ -526,7 +528,11 @@ private:
     // RcsFileOperations.cpp, RcsFileDrivers.cpp
     static void ReleaseFilter();
     /// Runs a driver with the head in the work file's place, and puts the work file back if it fails.
+    /// It is set aside meanwhile (SetAside.h).
     OperationReturnState WithHeadAsWorkFile(const std::function<OperationReturnState()>& driver);
+    /// Puts a work file that a process which died had set aside back in its place, unless the file that took its
+    /// place holds edits of its own.
+    void TakeBackSetAsideWork();
     OperationReturnState DoCreate(const CreateRequest& request);
     OperationReturnState CheckInFirstRevision(const CreateRequest& request, std::string_view revision);
     OperationReturnState DoCheckIn(CheckInRequest request);

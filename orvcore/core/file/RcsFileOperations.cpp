@@ -3,12 +3,14 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "orvcore/core/file/RcsFile.h"
+#include "orvcore/core/file/SetAside.h"
 #include "orvcore/projects/ProjectPrm.h"
 #include "orvcore/setup/RcsSetup.h"
-#include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/FileTexts.h"
+#include "platform/File.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Trace.h"
@@ -58,36 +60,6 @@ OperationReturnState RunFiltered(FilterStatus mode, const std::string work, cons
     }
     return OperationReturnState::Failure;
 }
-
-/// Moves a work file out of the way, and puts it back over whatever has taken its place unless it is discarded.
-class SetAside {
-public:
-    explicit SetAside(std::string path) : path_(std::move(path)), aside_(UnusedPath(path_ + ".~orvane")) {
-        existed_ = files::Exists(path_);
-        cleared_ = !existed_ || files::Move(path_, aside_);
-    }
-    ~SetAside() {
-        if (!cleared_) return;
-        if (discarded_) {
-            ForceDeleteFile(aside_);
-        } else {
-            Verify(existed_ ? files::Move(aside_, path_, files::Existing::ReplaceReadOnly) : ForceDeleteFile(path_));
-        }
-    }
-    SetAside(const SetAside&) = delete;
-    SetAside& operator=(const SetAside&) = delete;
-
-    /// Whether the path is free now.
-    bool Cleared() const { return cleared_; }
-    void Discard() { discarded_ = true; }
-
-private:
-    std::string path_;
-    std::string aside_;
-    bool existed_ = false;
-    bool cleared_ = false;
-    bool discarded_ = false;
-};
 
 }  // namespace
 
@@ -176,6 +148,18 @@ OperationReturnState RCSFile::Rename(std::string_view newName, bool deleteOldWor
             if (Succeeded(result) && HasReferenceFolder()) RCSFile(oldName).RemoveFromReference();
             return result;
         });
+}
+
+void RCSFile::TakeBackSetAsideWork() {
+    const std::string aside = SetAside::NameFor(workFile_);
+    std::optional<File> held = File::Open(aside);
+    // A lock that is taken says that the operation which set the file aside is still at work.
+    if (!held || !held->Lock(false)) return;
+    // In its place is what that operation checked out, or an edit made since, which stays.
+    if (files::Exists(workFile_) && WorkFileHasEdits()) return;
+    if (!files::Move(aside, workFile_, files::Existing::ReplaceReadOnly)) return;
+    BypassListing();
+    workTime_.Doubt();
 }
 
 OperationReturnState RCSFile::WithHeadAsWorkFile(const std::function<OperationReturnState()>& driver) {

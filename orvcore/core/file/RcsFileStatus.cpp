@@ -6,6 +6,7 @@
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/core/file/RcsFile.h"
+#include "orvcore/core/file/SetAside.h"
 #include "orvcore/core/merge/MergeInfo.h"
 #include "orvcore/projects/LsFileCache.h"
 #include "orvcore/projects/ProjectData.h"
@@ -68,6 +69,13 @@ std::time_t RCSFile::LookUpWorkTime() {
     return files::ModifiedTime(workFile_);
 }
 
+bool RCSFile::MayBeInWorkFolder(std::string_view path) {
+    if (!useImprovedCheckTimeLocal || bypassListing_) return true;
+    const auto [folder, name] = SplitPath(path);
+    const std::time_t listed = WorkFolders().LookupEx(folder, name);
+    return listed != LsFileCache::NoSuchFile;
+}
+
 void RCSFile::UpdateStatus(bool useCaches) {
     if (!IsFileNameValid(false)) {
         archiveStatus_ = RCSStatus::Unknown;
@@ -84,6 +92,8 @@ void RCSFile::UpdateStatus(bool useCaches) {
         archiveStatus_ = RCSStatus::Unknown;
         archiveTime_.Forget();
     }
+    // An operation that died may have left the work file set aside.
+    if (MayBeInWorkFolder(SetAside::NameFor(workFile_))) TakeBackSetAsideWork();
     statusTime_ = head_.time;
     status_ = IsAlive(archiveStatus_) ? StatusOfWorkFile(archiveChanged) : archiveStatus_;
     if (IsModified()) statusTime_ = workTime_.Time();

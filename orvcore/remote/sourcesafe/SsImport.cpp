@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvcore/core/file/RcsFile.h"
+#include "orvcore/core/file/SetAside.h"
 #include "orvcore/core/history/FileRevisionInfo.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/sourcesafe/SsFileActions.h"
@@ -178,15 +179,14 @@ bool SSFileActions::ImportHistory(std::string_view targetWorkPath) {
     if (records.empty() || target.Status() != RCSStatus::NotInArchive) return false;
 
     // The new project may take over the folder in which the user has been editing these very files.
-    const std::string aside = UnusedPath(Concat(targetWorkPath, ".~orvane"));
-    const bool hadOwn = files::Exists(targetWorkPath);
-    if (hadOwn && !files::Move(targetWorkPath, aside)) return false;
+    std::optional<SetAside> own;
+    if (files::Exists(targetWorkPath) && !own.emplace(std::string(targetWorkPath)).Cleared()) return false;
 
     Replay replay(*this, targetWorkPath);
     bool complete = true;
     for (auto record = records.rbegin(); record != records.rend(); ++record) complete &= replay.Add(*record);
 
-    const bool restored = !hadOwn || files::Move(aside, targetWorkPath, files::Existing::ReplaceReadOnly);
+    const bool restored = !own || own->Restore();
     return complete && restored;
 }
 

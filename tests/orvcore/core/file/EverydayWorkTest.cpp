@@ -2,6 +2,7 @@
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
@@ -180,6 +181,33 @@ TEST_F(EverydayWork, AnotherWritersLockFileSurvivesOurFailureUntilItIsStale) {
     EXPECT_EQ(plan.CheckIn(), Success);
     EXPECT_EQ(ann.Revision("plan.txt", "1.1"), "two\r\n");
     EXPECT_THAT(user.Ids(), ElementsAre(137, 137));
+}
+
+TEST_F(EverydayWork, EditsThatAnOperationWhichDiedSetAsideComeBackWithoutOverwritingLaterOnes) {
+    ann.Add("plan.txt", "one\r\n");
+    const std::string aside = TestRepository::Work("plan.txt.~orvane");
+
+    // The head stands in for them, as the rename or delete left it.
+    Put(aside, "two\r\n");
+    EXPECT_EQ(ann.Status("plan.txt"), "Modified (Unlocked)");
+    EXPECT_EQ(ann.Read("plan.txt"), "two\r\n");
+    EXPECT_FALSE(files::Exists(aside));
+
+    // An operation that is still at work holds them under its lock.
+    Put(aside, "three\r\n");
+    ann.Write("plan.txt", "one\r\n");
+    {
+        std::optional<File> held = File::Open(aside);
+        ASSERT_TRUE(held && held->Lock(false));
+        ann.Status("plan.txt");
+        EXPECT_EQ(Content(aside), "three\r\n");
+    }
+
+    // Edits made since stay where they are, and so do these.
+    ann.Write("plan.txt", "four\r\n");
+    EXPECT_EQ(ann.Status("plan.txt"), "Modified (Unlocked)");
+    EXPECT_EQ(ann.Read("plan.txt"), "four\r\n");
+    EXPECT_EQ(Content(aside), "three\r\n");
 }
 
 TEST_F(EverydayWork, ManyEditsWithinOneSecondAreAllSeen) {
