@@ -24,7 +24,19 @@ protected:
     }
 
     /// The first attempt works, even one that meets a stale lock file.
-    void Retry(const Operation& operation) { EXPECT_TRUE(operation()) << "the retry fails: " << user.Transcript(); }
+    void Retry(const Operation& operation) { AtOnce(operation, "the retry"); }
+
+    /// Whatever a mishap left behind, the next writer gets on.
+    void ExpectTheNextLock(std::string_view name) {
+        AtOnce([&] { return Succeeded(ann.Open(name).SetLock(true, true)); }, "the next lock");
+    }
+
+    /// Expects `operation` to work without asking the user anything.
+    void AtOnce(const Operation& operation, std::string_view what) {
+        const std::size_t asked = user.Ids().size();
+        EXPECT_TRUE(operation()) << what << " fails: " << user.Transcript();
+        EXPECT_EQ(user.Ids().size(), asked) << what << " asks: " << user.Transcript();
+    }
 
     /// Checks in `edit` as 1.2. `expectRevisions` reads back the given number of revisions.
     void SweepCheckIn(std::string_view name, const std::string& edit,
@@ -42,6 +54,7 @@ protected:
                        Retry([&] { return Succeeded(ann.Open(name).CheckIn()); });
                    }
                    expectRevisions(3);
+                   ExpectTheNextLock(name);
                });
     }
 
@@ -71,6 +84,7 @@ protected:
                        Retry([&] { return Succeeded(ann.Open(name).Rename(target, true)); });
                    }
                    ExpectDrafts(newName, 2);
+                   ExpectTheNextLock(newName);
                });
     }
 };
@@ -126,6 +140,7 @@ TEST_P(LongOperations, Conversion) {
                if (told != Told::Success) Retry([&] { return ann.Open(Package).ConvertBinMode(StoreZippedDelta); });
                ExpectDrafts(Package, 2);
                EXPECT_TRUE(files::Exists(Side(Package, "1.0_3")));
+               ExpectTheNextLock(Package);
            });
 }
 
