@@ -43,9 +43,8 @@ CArchive CArchive::Loading(std::string bytes) {
     return {false, std::move(bytes)};
 }
 
-std::string_view CArchive::Take(std::size_t size) {
-    if (size > Remaining()) throw CArchiveException("The data ends unexpectedly.");
-    return std::string_view(bytes_).substr(std::exchange(position_, position_ + size), size);
+void CArchive::ThrowEndOfData() {
+    throw CArchiveException("The data ends unexpectedly.");
 }
 
 std::uint16_t CArchive::ReadWord() {

@@ -78,7 +78,14 @@ public:
 private:
     CArchive(bool storing, std::string bytes);
 
-    std::string_view Take(std::size_t size);
+    /// Asked for every field, so it is defined here, where the compiler can fold it into the caller.
+    std::string_view Take(std::size_t size) {
+        if (size > Remaining()) ThrowEndOfData();
+        const std::size_t at = position_;
+        position_ += size;
+        return std::string_view(bytes_).substr(at, size);
+    }
+    [[noreturn]] static void ThrowEndOfData();
     std::string_view TakeString();
 
     bool storing_;

@@ -195,6 +195,11 @@ bool SetupContext::ValidRcsPath(std::string_view path) const {
     return GetWorkPath(path).has_value();
 }
 
+bool SetupContext::HoldsArchives(std::string_view repositoryFolder) const {
+    const Row* row = FindBestPrefix(&Row::repRoot, repositoryFolder, &rootRow_);
+    return row && (!row->wsWorkRoot.empty() || repositoryFolder.size() > row->repRoot.size());
+}
+
 std::optional<SetupContext::RootMatch> SetupContext::StaticGetRcsPath(std::string_view workPath) const {
     const Row* row = FindBestPrefix(&Row::wsWorkRoot, workPath);
     if (!row) return std::nullopt;

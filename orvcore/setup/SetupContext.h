@@ -93,6 +93,9 @@ public:
     /// The work root for a path in a repository. It is empty where only the central repository itself matches.
     std::optional<RootMatch> GetWorkPath(std::string_view repositoryPath) const;
     bool ValidRcsPath(std::string_view path) const;
+    /// Whether a repository folder can hold archives: `GetWorkPath` finds a work root for it, or it lies below the
+    /// central repository.
+    bool HoldsArchives(std::string_view repositoryFolder) const;
     /// The repository root for a path in a project's work folder.
     std::optional<RootMatch> StaticGetRcsPath(std::string_view workPath) const;
     /// The same; outside every project, the central repository with a length of 0.

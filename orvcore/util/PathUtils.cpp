@@ -60,7 +60,13 @@ std::string ReplaceExtension(std::string_view path, std::string_view extension) 
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
     if (folder.empty() || name.empty()) return Concat(folder, name);
-    return Concat(TrimRight(folder, "\\/"), "\\", TrimLeft(name, "\\/"));
+    const auto isSlash = [](char c) { return c == '\\' || c == '/'; };
+    while (!folder.empty() && isSlash(folder.back())) folder.remove_suffix(1);
+    while (!name.empty() && isSlash(name.front())) name.remove_prefix(1);
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append(1, '\\').append(name);
+    return path;
 }
 
 std::string ToBackslashes(std::string_view path) {

@@ -56,6 +56,31 @@ TEST_F(Orvane, StatusWalksFoldersAndTheRepositoryWhateverTheNames) {
     EXPECT_EQ(joe.Read("sub\\it's \"so\".txt"), "text\n");
 }
 
+// A second status takes what it can from the records of the first and from one listing of each folder. All that
+// changed in between must still show, on either side.
+TEST_F(Orvane, ASecondStatusSeesWhatChangedSinceTheFirst) {
+    Start();
+    for (const char* name : {"edited.txt", "gone.txt", "kept.txt", "locked.txt", "newer.txt"}) Share(name, "one\n");
+    const std::string unchanged = "Archived\t1.0\tedited.txt\nArchived\t1.0\tgone.txt\nArchived\t1.0\tkept.txt\n"
+                                  "Archived\t1.0\tlocked.txt\nArchived\t1.0\tnewer.txt\n";
+    EXPECT_EQ(joe.Do({"status"}), unchanged);
+    EXPECT_EQ(joe.Do({"status"}), unchanged);
+
+    joe.Write("edited.txt", "joe's\n");
+    files::SetReadOnly(joe.Path("gone.txt"), false);
+    ASSERT_TRUE(files::Delete(joe.Path("gone.txt")));
+    joe.Write("fresh.txt", "new\n");
+    ann.Do({"lock", "locked.txt"});
+    ann.Do({"lock", "newer.txt"});
+    ann.Write("newer.txt", "two\n");
+    ann.Do({"checkin", "newer.txt"});
+    const std::string changed = "Modified (Unlocked)\t1.0\tedited.txt\nNot In Archive\t\tfresh.txt\n"
+                                "New\t1.0\tgone.txt\nArchived\t1.0\tkept.txt\nBlocked by ann\t1.0\tlocked.txt\n"
+                                "Updated\t1.1\tnewer.txt\n";
+    EXPECT_EQ(joe.Do({"status"}), changed);
+    EXPECT_EQ(joe.Do({"status"}), changed);
+}
+
 TEST_F(Orvane, LockingAnOutdatedFileBringsTheHeadOrIsRefused) {
     Start();
     for (const char* name : {"clean.txt", "edited.txt"}) {

@@ -94,8 +94,7 @@ bool RCSFile::IsRCSName(std::string_view path) {
 bool RCSFile::IsInRCSTree(std::string_view path) {
     const std::string_view folder = SplitPathView(path).folder;
     if (!IsCentral()) return EndsWithNoCase(folder, "RCS");
-    const std::optional<SetupContext::RootMatch> match = SetupContext::Get().GetWorkPath(folder);
-    return match && (!match->counterpart.empty() || folder.size() > match->length);
+    return SetupContext::Get().HoldsArchives(folder);
 }
 
 std::string RCSFile::ORV2RCSName(std::string_view name) {
