@@ -19,6 +19,7 @@
 #include "orvcore/core/file/RcsFileSettings.h"
 #include "orvcore/core/file/RcsFileState.h"
 #include "orvcore/core/file/RcsFileTypes.h"
+#include "orvcore/core/file/RcsStatus.h"
 #include "orvcore/core/merge/MergeStatus.h"
 #include "orvcore/setup/ExtensionData.h"
 #include "orvcore/util/OperationReturnState.h"

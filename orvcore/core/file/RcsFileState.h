@@ -5,46 +5,11 @@
 #include <string>
 
 #include "orvcore/core/backend/HeadInfo.h"
+#include "orvcore/core/file/RcsStatus.h"
 
 namespace orvane {
 
 class ProjectData;
-
-/// The status of a work file, as stored in its saved record.
-enum class RCSStatus {
-    NotInArchive = 0,
-    Archived = 1,
-    Blocked = 2,  ///< Locked by another user.
-    Locked = 3,
-    Modified = 4,
-    New = 5,      ///< In the archive, but there is no work file.
-    Updated = 6,  ///< The archive has a newer revision. The work file may be modified as well.
-    ModifiedUnlocked = 7,
-    Deleted = 8,  ///< The head is dead: the file was deleted, or added on a branch.
-    Unknown = 9,
-    ModifiedMerge = 10,  ///< Never computed; a saved record may carry it.
-};
-
-enum class RCSLockState { NotLocked = 0, LockedByUser = 1, LockedByOther = 2 };
-
-/// The status as lists sort it and choose its picture.
-enum class DisplayRCSStatus {
-    NotInArchive = 0,
-    Deleted = 1,
-    Archived = 2,
-    Blocked = 3,
-    Locked = 4,
-    New = 5,
-    AddedOnBranch = 6,
-    Modified = 7,
-    ModifiedUnlocked = 8,
-    Updated = 9,
-    MergeNotNeeded = 10,
-    AutoMerge = 11,
-    MergeConflict = 12,
-    ManualMerge = 13,
-    Unknown = 14,
-};
 
 /// A file's modification time as it was seen before the file was read.
 ///
