@@ -407,10 +407,12 @@ public:
 private:
     ValidityWord<ValidSignVal> validity_;
 
+    // ProjectStore.cpp
     /// The user's option "SaveCurrentBranchOnReg": the current branch is kept in the registry, not in the definition.
     static bool SaveCurrentBranchOnReg();
     static bool IssuePrjAccessErrorMessages();
 
+    // ProjectLookup.cpp, ProjectWorkFolders.cpp, ProjectData.cpp, ProjectStore.cpp
     static ProjectData* GetProjectPtr(std::string_view name, bool reload, bool activate);
     /// A snapshot: activating an Internet project adds to the table.
     static std::vector<ProjectData*> AllProjects();
@@ -427,6 +429,7 @@ private:
     const std::string& CurrentWorkstationWorkRoot() const;
     void UpdateLookupTabels();
 
+    // ProjectActivation.cpp, ProjectRights.cpp, ProjectMilestones.cpp
     bool InitProjectPrm();
     bool CheckLocalAccess() const;
     void KeepOwnMilestones();
@@ -442,6 +445,7 @@ private:
     bool ReloadProject();
     void ReloadMastersAndContainers();
 
+    // ProjectDefinition.cpp, ProjectLegacy.cpp, ProjectDataFiles.cpp
     bool LoadProjectXml(std::string_view path);
     bool DoLoadProjectXml(std::string_view path);
     bool LoadProject(std::string_view path);
@@ -457,11 +461,13 @@ private:
     bool CalcFileName();
     void TouchDefinition() const;
 
+    // ProjectMilestones.cpp, ProjectBranches.cpp
     /// Visits this project, its sub-projects and its components. True when every visit was.
     bool ForEachInFamily(const std::function<bool(ProjectData&)>& visit);
     bool StoreBranchInRegistry(const std::string& branch);
     bool StoreBranchInDefinition(const std::string& branch);
 
+    // ProjectStore.cpp, ProjectRelocation.cpp
     static void LoadProjects();
     static bool InitProjectsFromDir();
     static bool InitProject(std::string_view path);
@@ -471,6 +477,7 @@ private:
     void InitProjectSetup();
     bool SaveInNewRoot();
 
+    // ProjectEditing.cpp, ProjectRescan.cpp, ProjectStore.cpp
     static bool AddProject(std::string_view name, std::string_view repRoot, std::string_view workRoot,
                            std::string_view admin, const ProjectPrm* prm, SaveOptionsMask save, bool quiet,
                            std::string& message);
@@ -483,6 +490,7 @@ private:
     static void DropProject(ProjectData& project);
     bool RestoreDefinition();
 
+    // ProjectLists.cpp, ProjectHierarchy.cpp
     static bool HidesUnreadableProjects();
     /// The projects under `root`, itself left out, that are not hidden; all of them for an unknown `root`.
     static std::vector<ProjectData*> ShownBelow(std::string_view root);
