@@ -203,7 +203,11 @@ bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t>
         const std::array<timespec, 2> times{{{0, UTIME_OMIT}, {*modified, 0}}};
         ::futimens(file_.Descriptor(), times.data());
     }
-    if (!file_.Sync() || !file_.Close()) return false;
+    return file_.Sync() && CommitWithoutSync();
+}
+
+bool StagedFile::CommitWithoutSync() {
+    if (!file_.Close()) return false;
     if (!MayChange(FileChange::Rename, target_) || !Check(::rename(staged_.c_str(), target_.c_str()))) return false;
     staged_.clear();
     return true;

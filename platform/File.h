@@ -77,6 +77,9 @@ public:
     /// Syncs, then renames over the target, even a read-only one. An existing target keeps its mode; `readOnly` and
     /// `modified`, where given, are in force from the moment the new content appears.
     bool Commit(std::optional<bool> readOnly = std::nullopt, std::optional<std::time_t> modified = std::nullopt);
+    /// Renames without the sync, for content that can be made again: after a power cut the target may hold the old
+    /// content, none, or a part of the new.
+    bool CommitWithoutSync();
 
 private:
     StagedFile(File file, std::string staged, std::string target);

@@ -161,6 +161,11 @@ bool Replace(std::string_view path, std::string_view content) {
     return staged && staged->Content().Write(content) && staged->Commit();
 }
 
+bool ReplaceCache(std::string_view path, std::string_view content) {
+    auto staged = StagedFile::For(path);
+    return staged && staged->Content().Write(content) && staged->CommitWithoutSync();
+}
+
 bool SameContent(std::string_view a, std::string_view b) {
     auto fileA = File::Open(a);
     auto fileB = File::Open(b);

@@ -8,6 +8,7 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/CArchive.h"
+#include "platform/Checksum.h"
 #include "platform/Files.h"
 #include "platform/NamedMutex.h"
 #include "platform/Strings.h"
@@ -21,6 +22,13 @@ std::string KeyOf(std::string_view work) {
     return ToLower(SplitPathView(work).name);
 }
 
+/// The record that ends the file, under an empty name: the checksum of all the bytes before it.
+std::string SealOf(std::string_view bytes) {
+    CArchive seal = CArchive::Storing();
+    seal.WriteDword(Checksum(bytes));
+    return seal.Bytes();
+}
+
 }  // namespace
 
 FolderRecords::FolderRecords(std::string_view workFolder)
@@ -30,17 +38,26 @@ FolderRecords::FolderRecords(std::string_view workFolder)
       records_(Load()) {}
 
 FolderRecords::Records FolderRecords::Load() const {
+    // The file is replaced without waiting for the disk. After a power cut it may be old, which the times in its
+    // records reveal, or cut short or damaged, which the seal reveals. Then the files are compared with their archives
+    // afresh.
     Records records;
     try {
         CArchive archive = CArchive::Loading(files::Read(path_).value_or(""));
+        const std::string_view bytes = archive.Bytes();
         while (archive.Remaining() > 0) {
+            const std::size_t end = bytes.size() - archive.Remaining();
             std::string name = archive.ReadString();
-            records.emplace_hint(records.end(), std::move(name), archive.ReadString());
+            std::string record = archive.ReadString();
+            if (name.empty()) {
+                const bool whole = archive.Remaining() == 0 && record == SealOf(bytes.substr(0, end));
+                return whole ? records : Records();
+            }
+            records.emplace_hint(records.end(), std::move(name), std::move(record));
         }
     } catch (const CArchiveException&) {
-        // The files of the records that are lost are compared with their archives afresh.
     }
-    return records;
+    return {};
 }
 
 std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) const {
@@ -86,7 +103,10 @@ bool FolderRecords::Save() {
         archive.WriteString(name);
         archive.WriteString(record);
     }
-    return CreateFolderOfFile(path_) && files::Replace(path_, archive.Bytes());
+    const std::string seal = SealOf(archive.Bytes());
+    archive.WriteString("");
+    archive.WriteString(seal);
+    return CreateFolderOfFile(path_) && files::ReplaceCache(path_, archive.Bytes());
 }
 
 }  // namespace orvane::cli

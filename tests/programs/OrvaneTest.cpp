@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/HostPath.h"
 #include "tests/programs/TwoTerminals.h"
 
 namespace orvane::test {
@@ -195,6 +196,51 @@ TEST_F(Orvane, AnEditThatKeepsTheFilesTimeIsNeverDiscardedUnasked) {
     overwriteKeepingTime("third\n");
     joe.Do({"checkout", "-f", "plan.txt"});
     EXPECT_EQ(joe.Read("plan.txt"), "other\n");
+}
+
+TEST_F(Orvane, DamagedRecordsAreReadAsNoneNeverAsAWrongState) {
+    Start();
+    ann.Write("plan.txt", "first\n");
+    ann.Write("list.txt", "first\n");
+    ann.Do({"add", "plan.txt", "list.txt"});
+    ann.Do({"lock", "plan.txt"});
+    ann.Write("plan.txt", "first\nsecond\n");
+    // A time of the present second proves nothing, so only older files have records that are believed.
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* folder : {"ann", "repository"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath(folder))) {
+            if (entry.is_regular_file()) std::filesystem::last_write_time(entry.path(), anHourAgo);
+        }
+    }
+    const std::string truth = ann.Do({"status"});
+    ASSERT_EQ(truth, "Archived\t1.0\tlist.txt\nModified\t1.0\tplan.txt\n");
+
+    // What a power cut or a bad disk can leave of a file that was replaced without waiting for the disk.
+    std::string records;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("homes/ann"))) {
+        if (entry.path().filename() == ",records") records = FromHostPath(entry.path().string());
+    }
+    ASSERT_FALSE(records.empty());
+    const std::string whole = Content(records);
+    std::vector<std::string> damages{"", whole + whole, whole.substr(0, whole.size() / 2) + std::string(64, '\0')};
+    for (std::size_t size = 0; size < whole.size(); size += 5) damages.push_back(whole.substr(0, size));
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        damages.push_back(whole);
+        damages.back()[at] ^= 1;
+    }
+    for (const std::string& damaged : damages) {
+        Put(records, damaged);
+        ASSERT_EQ(ann.Do({"status"}), truth) << testing::PrintToString(damaged);
+    }
+
+    // The last look saved whole records, and the next believes them: it fetches no head to compare.
+    const auto copiesOfHeads = [&] {
+        const std::string cache = sandbox.HostPath("homes/ann/drive_c/Local Application Data/Varnholt/Orvane/Cache");
+        return std::distance(std::filesystem::directory_iterator(cache), {});
+    };
+    const auto copies = copiesOfHeads();
+    EXPECT_EQ(ann.Do({"status"}), truth);
+    EXPECT_EQ(copiesOfHeads(), copies);
 }
 
 TEST_F(Orvane, AnInterruptedCheckOutRemembersWhereItsFilesCameFrom) {
