@@ -163,6 +163,17 @@ std::optional<StagedFile> StagedFile::For(std::string_view target) {
 }
 
 std::optional<StagedFile> StagedFile::ForHostPath(std::string target, unsigned permissions) {
+    return Beside(std::move(target), {}, permissions);
+}
+
+std::optional<StagedFile> StagedFile::At(std::string_view target, std::string_view staged) {
+    auto hostTarget = posix::Resolve(target);
+    auto hostStaged = posix::Resolve(staged);
+    if (!hostTarget || !hostStaged) return std::nullopt;
+    return Beside(std::move(*hostTarget), std::move(*hostStaged), DEFFILEMODE);
+}
+
+std::optional<StagedFile> StagedFile::Beside(std::string target, std::string staged, unsigned permissions) {
     // A link stays a link: the new content goes where it leads.
     if (std::error_code error; std::filesystem::is_symlink(target, error)) {
         if (const auto resolved = std::filesystem::canonical(target, error); !error) target = resolved;
@@ -175,7 +186,7 @@ std::optional<StagedFile> StagedFile::ForHostPath(std::string target, unsigned p
     }
     if (replaces) permissions = existing.st_mode & ACCESSPERMS;
 
-    std::string staged = Concat(posix::ParentOf(target), "/.orvane-", posix::RandomName());
+    if (staged.empty()) staged = Concat(posix::ParentOf(target), "/.orvane-", posix::RandomName());
     auto file = File::OpenHostPath(staged, File::Mode::CreateNew, permissions);
     if (!file) return std::nullopt;
     // Creation applied this user's umask and group, either of which could shut the others out of a shared file.

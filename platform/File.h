@@ -68,6 +68,9 @@ public:
     static std::optional<StagedFile> For(std::string_view target);
     /// For the rest of `platform/`. `permissions` are those of a target that does not exist yet.
     static std::optional<StagedFile> ForHostPath(std::string target, unsigned permissions = 0666);
+    /// Written in `staged`, which must not exist yet: creating it may be what keeps other writers away. Empty when it
+    /// exists.
+    static std::optional<StagedFile> At(std::string_view target, std::string_view staged);
 
     StagedFile(StagedFile&& other) noexcept;
     ~StagedFile();
@@ -82,6 +85,8 @@ public:
     bool CommitWithoutSync();
 
 private:
+    /// `staged` is a new name beside the target when empty.
+    static std::optional<StagedFile> Beside(std::string target, std::string staged, unsigned permissions);
     StagedFile(File file, std::string staged, std::string target);
 
     File file_;

@@ -23,7 +23,8 @@ std::string LocksWithSlots(const Archive& archive) {
     return text + '\t';
 }
 
-void RewriteLocks(std::string_view path) {
+/// `padded` is the stock program's lock file, so it becomes the archive as it would for that program.
+void RewriteLocks(std::string_view path, StagedFile& padded) {
     const Archive archive = Archive::Read(path, Extent::Header);
     File old = *Checked(File::Open(path), path);
     std::string head(archive.locksEnd, '\0');
@@ -31,7 +32,6 @@ void RewriteLocks(std::string_view path) {
     if (head.find(std::string(SlotWidth, ' '), archive.locksBegin) != std::string::npos) return;
 
     head.replace(archive.locksBegin, std::string::npos, LocksWithSlots(archive));
-    StagedFile padded = *Checked(StagedFile::For(path), path);
     Checked(padded.Content().Write(head) && padded.Content().WriteFrom(old) && padded.Commit(), path);
 }
 
@@ -65,10 +65,10 @@ LockFile::~LockFile() {
 
 void RestoreLockSlots(std::string_view archive, std::string_view suffix) {
     // A writer that has taken the archive in the meantime restores the slots itself.
-    const std::optional<LockFile> lock = LockFile::TryAcquire(archive, suffix);
+    std::optional<StagedFile> lock = StagedFile::At(archive, LockFileName(archive, suffix));
     if (!lock) return;
     try {
-        RewriteLocks(archive);
+        RewriteLocks(archive, *lock);
     } catch (const runners::CommandError& error) {
         TraceAssertion(error.what());
     }
