@@ -49,18 +49,23 @@ bool FileHoldsNul(std::string_view path) {
     return found;
 }
 
-void Stream(std::string_view from, File& to, std::string_view toPath, LineEnds lineEnds) {
+/// Hands the converted file to `take` in pieces.
+void Stream(std::string_view from, LineEnds lineEnds, const std::function<void(std::string_view)>& take) {
     if (lineEnds != LineEnds::Unchanged && FileHoldsNul(from)) lineEnds = LineEnds::Unchanged;
     std::string pending;
     ReadPieces(from, [&](std::string_view piece) {
         pending += piece;
         // What becomes of the last two CRs depends on the next piece.
         const std::size_t ready = pending.size() - (pending.ends_with("\r\r") ? 2 : pending.ends_with('\r') ? 1 : 0);
-        Checked(to.Write(ConvertText(std::string_view(pending).substr(0, ready), lineEnds)), toPath);
+        take(ConvertText(std::string_view(pending).substr(0, ready), lineEnds));
         pending.erase(0, ready);
         return true;
     });
-    if (!pending.empty()) Checked(to.Write(pending), toPath);
+    if (!pending.empty()) take(pending);
+}
+
+void Stream(std::string_view from, File& to, std::string_view toPath, LineEnds lineEnds) {
+    Stream(from, lineEnds, [&](std::string_view piece) { Checked(to.Write(piece), toPath); });
 }
 
 StagedFile Stage(std::string_view path) {
@@ -79,6 +84,18 @@ void CopyConverted(std::string_view from, std::string_view to, LineEnds lineEnds
     File copy = *Checked(File::Open(to, File::Mode::Create), to);
     Stream(from, copy, to, lineEnds);
     Checked(copy.Close(), to);
+}
+
+bool ConvertsTo(std::string_view from, std::string_view to, LineEnds lineEnds) {
+    File other = *Checked(File::Open(to), to);
+    std::string expected;
+    bool same = true;
+    Stream(from, lineEnds, [&](std::string_view piece) {
+        expected.resize(piece.size());
+        same = same && Checked(other.Read(expected), to) == piece.size() && expected == piece;
+    });
+    char more = 0;
+    return same && Checked(other.Read({&more, 1}), to) == 0;
 }
 
 void Destination::Receive(std::string_view content) const {

@@ -21,6 +21,8 @@ std::string Convert(std::string_view content, LineEnds lineEnds);
 
 /// Streams a file into the scratch file `to`.
 void CopyConverted(std::string_view from, std::string_view to, LineEnds lineEnds);
+/// Whether the file `from`, converted, holds the bytes of the file `to`.
+bool ConvertsTo(std::string_view from, std::string_view to, LineEnds lineEnds);
 
 /// Where a command's result goes. It may be somebody's work file, so it is replaced in one step or not at all.
 struct Destination {

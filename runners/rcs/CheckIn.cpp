@@ -48,11 +48,7 @@ void UpdateWorkFile(const Destination& work, const files::Info& before, const st
     const files::Info now = *Checked(files::Examine(work.path), work.path);
     if (now.modified != before.modified || now.size != before.size) throw CommandError("edited during its check-in");
 
-    if (!binary) {
-        const Scratch text = Checked(Scratch::NewFile("ci"), GetSystemTempFolder());
-        CopyConverted(work.path, text.Path(), LineEnds::Stored);
-        if (!files::SameContent(text.Path(), copy)) return work.ReceiveFile(copy, LineEnds::Working);
-    }
+    if (!binary && !ConvertsTo(work.path, copy, LineEnds::Stored)) return work.ReceiveFile(copy, LineEnds::Working);
     if (work.modified) Checked(files::SetModifiedTime(work.path, *work.modified), work.path);
     if (now.readOnly != work.readOnly) Checked(files::SetReadOnly(work.path, *work.readOnly), work.path);
 }
