@@ -186,6 +186,26 @@ bool Copy(std::string_view from, std::string_view to, Existing existing) {
     return source && target && MayOverwrite(*target, existing) && CopyOnHost(*source, *target);
 }
 
+bool CopyToNew(std::string_view from, std::string_view to) {
+    const auto source = Resolve(from);
+    const auto target = Resolve(to);
+    if (!source || !target) return false;
+    auto input = File::OpenHostPath(*source, File::Mode::Read);
+    struct stat status {};
+    if (!input || !Check(::fstat(input->Descriptor(), &status))) return false;
+    auto copy = File::OpenHostPath(*target, File::Mode::CreateNew, DEFFILEMODE | (status.st_mode & ACCESSPERMS));
+    if (!copy) return false;
+
+    const std::array<timespec, 2> times{{{0, UTIME_OMIT}, {status.st_mtime, 0}}};
+    if (copy->WriteFrom(*input) && Check(::futimens(copy->Descriptor(), times.data())) && copy->Sync() &&
+        copy->Close()) {
+        return true;
+    }
+    const int error = errno;
+    ::unlink(target->c_str());
+    return Fail(error);
+}
+
 bool Move(std::string_view from, std::string_view to, Existing existing) {
     const auto source = Resolve(from);
     const auto target = Resolve(to);

@@ -1,6 +1,7 @@
 #include "orvcore/core/file/CachedRev.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -40,13 +41,13 @@ bool IsInCacheDir(std::string_view path) {
     return path.starts_with(RCSSetup::GetCacheDir());
 }
 
-std::string CachedRev::MakeCacheFileName(std::string_view extension) {
+std::string CachedRev::MakeCacheFile(std::string_view extension, const std::function<bool(const std::string&)>& make) {
     constexpr int MaxAttempts = 100;
     const std::string folder = RCSSetup::GetCacheDir();
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
         std::string path = fmt::format("{}{}.{}", folder, NextStamp(), extension);
         // Creating the file is what keeps another process from choosing the same name.
-        if (ClaimFileName(path)) return path;
+        if (make(path)) return path;
         if (files::LastError() != files::Error::AlreadyExists) break;
     }
     return {};
@@ -87,13 +88,18 @@ std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
     if (!head) return {};
 
     Invalidate();
-    path_ = MakeCacheFileName(GetFileExtension(file.WorkFileName()));
-    if (path_.empty()) return {};
-    const bool made = fromWork ? files::Copy(file.WorkFileName(), path_)
-                               : Succeeded(file.CheckOut({.outFile = path_, .changeLock = locked, .lock = locked}));
-    if (!made) {
-        ForceDeleteFile(path_);
-        return {};
+    const std::string extension = GetFileExtension(file.WorkFileName());
+    if (fromWork) {
+        path_ = MakeCacheFile(extension,
+                              [&](const std::string& path) { return files::CopyToNew(file.WorkFileName(), path); });
+        if (path_.empty()) return {};
+    } else {
+        path_ = MakeCacheFile(extension, ClaimFileName);
+        if (path_.empty()) return {};
+        if (!Succeeded(file.CheckOut({.outFile = path_, .changeLock = locked, .lock = locked}))) {
+            ForceDeleteFile(path_);
+            return {};
+        }
     }
 
     files::SetReadOnly(path_, true);

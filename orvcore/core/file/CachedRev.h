@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,8 @@ private:
         Either = 3,    ///< The project does not expand keywords.
     };
 
-    static std::string MakeCacheFileName(std::string_view extension);
+    /// The path of a new file in the cache folder that `make` has created; empty when it fails but for a taken name.
+    static std::string MakeCacheFile(std::string_view extension, const std::function<bool(const std::string&)>& make);
     bool IsValid(RCSFile& file, bool locked);
     bool SuitsLockState(RCSFile& file, bool locked) const;
     bool Matches(std::string_view revision, std::time_t time, bool binary, std::time_t archiveTime);
