@@ -34,8 +34,7 @@ std::string SealOf(std::string_view bytes) {
 FolderRecords::FolderRecords(std::string_view workFolder)
     : path_(Concat(RCSSetup::GetLocalDataPath(), "Records\\", RCSSetup::TheSetup().currentUser,
                    JoinPath(ProjectData::AbsoluteToRepository(workFolder), ",records"))),
-      archiveFolder_(RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder),
-      records_(Load()) {}
+      archiveFolder_(RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder) {}
 
 FolderRecords::Records FolderRecords::Load() const {
     // The file is replaced without waiting for the disk. After a power cut it may be old, which the times in its
@@ -60,8 +59,16 @@ FolderRecords::Records FolderRecords::Load() const {
     return {};
 }
 
-std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) const {
-    const std::string* record = Lookup(records_, KeyOf(work));
+FolderRecords::Records& FolderRecords::Loaded() {
+    if (!records_) {
+        records_ = Load();
+        for (const auto& [name, record] : changed_) records_->insert_or_assign(name, record);
+    }
+    return *records_;
+}
+
+std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
+    const std::string* record = Lookup(Loaded(), KeyOf(work));
     if (!record) return nullptr;
 
     std::unique_ptr<RCSFile> file = RCSFile::CreateRCSFile();
@@ -87,7 +94,7 @@ void FolderRecords::Keep(RCSFile& file) {
     file.Serialize(archive, CurrentVersion);
 
     const std::string key = KeyOf(file.WorkFileName());
-    std::string& record = records_[key];
+    std::string& record = Loaded()[key];
     if (record != archive.Bytes()) changed_[key] = record = archive.Bytes();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,10 @@ public:
     explicit FolderRecords(std::string_view workFolder);
 
     /// The file as it was last seen; null when it has no record, or one that is damaged or no longer fits the setup.
-    std::unique_ptr<RCSFile> Restore(std::string_view work) const;
+    std::unique_ptr<RCSFile> Restore(std::string_view work);
     void Keep(RCSFile& file);
+    /// Lets go of the records that were read, to be read again if they are asked for later. Those that changed stay.
+    void Release() { records_.reset(); }
 
     /// Writes the records that have changed, among those that other processes have saved meanwhile.
     bool Save();
@@ -30,10 +33,12 @@ private:
     using Records = CStrMap<std::string>;  ///< By file name in lower case.
 
     Records Load() const;
+    /// What was read, with what has changed since.
+    Records& Loaded();
 
     std::string path_;
     std::string archiveFolder_;  ///< Where the archives of the folder's files belong.
-    Records records_;
+    std::optional<Records> records_;
     Records changed_;
 };
 

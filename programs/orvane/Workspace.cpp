@@ -106,6 +106,8 @@ bool Workspace::InProject(const Target& target) {
 FolderRecords& Workspace::RecordsOf(const std::string& work) {
     const std::string_view folder = SplitPathView(work).folder;
     if (!lastFolder_ || lastFolder_->first != folder) {
+        // The files of a folder come one after another, so the records of the folder before are not needed again.
+        if (lastFolder_) lastFolder_->second.Release();
         lastFolder_ = &*folders_.try_emplace(std::string(folder), folder).first;
     }
     return lastFolder_->second;
