@@ -62,8 +62,11 @@ TEST_F(Orvane, StatusWalksFoldersAndTheRepositoryWhateverTheNames) {
 TEST_F(Orvane, ASecondStatusSeesWhatChangedSinceTheFirst) {
     Start();
     for (const char* name : {"edited.txt", "gone.txt", "kept.txt", "locked.txt", "newer.txt"}) Share(name, "one\n");
+    ann.Write("sub\\deep.txt", "one\n");
+    ann.Do({"add", "sub"});
+    joe.Do({"checkout", "sub"});
     const std::string unchanged = "Archived\t1.0\tedited.txt\nArchived\t1.0\tgone.txt\nArchived\t1.0\tkept.txt\n"
-                                  "Archived\t1.0\tlocked.txt\nArchived\t1.0\tnewer.txt\n";
+                                  "Archived\t1.0\tlocked.txt\nArchived\t1.0\tnewer.txt\nArchived\t1.0\tsub/deep.txt\n";
     EXPECT_EQ(joe.Do({"status"}), unchanged);
     EXPECT_EQ(joe.Do({"status"}), unchanged);
 
@@ -77,9 +80,12 @@ TEST_F(Orvane, ASecondStatusSeesWhatChangedSinceTheFirst) {
     ann.Do({"checkin", "newer.txt"});
     const std::string changed = "Modified (Unlocked)\t1.0\tedited.txt\nNot In Archive\t\tfresh.txt\n"
                                 "New\t1.0\tgone.txt\nArchived\t1.0\tkept.txt\nBlocked by ann\t1.0\tlocked.txt\n"
-                                "Updated\t1.1\tnewer.txt\n";
+                                "Updated\t1.1\tnewer.txt\nArchived\t1.0\tsub/deep.txt\n";
     EXPECT_EQ(joe.Do({"status"}), changed);
     EXPECT_EQ(joe.Do({"status"}), changed);
+    // A folder that comes round again is read again, with what this run found.
+    EXPECT_EQ(joe.Do({"status", "newer.txt", "sub/deep.txt", "newer.txt"}),
+              "Updated\t1.1\tnewer.txt\nArchived\t1.0\tsub/deep.txt\nUpdated\t1.1\tnewer.txt\n");
 }
 
 TEST_F(Orvane, LockingAnOutdatedFileBringsTheHeadOrIsRefused) {
