@@ -231,4 +231,20 @@ bool ForceDelete(std::string_view path) {
     return hostPath && Unlink(*hostPath);
 }
 
+bool ForceDeleteIf(std::string_view path, const std::function<bool(const Info&)>& condition) {
+    const auto hostPath = Resolve(path);
+    struct stat seen {};
+    if (!hostPath || !Check(::lstat(hostPath->c_str(), &seen)) || !condition(posix::ToInfo(seen))) return false;
+
+    // Between the look and the deletion another process may replace the file. A rename takes one file away from the
+    // name, whichever it is, and it is deleted only if it meets the condition too; another goes back, unless a third
+    // has taken the name by then. Its inode number cannot tell, since a new file may get that of one just deleted.
+    const std::string taken = Concat(posix::ParentOf(*hostPath), "/.orvane-", posix::RandomName());
+    if (!Rename(*hostPath, taken, false)) return false;
+    struct stat now {};
+    if (::lstat(taken.c_str(), &now) == 0 && condition(posix::ToInfo(now))) return Unlink(taken);
+    if (!Rename(taken, *hostPath, false)) ::unlink(taken.c_str());
+    return false;
+}
+
 }  // namespace orvane::files

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,9 @@ bool Move(std::string_view from, std::string_view to, Existing existing = Existi
 bool Delete(std::string_view path);
 /// Deletes even a read-only file.
 bool ForceDelete(std::string_view path);
+/// Deletes the file, even a read-only one, if `condition` holds for what is there now. A file that another process puts
+/// in its place meanwhile stays. True when the file that met the condition is gone.
+bool ForceDeleteIf(std::string_view path, const std::function<bool(const Info&)>& condition);
 /// Moves a file to the desktop's trash, from where the user can restore it.
 bool Recycle(std::string_view path);
 

@@ -49,8 +49,7 @@ bool IsStale(const files::Info& lockFile) {
 }
 
 bool RemoveIfStale(std::string_view path) {
-    const std::optional<files::Info> info = files::Examine(path);
-    return info && IsStale(*info) && files::ForceDelete(path);
+    return files::ForceDeleteIf(path, IsStale);
 }
 
 std::optional<LockFile> LockFile::TryAcquire(std::string_view archive, std::string_view suffix) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
@@ -127,6 +128,37 @@ TEST_F(Files, AFailureAtAnyStepLeavesTheOldContentAndNoLitter) {
         }
         EXPECT_EQ(Content(target), "new");
     }
+}
+
+TEST_F(Files, ADeletionOnConditionSparesAFileThatTookThePlaceOfTheOneSeen) {
+    const std::string lock = R"(C:\rep\,plan.txt,)";
+    const auto left = [](const files::Info& info) { return info.size == 0; };
+    Put(lock, "");
+    const std::string hostLock = ToHostPath(lock).value();
+
+    // Another writer takes the file away and makes its own, just as this one moves to delete what it saw.
+    bool replaced = false;
+    {
+        const DiskFault otherWriter([&](FileChange, std::string_view) {
+            if (!std::exchange(replaced, true)) {
+                std::filesystem::remove(hostLock);
+                std::ofstream(hostLock) << "mine";
+            }
+            return false;
+        });
+        EXPECT_FALSE(files::ForceDeleteIf(lock, left));
+    }
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(Content(lock), "mine");
+    EXPECT_THAT(Names(R"(C:\rep)"), ElementsAre(",plan.txt,"));
+    EXPECT_FALSE(files::ForceDeleteIf(lock, left));
+    EXPECT_EQ(Content(lock), "mine");
+
+    Put(lock, "");
+    ASSERT_TRUE(files::SetReadOnly(lock, true));
+    EXPECT_TRUE(files::ForceDeleteIf(lock, left));
+    EXPECT_THAT(Names(R"(C:\rep)"), ElementsAre());
+    EXPECT_FALSE(files::ForceDeleteIf(lock, left));
 }
 
 TEST_F(Files, RemovingAFolderFollowsNoLinkAndSparesTheRoot) {

@@ -98,8 +98,11 @@ bool GnuRcsFileActions::CreateLockFile() {
 
 void GnuRcsFileActions::ReleaseLockFile() {
     const std::string name = GetLockFileName();
-    const std::optional<files::Info> info = files::Examine(name);
-    if (info && (holdsLockFile_ || rcs::IsStale(*info))) ForceDeleteFile(name);
+    if (holdsLockFile_) {
+        ForceDeleteFile(name);
+    } else {
+        rcs::RemoveIfStale(name);
+    }
     holdsLockFile_ = false;
 }
 
