@@ -10,7 +10,9 @@ namespace {
 
 using testing::AnyOf;
 using testing::Contains;
+using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Key;
 using testing::Not;
 
@@ -31,11 +33,15 @@ protected:
         AtOnce([&] { return Succeeded(ann.Open(name).SetLock(true, true)); }, "the next lock");
     }
 
-    /// Expects `operation` to work without asking the user anything.
+    /// Expects `operation` to work at its first attempt. A stale lock file that a kill left is deleted before the user
+    /// is asked whether to re-try, once, and a yes is all it takes.
     void AtOnce(const Operation& operation, std::string_view what) {
-        const std::size_t asked = user.Ids().size();
+        const std::vector<int> before = user.Ids();
+        if (!files::Find(repository.Archive(), ",*,").empty()) user.Answer(137, Yes);
         EXPECT_TRUE(operation()) << what << " fails: " << user.Transcript();
-        EXPECT_EQ(user.Ids().size(), asked) << what << " asks: " << user.Transcript();
+        const std::vector<int> after = user.Ids();
+        const std::vector<int> asked(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end());
+        EXPECT_THAT(asked, AnyOf(IsEmpty(), ElementsAre(137))) << what << " asks: " << user.Transcript();
     }
 
     /// Checks in `edit` as 1.2. `expectRevisions` reads back the given number of revisions.

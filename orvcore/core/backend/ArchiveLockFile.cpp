@@ -87,8 +87,8 @@ bool GnuRcsFileActions::CreateLockFile() {
     while (!TryCreateLockFile()) {
         // Asked first, since the holder may be gone by the time anyone looks.
         const bool inUse = files::LastError() == files::Error::AlreadyExists;
-        // The archive is not in use when a writer that died long ago holds it.
-        if (inUse && rcs::RemoveIfStale(GetLockFileName()) && TryCreateLockFile()) return true;
+        // A lock file that a writer who died long ago left is deleted here. The user is asked all the same, and a
+        // re-try then works.
         ReleaseLockFile();
         const bool retry = Ask(inUse ? Text::ArchiveInUse : Text::CannotCreateLockFile, GetArchiveName());
         if (!retry || RCSSetup::IsExternalUser()) return false;

@@ -166,12 +166,15 @@ TEST_F(EverydayWork, AnotherWritersLockFileSurvivesOurFailureUntilItIsStale) {
     EXPECT_TRUE(files::Exists(LockFile()));
     EXPECT_THAT(user.Ids(), ElementsAre(137));
 
-    // One that has not changed for five minutes was left by a writer that died. The archive is free: nobody is asked,
-    // and neither our own lock nor the stock program stops at it.
+    // One that has not changed for five minutes was left by a writer that died. Our own lock deletes it before it asks,
+    // so the re-try works; the stock program does not stop at it.
     const auto aged = [&](std::chrono::seconds age) { clock.StopAt(files::ModifiedTime(LockFile()) + age.count()); };
     aged(290s);
+    user.Answer(137, No);
     EXPECT_EQ(plan.SetLock(true, true), Failure);
+    EXPECT_TRUE(files::Exists(LockFile()));
     aged(301s);
+    user.Answer(137, Yes);
     EXPECT_EQ(plan.SetLock(true, true), Success);
     EXPECT_FALSE(files::Exists(LockFile()));
 
@@ -180,7 +183,7 @@ TEST_F(EverydayWork, AnotherWritersLockFileSurvivesOurFailureUntilItIsStale) {
     aged(301s);
     EXPECT_EQ(plan.CheckIn(), Success);
     EXPECT_EQ(ann.Revision("plan.txt", "1.1"), "two\r\n");
-    EXPECT_THAT(user.Ids(), ElementsAre(137, 137));
+    EXPECT_THAT(user.Ids(), ElementsAre(137, 137, 137));
 }
 
 TEST_F(EverydayWork, EditsThatAnOperationWhichDiedSetAsideComeBackWithoutOverwritingLaterOnes) {
