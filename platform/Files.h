@@ -113,6 +113,9 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 /// Creates the folder and its missing parents. True when it exists afterwards.
 bool CreateDirectory(std::string_view folder);
+/// True when the folder exists and this process may create files in it, on a volume mounted for writing. Nothing is
+/// written to find out, so a full disk still passes.
+bool CanCreateIn(std::string_view folder);
 /// Removes an empty folder.
 bool RemoveEmptyDirectory(std::string_view folder);
 /// Removes a folder with all it holds, read-only files included, without following links. True when it is gone.

@@ -123,6 +123,12 @@ bool CreateDirectory(std::string_view folder) {
     return hostFolder && MakeFolders(*hostFolder);
 }
 
+bool CanCreateIn(std::string_view folder) {
+    const auto hostFolder = Resolve(folder);
+    return hostFolder && IsHostFolder(*hostFolder) &&
+           Check(::faccessat(AT_FDCWD, hostFolder->c_str(), W_OK | X_OK, AT_EACCESS));
+}
+
 bool RemoveEmptyDirectory(std::string_view folder) {
     const auto hostFolder = ResolveBelowRoot(folder);
     return hostFolder && RemoveEmptyFolder(*hostFolder);

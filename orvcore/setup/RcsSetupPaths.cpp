@@ -12,7 +12,6 @@
 #include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "platform/Strings.h"
-#include "platform/TempFiles.h"
 #include "platform/Trace.h"
 
 namespace orvane {
@@ -128,7 +127,7 @@ std::string RCSSetup::GetCacheDir() {
 }
 
 bool RCSSetup::ValidateCacheDir(std::string_view folder, bool showMessage) {
-    if (Verify(files::CreateDirectory(folder)) && Scratch::NewFile("hed", ".tmp", folder)) return true;
+    if (Verify(files::CreateDirectory(folder)) && files::CanCreateIn(folder)) return true;
     if (showMessage) ShowError(Text::CacheFolderNotWritable, folder);
     return false;
 }

@@ -91,6 +91,17 @@ TEST_F(Files, ReadOnlyHoldsEvenForRoot) {
     EXPECT_EQ(Content(R"(C:\kept)"), "kept");
 }
 
+TEST_F(Files, AFolderTakesNewFilesWhereCreatingOneWorks) {
+    ASSERT_TRUE(files::CreateDirectory(R"(C:\open)") && files::CreateDirectory(R"(C:\shut)"));
+    Put(R"(C:\file)", "x");
+    ASSERT_EQ(::chmod(ToHostPath(R"(C:\shut)").value_or("").c_str(), 0555), 0);
+
+    EXPECT_TRUE(files::CanCreateIn(R"(C:\OPEN\)"));
+    EXPECT_EQ(files::CanCreateIn(R"(C:\shut)"), static_cast<bool>(Scratch::NewFile("x", ".tmp", R"(C:\shut)")));
+    for (const std::string_view path : {R"(C:\file)", R"(C:\missing)", R"(Q:\nowhere)"})
+        EXPECT_FALSE(files::CanCreateIn(path)) << path;
+}
+
 TEST_F(Files, CopyKeepsTimeAndAttributeAndMoveNeverReplaces) {
     const std::string large(File::ChunkSize * 2, 'x');
     Put(R"(C:\a)", large);
