@@ -61,4 +61,10 @@ QComboBox& CPropertyListCtrl::AddChoice(std::string_view label, const std::vecto
     return *choice;
 }
 
+void CPropertyListCtrl::AddEmptyRow() {
+    QLabel* blank = Label("");
+    blank->setMinimumHeight(fontMetrics().lineSpacing());
+    rows_->addRow(blank);
+}
+
 }  // namespace orvane

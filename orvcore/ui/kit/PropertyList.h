@@ -18,6 +18,8 @@ public:
     void AddTitle(std::string_view title);
     /// The row's combo box, which belongs to the list. Its first entry is selected.
     QComboBox& AddChoice(std::string_view label, const std::vector<std::string>& entries, bool enabled);
+    /// A row that holds nothing, so that the last choice need not sit on the list's lower edge.
+    void AddEmptyRow();
 
 private:
     QFormLayout* rows_;

@@ -133,6 +133,8 @@ void ProjectAdvanced::AddRows(const ProjectPrm& reference) {
             if (shown_.IsPrmLocallyChanged(field)) rows_.back().Select(option.get(shown_));
         }
     }
+    constexpr int EmptyRows = 3;
+    for (int row = 0; row < EmptyRows; ++row) list_->AddEmptyRow();
 }
 
 void ProjectAdvanced::ReadRows(ProjectPrm& into) const {
