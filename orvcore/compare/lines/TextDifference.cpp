@@ -1,6 +1,7 @@
 #include "orvcore/compare/lines/TextDifference.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 
 #include <fmt/format.h>
@@ -83,12 +84,23 @@ std::string TextDifference::NormalFormat() const {
 }
 
 Comparison CompareTextFiles(std::string_view base, std::string_view modified, std::string_view output) {
+    // Trouble is told on the standard error stream, as the differ of the command line tells it.
+    const auto trouble = [](std::string_view name) {
+        fmt::print(stderr, "{}: {}\n", name, files::LastErrorText());
+        return Comparison::Trouble;
+    };
     std::optional<std::string> baseBytes = files::Read(base);
+    if (!baseBytes) return trouble(base);
     std::optional<std::string> modifiedBytes = files::Read(modified);
-    if (!baseBytes || !modifiedBytes) return Comparison::Trouble;
+    if (!modifiedBytes) return trouble(modified);
 
     const TextDifference difference(ToByteText(std::move(*baseBytes)), ToByteText(std::move(*modifiedBytes)));
-    if (!difference.IsBinary() && !files::WriteText(output, difference.NormalFormat())) return Comparison::Trouble;
+    if (difference.IsBinary()) {
+        if (difference.Result() == Comparison::Trouble)
+            fmt::print("Binary files '{}' and '{}' differ\n", base, modified);
+        return difference.Result();
+    }
+    if (!files::WriteText(output, difference.NormalFormat())) return trouble(output);
     return difference.Result();
 }
 

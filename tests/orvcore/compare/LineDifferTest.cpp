@@ -10,6 +10,7 @@
 #include "orvcore/compare/lines/TextDifference.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/Strings.h"
 #include "tests/support/DiskFault.h"
 #include "tests/support/TestHome.h"
 
@@ -125,10 +126,16 @@ TEST_F(TextFiles, StockPatchTurnsTheBaseIntoTheModifiedFile) {
 }
 
 TEST_F(TextFiles, BinaryDataAndTroubleAreNoDifferences) {
+    testing::internal::CaptureStdout();
     EXPECT_EQ(Compare("a\0b"s, "a b"), Comparison::Trouble);
     EXPECT_EQ(Compare("a\0\r\n"s, "a\0\n"s), Comparison::Trouble);
     EXPECT_EQ(Compare("a\0b"s, "a\0b"s), Comparison::Same);
+    const std::string told = Concat("Binary files '", base, "' and '", modified, "' differ\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), told + told);
+
+    testing::internal::CaptureStderr();
     EXPECT_EQ(CompareTextFiles(base, home.Path("missing"), output), Comparison::Trouble);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::StartsWith(home.Path("missing") + ": "));
     EXPECT_FALSE(files::Exists(output));
 
     EXPECT_EQ(Compare("a\n", "a\n"), Comparison::Same);
