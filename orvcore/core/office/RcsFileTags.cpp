@@ -52,7 +52,8 @@ void MarkExcelRevisionKeyword(std::string_view file, const RevisionTags& tags) {
 
 void MarkOODocRevisionKeyword(std::string_view file, const RevisionTags& tags) {
     const TraceFunction trace("RCSFile::MarkOODocRevisionKeyword", file);
-    if (!WaitUntilClosed(file, Text::DocumentIsOpen)) return TraceEvent("File could not be moved.", "may be open by other application.");
+    if (!WaitUntilClosed(file, Text::DocumentIsOpen))
+        return TraceEvent("File could not be moved.", "may be open by other application.");
 
     const std::string part = "content.xml";
     auto content = ReadZipEntry(file, part);
