@@ -106,6 +106,10 @@ enum class Detail {
 /// The entries, without "." and "..", sorted without regard to case. Empty optional when the folder cannot be listed.
 /// Left out are pipes, sockets and devices, and host names that hold a backslash and so have no Windows path.
 std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail = Detail::All);
+/// `List` of each folder, in the same order. Several are listed at once: most of a listing is spent waiting for the
+/// file system to examine each entry, and the waits of different folders overlap. After a failure `LastError` does not
+/// tell why; `List` that folder again to learn it.
+std::vector<std::optional<std::vector<Entry>>> ListEach(const std::vector<std::string>& folders);
 /// The entries whose names match a pattern with `*` and `?`; none when the folder cannot be listed.
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern);
 /// Ignores case. "*.*" matches every name, with a dot or without.

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -88,6 +91,28 @@ std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail) {
     sorted.reserve(entries.size());
     for (Entry* entry : order) sorted.push_back(std::move(*entry));
     return sorted;
+}
+
+std::vector<std::optional<std::vector<Entry>>> ListEach(const std::vector<std::string>& folders) {
+    // Beyond a few, more threads only queue in the file system; fewer than two folders each do not pay for a thread.
+    constexpr std::size_t MostThreads = 8, LeastFoldersPerThread = 2;
+    std::vector<std::optional<std::vector<Entry>>> listings(folders.size());
+    std::atomic<std::size_t> next = 0;
+    const auto listNext = [&] {
+        for (std::size_t index; (index = next++) < folders.size();) listings[index] = List(folders[index]);
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        {MostThreads, std::max(1U, std::thread::hardware_concurrency()), folders.size() / LeastFoldersPerThread});
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            for (std::size_t helper = 1; helper < threads; ++helper) helpers.emplace_back(listNext);
+        } catch (const std::system_error&) {
+            // The threads there are, this one among them, list the rest.
+        }
+        listNext();
+    }
+    return listings;
 }
 
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern) {

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <span>
+#include <unordered_map>
 
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/LsFileCache.h"
@@ -76,10 +78,20 @@ bool IsOrvanesOwn(const std::string& path, const std::string& archiveFolder) {
 
 using Listings = std::function<void(const std::vector<files::Entry>&)>;
 
+/// Listings made before the walk reaches their folders, by folder. Each is taken when it is reached.
+using ListedAhead = std::unordered_map<std::string, std::vector<files::Entry>>;
+
 /// Lists the folder with the times of its files, which `keep` hands on to the status that follows: it need not list
 /// the folder again. Where some entry cannot be examined, the names alone are listed.
-std::vector<files::Entry> Entries(const std::string& folder, Listing& listing, const Listings& keep) {
-    std::optional<std::vector<files::Entry>> entries = files::List(folder);
+std::vector<files::Entry> Entries(const std::string& folder, Listing& listing, const Listings& keep,
+                                  ListedAhead& ahead) {
+    std::optional<std::vector<files::Entry>> entries;
+    if (const auto listed = ahead.find(folder); listed != ahead.end()) {
+        entries = std::move(listed->second);
+        ahead.erase(listed);
+    } else {
+        entries = files::List(folder);
+    }
     if (entries) {
         keep(*entries);
         return std::move(*entries);
@@ -93,14 +105,14 @@ std::vector<files::Entry> Entries(const std::string& folder, Listing& listing, c
     return {};
 }
 
-void AddWorkEntries(const Target& folder, const std::string& archiveFolder, Listing& listing) {
+void AddWorkEntries(const Target& folder, const std::string& archiveFolder, Listing& listing, ListedAhead& ahead) {
     const ProjectPrm& prm = PrmOf(folder.work);
     const bool hasLinks = prm.WorkFileMethod == WorkFileHandling::ShadowLink;
     Names clashing;
     InOrder files(listing.files);
     InOrder folders(listing.folders);
     const auto keep = [&](const auto& entries) { RCSFile::NoteWorkFolderListing(folder.work, entries); };
-    for (const files::Entry& entry : Entries(folder.work, listing, keep)) {
+    for (const files::Entry& entry : Entries(folder.work, listing, keep, ahead)) {
         if (entry.isFolder && (entry.isLink || IsOrvanesOwn(JoinPath(folder.work, entry.name), archiveFolder)))
             continue;
         if (IsCvsOwn(entry.name) && prm.IsCvsRepository()) continue;
@@ -120,7 +132,8 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
     }
 }
 
-void AddArchiveEntries(const std::string& workFolder, const std::string& archiveFolder, Listing& listing) {
+void AddArchiveEntries(const std::string& workFolder, const std::string& archiveFolder, Listing& listing,
+                       ListedAhead& ahead) {
     const RCSSetup& setup = RCSSetup::TheSetup();
     const std::string sideFolderMark = setup.sysParam.rcsSuffix + ",f";
     auto* const archives =
@@ -130,7 +143,7 @@ void AddArchiveEntries(const std::string& workFolder, const std::string& archive
     };
     InOrder files(listing.files);
     InOrder folders(listing.folders);
-    for (const files::Entry& entry : Entries(archiveFolder, listing, keep)) {
+    for (const files::Entry& entry : Entries(archiveFolder, listing, keep, ahead)) {
         if (!entry.isFolder && RCSFile::IsRCSName(JoinPath(archiveFolder, entry.name))) {
             files.Add(entry.name.substr(0, entry.name.size() - RCSSetup::SuffixLength()));
         }
@@ -178,6 +191,54 @@ const ServerKind* ServerKindOf(const ProjectPrm& prm) {
     return kind == std::ranges::end(ServerKinds) ? nullptr : kind;
 }
 
+/// What a walk lists for a work folder: the folder itself, which a SourceSafe project ignores, and the folder of its
+/// archives in a project that keeps them as files.
+std::vector<std::string> FoldersListedFor(const std::string& workFolder) {
+    const ProjectPrm& prm = PrmOf(workFolder);
+    std::vector<std::string> folders;
+    if (!prm.IsVssRepository()) folders.push_back(workFolder);
+    if (prm.IsRawRcsRepository()) folders.push_back(ArchiveFolderOf(workFolder));
+    return folders;
+}
+
+void ListAhead(std::span<const Target> subfolders, ListedAhead& ahead) {
+    std::vector<std::string> folders;
+    for (const Target& subfolder : subfolders)
+        std::ranges::move(FoldersListedFor(subfolder.work), std::back_inserter(folders));
+    std::vector<std::optional<std::vector<files::Entry>>> listings = files::ListEach(folders);
+    // One that failed is listed again when it is reached, which tells why.
+    for (std::size_t index = 0; index < folders.size(); ++index) {
+        if (listings[index]) ahead.insert_or_assign(std::move(folders[index]), std::move(*listings[index]));
+    }
+}
+
+bool ListTree(const Target& folder, std::vector<Target>& targets, ListedAhead& ahead) {
+    const std::string archiveFolder = ArchiveFolderOf(folder.work);
+    const ProjectPrm& prm = PrmOf(folder.work);
+    Listing listing;
+    // Nothing can be added to a SourceSafe database, so the user's other files are no documents.
+    if (!prm.IsVssRepository()) AddWorkEntries(folder, archiveFolder, listing, ahead);
+    if (prm.IsRawRcsRepository()) AddArchiveEntries(folder.work, archiveFolder, listing, ahead);
+    if (const ServerKind* server = ServerKindOf(prm)) AddListedEntries(folder, server->list(folder.work), listing);
+
+    const auto below = [&folder](const std::string& name) {
+        return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};
+    };
+    std::ranges::transform(listing.files, std::back_inserter(targets), below);
+    std::vector<Target> subfolders;
+    std::ranges::transform(listing.folders, std::back_inserter(subfolders), below);
+    // The folders below are listed a batch at a time, all of a batch at once, which keeps a wide tree's listings
+    // from all waiting in memory.
+    constexpr std::size_t Batch = 32;
+    for (std::size_t first = 0; first < subfolders.size(); first += Batch) {
+        const auto batch =
+            std::span<const Target>(subfolders).subspan(first, std::min(Batch, subfolders.size() - first));
+        ListAhead(batch, ahead);
+        for (const Target& subfolder : batch) listing.complete &= ListTree(subfolder, targets, ahead);
+    }
+    return listing.complete;
+}
+
 }  // namespace
 
 ProjectData& ActiveProjectOf(const std::string& path) {
@@ -198,20 +259,8 @@ bool IsWorkFolder(const std::string& path) {
 }
 
 bool ListFolder(const Target& folder, std::vector<Target>& targets) {
-    const std::string archiveFolder = ArchiveFolderOf(folder.work);
-    const ProjectPrm& prm = PrmOf(folder.work);
-    Listing listing;
-    // Nothing can be added to a SourceSafe database, so the user's other files are no documents.
-    if (!prm.IsVssRepository()) AddWorkEntries(folder, archiveFolder, listing);
-    if (prm.IsRawRcsRepository()) AddArchiveEntries(folder.work, archiveFolder, listing);
-    if (const ServerKind* server = ServerKindOf(prm)) AddListedEntries(folder, server->list(folder.work), listing);
-
-    const auto below = [&folder](const std::string& name) {
-        return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};
-    };
-    std::ranges::transform(listing.files, std::back_inserter(targets), below);
-    for (const std::string& name : listing.folders) listing.complete &= ListFolder(below(name), targets);
-    return listing.complete;
+    ListedAhead ahead;
+    return ListTree(folder, targets, ahead);
 }
 
 }  // namespace orvane::cli

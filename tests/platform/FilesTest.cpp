@@ -4,6 +4,7 @@
 #include <fstream>
 #include <utility>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
@@ -184,6 +185,31 @@ TEST_F(Files, RemovingAFolderFollowsNoLinkAndSparesTheRoot) {
     EXPECT_FALSE(files::DirectoryCleanup(R"(C:\outside\..)"));
     EXPECT_THAT(Names(R"(C:\)"), ElementsAre("outside"));
     EXPECT_TRUE(files::Exists(R"(C:\outside\precious)"));
+}
+
+TEST_F(Files, ListingFoldersTogetherGivesEachItsOwnListingInOrder) {
+    std::vector<std::string> folders;
+    for (int number = 0; number < 20; ++number) {
+        folders.push_back(home.Path(fmt::format("work\\f{}", number)));
+        for (int file = 0; file <= number % 4; ++file)
+            Put(fmt::format("{}\\d{}-{}", folders.back(), number, file), "x");
+    }
+    folders.insert(folders.begin() + 7, home.Path("work\\missing"));
+    folders.insert(folders.begin() + 13, home.Path("work\\f1\\d1-0"));  // A file.
+
+    const std::vector<std::optional<std::vector<files::Entry>>> together = files::ListEach(folders);
+    ASSERT_EQ(together.size(), folders.size());
+    for (std::size_t index = 0; index < folders.size(); ++index) {
+        const std::optional<std::vector<files::Entry>> alone = files::List(folders[index]);
+        ASSERT_EQ(together[index].has_value(), alone.has_value()) << folders[index];
+        if (!alone) continue;
+        std::vector<std::string> names, namesAlone;
+        for (const files::Entry& entry : *together[index]) names.push_back(entry.name);
+        for (const files::Entry& entry : *alone) namesAlone.push_back(entry.name);
+        EXPECT_EQ(names, namesAlone);
+    }
+    EXPECT_FALSE(together[7]);
+    EXPECT_FALSE(together[13]);
 }
 
 TEST_F(Files, APipeIsNeitherListedNorWaitedForNorReplaced) {
