@@ -151,7 +151,8 @@ OperationReturnState RCSFile::Rename(std::string_view newName, bool deleteOldWor
 }
 
 void RCSFile::TakeBackSetAsideWork() {
-    const std::string aside = SetAside::NameFor(workFile_);
+    const std::string aside = SetAside::LatestFor(workFile_);
+    if (aside.empty()) return;
     std::optional<File> held = File::Open(aside);
     // A lock that is taken says that the operation which set the file aside is still at work.
     if (!held || !held->Lock(false)) return;

@@ -1,5 +1,7 @@
 #include "orvcore/core/file/SetAside.h"
 
+#include <utility>
+
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
@@ -28,6 +30,16 @@ SetAside::~SetAside() {
 
 std::string SetAside::NameFor(std::string_view path) {
     return Concat(path, ".~orvane");
+}
+
+std::string SetAside::LatestFor(std::string_view path) {
+    // Numbered as `UnusedPath` numbers them.
+    const std::string first = NameFor(path);
+    std::string latest, candidate = first;
+    for (int number = 1; files::Exists(candidate); ++number) {
+        latest = std::exchange(candidate, Concat(first, ".", std::to_string(number)));
+    }
+    return latest;
 }
 
 bool SetAside::Restore() {

@@ -22,6 +22,9 @@ public:
 
     /// The name under which the file at `path` is set aside, unless it is taken.
     static std::string NameFor(std::string_view path);
+    /// The file set aside last for `path`, which holds its latest content; empty when there is none. While one is
+    /// still there, the next is set aside under the same name with the next number.
+    static std::string LatestFor(std::string_view path);
 
     /// Whether the path is free now.
     bool Cleared() const { return cleared_; }

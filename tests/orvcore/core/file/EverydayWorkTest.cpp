@@ -211,6 +211,14 @@ TEST_F(EverydayWork, EditsThatAnOperationWhichDiedSetAsideComeBackWithoutOverwri
     EXPECT_EQ(ann.Status("plan.txt"), "Modified (Unlocked)");
     EXPECT_EQ(ann.Read("plan.txt"), "four\r\n");
     EXPECT_EQ(Content(aside), "three\r\n");
+
+    // Should the next operation die too, its edits are the later ones, set aside beside the earlier, and come back.
+    Put(aside + ".1", "four\r\n");
+    ann.Write("plan.txt", "one\r\n");
+    EXPECT_EQ(ann.Status("plan.txt"), "Modified (Unlocked)");
+    EXPECT_EQ(ann.Read("plan.txt"), "four\r\n");
+    EXPECT_FALSE(files::Exists(aside + ".1"));
+    EXPECT_EQ(Content(aside), "three\r\n");
 }
 
 TEST_F(EverydayWork, ManyEditsWithinOneSecondAreAllSeen) {
