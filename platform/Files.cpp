@@ -188,7 +188,7 @@ bool Copy(std::string_view from, std::string_view to, Existing existing) {
 
 bool CopyToNew(std::string_view from, std::string_view to) {
     const auto source = Resolve(from);
-    const auto target = Resolve(to);
+    const auto target = posix::ResolveMadeUpName(to);
     if (!source || !target) return false;
     auto input = File::OpenHostPath(*source, File::Mode::Read);
     struct stat status {};

@@ -76,8 +76,9 @@ enum class Existing {
 
 /// Streams the file to its new place, where it appears whole or not at all.
 bool Copy(std::string_view from, std::string_view to, Existing existing = Existing::Replace);
-/// Copies to a name that nobody uses before the call returns, with the source's time. The copy is made in place, and
-/// creating it claims the name. Fails with `AlreadyExists` when the name is taken; after any failure there is no file.
+/// Copies to a name that the caller has made up and that nobody uses before the call returns, with the source's time.
+/// The copy is made in place, and creating it claims the name; as with `ClaimFileName`, other spellings of the name
+/// are not looked for. Fails with `AlreadyExists` when the name is taken; after any failure there is no file.
 bool CopyToNew(std::string_view from, std::string_view to);
 /// Renames a file or folder, also to another spelling of its name; a file may cross volumes. A failure leaves both
 /// names as they were. What replaces an existing file is on disk before the old content is gone.

@@ -79,6 +79,13 @@ std::optional<std::string> Resolve(std::string_view windowsPath) {
     return hostPath;
 }
 
+std::optional<std::string> ResolveMadeUpName(std::string_view windowsPath) {
+    const std::size_t name = windowsPath.find_last_of("\\/") + 1;
+    auto folder = Resolve(windowsPath.substr(0, name));
+    if (folder) folder->append("/").append(windowsPath.substr(name));
+    return folder;
+}
+
 mode_t WithReadOnly(mode_t mode, bool readOnly) {
     constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
     mode &= ALLPERMS;

@@ -23,6 +23,9 @@ bool Check(long result);
 
 /// `ToHostPath`, recording a failure.
 std::optional<std::string> Resolve(std::string_view windowsPath);
+/// `Resolve` for a new file whose name the caller has made up, such as a random or time-stamped one. No other spelling
+/// of such a name can exist, so only its folder is looked up without regard to case: a large folder is not listed.
+std::optional<std::string> ResolveMadeUpName(std::string_view windowsPath);
 
 /// `stat` of a Windows path, in one system call when it is spelled as on disk.
 bool Stat(std::string_view windowsPath, struct stat& status);

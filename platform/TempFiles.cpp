@@ -37,9 +37,8 @@ std::string GetTempFileName(std::string_view folder, std::string_view prefix, st
 }
 
 bool ClaimFileName(std::string_view path) {
-    const std::size_t name = path.find_last_of("\\/") + 1;
-    const auto folder = posix::Resolve(path.substr(0, name));
-    return folder && File::OpenHostPath(Concat(*folder, "/", path.substr(name)), File::Mode::CreateNew);
+    auto hostPath = posix::ResolveMadeUpName(path);
+    return hostPath && File::OpenHostPath(std::move(*hostPath), File::Mode::CreateNew);
 }
 
 Scratch Scratch::NewFile(std::string_view prefix, std::string_view suffix, std::string_view folder) {

@@ -119,6 +119,18 @@ TEST_F(Files, CopyKeepsTimeAndAttributeAndMoveNeverReplaces) {
     EXPECT_THAT(Names(R"(C:\)"), ElementsAre("A", "b"));
 }
 
+TEST_F(Files, ACopyToANewNameFindsTheFolderInAnySpellingAndKeepsTheNameAsWritten) {
+    Put(R"(C:\Docs\a)", "a");
+    ASSERT_TRUE(files::SetModifiedTime(R"(C:\Docs\a)", 1'000'000));
+
+    ASSERT_TRUE(files::CopyToNew(R"(C:\docs\A)", R"(C:\DOCS\6b3.Txt)"));
+    EXPECT_THAT(Names(R"(C:\Docs)"), ElementsAre("6b3.Txt", "a"));
+    EXPECT_EQ(files::ModifiedTime(R"(C:\Docs\6b3.Txt)"), 1'000'000);
+    EXPECT_FALSE(files::CopyToNew(R"(C:\Docs\a)", R"(C:\Docs\6b3.Txt)"));
+    EXPECT_EQ(files::LastError(), Error::AlreadyExists);
+    EXPECT_EQ(Content(R"(C:\Docs\6b3.Txt)"), "a");
+}
+
 TEST_F(Files, AFailureAtAnyStepLeavesTheOldContentAndNoLitter) {
     const std::string target = R"(C:\docs\contract)";
     const std::string source = GetTempFileName("", "new");

@@ -46,7 +46,9 @@ std::string CachedRev::MakeCacheFile(std::string_view extension, const std::func
     const std::string folder = RCSSetup::GetCacheDir();
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
         std::string path = fmt::format("{}{}.{}", folder, NextStamp(), extension);
-        // Creating the file is what keeps another process from choosing the same name.
+        // Creating the file is what keeps another process from choosing the same name. `make` claims it as spelled
+        // here, without a look for other spellings, which in a cache of many documents would list a large folder:
+        // every name in the folder is formed here, and a record names its copy in this exact spelling.
         if (make(path)) return path;
         if (files::LastError() != files::Error::AlreadyExists) break;
     }
