@@ -96,18 +96,27 @@ bool IsMissing(const std::string& hostPath) {
     return ::lstat(hostPath.c_str(), &status) != 0 && errno == ENOENT;
 }
 
-/// Respells, from the last component that exists, a path that is missing as it stands.
-std::string Respell(const std::string& missing, std::size_t volumeLength) {
-    if (missing.size() <= volumeLength) return missing;
+struct Respelled {
+    std::string path;
+    bool found;  ///< False when the path exists in no spelling.
+};
+
+/// Respells, from the last component that exists, a path that is missing as it stands. Below a folder that exists in
+/// no spelling, the rest stays as written: nothing there is looked for.
+Respelled Respell(const std::string& missing, std::size_t volumeLength) {
+    if (missing.size() <= volumeLength) return {missing, true};
     const std::size_t slash = missing.rfind('/');
     const std::string_view name = std::string_view(missing).substr(slash + 1);
     std::string folder = missing.substr(0, slash);
 
     if (slash > volumeLength && IsMissing(folder)) {
-        folder = Respell(folder, volumeLength);
-        if (std::string exact = Concat(folder, "/", name); !IsMissing(exact)) return exact;
+        Respelled parent = Respell(folder, volumeLength);
+        if (!parent.found) return {Concat(parent.path, "/", name), false};
+        folder = std::move(parent.path);
+        if (std::string exact = Concat(folder, "/", name); !IsMissing(exact)) return {std::move(exact), true};
     }
-    return Concat(folder, "/", posix::OtherSpelling(folder.empty() ? "/" : folder, name).value_or(std::string(name)));
+    const auto other = posix::OtherSpelling(folder.empty() ? "/" : folder, name);
+    return {Concat(folder, "/", other.value_or(std::string(name))), other.has_value()};
 }
 
 /// A link to a file keeps its own name: it may be the document.
@@ -130,7 +139,7 @@ bool IsAtOrBelow(std::string_view path, std::string_view folder) {
 std::optional<std::string> ToHostPath(std::string_view path) {
     auto spelled = Spell(path);
     if (!spelled) return std::nullopt;
-    return IsMissing(spelled->path) ? Respell(spelled->path, spelled->volumeLength) : std::move(spelled->path);
+    return IsMissing(spelled->path) ? Respell(spelled->path, spelled->volumeLength).path : std::move(spelled->path);
 }
 
 bool posix::Stat(std::string_view windowsPath, struct stat& status) {
@@ -138,8 +147,8 @@ bool posix::Stat(std::string_view windowsPath, struct stat& status) {
     if (!spelled) return Fail(ENODEV);
     if (Check(::stat(spelled->path.c_str(), &status))) return true;
     if (errno != ENOENT) return false;
-    const std::string respelled = Respell(spelled->path, spelled->volumeLength);
-    return respelled == spelled->path ? Fail(ENOENT) : Check(::stat(respelled.c_str(), &status));
+    const Respelled respelled = Respell(spelled->path, spelled->volumeLength);
+    return respelled.found ? Check(::stat(respelled.path.c_str(), &status)) : Fail(ENOENT);
 }
 
 std::string FromHostPath(std::string_view hostPath) {

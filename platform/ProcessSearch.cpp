@@ -26,9 +26,11 @@ bool IsExecutable(const std::string& hostPath) {
 }
 
 std::optional<std::string> ExecutableAt(std::string_view path) {
-    for (const std::string_view spelling : {WithoutExtension(path), path}) {
+    const std::string_view bare = WithoutExtension(path);
+    for (const std::string_view spelling : {bare, path}) {
         std::optional<std::string> hostPath = path.starts_with('/') ? std::string(spelling) : ToHostPath(spelling);
         if (hostPath && IsExecutable(*hostPath)) return hostPath;
+        if (bare.size() == path.size()) break;  // Without the extension there is only the one spelling.
     }
     return std::nullopt;
 }

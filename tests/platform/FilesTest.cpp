@@ -66,6 +66,8 @@ TEST_F(Files, LookupIgnoresCasePrefersTheExactSpellingAndSeesNewFiles) {
     Put(R"(C:\Docs\Plan.txt)", "first");
     EXPECT_EQ(Content(R"(c:\DOCS\plan.TXT)"), "first");
     EXPECT_FALSE(File::Open(R"(C:\docs\PLAN.txt)", File::Mode::CreateNew));
+    EXPECT_EQ(ToHostPath(R"(C:\docs\New\Deeper\plan.TXT)"), home.HostPath("home/drive_c/Docs/New/Deeper/plan.TXT"));
+    EXPECT_FALSE(files::Exists(R"(C:\docs\New\Deeper\plan.TXT)"));
 
     std::ofstream(OnHost(R"(C:\Docs)") + "/plan.txt") << "second";
     EXPECT_EQ(Content(R"(C:\docs\plan.txt)"), "second");
