@@ -21,7 +21,9 @@ constexpr int Alphabet = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
 using Bytes = std::vector<unsigned char>;
 using Tag = std::array<unsigned char, crypto_stream_xchacha20_NONCEBYTES>;
 
-class Cipher {
+}  // namespace
+
+class Descrambler::Cipher {
 public:
     Cipher() {
         static const bool ready = sodium_init() >= 0;
@@ -46,6 +48,10 @@ public:
 private:
     std::array<unsigned char, crypto_generichash_KEYBYTES + crypto_stream_xchacha20_KEYBYTES> keys_{};
 };
+
+namespace {
+
+using Cipher = Descrambler::Cipher;
 
 std::string Encode(const Bytes& bytes) {
     std::string text(sodium_base64_encoded_len(bytes.size(), Alphabet), '\0');
@@ -77,16 +83,23 @@ std::string EncriptStr(std::string_view text) {
 }
 
 std::optional<std::string> DescriptStr(std::string_view stored) {
+    return Descrambler()(stored);
+}
+
+Descrambler::Descrambler() = default;
+Descrambler::~Descrambler() = default;
+
+std::optional<std::string> Descrambler::operator()(std::string_view stored) {
     if (!IsScrambled(stored)) return std::string(stored);
     Bytes bytes = Decode(stored.substr(Mark.size()));
     Tag tag;
     if (bytes.size() <= tag.size()) return std::nullopt;
     std::copy_n(bytes.begin(), tag.size(), tag.begin());
 
-    const Cipher cipher;
+    if (!cipher_) cipher_ = std::make_unique<Cipher>();
     const auto text = std::span(bytes).subspan(tag.size());
-    cipher.Apply(tag, text);
-    if (sodium_memcmp(cipher.TagOf(text).data(), tag.data(), tag.size()) != 0) return std::nullopt;
+    cipher_->Apply(tag, text);
+    if (sodium_memcmp(cipher_->TagOf(text).data(), tag.data(), tag.size()) != 0) return std::nullopt;
     return std::string(text.begin(), text.end());
 }
 

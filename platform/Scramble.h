@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,22 @@ std::string EncriptStr(std::string_view text);
 /// The text behind a scrambled form; text that is not scrambled is returned as it is.
 /// Nothing when the form is damaged or was made with another key: fail the read, and overwrite nothing.
 std::optional<std::string> DescriptStr(std::string_view stored);
+
+/// `DescriptStr` for the many values of one read, such as those of one file, which it takes from one look at the key.
+class Descrambler {
+public:
+    class Cipher;  ///< The keys that one look at the setting gives.
+
+    Descrambler();
+    ~Descrambler();
+    Descrambler(const Descrambler&) = delete;
+    Descrambler& operator=(const Descrambler&) = delete;
+
+    std::optional<std::string> operator()(std::string_view stored);
+
+private:
+    std::unique_ptr<Cipher> cipher_;  ///< Made for the first scrambled value.
+};
 
 /// Whether `stored` begins with the mark that `EncriptStr` puts on its results.
 bool IsScrambled(std::string_view stored);

@@ -66,12 +66,13 @@ private:
     }
 
     std::string Decode(std::string_view stored) {
-        std::optional<std::string> plain = DescriptStr(stored);
+        std::optional<std::string> plain = descramble_(stored);
         if (!plain) error_ = XmlError::Undecodable;
         return plain.value_or("");
     }
 
     bool allEncoded_;
+    Descrambler descramble_;
     std::optional<XmlError> error_;
 };
 
