@@ -1,8 +1,10 @@
 // The command-line host: parses the arguments, starts the library and runs one verb.
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -90,13 +92,27 @@ bool Run(Verb& verb) {
     return finished && done;
 }
 
+/// The verb whose words begin the arguments, which the parser then needs alone; null when they begin with no verb.
+const VerbEntry* NamedVerb(int argc, char** argv) {
+    const std::vector<std::string_view> words(argv + std::min(argc, 1), argv + std::min(argc, 3));
+    for (const VerbEntry& entry : Verbs) {
+        const std::size_t group = entry.group ? 1 : 0;
+        if (words.size() > group && words[group] == entry.name && (!entry.group || words[0] == entry.group)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 ExitStatus Main(int argc, char** argv) {
     CLI::App program("Revision control for documents.", "orvane");
     program.require_subcommand(1);
     program.footer("Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
 
+    const VerbEntry* const named = NamedVerb(argc, argv);
     std::map<CLI::App*, std::unique_ptr<Verb>> verbs;
     for (const VerbEntry& entry : Verbs) {
+        if (named && &entry != named) continue;
         CLI::App* parent = entry.group ? program.add_subcommand(entry.group, entry.summary) : &program;
         CLI::App* command = parent->require_subcommand(1)->add_subcommand(entry.name, entry.summary);
         Syntax syntax(*command);
