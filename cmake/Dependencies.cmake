@@ -7,7 +7,7 @@ find_package(pugixml REQUIRED)
 find_package(CLI11 REQUIRED)
 pkg_check_modules(Zip REQUIRED IMPORTED_TARGET libzip)  # only its headers: platform/ZipArchive.cpp loads it on first use
 pkg_check_modules(Sodium REQUIRED IMPORTED_TARGET libsodium)
-pkg_check_modules(Pcre2 REQUIRED IMPORTED_TARGET libpcre2-8)
+pkg_check_modules(Pcre2 REQUIRED IMPORTED_TARGET libpcre2-8)  # only its headers: platform/Regex.cpp loads it on first use
 
 if(ORVANE_WINDOWS)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
