@@ -47,7 +47,7 @@ Scratch Scratch::NewFile(std::string_view prefix, std::string_view suffix, std::
 
 Scratch Scratch::NewFolder(std::string_view prefix, std::string_view folder) {
     std::string path = GetTempName(folder, prefix, "");
-    const auto hostPath = posix::Resolve(path);
+    const auto hostPath = posix::ResolveMadeUpName(path);
     const bool made =
         hostPath && MayChange(FileChange::MakeFolder, *hostPath) && posix::Check(::mkdir(hostPath->c_str(), S_IRWXU));
     return made ? Scratch(std::move(path)) : Scratch();
