@@ -37,7 +37,12 @@ bool Lexer::Fill() {
 
 std::string Lexer::ReadWord() {
     std::string word;
-    for (; Fill() && !EndsWord(rest_.front()); rest_.remove_prefix(1)) word += rest_.front();
+    while (Fill()) {
+        const std::size_t length = std::ranges::find_if(rest_, EndsWord) - rest_.begin();
+        word += rest_.substr(0, length);
+        rest_.remove_prefix(length);
+        if (!rest_.empty()) break;
+    }
     return word;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Strings.h"
 #include "runners/CommandError.h"
 #include "runners/rcs/Archive.h"
+#include "runners/rcs/Lexer.h"
 #include "runners/rcs/RevisionText.h"
 #include "tests/runners/RcsRunnerFixture.h"
 #include "tests/support/TestClock.h"
@@ -116,6 +117,25 @@ TEST_F(RcsRunner, StatusStopsReadingAfterTheDescription) {
     Put(archive, ForeignArchive.substr(0, ForeignArchive.find("log @Initial")));
     EXPECT_EQ(Head().number, "1.1.1.1");
     EXPECT_NE(Run({"log", archive, home.Path("records")}), 0);
+}
+
+TEST(RcsLexer, TheTokensDoNotDependOnThePiecesInWhichTheArchiveArrives) {
+    const auto tokens = [](std::size_t pieceSize) {
+        std::string_view rest = ForeignArchive;
+        rcs::Lexer lexer([&] {
+            const std::string_view piece = rest.substr(0, pieceSize);
+            rest.remove_prefix(piece.size());
+            return piece;
+        });
+        std::vector<std::pair<rcs::Lexer::Kind, std::string>> read;
+        for (auto token = lexer.Next(); token.kind != rcs::Lexer::Kind::End; token = lexer.Next()) {
+            read.emplace_back(token.kind, std::move(token.text));
+        }
+        return read;
+    };
+    const auto whole = tokens(ForeignArchive.size());
+    ASSERT_GT(whole.size(), 50U);
+    for (const std::size_t pieceSize : {1, 2, 7}) EXPECT_EQ(tokens(pieceSize), whole) << pieceSize;
 }
 
 TEST(DamagedArchive, FailsCleanly) {
