@@ -79,10 +79,12 @@ XmlResult SetupXml::ReadXml(std::string_view file, bool mayBeLegacy) {
         Trace("Not Permanent Error");
         return result;
     }
-    if (!RestoreFromBackup(file, result.error != XmlError::NotFound)) {
+    // A file that is missing together with its backup stays missing, which one look at the backup tells.
+    const bool mayHaveBackup = result.error != XmlError::NotFound || files::Exists(BackupName(file));
+    if (!mayHaveBackup || !RestoreFromBackup(file, result.error != XmlError::NotFound)) {
         Trace("RenameBackupToFile Error");
         // A backup that could not be put back is the only good copy: the file must not count as lost.
-        if (files::Exists(BackupName(file))) result.error = XmlError::Unreadable;
+        if (mayHaveBackup && files::Exists(BackupName(file))) result.error = XmlError::Unreadable;
         return result;
     }
     Trace("RenameBackupToFile OK");
