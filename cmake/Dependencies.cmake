@@ -2,6 +2,8 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(CURL REQUIRED)  # only its headers: platform/net/Curl.cpp loads it on first use
+# fmt as headers and pugixml as a static library are built into liborvcore: every shared library that a program
+# loads adds to the start of each short command.
 find_package(fmt REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(CLI11 REQUIRED)

@@ -21,7 +21,7 @@ function(orvane_layer name)
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
     endforeach()
     target_include_directories(${name} PUBLIC ${view})
-    target_link_libraries(${name} PUBLIC ${layer_USES} fmt::fmt PRIVATE ${layer_LIBRARIES})
+    target_link_libraries(${name} PUBLIC ${layer_USES} fmt::fmt-header-only PRIVATE ${layer_LIBRARIES})
 endfunction()
 
 # orvane_program(<name> LIBRARIES <target>...): the program whose sources are in programs/<name>.
