@@ -161,9 +161,10 @@ bool Replace(std::string_view path, std::string_view content) {
     return staged && staged->Content().Write(content) && staged->Commit();
 }
 
-bool ReplaceCache(std::string_view path, std::string_view content) {
-    auto staged = StagedFile::For(path);
-    return staged && staged->Content().Write(content) && staged->CommitWithoutSync();
+bool Overwrite(std::string_view path, std::string_view content) {
+    std::optional<File> file = File::Open(path, File::Mode::Update);
+    if (!file && LastError() == Error::NotFound) file = File::Open(path, File::Mode::Create);
+    return file && file->Write(content) && file->Truncate(content.size());
 }
 
 bool SameContent(std::string_view a, std::string_view b) {

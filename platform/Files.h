@@ -62,9 +62,10 @@ bool Append(std::string_view path, std::string_view content);
 /// Creates or replaces the file, even a read-only one, in one step: after a failure or a crash it holds the old
 /// content or the new. An existing file keeps its mode.
 bool Replace(std::string_view path, std::string_view content);
-/// The same for content that can be made again, such as a cache. It does not wait for the disk: after a power cut the
-/// file may hold the old content, none, or a part of the new.
-bool ReplaceCache(std::string_view path, std::string_view content);
+/// Writes over the file in place, or creates it, without waiting for the disk: for content that can be made again and
+/// that carries a checksum of itself. A reader meanwhile, and the file after a failure or a power cut, may find a mix
+/// of old and new bytes, which the checksum tells. No file is made or deleted, which costs the file system more.
+bool Overwrite(std::string_view path, std::string_view content);
 /// Whether both files can be read and hold the same bytes.
 bool SameContent(std::string_view a, std::string_view b);
 

@@ -37,8 +37,9 @@ FolderRecords::FolderRecords(std::string_view workFolder)
       archiveFolder_(RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder) {}
 
 FolderRecords::Records FolderRecords::Load() const {
-    // The file is replaced without waiting for the disk. After a power cut it may be old, which the times in its
-    // records reveal, or cut short or damaged, which the seal reveals. Then the files are compared with their archives
+    // The file is written over in place without waiting for the disk. Read while another process writes it, or after a
+    // failure or a power cut, it may be a mix of old and new, or cut short, which the seal reveals; or old, which the
+    // times in its records reveal. Then the files are compared with their archives
     // afresh.
     Records records;
     try {
@@ -113,7 +114,7 @@ bool FolderRecords::Save() {
     const std::string seal = SealOf(archive.Bytes());
     archive.WriteString("");
     archive.WriteString(seal);
-    return CreateFolderOfFile(path_) && files::ReplaceCache(path_, archive.Bytes());
+    return CreateFolderOfFile(path_) && files::Overwrite(path_, archive.Bytes());
 }
 
 }  // namespace orvane::cli

@@ -133,6 +133,23 @@ TEST_F(Files, ACopyToANewNameFindsTheFolderInAnySpellingAndKeepsTheNameAsWritten
     EXPECT_EQ(Content(R"(C:\Docs\6b3.Txt)"), "a");
 }
 
+TEST_F(Files, WritingOverAFileInPlaceLeavesTheNewContentAlone) {
+    const std::string records = home.Path("cache\\records");
+    Put(records, "old content, longer than the new");
+    const auto inode = [&] {
+        struct stat status {};
+        return ::stat(OnHost(records).c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto before = inode();
+
+    EXPECT_TRUE(files::Overwrite(records, "new"));
+    EXPECT_EQ(Content(records), "new");
+    EXPECT_EQ(inode(), before);
+    EXPECT_TRUE(files::Overwrite(home.Path("cache\\fresh"), "made"));
+    EXPECT_EQ(Content(home.Path("cache\\fresh")), "made");
+    EXPECT_FALSE(files::Overwrite(home.Path("nowhere\\records"), "lost"));
+}
+
 TEST_F(Files, AFailureAtAnyStepLeavesTheOldContentAndNoLitter) {
     const std::string target = R"(C:\docs\contract)";
     const std::string source = GetTempFileName("", "new");

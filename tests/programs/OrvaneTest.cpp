@@ -221,7 +221,8 @@ TEST_F(Orvane, DamagedRecordsAreReadAsNoneNeverAsAWrongState) {
     const std::string truth = ann.Do({"status"});
     ASSERT_EQ(truth, "Archived\t1.0\tlist.txt\nModified\t1.0\tplan.txt\n");
 
-    // What a power cut or a bad disk can leave of a file that was replaced without waiting for the disk.
+    // What a power cut, a bad disk or a writer at work can leave of a file that is written over in place without
+    // waiting for the disk.
     std::string records;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("homes/ann"))) {
         if (entry.path().filename() == ",records") records = FromHostPath(entry.path().string());
