@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -98,8 +100,16 @@ std::vector<std::optional<std::vector<Entry>>> ListEach(const std::vector<std::s
     constexpr std::size_t MostThreads = 8, LeastFoldersPerThread = 2;
     std::vector<std::optional<std::vector<Entry>>> listings(folders.size());
     std::atomic<std::size_t> next = 0;
+    std::mutex failureMutex;
+    std::exception_ptr failure;  // Such as running out of memory, which reaches the caller as it would without threads.
     const auto listNext = [&] {
-        for (std::size_t index; (index = next++) < folders.size();) listings[index] = List(folders[index]);
+        try {
+            for (std::size_t index; (index = next++) < folders.size();) listings[index] = List(folders[index]);
+        } catch (...) {
+            next = folders.size();
+            const std::lock_guard lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+        }
     };
     const std::size_t threads = std::min<std::size_t>(
         {MostThreads, std::max(1U, std::thread::hardware_concurrency()), folders.size() / LeastFoldersPerThread});
@@ -112,6 +122,7 @@ std::vector<std::optional<std::vector<Entry>>> ListEach(const std::vector<std::s
         }
         listNext();
     }
+    if (failure) std::rethrow_exception(failure);
     return listings;
 }
 
