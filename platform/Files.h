@@ -64,7 +64,7 @@ bool Append(std::string_view path, std::string_view content);
 bool Replace(std::string_view path, std::string_view content);
 /// Writes over the file in place, or creates it, without waiting for the disk: for content that can be made again and
 /// that carries a checksum of itself. A reader meanwhile, and the file after a failure or a power cut, may find a mix
-/// of old and new bytes, which the checksum tells. No file is made or deleted, which costs the file system more.
+/// of old and new bytes, which the checksum tells. It is quicker than a replacement, as no file is made or deleted.
 bool Overwrite(std::string_view path, std::string_view content);
 /// Whether both files can be read and hold the same bytes.
 bool SameContent(std::string_view a, std::string_view b);

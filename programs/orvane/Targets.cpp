@@ -191,13 +191,22 @@ const ServerKind* ServerKindOf(const ProjectPrm& prm) {
     return kind == std::ranges::end(ServerKinds) ? nullptr : kind;
 }
 
-/// What a walk lists for a work folder: the folder itself, which a SourceSafe project ignores, and the folder of its
-/// archives in a project that keeps them as files.
+/// Nothing can be added to a SourceSafe database, so the user's other files are no documents.
+bool ListsWorkFolder(const ProjectPrm& prm) {
+    return !prm.IsVssRepository();
+}
+
+/// A project that keeps its archives as files also finds its documents in the folder of their archives.
+bool ListsArchiveFolder(const ProjectPrm& prm) {
+    return prm.IsRawRcsRepository();
+}
+
+/// What the walk lists for a work folder once it gets there.
 std::vector<std::string> FoldersListedFor(const std::string& workFolder) {
     const ProjectPrm& prm = PrmOf(workFolder);
     std::vector<std::string> folders;
-    if (!prm.IsVssRepository()) folders.push_back(workFolder);
-    if (prm.IsRawRcsRepository()) folders.push_back(ArchiveFolderOf(workFolder));
+    if (ListsWorkFolder(prm)) folders.push_back(workFolder);
+    if (ListsArchiveFolder(prm)) folders.push_back(ArchiveFolderOf(workFolder));
     return folders;
 }
 
@@ -216,9 +225,8 @@ bool ListTree(const Target& folder, std::vector<Target>& targets, ListedAhead& a
     const std::string archiveFolder = ArchiveFolderOf(folder.work);
     const ProjectPrm& prm = PrmOf(folder.work);
     Listing listing;
-    // Nothing can be added to a SourceSafe database, so the user's other files are no documents.
-    if (!prm.IsVssRepository()) AddWorkEntries(folder, archiveFolder, listing, ahead);
-    if (prm.IsRawRcsRepository()) AddArchiveEntries(folder.work, archiveFolder, listing, ahead);
+    if (ListsWorkFolder(prm)) AddWorkEntries(folder, archiveFolder, listing, ahead);
+    if (ListsArchiveFolder(prm)) AddArchiveEntries(folder.work, archiveFolder, listing, ahead);
     if (const ServerKind* server = ServerKindOf(prm)) AddListedEntries(folder, server->list(folder.work), listing);
 
     const auto below = [&folder](const std::string& name) {
