@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/File.h"
+#include "platform/Host.h"
 #include "platform/HostPath.h"
 #include "platform/TempFiles.h"
 #include "tests/support/DiskFault.h"
@@ -280,6 +281,23 @@ TEST_F(Files, ScratchCleansUpAndAnAdvisoryLockExcludes) {
         EXPECT_TRUE(second->Lock(false));
     }
     EXPECT_THAT(Names(GetSystemTempFolder()), ElementsAre());
+}
+
+TEST(OrvaneHome, IsPrivateEvenWhenItWasThereBefore) {
+    const Sandbox sandbox;
+    const auto mode = [](const std::string& path) {
+        struct stat status {};
+        EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & ACCESSPERMS;
+    };
+    const std::string made = sandbox.HostPath("made"), there = sandbox.HostPath("there");
+    ASSERT_EQ(mkdir(there.c_str(), ACCESSPERMS), 0);
+    ASSERT_EQ(chmod(there.c_str(), ACCESSPERMS), 0);
+    for (const std::string& home : {made, there}) {
+        const ScopedEnvironment named("ORVANE_HOME", home);
+        EXPECT_EQ(host::Home(), home);
+        EXPECT_EQ(mode(home), S_IRWXU) << home;
+    }
 }
 
 TEST(Patterns, MatchAsOnWindows) {
