@@ -26,6 +26,8 @@ struct Document {
     /// Notes an action that has succeeded, for the project's mail and event log.
     void Announce(Event event, std::string_view description = {}) const { announcements.Add(file, event, description); }
 
+    /// Says that the archive cannot be read, where it is and why; false, as `Fail`.
+    bool CannotReadArchive() const;
     bool Permits(Right right) const;
     /// Whether it has an archive that can be read.
     bool IsArchived() const;

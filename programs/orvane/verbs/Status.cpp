@@ -18,7 +18,7 @@ bool Show(const Document& document) {
     }
     const bool hasHead = file.Status() != RCSStatus::NotInArchive && file.Status() != RCSStatus::Unknown;
     Print(Concat(file.GetStatus(), "\t", hasHead ? file.GetHeadRevNum() : "", "\t", document.target.shown));
-    return true;
+    return file.Status() != RCSStatus::Unknown || document.CannotReadArchive();
 }
 
 class Status : public Verb {
