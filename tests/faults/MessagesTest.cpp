@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "tests/programs/TwoTerminals.h"
@@ -47,6 +49,39 @@ TEST_F(Messages, AnArchiveThatCannotBeReadFailsEveryVerbThatNeedsItAndIsNamed) {
         EXPECT_THAT(ann.Refused({verb, "plan.txt"}), HasSubstr("its archive " + archive + " cannot be read: ")) << verb;
     }
     EXPECT_EQ(ann.Do({"status", "notes.txt"}), "Archived\t1.0\tnotes.txt\n");
+}
+
+TEST_F(Messages, ARepositoryThatMayOnlyBeReadSaysSoInTheUsersWords) {
+    Start();
+    ann.Write("plan.txt", "one\n");
+    ann.Do({"add", "plan.txt"});
+    const std::string archive = ArchiveOf("plan.txt");
+    // Root may write anywhere, so the user becomes somebody else.
+    std::vector<std::string> asUser;
+    if (::geteuid() == 0) {
+        asUser = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
+        for (const char* folder : {"ann", "homes/ann"}) {
+            EXPECT_TRUE(
+                RunProgram({.program = "chown", .arguments = {"-R", "nobody", sandbox.HostPath(folder)}}).Succeeded());
+        }
+        std::filesystem::permissions(sandbox.HostPath(), std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+    }
+    EXPECT_TRUE(
+        RunProgram({.program = "chmod", .arguments = {"-R", "a+rX,a-w", sandbox.HostPath("repository")}}).Succeeded());
+
+    std::vector<std::string> words = asUser;
+    words.insert(words.end(), {ORVANE_BIN_DIR "/orvane", "lock", "plan.txt"});
+    const ProcessResult lock =
+        RunProgram({.program = words.front(),
+                    .arguments = {words.begin() + 1, words.end()},
+                    .folder = sandbox.Path("ann"),
+                    .environment = {{"ORVANE_HOME", sandbox.HostPath("homes/ann")}, {"LOGNAME", "ann"}}});
+    EXPECT_EQ(lock.status, 1);
+    EXPECT_THAT(lock.errors, HasSubstr("plan.txt: cannot be locked: " + archive + ": Permission denied"));
+    EXPECT_THAT(lock.errors, Not(HasSubstr("frob")));
+    EXPECT_TRUE(
+        RunProgram({.program = "chmod", .arguments = {"-R", "u+w", sandbox.HostPath("repository")}}).Succeeded());
 }
 
 }  // namespace
