@@ -84,5 +84,18 @@ TEST_F(Messages, ARepositoryThatMayOnlyBeReadSaysSoInTheUsersWords) {
         RunProgram({.program = "chmod", .arguments = {"-R", "u+w", sandbox.HostPath("repository")}}).Succeeded());
 }
 
+TEST_F(Messages, ADamagedRegistryIsNotTakenForANewWorkstation) {
+    EXPECT_THAT(ann.Refused({"status"}), HasSubstr("this workstation has no repository yet"));
+    Start();
+    const std::string registry = sandbox.HostPath("homes/ann/machine.registry");
+    const std::string whole = Content(FromHostPath(registry));
+    for (const std::string& damaged : {whole.substr(0, 60), std::string("\x01\xff junk"), std::string()}) {
+        Damage(registry, damaged);
+        const std::string told = ann.Refused({"status"});
+        EXPECT_THAT(told, HasSubstr(registry)) << damaged;
+        EXPECT_THAT(told, Not(HasSubstr("no repository yet"))) << damaged;
+    }
+}
+
 }  // namespace
 }  // namespace orvane::test
