@@ -97,5 +97,14 @@ TEST_F(Messages, ADamagedRegistryIsNotTakenForANewWorkstation) {
     }
 }
 
+TEST_F(Messages, ADamagedProjectDefinitionIsNamedWithWhereItWent) {
+    Start();
+    const std::string definition = sandbox.HostPath("repository/prj00001.vhq");
+    Damage(definition, Content(FromHostPath(definition)).substr(0, 20));
+    const std::string told = ann.Refused({"status"});
+    EXPECT_THAT(told, HasSubstr(definition));
+    EXPECT_THAT(told, HasSubstr(sandbox.HostPath("repository/Recycled/Invalid/prj00001.vhq")));
+}
+
 }  // namespace
 }  // namespace orvane::test
