@@ -36,15 +36,20 @@ bool ListTree(std::string_view folder, const std::string& prefix, std::vector<st
     return true;
 }
 
-/// Whether each entry would become a file of its own inside the target folder.
-bool CanExtractAll(const std::vector<std::string>& names) {
+/// The first entry that would not become a file of its own inside the target folder, or null.
+const std::string* FirstUnextractable(const std::vector<std::string>& names) {
     std::set<std::vector<std::string>> taken;
-    return std::ranges::all_of(names, [&](const std::string& name) {
+    const auto found = std::ranges::find_if(names, [&](const std::string& name) {
         std::vector<std::string> components;
         for (const std::string_view component : Tokens(name, "\\"))
             if (component != ".") components.push_back(ToLower(component));
-        return IsSafeEntryName(name) && (IsFolderEntry(name) || taken.insert(components).second);
+        return !IsSafeEntryName(name) || (!IsFolderEntry(name) && !taken.insert(components).second);
     });
+    return found == names.end() ? nullptr : &*found;
+}
+
+bool CanExtractAll(const std::vector<std::string>& names) {
+    return FirstUnextractable(names) == nullptr;
 }
 
 bool CopyEntry(const ZipReader& reader, std::size_t index, File& target) {
@@ -71,6 +76,15 @@ bool IsSafeEntryName(std::string_view name) {
     const bool hasDrive = name.size() > 1 && IsLetter(name[0]) && name[1] == ':';
     if (name.empty() || name[0] == '\\' || name[0] == '/' || hasDrive || name.find('\0') != name.npos) return false;
     return std::ranges::count(Tokens(name, "\\/"), "..") == 0;
+}
+
+std::string WhyNotUnpackable(std::string_view zip) {
+    const auto reader = ZipReader::Open(zip);
+    if (!reader) return "it is not a zip package that can be read";
+    const std::string* name = FirstUnextractable(reader->Names());
+    if (name == nullptr) return {};
+    return IsSafeEntryName(*name) ? Concat("it holds the part '", *name, "' twice")
+                                  : Concat("its part '", *name, "' would be unpacked outside the package");
 }
 
 bool ZipFile(std::string_view zip, std::string_view file) {

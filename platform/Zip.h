@@ -15,6 +15,9 @@ namespace orvane {
 /// Whether `name`, joined to a folder, stays inside it: not empty, not absolute, without a drive and without "..".
 bool IsSafeEntryName(std::string_view name);
 
+/// Why `Unzip` would refuse a file, in words for a message; empty when it would not.
+std::string WhyNotUnpackable(std::string_view zip);
+
 /// Writes a zip that holds just `file`, under its name without folder.
 bool ZipFile(std::string_view zip, std::string_view file);
 

@@ -6,7 +6,9 @@
 
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
+#include "tests/orvcore/core/binary/BinaryDocuments.h"
 #include "tests/programs/TwoTerminals.h"
+#include "tests/support/DiskFault.h"
 
 namespace orvane::test {
 namespace {
@@ -104,6 +106,49 @@ TEST_F(Messages, ADamagedProjectDefinitionIsNamedWithWhereItWent) {
     const std::string told = ann.Refused({"status"});
     EXPECT_THAT(told, HasSubstr(definition));
     EXPECT_THAT(told, HasSubstr(sandbox.HostPath("repository/Recycled/Invalid/prj00001.vhq")));
+}
+
+TEST_F(Messages, AHostilePackageIsRefusedWithTheReason) {
+    Start();
+    const std::pair<const char*, const char*> packages[] = {
+        {"evil.docx", "outside the package"},
+        {"twice.docx", "twice"},
+        {"junk.docx", "not a zip package"},
+    };
+    const ProcessResult made = RunProgram({.program = "python3",
+                                           .arguments = {"-c", R"(import zipfile
+with zipfile.ZipFile("evil.docx", "w") as z: z.writestr("[Content_Types].xml", "<x/>"); z.writestr("../../evil.xml", "<a/>")
+with zipfile.ZipFile("twice.docx", "w") as z: z.writestr("word/a.xml", "<a/>"); z.writestr("WORD/A.xml", "<b/>")
+open("junk.docx", "wb").write(b"PK\x03\x04" + bytes(200)))"},
+                                           .folder = sandbox.Path("ann")});
+    ASSERT_TRUE(made.Succeeded()) << made.errors;
+    for (const auto& [name, reason] : packages) {
+        const std::string told = ann.Refused({"add", name});
+        EXPECT_THAT(told, HasSubstr(sandbox.HostPath(Concat("ann/", name)))) << name;
+        EXPECT_THAT(told, HasSubstr(reason)) << name;
+        EXPECT_THAT(ann.Do({"status", name}), HasSubstr("Not In Archive")) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(sandbox.HostPath("evil.xml")));
+}
+
+class StoredDocuments : public BinaryDocuments {};
+
+TEST_F(StoredDocuments, ACheckInOnAFullDiskSaysWhatCouldNotBeWritten) {
+    for (const BinFilesMode mode :
+         {StoreCompleteRevision, StoreZippedRevision, StoreZippedDelta, StoreZippedXmlsDelta}) {
+        const std::string name = Concat("plan", std::to_string(static_cast<int>(mode)), ".dotx");
+        StoreAs("dotx", mode);
+        AddDrafts(name, 1);
+        ann.Lock(name);
+        ann.Write(name, Pack(Draft(1)));
+        user.Clear();
+        {
+            const DiskFault full(OnHost(Side(name)));
+            EXPECT_FALSE(Succeeded(ann.Open(name).CheckIn()));
+        }
+        EXPECT_THAT(user.Transcript(), HasSubstr("No space left on device")) << static_cast<int>(mode);
+        EXPECT_THAT(user.Transcript(), HasSubstr(OnHost(Side(name)))) << static_cast<int>(mode);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/RevisionNumber.h"
+#include "orvcore/util/text/BinaryTexts.h"
 #include "platform/Files.h"
+#include "platform/Messages.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
@@ -100,7 +102,8 @@ OperationReturnState BinRcsFileActions::CheckIn(const CheckInRequest& request, b
     const std::string revision = RevisionToCheckIn(store->History(), named, GetProjectData().InitialRevNum());
     TraceEvent(request.revision.empty() ? "New RCS File data ReadHeadRevisionNum" : "New RCS File data Input",
                revision);
-    if (revision.empty() || !store->BeginCheckIn(revision)) return Failure;
+    if (revision.empty()) return Failure;
+    if (!store->BeginCheckIn(revision)) return TellNotStored();
 
     CheckInRequest numbered = request;
     numbered.revision = revision;
@@ -109,8 +112,18 @@ OperationReturnState BinRcsFileActions::CheckIn(const CheckInRequest& request, b
         result = RawRcsFileActions::CheckIn(numbered, newArchive);
     else if (const auto descriptor = DoCheckIn(*store, revision))
         result = CheckInDescriptor(*descriptor, numbered, newArchive);
+    else
+        TellNotStored();
     store->EndCheckIn(revision, Succeeded(result));
     return result;
+}
+
+OperationReturnState BinRcsFileActions::TellNotStored() const {
+    // Only a package can go wrong before anything is written; all else is the file system's doing.
+    std::string why = mode_ == BinFilesMode::StoreZippedXmlsDelta ? WhyNotUnpackable(GetWorkName()) : std::string();
+    if (why.empty()) why = files::LastErrorText();
+    ShowError(Text::RevisionNotStored, GetWorkName(), SideFolder::PathOf(GetArchiveName()), why);
+    return Failure;
 }
 
 std::optional<Descriptor> BinRcsFileActions::DoCheckIn(const RevisionStore& store, std::string_view revision) const {

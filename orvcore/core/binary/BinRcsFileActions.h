@@ -42,6 +42,8 @@ protected:
 
 private:
     std::optional<Descriptor> DoCheckIn(const RevisionStore& store, std::string_view revision) const;
+    /// Says why the new revision could not be staged in the side folder.
+    OperationReturnState TellNotStored() const;
     OperationReturnState CheckInDescriptor(const Descriptor& descriptor, const CheckInRequest& request,
                                            bool newArchive);
     std::string RevisionToCheckOut(const RevisionStore& store, std::string_view wanted);
