@@ -4,6 +4,7 @@
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/orvcore/remote/cvs/CvsProjectFixture.h"
+#include "tests/support/OldRevisionStory.h"
 #include "tests/support/RunOrvane.h"
 
 namespace orvane::test {
@@ -50,6 +51,12 @@ TEST_F(CvsHost, TwoUsersTakeTurnsWithLocks) {
     EXPECT_EQ(Orvane("joe", {"checkout", "-f", "plan.txt"}), "plan.txt: checked out 1.2\n");
     EXPECT_EQ(Content(At("joe", "plan.txt")), "two\r\n");
     EXPECT_EQ(Orvane("joe", {"unlock", "plan.txt"}), "plan.txt: unlocked\n");
+}
+
+TEST_F(CvsHost, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
+    ExpectAnOldRevisionToStayOutOfDate(
+        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
+        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
 }
 
 TEST_F(CvsHost, AWorkstationJoinsWithAFolderOfItsOwn) {
