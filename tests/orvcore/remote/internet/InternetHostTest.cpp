@@ -16,7 +16,7 @@ TEST_F(InternetProject, TheVerbsWorkAsOnALocalProject) {
     Put(At("ann", "sub\\plan.txt"), "one\r\n");
     EXPECT_THAT(Orvane("ann", {"add", "sub/plan.txt"}), Succeeds());
     EXPECT_THAT(Orvane("ann", {"lock", "sub/plan.txt"}), Succeeds());
-    EXPECT_EQ(Orvane("joe", {"status"}), "New\t1.0\tsub/plan.txt\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "New; Blocked by ann\t1.0\tsub/plan.txt\n");
     EXPECT_THAT(Orvane("joe", {"lock", "sub/plan.txt"}), HasSubstr("Blocked by ann"));
 
     Put(At("ann", "sub\\plan.txt"), "one\r\ntwo\r\n");
