@@ -1,6 +1,7 @@
 // An old revision in the work folder: out of date while nobody touches it, and never a way to undo the work of others.
 
 #include "tests/stories/ThreeWorkstations.h"
+#include "tests/support/RandomBytes.h"
 
 namespace orvane::test {
 namespace {
@@ -11,25 +12,37 @@ using OldRevisions = ThreeWorkstations;
 
 constexpr std::string_view Older = "has changes, but revision 1.1 is newer than what they were made to";
 
-TEST_F(OldRevisions, AnUntouchedOldRevisionIsOutOfDateAndLockBringsTheHead) {
-    Start("exclusive");
+class OldRevisionInEachMode : public ThreeWorkstations, public testing::WithParamInterface<const char*> {};
+
+TEST_P(OldRevisionInEachMode, IsOutOfDateUntilLockBringsTheHead) {
+    Start(GetParam());
     ann.Write("lease.txt", "rent 900\n");
-    ann.Do({"add", "lease.txt"});
+    ann.Write("logo.png", RandomBytes(3000, 1));
+    ann.Do({"add", "."});
     Note("lease.txt", "1.0", "rent 900\n");
-    ann.Do({"lock", "lease.txt"});
+    Note("logo.png", "1.0", RandomBytes(3000, 1));
+    for (const char* name : {"lease.txt", "logo.png"}) ann.Do({"lock", name});
     CheckIn(ann, "lease.txt", "rent 950\n");
+    CheckIn(ann, "logo.png", RandomBytes(3000, 2));
 
-    joe.Do({"checkout", "lease.txt"});
-    EXPECT_EQ(joe.Do({"checkout", "-r", "1.0", "lease.txt"}), "lease.txt: checked out 1.0\n");
-    EXPECT_EQ(joe.Read("lease.txt"), "rent 900\n");
-    EXPECT_EQ(StatusOf(joe, "lease.txt"), "Updated\t1.1");
-
-    EXPECT_EQ(joe.Do({"lock", "lease.txt"}), "lease.txt: locked 1.1\n");
-    EXPECT_EQ(joe.Read("lease.txt"), "rent 950\n");
-    EXPECT_EQ(joe.Do({"checkin", "-m", "note", "lease.txt"}), "lease.txt: unchanged\n");
-    EXPECT_EQ(StockRevisions("lease.txt"), (std::vector<std::string>{"1.1", "1.0"}));
+    for (const std::string name : {"lease.txt", "logo.png"}) {
+        SCOPED_TRACE(name);
+        joe.Do({"checkout", name});
+        EXPECT_EQ(joe.Do({"checkout", "-r", "1.0", name}), name + ": checked out 1.0\n");
+        EXPECT_TRUE(joe.Read(name) == Retrieved(kim, name, "1.0"));
+        EXPECT_EQ(StatusOf(joe, name), "Updated\t1.1");
+        EXPECT_EQ(joe.Do({"lock", name}), name + ": locked 1.1\n");
+        EXPECT_TRUE(joe.Read(name) == Retrieved(kim, name, "1.1"));
+        EXPECT_EQ(joe.Do({"checkin", "-m", "note", name}), name + ": unchanged\n");
+        EXPECT_EQ(StockRevisions(name), (std::vector<std::string>{"1.1", "1.0"}));
+        EXPECT_EQ(StockLocker(name), "");
+    }
     ExpectEveryRevision(kim, "lease.txt");
+    ExpectEveryRevision(kim, "logo.png", false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, OldRevisionInEachMode, testing::Values("single", "exclusive", "concurrent"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(OldRevisions, EditsMadeToAnOldRevisionAreRefusedAtLockAndCheckIn) {
     Start("exclusive");

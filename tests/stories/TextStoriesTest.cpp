@@ -136,7 +136,25 @@ TEST_F(TextStories, ConcurrentWritersMergeAndTheThirdCatchesUp) {
     EXPECT_EQ(StatusOf(kim, Lease), "Updated\t1.2");
     EXPECT_EQ(kim.Do({"merge", std::string(Lease)}), Concat(Lease, ": checked out 1.2\n"));
     EXPECT_EQ(kim.Read(Lease), "The rent is 950.\n-\nTwo years.\n");
-    EXPECT_EQ(ann.Do({"checkout", std::string(Lease)}), Concat(Lease, ": checked out 1.2\n"));
+
+    // Three edits of one text, each made to the first revision: the last comes on top of both others.
+    const std::string terms = "Terms\n-\nrent\n-\ndeposit\n-\nterm\n";
+    ann.Write("terms.txt", terms);
+    ann.Do({"add", "terms.txt"});
+    Note("terms.txt", "1.0", terms);
+    joe.Do({"checkout", "terms.txt"});
+    kim.Do({"checkout", "terms.txt"});
+    CheckIn(ann, "terms.txt", "Terms\n-\nrent 950\n-\ndeposit\n-\nterm\n");
+    joe.Write("terms.txt", "Terms\n-\nrent\n-\ndeposit 1800\n-\nterm\n");
+    EXPECT_EQ(joe.Do({"merge", "terms.txt"}), "terms.txt: merged 1.1\n");
+    CheckIn(joe, "terms.txt", "Terms\n-\nrent 950\n-\ndeposit 1800\n-\nterm\n");
+    kim.Write("terms.txt", "Terms\n-\nrent\n-\ndeposit\n-\nterm of one year\n");
+    EXPECT_EQ(StatusOf(kim, "terms.txt"), "Updated\t1.2");
+    EXPECT_EQ(kim.Do({"merge", "terms.txt"}), "terms.txt: merged 1.2\n");
+    CheckIn(kim, "terms.txt", "Terms\n-\nrent 950\n-\ndeposit 1800\n-\nterm of one year\n");
+    EXPECT_EQ(StatusOf(ann, "terms.txt"), "Updated\t1.3");
+    EXPECT_EQ(ann.Do({"merge", "terms.txt"}), "terms.txt: checked out 1.3\n");
+    ExpectEveryRevision(ann, "terms.txt");
     for (const Desk* desk : {&ann, &joe, &kim}) ExpectEveryTextBack(*desk);
 }
 
