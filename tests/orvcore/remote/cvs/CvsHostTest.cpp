@@ -53,6 +53,16 @@ TEST_F(CvsHost, TwoUsersTakeTurnsWithLocks) {
     EXPECT_EQ(Orvane("joe", {"unlock", "plan.txt"}), "plan.txt: unlocked\n");
 }
 
+TEST_F(CvsHost, WhoeverHoldsTheLockIsNamedBesideAnOutOfDateCopy) {
+    Put(At("ann", "plan.txt"), "one\r\n");
+    EXPECT_EQ(Orvane("ann", {"add", "."}), "plan.txt: added as 1.1\n");
+    EXPECT_THAT(Orvane("joe", {"checkout", "plan.txt"}), Not(HasSubstr("FAILED")));
+    EXPECT_EQ(Orvane("ann", {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
+    Put(At("ann", "plan.txt"), "two\r\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "-l", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "Updated; Blocked by ann\t1.2\tplan.txt\n");
+}
+
 TEST_F(CvsHost, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
     ExpectAnOldRevisionToStayOutOfDate(
         [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
