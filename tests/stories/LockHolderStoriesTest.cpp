@@ -32,5 +32,32 @@ TEST_F(LockHolder, IsNamedBesideAnOutOfDateOrEditedCopy) {
     ExpectEveryRevision(kim, "lease.txt");
 }
 
+TEST_F(LockHolder, IsNamedWhileABranchIsMergedAndRefusesRenameAndRemoval) {
+    Start("exclusive");
+    ann.Write("plan.txt", "a\n-\nb\n");
+    ann.Do({"add", "plan.txt"});
+    Note("plan.txt", "1.0", "a\n-\nb\n");
+    kim.Do({"checkout", "plan.txt"});
+    kim.Do({"lock", "plan.txt"});
+    EXPECT_THAT(ann.Refused({"rename", "plan.txt", "draft.txt"}), testing::HasSubstr("Blocked by kim"));
+    EXPECT_THAT(ann.Refused({"remove", "plan.txt"}), testing::HasSubstr("Blocked by kim"));
+
+    ann.Do({"branch", "Draft"});
+    ann.Do({"switch", "Draft"});
+    ann.Do({"lock", "plan.txt"});
+    CheckIn(ann, "plan.txt", "A\n-\nb\n");
+    Note("plan.txt", "1.0.1.0", "a\n-\nb\n");
+    ann.Do({"switch", "trunk"});
+    EXPECT_EQ(ann.Do({"merge", "-b", "Draft", "plan.txt"}), "plan.txt: merged 1.0.1.1\n");
+    EXPECT_EQ(StatusOf(ann, "plan.txt"), "Modified (Unlocked); Blocked by kim\t1.0");
+
+    CheckIn(kim, "plan.txt", "a\n-\nB\n");
+    EXPECT_EQ(StatusOf(ann, "plan.txt"), "Updated\t1.1");
+    EXPECT_EQ(ann.Do({"merge", "plan.txt"}), "plan.txt: merged 1.1\n");
+    CheckIn(ann, "plan.txt", "A\n-\nB\n");
+    EXPECT_EQ(StatusOf(joe, "plan.txt"), "New\t1.2");
+    ExpectEveryRevision(joe, "plan.txt");
+}
+
 }  // namespace
 }  // namespace orvane::test
