@@ -48,6 +48,17 @@ TEST_P(DocumentStories, EveryRevisionIsASoundDocumentAndTheHeadComesBackWhole) {
     EXPECT_THAT(kim.Do({"log", Name()}), HasSubstr("ann's edit"));
 }
 
+TEST_P(DocumentStories, AnOldRevisionIsOutOfDateUntilLockBringsTheHead) {
+    TwoRevisions("exclusive");
+    EXPECT_EQ(kim.Do({"checkout", "-r", "1.0", Name()}), Name() + ": checked out 1.0\n");
+    EXPECT_EQ(StatusOf(kim, Name()), "Updated\t1.1");
+    EXPECT_EQ(kim.Do({"lock", Name()}), Name() + ": locked 1.1\n");
+    EXPECT_TRUE(kim.Read(Name()) == Retrieved(ann, Name(), "1.1"));
+    EXPECT_EQ(kim.Do({"checkin", "-m", "none", Name()}), Name() + ": unchanged\n");
+    EXPECT_EQ(StockRevisions(Name()), (std::vector<std::string>{"1.1", "1.0"}));
+    EXPECT_EQ(StockLocker(Name()), "");
+}
+
 // Waits for the mend of the store of documents' parts: an older revision is rebuilt from the same parts into other
 // bytes, which `cmp` tells apart from the document that was checked in.
 TEST_P(DocumentStories, DISABLED_EveryRevisionComesBackByteForByte) {
