@@ -87,7 +87,8 @@ bool Document::Lock(bool force) const {
     if (!Permits(Right::Modify) || !IsAlive() || !IsNotBlocked()) return false;
     const auto needsHead = [&] { return !ComesFromHead(file) || !files::Exists(file.WorkFileName()); };
 
-    if (!file.IsLocked()) {
+    const bool held = file.IsLocked();
+    if (!held) {
         if (!CanCatchUp(force)) return false;
         // CVS locks only what is checked out.
         if (file.IsCvsRepository() && needsHead() && !RetrieveHead()) return false;
@@ -96,8 +97,9 @@ bool Document::Lock(bool force) const {
         if (!locked) return IsNotBlocked() && CannotBe("locked");
     }
     // Only now can the head no longer move.
+    // A lock that was held before stays held: the refusal changes nothing.
     if (!IsAlive() || !CanCatchUp(force)) {
-        file.SetLock(false, true);
+        if (!held) file.SetLock(false, true);
         return false;
     }
     if (needsHead()) return RetrieveHead() && IsNotBlocked();

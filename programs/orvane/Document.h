@@ -41,7 +41,7 @@ struct Document {
 
     /// Takes the lock, unless the user has it, and makes sure that the work file comes from the locked head: a check-in
     /// would otherwise undo the revisions between the two. An older work file is replaced. If it holds edits, that
-    /// needs `force`; without, the lock is released.
+    /// needs `force`; without, a lock that this call took is released.
     bool Lock(bool force = false) const;
     /// The same for a lock that is to stay, which is announced if it is new.
     bool LockForEditing(bool force = false) const;

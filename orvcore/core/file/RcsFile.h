@@ -281,6 +281,9 @@ public:
     /// Both are empty when there is none.
     std::string GetSymName(std::string_view revision);
     std::string GetRevNum(std::string_view name);
+    /// The number of the revision that a check-out of `revision`, as `CheckOutRequest` takes it, gives: a branch
+    /// stands for its newest revision. Empty when the archive cannot tell, as for a date.
+    std::string CheckOutRevisionNumber(std::string_view revision);
     /// The revision whose whole text of symbolic names is `name`.
     std::optional<RevisionInfo> GetRevisionByName(std::string_view name);
     std::optional<RevisionInfo> GetRevisionByNum(std::string_view revision);

@@ -4,6 +4,7 @@
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/orvcore/remote/cvs/CvsProjectFixture.h"
+#include "tests/support/OldRevisionStory.h"
 #include "tests/support/RunOrvane.h"
 
 namespace orvane::test {
@@ -50,6 +51,22 @@ TEST_F(CvsHost, TwoUsersTakeTurnsWithLocks) {
     EXPECT_EQ(Orvane("joe", {"checkout", "-f", "plan.txt"}), "plan.txt: checked out 1.2\n");
     EXPECT_EQ(Content(At("joe", "plan.txt")), "two\r\n");
     EXPECT_EQ(Orvane("joe", {"unlock", "plan.txt"}), "plan.txt: unlocked\n");
+}
+
+TEST_F(CvsHost, WhoeverHoldsTheLockIsNamedBesideAnOutOfDateCopy) {
+    Put(At("ann", "plan.txt"), "one\r\n");
+    EXPECT_EQ(Orvane("ann", {"add", "."}), "plan.txt: added as 1.1\n");
+    EXPECT_THAT(Orvane("joe", {"checkout", "plan.txt"}), Not(HasSubstr("FAILED")));
+    EXPECT_EQ(Orvane("ann", {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
+    Put(At("ann", "plan.txt"), "two\r\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "-l", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "Updated; Blocked by ann\t1.2\tplan.txt\n");
+}
+
+TEST_F(CvsHost, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
+    ExpectAnOldRevisionToStayOutOfDate(
+        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
+        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
 }
 
 TEST_F(CvsHost, AWorkstationJoinsWithAFolderOfItsOwn) {
