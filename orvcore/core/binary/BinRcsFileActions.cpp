@@ -1,5 +1,6 @@
 #include "orvcore/core/binary/BinRcsFileActions.h"
 
+#include <utility>
 #include <vector>
 
 #include "orvcore/core/binary/PackageDeltas.h"
@@ -191,14 +192,17 @@ OperationReturnState BinRcsFileActions::CheckOut(const CheckOutRequest& request)
 }
 
 bool BinRcsFileActions::ReadBack(const RevisionStore& store, std::string_view revision, std::string_view outFile,
-                                 BinFilesMode mode) const {
+                                 BinFilesMode mode) {
     const Scratch rebuilt = Scratch::NewFile("out");
     const bool whole =
         rebuilt && DoCheckOut(store, revision, rebuilt.Path(), mode) && IsWhole(store, revision, rebuilt.Path(), mode);
     if (!whole) {
-        ShowError(Text::DamagedRevision, revision, GetWorkName());
+        // A status, a comparison and a check-out may each read the same revision in one go.
+        if (std::exchange(reportedDamage_, std::string(revision)) != revision)
+            ShowError(Text::DamagedRevision, revision, GetWorkName());
         return false;
     }
+    reportedDamage_.clear();
     return files::Move(rebuilt.Path(), outFile, files::Existing::ReplaceReadOnly);
 }
 

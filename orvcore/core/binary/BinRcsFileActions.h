@@ -25,8 +25,8 @@ public:
     /// A side folder that a deleted document of this name left behind is moved aside.
     OperationReturnState CreateArchive(bool binary, bool force) override;
     /// A revision is checked against what its check-in recorded of it, or where nothing was, against the zip's own
-    /// checksums, before it is written out. A failure leaves the output file as it was, and a damaged revision is
-    /// shown to the user by its number.
+    /// checksums, before it is written out. A failure leaves the output file as it was, and the user is told the
+    /// number of a damaged revision.
     OperationReturnState CheckOut(const CheckOutRequest& request) override;
     /// A failure changes nothing that is stored. Once a file is too large for `StoreZippedDelta`, this object goes on
     /// with `StoreZippedRevision`.
@@ -48,9 +48,9 @@ private:
     std::optional<Descriptor> DoCheckIn(const RevisionStore& store, std::string_view revision) const;
     static bool StageFingerprint(const RevisionStore& store, std::string_view revision, std::string_view work,
                                  const Descriptor& descriptor);
-    /// Writes the revision to `outFile` once it is known to be whole.
-    bool ReadBack(const RevisionStore& store, std::string_view revision, std::string_view outFile,
-                  BinFilesMode mode) const;
+    /// Writes the revision to `outFile` once it is known to be whole. The user is told of a damaged revision once,
+    /// not at each attempt in a row.
+    bool ReadBack(const RevisionStore& store, std::string_view revision, std::string_view outFile, BinFilesMode mode);
     static bool IsWhole(const RevisionStore& store, std::string_view revision, std::string_view file,
                         BinFilesMode mode);
     OperationReturnState CheckInDescriptor(const Descriptor& descriptor, const CheckInRequest& request,
@@ -58,6 +58,7 @@ private:
     std::string RevisionToCheckOut(const RevisionStore& store, std::string_view wanted);
 
     BinFilesMode mode_;
+    std::string reportedDamage_;  ///< The revision last found damaged.
 };
 
 }  // namespace orvane

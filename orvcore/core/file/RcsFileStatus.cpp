@@ -126,7 +126,11 @@ void RCSFile::CompareWithHead(std::time_t workTime) {
     }
     workTime_.Note(workTime);
     same_ = !copy.empty() && RCSSetup::FilesAreSame(workFile_, copy);
-    if (copy.empty()) workTime_.Doubt();
+    // A head that cannot be read back whole may still be known by the record that its check-in made.
+    if (copy.empty()) {
+        same_ = actions_ && actions_->HoldsRevision(workFile_, head_.revision).value_or(false);
+        workTime_.Doubt();
+    }
     DropUncachedCopy();
 }
 

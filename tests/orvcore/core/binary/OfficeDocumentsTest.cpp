@@ -108,6 +108,13 @@ TEST_P(OfficeDocuments, ADamagedRevisionFailsByNameAndWritesNothing) {
     EXPECT_EQ(joe.Open(Name()).RetrieveHeadRevision(), Failure);
     EXPECT_FALSE(files::Exists(joe.Open(Name()).WorkFileName()));
 
+    // Whose work file holds the revision whole is not told of edits, even with no copy of the head at hand.
+    ann.Open(Name()).InvalidateCache();
+    ASSERT_TRUE(files::Touch(ann.Open(Name()).WorkFileName()));
+    ann.Open(Name()).UpdateStatus(false);
+    EXPECT_EQ(ann.Status(Name()), "Archived");
+    EXPECT_FALSE(ann.Open(Name()).WorkFileHasEdits());
+
     // The whole copy comes back, and with it the revision.
     Put(Payload("1.1"), whole);
     joe.Retrieve(Name());
