@@ -115,6 +115,35 @@ std::optional<std::vector<std::string>> ListZip(std::string_view zip) {
     return reader ? std::optional(reader->Names()) : std::nullopt;
 }
 
+std::optional<std::vector<ZipEntryFacts>> ListZipEntries(std::string_view zip) {
+    const auto reader = ZipReader::Open(zip);
+    if (!reader) return std::nullopt;
+    std::vector<ZipEntryFacts> entries;
+    for (std::size_t index = 0; index < reader->Names().size(); ++index) {
+        const auto recorded = reader->Recorded(index);
+        if (!recorded) return std::nullopt;
+        entries.push_back({reader->Names()[index], recorded->first, recorded->second});
+    }
+    return entries;
+}
+
+bool StreamZipEntries(std::string_view zip, const std::function<bool(std::string_view name)>& wanted,
+                      const std::function<bool(std::string_view name, std::string_view bytes)>& take) {
+    const auto reader = ZipReader::Open(zip);
+    if (!reader) return false;
+    for (std::size_t index = 0; index < reader->Names().size(); ++index) {
+        const std::string& name = reader->Names()[index];
+        if (IsFolderEntry(name) || !wanted(name)) continue;
+        if (!reader->Read(index, [&](std::string_view bytes) { return take(name, bytes); })) return false;
+    }
+    return true;
+}
+
+bool ZipEntriesAreWhole(std::string_view zip) {
+    return StreamZipEntries(
+        zip, [](std::string_view) { return true; }, [](std::string_view, std::string_view) { return true; });
+}
+
 bool IsZipFileOk(std::string_view zip) {
     const auto names = ListZip(zip);
     return names && !names->empty();
