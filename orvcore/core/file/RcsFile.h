@@ -547,6 +547,10 @@ private:
     OperationReturnState DoSoftDelete(bool remove, std::string_view message);
     OperationReturnState DoRename(std::string_view newName, bool deleteOldWorkFile);
 
+    // merge/RcsFileHeadMerge.cpp
+    /// From now on the work file counts as made from `revision`.
+    void SetWorkingOn(std::string_view revision);
+
     // RcsFileBranches.cpp
     /// Leads a new document from its dead trunk revision to a live anchor on the file's branch.
     OperationReturnState GrowOwnBranch(const CreateRequest& request, std::string_view trunkRevision);

@@ -41,18 +41,24 @@ OperationReturnState RCSFile::CvsMergeToWork() {
     if (IsCvsRepository()) {
         // An update by CVS is a merge.
         if (!Succeeded(DoCheckOut({.changeLock = true}, false))) return OperationReturnState::Failure;
+        SetWorkingOnHead();
     } else {
         std::string path = GetTempName("mrg");
         const Scratch merged(path);
         if (!Succeeded(DoCvsMerge(path, false)) || !PutInPlace(path, workFile_)) return OperationReturnState::Failure;
+        // The head may have moved on since the merge read it; what the work file holds now is that revision's.
+        SetWorkingOn(merges_->cvs.headRevision);
     }
-    SetWorkingOnHead();
     return OperationReturnState::Success;
 }
 
 void RCSFile::SetWorkingOnHead() {
-    if (checkedOutRevision_ == head_.revision) return;
-    SetCoNum(head_.revision);
+    SetWorkingOn(head_.revision);
+}
+
+void RCSFile::SetWorkingOn(std::string_view revision) {
+    if (checkedOutRevision_ == revision) return;
+    SetCoNum(revision);
     workTime_.Doubt();
     InvalidateStatus();
     UpdateStatus(false);

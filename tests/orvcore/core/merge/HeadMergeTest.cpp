@@ -95,6 +95,33 @@ TEST_F(HeadMerge, AFailedMergeLeavesTheWorkFileAndItsBase) {
     EXPECT_THAT(MergeLeftovers(), IsEmpty());
 }
 
+TEST_F(HeadMerge, AHeadThatMovesWhileItIsFetchedIsMergedUnderItsOwnNumber) {
+    joe.CheckIn(Plan, Lines("Abc"));
+    ann.Write(Plan, Lines("abC"));
+    // Joe checks in again just as Ann's status fetches the head that it has found.
+    const BuiltInProgram::Main runner = BuiltInProgram::Find("gnu.exe").value();
+    bool moved = false;
+    std::optional<BuiltInProgram> racing;
+    racing.emplace("gnu.exe", [&](std::string_view parameters) {
+        const auto words = Tokens(parameters, "'\" ");
+        if (!moved && words.at(0) == "co" && Contains(parameters, "\\Cache\\")) {
+            moved = true;
+            Meanwhile([&] { joe.CheckIn(Plan, Lines("ABc")); });
+        }
+        return runner(parameters);
+    });
+    RCSFile& file = ann.Open(Plan);
+    racing.reset();
+    ASSERT_TRUE(moved);
+
+    ASSERT_EQ(file.CvsMergeToWork(), Success);
+    const std::string merged = file.CheckedOutRevision();
+    EXPECT_EQ(ann.Read(Plan), Lines(merged == "1.1" ? "AbC" : "ABC")) << "merged " << merged;
+    ASSERT_EQ(file.CvsMergeToWork(), Success);
+    EXPECT_EQ(file.CheckedOutRevision(), "1.2");
+    EXPECT_EQ(ann.Read(Plan), Lines("ABC"));
+}
+
 TEST_F(HeadMerge, AnOutdatedFileOfUnknownOriginIsNotTakenForAnEditOfTheHead) {
     EditAtOnce("Abc", "abC");
     files::SetReadOnly(TestRepository::Work(Plan), true);
