@@ -255,7 +255,8 @@ public:
     /// The same for a work file that CVS has just checked out.
     void SetQuickCvsHeadInfo(const HeadInfo& head, bool binary, std::time_t archiveTime);
 
-    /// The path of the cached copy of the head, which is fetched if need be; empty on failure.
+    /// The path of the cached copy of the head, which is fetched if need be; empty on failure. It holds the text of
+    /// `GetCacheHeadNum` and no other, though the archive's head may have moved on since (CachedRev.h).
     std::string GetHeadRevision();
     /// The path of the copy that there is; empty for none.
     std::string GetCacheHeadName(bool mustExist) const;
@@ -264,7 +265,7 @@ public:
     void InvalidateCache() { cachedHead_.Invalidate(); }
     /// Drops the cached head copy when the project keeps none; an operation may still make one for its own use.
     void DropUncachedCopy();
-    /// For a work file that is known to hold the head: copies it to the cache and marks it the same.
+    /// For a work file that is known to hold the head as last read: copies it to the cache and marks it the same.
     void SetCacheFromWork(bool locked);
 
     // ---- Questions to the archive (RcsFileRevisions.cpp)
