@@ -551,6 +551,9 @@ private:
     // merge/RcsFileHeadMerge.cpp
     /// From now on the work file counts as made from `revision`.
     void SetWorkingOn(std::string_view revision);
+    /// After a merge into the work file, and at each status after one that had conflicts: the status shows them
+    /// for as long as the work file still holds their marks.
+    void KeepMergeConflict(bool conflicts);
 
     // RcsFileBranches.cpp
     /// Leads a new document from its dead trunk revision to a live anchor on the file's branch.
