@@ -114,6 +114,12 @@ bool Document::LockForEditing(bool force) const {
     return true;
 }
 
+bool Document::IsResolved() const {
+    if (file.Status() != RCSStatus::ModifiedMerge) return true;
+    return Fail("still holds the conflicts that a merge marked in it, between lines that begin with <<<<<<< and "
+                ">>>>>>>; resolve them and delete the marks, then try again");
+}
+
 bool Document::TracksLocks() const {
     return !file.IsCvsRepository() || file.GetWorkingMode() != WorkingMode::ConcurrentChanges;
 }

@@ -48,6 +48,8 @@ struct Document {
     /// Replaces the work file by the head, or by another revision. Only the first says why it fails.
     bool RetrieveHead() const;
     bool Replace(std::string_view revision) const;
+    /// Whether the work file is clear of the conflicts that a merge marked in it.
+    bool IsResolved() const;
     /// Whether a lock shows in the status. CVS, with concurrent changes, neither reports locks nor wants one.
     bool TracksLocks() const;
 };

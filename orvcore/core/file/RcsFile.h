@@ -266,7 +266,8 @@ public:
     /// The same for a work file that CVS has just checked out.
     void SetQuickCvsHeadInfo(const HeadInfo& head, bool binary, std::time_t archiveTime);
 
-    /// The path of the cached copy of the head, which is fetched if need be; empty on failure.
+    /// The path of the cached copy of the head, which is fetched if need be; empty on failure. It holds the text of
+    /// `GetCacheHeadNum` and no other, though the archive's head may have moved on since (CachedRev.h).
     std::string GetHeadRevision();
     /// The path of the copy that there is; empty for none.
     std::string GetCacheHeadName(bool mustExist) const;
@@ -275,7 +276,7 @@ public:
     void InvalidateCache() { cachedHead_.Invalidate(); }
     /// Drops the cached head copy when the project keeps none; an operation may still make one for its own use.
     void DropUncachedCopy();
-    /// For a work file that is known to hold the head: copies it to the cache and marks it the same.
+    /// For a work file that is known to hold the head as last read: copies it to the cache and marks it the same.
     void SetCacheFromWork(bool locked);
 
     // ---- Questions to the archive (RcsFileRevisions.cpp)
@@ -560,6 +561,13 @@ private:
     OperationReturnState DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock = true);
     OperationReturnState DoSoftDelete(bool remove, std::string_view message);
     OperationReturnState DoRename(std::string_view newName, bool deleteOldWorkFile);
+
+    // merge/RcsFileHeadMerge.cpp
+    /// From now on the work file counts as made from `revision`.
+    void SetWorkingOn(std::string_view revision);
+    /// After a merge into the work file, and at each status after one that had conflicts: the status shows them
+    /// for as long as the work file still holds their marks.
+    void KeepMergeConflict(bool conflicts);
 
     // RcsFileBranches.cpp
     /// Leads a new document from its dead trunk revision to a live anchor on the file's branch.

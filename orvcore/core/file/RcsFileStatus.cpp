@@ -95,7 +95,9 @@ void RCSFile::UpdateStatus(bool useCaches) {
     // An operation that died may have left the work file set aside.
     if (MayBeInWorkFolder(SetAside::NameFor(workFile_))) TakeBackSetAsideWork();
     statusTime_ = head_.time;
+    const bool conflicted = status_ == RCSStatus::ModifiedMerge;
     status_ = IsAlive(archiveStatus_) ? StatusOfWorkFile(archiveChanged) : archiveStatus_;
+    if (conflicted) KeepMergeConflict(true);
     if (IsModified()) statusTime_ = workTime_.Time();
 }
 

@@ -10,6 +10,7 @@
 namespace orvane::test {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 
 class CvsHost : public CvsProject {
@@ -107,6 +108,24 @@ TEST_F(CvsHost, ChangesAreMergedFromTheHeadAndFromABranch) {
     EXPECT_EQ(Orvane("joe", {"merge", "plan.txt"}), "plan.txt: merged 1.3\n");
     EXPECT_EQ(Orvane("joe", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.4\n");
     EXPECT_THAT(StockText("plan.txt"), HasSubstr("A\n-\nB\n-\nC\n"));
+}
+
+TEST_F(CvsHost, AConflictThatCvsMarksHoldsTheCheckInBackUntilItIsResolved) {
+    TestRepository::Configure([](ProjectPrm& prm) { prm.workingMode = WorkingMode::ConcurrentChanges; }, Name);
+    Add("plan.txt", "a\r\n-\r\nb\r\n");
+    Orvane("joe", {"status"});
+    Put(At("joe", "plan.txt"), "J\r\n-\r\nb\r\n");
+    EXPECT_EQ(Orvane("joe", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+
+    Put(At("ann", "plan.txt"), "A\r\n-\r\nb\r\n");
+    EXPECT_THAT(Orvane("ann", {"merge", "plan.txt"}), HasSubstr("merged 1.2 with conflicts"));
+    EXPECT_EQ(Orvane("ann", {"status", "plan.txt"}), "Modified (Merge Conflict)\t1.2\tplan.txt\n");
+    EXPECT_THAT(Orvane("ann", {"checkin", "plan.txt"}), AllOf(HasSubstr("delete the marks"), HasSubstr("FAILED")));
+    EXPECT_THAT(StockLog("plan.txt"), HasSubstr("head: 1.2\n"));
+
+    Put(At("ann", "plan.txt"), "AJ\r\n-\r\nb\r\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.3\n");
+    EXPECT_THAT(StockText("plan.txt"), HasSubstr("AJ\n-\nb\n"));
 }
 
 TEST_F(CvsHost, NewFoldersReachOtherWorkstationsWhenTheProjectHasBranches) {
