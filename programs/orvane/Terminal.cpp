@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/Strings.h"
@@ -63,6 +64,28 @@ bool Fail(std::string_view message) {
 bool FlushOutput() {
     return (std::fflush(stdout) == 0 && !std::ferror(stdout)) ||
            (!Interruption::Requested() && Fail("cannot write to standard output"));
+}
+
+bool OnTerminal() {
+    return isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+}
+
+std::optional<std::string> Prompt(std::string_view question) {
+    EraseProgress();
+    WriteError(question);
+    std::string answer;
+    return std::getline(std::cin, answer) ? std::optional(answer) : std::nullopt;
+}
+
+std::optional<std::string> PromptWithoutEcho(std::string_view question) {
+    termios usual{};
+    if (tcgetattr(STDIN_FILENO, &usual) != 0) return std::nullopt;
+    termios silent = usual;
+    silent.c_lflag = (silent.c_lflag & ~tcflag_t{ECHO}) | ECHONL;
+    tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    std::optional<std::string> answer = Prompt(question);
+    tcsetattr(STDIN_FILENO, TCSANOW, &usual);
+    return answer;
 }
 
 Message::Reply Terminal::Present(const Message& message) {

@@ -20,8 +20,13 @@ public:
         files::CreateDirectory(Path({}));
     }
 
-    /// Runs `orvane` in the work folder.
-    ProcessResult Run(const Words& words) const { return Start(Program, words); }
+    /// Runs `orvane` in the work folder, with `input` as all of its standard input.
+    ProcessResult Run(const Words& words, const std::string& input = {}) const { return Start(Program, words, input); }
+    /// Runs `orvane` in a folder below the work folder. Its output, and "FAILED" and the errors after a failure.
+    std::string In(const std::string& folder, const Words& words) const {
+        const ProcessResult result = Start(Program, words, {}, folder);
+        return result.output + (result.Succeeded() ? "" : "FAILED " + result.errors);
+    }
     /// Runs a shell script there, in which "$0" is `orvane`.
     ProcessResult RunInShell(const std::string& script) const { return Start("sh", {"-c", script, Program}); }
     /// The output of a command that must succeed without a word on standard error.
@@ -51,11 +56,13 @@ public:
 private:
     static constexpr const char* Program = ORVANE_BIN_DIR "/orvane";
 
-    ProcessResult Start(const std::string& program, const Words& words) const {
+    ProcessResult Start(const std::string& program, const Words& words, const std::string& input = {},
+                        const std::string& folder = {}) const {
         Command command;
         command.program = program;
         command.arguments = words;
-        command.folder = Path({});
+        command.input = input;
+        command.folder = Path(folder);
         command.environment = {{"ORVANE_HOME", sandbox_.HostPath("homes/" + user_)}, {"LOGNAME", user_}};
         return RunProgram(command);
     }
