@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <utility>
 
 #include "orvcore/projects/RemoteStores.h"
@@ -174,9 +173,9 @@ std::optional<RemoteRepository> ParseRemoteRepository(std::string_view typed) {
 
 bool InitLogins::ReadPassword(bool fromInput) {
     if (!fromInput) return true;
-    std::string line;
-    if (!std::getline(std::cin, line)) return Fail("--password-stdin: standard input holds no line");
-    if (line.ends_with('\r')) line.pop_back();
+    std::optional<std::string> line = ReadLine();
+    if (!line) return Fail("--password-stdin: standard input holds no line");
+    if (line->ends_with('\r')) line->pop_back();
     given_ = std::move(line);
     return true;
 }

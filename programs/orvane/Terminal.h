@@ -19,6 +19,9 @@ bool FlushOutput();
 
 /// Whether questions can be asked: standard input and standard error are a terminal.
 bool OnTerminal();
+/// A line of standard input, read a byte at a time so that nothing after it is taken from the next reader. Empty at
+/// the end of the input, and when Ctrl-C breaks the wait off.
+std::optional<std::string> ReadLine();
 /// Asks on standard error and reads a line from standard input. Empty when the input has ended.
 std::optional<std::string> Prompt(std::string_view question);
 /// The same, with what is typed not shown.

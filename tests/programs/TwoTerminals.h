@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace orvane::test {
 class Shell {
 public:
     using Words = std::vector<std::string>;
+    using Environment = std::map<std::string, std::optional<std::string>>;
 
     Shell(const Sandbox& sandbox, std::string user) : sandbox_(sandbox), user_(std::move(user)) {
         files::CreateDirectory(Path({}));
@@ -36,11 +39,36 @@ public:
         EXPECT_EQ(result.errors, "");
         return result.output;
     }
+    /// The output of a diff that must find differences, which it tells by its status.
+    std::string Differs(const Words& words) const {
+        const ProcessResult result = Run(words);
+        EXPECT_EQ(result.status, 1) << user_ << ": " << testing::PrintToString(words) << ": " << result.errors;
+        EXPECT_EQ(result.errors, "");
+        return result.output;
+    }
+    /// The message of a diff that must fail.
+    std::string DiffFails(const Words& words) const {
+        const ProcessResult result = Run(words);
+        EXPECT_EQ(result.status, 2) << user_ << ": " << testing::PrintToString(words);
+        return result.errors;
+    }
     /// The message of a command that must fail.
     std::string Refused(const Words& words) const {
         const ProcessResult result = Run(words);
         EXPECT_EQ(result.status, 1) << user_ << ": " << testing::PrintToString(words);
         return result.errors;
+    }
+
+    /// Runs `orvane` on a terminal of its own (see tests/peers/on_terminal.py), with `steps` such as "--expect",
+    /// "Password",
+    /// "--send", "\\x03". Its output is all that the terminal showed, and a last line "exit N".
+    ProcessResult AtKeyboard(const Words& steps, const Words& words, const Environment& environment = {}) const {
+        Words all{ORVANE_SOURCE_DIR "/tests/peers/on_terminal.py"};
+        all.insert(all.end(), steps.begin(), steps.end());
+        all.emplace_back("--");
+        all.emplace_back(Program);
+        all.insert(all.end(), words.begin(), words.end());
+        return Start("/usr/bin/python3", all, {}, {}, environment);
     }
 
     const std::string& User() const { return user_; }
@@ -57,13 +85,15 @@ private:
     static constexpr const char* Program = ORVANE_BIN_DIR "/orvane";
 
     ProcessResult Start(const std::string& program, const Words& words, const std::string& input = {},
-                        const std::string& folder = {}) const {
+                        const std::string& folder = {}, const Environment& environment = {}) const {
         Command command;
         command.program = program;
         command.arguments = words;
         command.input = input;
         command.folder = Path(folder);
-        command.environment = {{"ORVANE_HOME", sandbox_.HostPath("homes/" + user_)}, {"LOGNAME", user_}};
+        command.environment = environment;
+        command.environment["ORVANE_HOME"] = sandbox_.HostPath("homes/" + user_);
+        command.environment["LOGNAME"] = user_;
         return RunProgram(command);
     }
 
