@@ -116,6 +116,7 @@ OperationReturnState RawRcsFileActions::CheckOut(const CheckOutRequest& request)
     if (request.timeMode.value_or(prm.coTimeMode) == TimeMode::ArchiveTime) arguments.emplace_back("-M");
     if (!request.expandKeywords && !Owner().IsBinary()) arguments.emplace_back("-kk");
     if (prm.keyExpandLT) arguments.emplace_back("-zLT");
+    if (request.unixLineEnds) arguments.emplace_back("--lf");
     arguments.insert(arguments.end(), {GetWorkName(), GetArchiveName()});
     return RCSSetup::CallGnu(arguments);
 }

@@ -26,6 +26,7 @@ public:
     OperationReturnState CreateArchive(bool binary, bool force) override;
     /// A failure leaves the output file as it was.
     OperationReturnState CheckOut(const CheckOutRequest& request) override;
+    bool WritesUnixLineEnds() const override { return false; }
     /// A failure changes nothing that is stored. Once a file is too large for `StoreZippedDelta`, this object goes on
     /// with `StoreZippedRevision`.
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;

@@ -1,6 +1,7 @@
 // The status: what the archive says, held against the work file.
 
 #include <memory>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -99,12 +100,34 @@ void RCSFile::UpdateStatus(bool useCaches) {
     if (IsModified()) statusTime_ = workTime_.Time();
 }
 
+void RCSFile::DoubtCopiesAfterRestart() {
+    restarted_ = true;
+    InvalidateCache();
+}
+
+bool RCSFile::LostContentInRestart(std::time_t workTime) {
+    // Any change after the check-out would have given the file another time. The same time and other bytes can only
+    // be the check-out's own copy, which the disk did not keep.
+    if (!std::exchange(restarted_, false)) return false;
+    const bool vouchedFor = same_ && workTime_.Proves(workTime) && checkedOutRevision_ == head_.revision;
+    workTime_.Doubt();
+    if (!vouchedFor) return false;
+    CompareWithHead(workTime);
+    return !same_;
+}
+
 RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged) {
     const std::time_t workTime = LookUpWorkTime();
     if (workTime == 0) {
         return GetPrm().WorkFileMethod == WorkFileHandling::ReadOnlyCopy ? RCSStatus::New : archiveStatus_;
     }
 
+    if (LostContentInRestart(workTime)) {
+        TraceEvent("made again after a restart", workFile_);
+        if (Succeeded(RetrieveHeadRevision(workFile_))) MarkWorkfileSame();
+        SetWorkFileRwMode(false, false);
+        return StatusOfWorkFile(false);
+    }
     if (archiveChanged || !workTime_.Proves(workTime)) CompareWithHead(workTime);
     merges_->cvs.Invalidate();
     if (!same_) return StatusOfDifferingFile();
@@ -149,8 +172,8 @@ void RCSFile::SetCoNum(std::string_view revision) {
     saveInfoToDisk = true;
 }
 
-void RCSFile::MarkWorkfileSame() {
-    SetCoNum(cachedHead_.GetHeadNum());
+void RCSFile::MarkWorkfileSame(std::string_view revision) {
+    SetCoNum(revision.empty() ? cachedHead_.GetHeadNum() : revision);
     BypassListing();
     if (const std::time_t time = files::ModifiedTime(workFile_)) {
         same_ = true;
