@@ -137,7 +137,8 @@ OperationReturnState RawRcsFileActions::CheckInArchive(std::string_view work, co
     if (!Succeeded(result)) return result;
 
     if (text && files::Read(work) != text) Verify(files::Replace(work, *text));
-    if (newArchive) GetFileCache().InvalidateDirOfFile(GetArchiveName());
+    // Only this name is new to a listing of its folder: the others keep their times.
+    if (newArchive) GetFileCache().InvalidateFile(GetArchiveName(), false);
     return result;
 }
 

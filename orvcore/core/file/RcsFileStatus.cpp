@@ -61,10 +61,12 @@ void RCSFile::BypassListing() {
     WorkFolders().InvalidateFile(workFile_, false);
 }
 
+// A listing that has gone stale is not made again for one file: listing a folder looks at every file in it, and an
+// operation on each file of a large folder, one after another, would list it again and again.
 std::time_t RCSFile::LookUpWorkTime() {
     if (useImprovedCheckTimeLocal && !bypassListing_) {
         const auto [folder, name] = SplitPathView(workFile_);
-        const std::time_t listed = WorkFolders().LookupEx(folder, name);
+        const std::time_t listed = WorkFolders().Lookup(folder, name);
         if (listed > 0) return listed;
     }
     return files::ModifiedTime(workFile_);
@@ -73,8 +75,7 @@ std::time_t RCSFile::LookUpWorkTime() {
 bool RCSFile::MayBeInWorkFolder(std::string_view path) {
     if (!useImprovedCheckTimeLocal || bypassListing_) return true;
     const auto [folder, name] = SplitPath(path);
-    const std::time_t listed = WorkFolders().LookupEx(folder, name);
-    return listed != LsFileCache::NoSuchFile;
+    return WorkFolders().Lookup(folder, name) != LsFileCache::NoSuchFile;
 }
 
 void RCSFile::UpdateStatus(bool useCaches) {
