@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 
@@ -83,6 +84,16 @@ std::string ComputerName() {
     std::array<char, HOST_NAME_MAX + 1> name{};
     ::gethostname(name.data(), name.size() - 1);
     return ToUpper(Split(name.data(), '.').front());
+}
+
+const std::string& BootSession() {
+    static const std::string session = [] {
+        std::ifstream source("/proc/sys/kernel/random/boot_id");
+        std::string id;
+        std::getline(source, id);
+        return id;
+    }();
+    return session;
 }
 
 std::string Environment(std::string_view name) {

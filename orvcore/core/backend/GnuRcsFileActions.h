@@ -56,6 +56,8 @@ public:
     /// Locks or unlocks the head of the owner's branch. Unlocking breaks another user's lock.
     virtual OperationReturnState SetLock(bool lock) = 0;
     virtual OperationReturnState CheckOut(const CheckOutRequest& request) = 0;
+    /// Whether `CheckOut` gives text the LF that `unixLineEnds` asks for. Otherwise the caller converts it afterwards.
+    virtual bool WritesUnixLineEnds() const { return false; }
     virtual OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) = 0;
 
     /// Reads the head of the owner's branch. `facts` comes with what the owner believes and is corrected.

@@ -184,6 +184,7 @@ OperationReturnState BinRcsFileActions::CheckOut(const CheckOutRequest& request)
     CheckOutRequest ofText = request;
     ofText.revision = revision;
     ofText.outFile = text.Path();
+    ofText.unixLineEnds = false;
     if (const OperationReturnState status = RawRcsFileActions::CheckOut(ofText); !Succeeded(status)) {
         TraceEvent("CO Fail. Status");
         return status;

@@ -28,6 +28,7 @@ public:
     /// checksums, before it is written out. A failure leaves the output file as it was, and the user is told the
     /// number of a damaged revision.
     OperationReturnState CheckOut(const CheckOutRequest& request) override;
+    bool WritesUnixLineEnds() const override { return false; }
     /// A failure changes nothing that is stored. Once a file is too large for `StoreZippedDelta`, this object goes on
     /// with `StoreZippedRevision`.
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;

@@ -92,8 +92,9 @@ std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
     Invalidate();
     const std::string extension = GetFileExtension(file.WorkFileName());
     if (fromWork) {
-        path_ = MakeCacheFile(extension,
-                              [&](const std::string& path) { return files::CopyToNew(file.WorkFileName(), path); });
+        path_ = MakeCacheFile(extension, [&](const std::string& path) {
+            return files::CopyToNew(file.WorkFileName(), path, files::Durability::Remakeable);
+        });
         if (path_.empty()) return {};
     } else {
         path_ = MakeCacheFile(extension, ClaimFileName);

@@ -125,6 +125,11 @@ public:
     /// A caller that restores many files of one work folder may give the folder of their archives, as `GetRCSPath`
     /// has it, which is then not worked out again for each.
     bool ValidCacheFile(std::string_view archiveFolder = {});
+    /// For a record saved before the system last started. A work file just checked out and the cached head are written
+    /// without a sync, so a power cut may have cut them short and left their times. The cached head is made again when
+    /// it is needed; the next status compares the work file with its revision, and makes it again when it still has
+    /// the time that it was given and is not that revision any more.
+    void DoubtCopiesAfterRestart();
 
     // ---- Names (RcsFileNames.cpp)
 
@@ -188,7 +193,8 @@ public:
     /// The archive has changed in a way that does not bear on the status.
     void ValidateStatus();
     /// Notes that the work file now equals the cached head.
-    void MarkWorkfileSame();
+    /// By default the work file holds the cached head.
+    void MarkWorkfileSame(std::string_view revision = {});
 
     RCSStatus Status() const { return status_; }
     std::string GetStatus() const;
@@ -531,6 +537,8 @@ private:
     /// False when a listing of the work folder says that `path` is not there.
     bool MayBeInWorkFolder(std::string_view path);
     RCSStatus StatusOfWorkFile(bool archiveChanged);
+    /// After `DoubtCopiesAfterRestart`: whether the work file is this object's own copy of the head, damaged.
+    bool LostContentInRestart(std::time_t workTime);
     void CompareWithHead(std::time_t workTime);
     RCSStatus StatusOfDifferingFile();
     void SetCoNum(std::string_view revision);
@@ -555,7 +563,8 @@ private:
     OperationReturnState CheckInWorkFile(const CheckInRequest& request, bool newArchive);
     /// Updates the status of a work file that an operation has just written or read. One that `isHead`, as last read,
     /// goes to the cache; any other is compared.
-    void AdoptWorkFileAsHead(bool isHead, bool locked);
+    /// `copyToCache`: the work file becomes the cached head as well.
+    void AdoptWorkFileAsHead(bool isHead, bool locked, bool copyToCache = true);
     OperationReturnState DoCheckOut(CheckOutRequest request, bool updateStatus);
     void FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus);
     OperationReturnState DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock = true);
