@@ -70,7 +70,7 @@ TEST_P(DocumentStories, DISABLED_EveryRevisionComesBackByteForByte) {
 
 // Waits for the mend of untouched documents counting as modified: today the copy that Joe left alone is taken for
 // one with edits as soon as Ann's revision is newer, and checkout, lock and merge refuse it.
-TEST_P(DocumentStories, DISABLED_AnUntouchedDocumentStaysUntouchedWhenAnotherChecksIn) {
+TEST_P(DocumentStories, AnUntouchedDocumentStaysUntouchedWhenAnotherChecksIn) {
     TwoRevisions("exclusive");
     EXPECT_EQ(StatusOf(joe, Name()), "Updated\t1.1");
     EXPECT_EQ(joe.Do({"checkout", Name()}), Name() + ": checked out 1.1\n");
@@ -84,7 +84,7 @@ TEST_P(DocumentStories, DISABLED_AnUntouchedDocumentStaysUntouchedWhenAnotherChe
 }
 
 // The same in concurrent mode, where merge meets the untouched copy.
-TEST_P(DocumentStories, DISABLED_AnUntouchedDocumentIsBroughtUpToDateByMerge) {
+TEST_P(DocumentStories, AnUntouchedDocumentIsBroughtUpToDateByMerge) {
     TwoRevisions("concurrent");
     EXPECT_EQ(StatusOf(joe, Name()), "Updated\t1.1");
     EXPECT_EQ(joe.Do({"merge", Name()}), Name() + ": checked out 1.1\n");
@@ -92,7 +92,7 @@ TEST_P(DocumentStories, DISABLED_AnUntouchedDocumentIsBroughtUpToDateByMerge) {
 }
 
 // Waits for the mend of damaged stored revisions: today the cut copy is handed back as good.
-TEST_P(DocumentStories, DISABLED_ADamagedStoredRevisionIsRefusedAndWritesNothing) {
+TEST_P(DocumentStories, ADamagedStoredRevisionIsRefusedAndWritesNothing) {
     TwoRevisions("exclusive");
     const std::string stored = repository.Root(Concat("C\\Work\\Docs\\", Name(), ",v,f\\1.1_4"));
     const std::string bytes = Content(stored);

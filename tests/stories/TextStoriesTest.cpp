@@ -160,7 +160,7 @@ TEST_F(TextStories, ConcurrentWritersMergeAndTheThirdCatchesUp) {
 
 // Waits for the mend of conflicts as a state of their own: today the status says "Modified (Unlocked)" and a check-in
 // stores the marks.
-TEST_F(TextStories, DISABLED_AConflictShowsAndKeepsItsMarksOutOfTheArchive) {
+TEST_F(TextStories, AConflictShowsAndKeepsItsMarksOutOfTheArchive) {
     Start("concurrent");
     AddTexts();
     joe.Do({"checkout", "."});
