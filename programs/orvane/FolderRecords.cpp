@@ -10,6 +10,7 @@
 #include "platform/CArchive.h"
 #include "platform/Checksum.h"
 #include "platform/Files.h"
+#include "platform/Host.h"
 #include "platform/NamedMutex.h"
 #include "platform/Strings.h"
 
@@ -21,6 +22,11 @@ constexpr std::uint32_t CurrentVersion = RCSSetup::BuildToArcVer(RCSSetup::Curre
 std::string KeyOf(std::string_view work) {
     return ToLower(SplitPathView(work).name);
 }
+
+// Under names that no file has, as they hold the separator of paths: the run of the system in which the records were
+// saved, and, joined by NUL bytes, those that were saved in an earlier one and have not been looked at since.
+constexpr std::string_view BootKey = "\\boot";
+constexpr std::string_view DoubtedKey = "\\doubted";
 
 /// The record that ends the file, under an empty name: the checksum of all the bytes before it.
 std::string SealOf(std::string_view bytes) {
@@ -60,9 +66,28 @@ FolderRecords::Records FolderRecords::Load() const {
     return {};
 }
 
+FolderRecords::Names FolderRecords::TakeDoubted(Records& records) {
+    Names doubted;
+    const auto boot = records.find(BootKey);
+    // Records from before there was a mark were made of copies that had waited for the disk.
+    if (boot != records.end() && boot->second != host::BootSession()) {
+        records.erase(boot);
+        records.erase(std::string(DoubtedKey));
+        for (const auto& entry : records) doubted.insert(doubted.end(), entry.first);
+        return doubted;
+    }
+    if (boot != records.end()) records.erase(boot);
+    if (const auto listed = records.find(DoubtedKey); listed != records.end()) {
+        for (const std::string_view name : Split(listed->second, '\0')) doubted.emplace(name);
+        records.erase(listed);
+    }
+    return doubted;
+}
+
 FolderRecords::Records& FolderRecords::Loaded() {
     if (!records_) {
         records_ = Load();
+        doubted_ = TakeDoubted(*records_);
         for (const auto& [name, record] : changed_) records_->insert_or_assign(name, record);
     }
     return *records_;
@@ -83,6 +108,7 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
     if (!EqualsNoCase(file->WorkFileName(), work)) return nullptr;
     if (!file->IsSameFile(work)) file->AdjustNames(work, RCSFile::GetRCSName(work));
 
+    if (doubted_.contains(KeyOf(work))) file->DoubtCopiesAfterRestart();
     file->ValidateCacheFile(true);
     if (file->ValidCacheFile(archiveFolder_)) return file;
     file->InvalidateCache();
@@ -96,7 +122,8 @@ void FolderRecords::Keep(RCSFile& file) {
 
     const std::string key = KeyOf(file.WorkFileName());
     std::string& record = Loaded()[key];
-    if (record != archive.Bytes()) changed_[key] = record = archive.Bytes();
+    // A doubted record is written again even unchanged, so that it is believed again.
+    if (record != archive.Bytes() || doubted_.erase(key) > 0) changed_[key] = record = archive.Bytes();
 }
 
 bool FolderRecords::Save() {
@@ -105,7 +132,14 @@ bool FolderRecords::Save() {
     const std::scoped_lock lock(mutex);
 
     Records all = std::exchange(changed_, {});
-    all.merge(Load());
+    Records saved = Load();
+    std::string doubted;
+    for (const std::string& name : TakeDoubted(saved)) {
+        if (!all.contains(name)) doubted.append(name).push_back('\0');
+    }
+    all.merge(saved);
+    all.insert_or_assign(std::string(BootKey), host::BootSession());
+    if (!doubted.empty()) all.insert_or_assign(std::string(DoubtedKey), doubted.substr(0, doubted.size() - 1));
     CArchive archive = CArchive::Storing();
     for (const auto& [name, record] : all) {
         archive.WriteString(name);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -31,15 +32,20 @@ public:
 
 private:
     using Records = CStrMap<std::string>;  ///< By file name in lower case.
+    using Names = std::set<std::string, std::less<>>;
 
     Records Load() const;
     /// What was read, with what has changed since.
     Records& Loaded();
+    /// The records that were saved before the system last started and that nobody has looked at since, which it
+    /// takes off `records`.
+    static Names TakeDoubted(Records& records);
 
     std::string path_;
     std::string archiveFolder_;  ///< Where the archives of the folder's files belong.
     std::optional<Records> records_;
     Records changed_;
+    Names doubted_;  ///< Of those read.
 };
 
 }  // namespace orvane::cli
