@@ -146,19 +146,13 @@ struct Waiting {
     const char* damage;   ///< Null for every damage.
     const char* fault;
 };
-const Waiting Exempt[] = {
-    // An archive that cannot be read is a status, "Unknown", and a switch passes over it: both end with success.
-    {"archive_text", "status", nullptr, "a damaged archive is a status, not a failure"},
-    {"archive_binary", "status", nullptr, "a damaged archive is a status, not a failure"},
-    {"archive_in_folder", "status", nullptr, "a damaged archive is a status, not a failure"},
+const std::vector<Waiting> Exempt{
+    // A switch passes over a document whose archive cannot be read, and ends with success.
     {"archive_text", "switch", nullptr, "a damaged archive is a status, not a failure"},
     {"archive_binary", "switch", nullptr, "a damaged archive is a status, not a failure"},
     {"archive_in_folder", "switch", nullptr, "a damaged archive is a status, not a failure"},
-    // A stored revision of a binary document that is damaged is handed back as good.
-    {"side_folder_old", "old logo", nullptr, "a damaged revision of a binary document passes for good"},
-    {"side_folder_head", "head logo", nullptr, "a damaged revision of a binary document passes for good"},
     // A definition that is not XML is taken for one of an older build; when that fails too the project vanishes
-    // without a word, and "init" makes a new one.
+    // without a word, and "init" defines it anew.
     {"definition", "init", "binary junk", "a damaged project definition makes the project vanish"},
     {"definition_and_backup", "*", "binary junk", "a damaged project definition makes the project vanish"},
     {"definition_and_backup", "init", nullptr, "a damaged project definition makes the project vanish"},
