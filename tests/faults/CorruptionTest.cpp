@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
+#include "tests/faults/Sweep.h"
 #include "tests/support/RandomBytes.h"
 #include "tests/support/TestRepository.h"
 
@@ -188,16 +189,6 @@ const std::vector<Verb> Verbs{
     {"joe lock", "joe", {"lock", "notes.txt"}},
     {"joe add", "joe", {"add", "joe.txt"}},
 };
-
-/// Makes `to` hold what `from` holds, with the same permissions and file times.
-void Mirror(const fs::path& from, const fs::path& to) {
-    fs::remove_all(to);
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
-        if (entry.is_symlink()) continue;
-        fs::last_write_time(to / entry.path().lexically_relative(from), entry.last_write_time());
-    }
-}
 
 std::string Bytes(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
