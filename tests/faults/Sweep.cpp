@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/Files.h"
+#include "platform/TempFiles.h"
 #include "tests/support/DiskFault.h"
 
 namespace orvane::test {
@@ -45,6 +47,15 @@ int InChild(const std::function<ExitCode()>& act) {
     int status = -1;
     ::waitpid(child, &status, 0);
     return status;
+}
+
+/// The folders in the temporary folder, which only scratch folders use.
+std::vector<std::string> ScratchFolders() {
+    std::vector<std::string> folders;
+    for (const files::Entry& entry : files::Find(GetSystemTempFolder(), "*")) {
+        if (entry.isFolder) folders.push_back(entry.name);
+    }
+    return folders;
 }
 
 bool NeedsRoom(FileChange change) {
@@ -111,7 +122,10 @@ bool Sweep::KillAt(int victim, const Operation& operation, const Check& check) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "wait status " << status;
 
     clock.Advance(UntilLocksAreStale);
-    repository.InAnotherProcess(repository.User(), [&] { check(Told::Nothing); });
+    repository.InAnotherProcess(repository.User(), [&] {
+        EXPECT_THAT(ScratchFolders(), testing::IsEmpty()) << "what the killed process left in its scratch folders";
+        check(Told::Nothing);
+    });
     clock.Advance(-UntilLocksAreStale);
     return true;
 }

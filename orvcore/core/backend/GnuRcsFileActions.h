@@ -69,6 +69,12 @@ public:
                                  ArchiveFacts& facts, bool detailed);
     virtual std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) = 0;
 
+    /// Whether `file` holds the content of `revision`, where the repository has recorded what that content is; nothing
+    /// where only the revision itself, written out and compared, can tell. Writes nothing out.
+    virtual std::optional<bool> HoldsRevision(std::string_view /*file*/, std::string_view /*revision*/) {
+        return std::nullopt;
+    }
+
     /// With `move`, archive and work file take the new name. Without, the new archive starts as a copy and the old one
     /// is soft-deleted.
     virtual OperationReturnState Rename(std::string_view newWork, bool move) = 0;

@@ -84,8 +84,8 @@ bool CachedRev::IsValid(RCSFile& file, bool locked) {
 }
 
 std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
-    // The head is read before its text. Should someone check in between the two, the copy is newer than its label, and
-    // the next look replaces it. The other way round, old text would pass for the new head.
+    // The text is fetched by the number that was read, so that a check-in between the two cannot put newer text under
+    // an older label: the copy then only lags behind the archive, and the next look replaces it.
     const std::optional<HeadInfo> head = file.GetHeadRevisionInfo();
     if (!head) return {};
 
@@ -99,7 +99,9 @@ std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
     } else {
         path_ = MakeCacheFile(extension, ClaimFileName);
         if (path_.empty()) return {};
-        if (!Succeeded(file.CheckOut({.outFile = path_, .changeLock = locked, .lock = locked}))) {
+        const CheckOutRequest request{
+            .revision = head->revision, .outFile = path_, .changeLock = locked, .lock = locked};
+        if (!Succeeded(file.CheckOut(request))) {
             ForceDeleteFile(path_);
             return {};
         }

@@ -185,6 +185,9 @@ void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool upda
         // the user's edits: then the bytes must tell.
         const bool madeFromHead = request.revision.empty() && head_.revision == expected;
         if (madeFromHead && IsCvsRepository()) SetCoNum(head_.revision);
+        // An older revision is out of date, and edits to it are edits of that revision, not of the head. CVS keeps
+        // that record itself.
+        if (!request.revision.empty() && !IsCvsRepository()) SetCoNum(CheckOutRevisionNumber(request.revision));
         // The archive can give the head again once it is needed, as for most files it never is.
         AdoptWorkFileAsHead(madeFromHead && !IsCvsRepository(), request.changeLock && request.lock, false);
     }

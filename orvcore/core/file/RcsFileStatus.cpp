@@ -97,7 +97,9 @@ void RCSFile::UpdateStatus(bool useCaches) {
     // An operation that died may have left the work file set aside.
     if (MayBeInWorkFolder(SetAside::NameFor(workFile_))) TakeBackSetAsideWork();
     statusTime_ = head_.time;
+    const bool conflicted = status_ == RCSStatus::ModifiedMerge;
     status_ = IsAlive(archiveStatus_) ? StatusOfWorkFile(archiveChanged) : archiveStatus_;
+    if (conflicted) KeepMergeConflict(true);
     if (IsModified()) statusTime_ = workTime_.Time();
 }
 
@@ -150,7 +152,11 @@ void RCSFile::CompareWithHead(std::time_t workTime) {
     }
     workTime_.Note(workTime);
     same_ = !copy.empty() && RCSSetup::FilesAreSame(workFile_, copy);
-    if (copy.empty()) workTime_.Doubt();
+    // A head that cannot be read back whole may still be known by the record that its check-in made.
+    if (copy.empty()) {
+        same_ = actions_ && actions_->HoldsRevision(workFile_, head_.revision).value_or(false);
+        workTime_.Doubt();
+    }
     DropUncachedCopy();
 }
 
@@ -195,8 +201,14 @@ bool RCSFile::WorkFileHasEdits() {
     if (looksSame && (!baseIsCached || KeywordExpand())) return false;
     if (base.empty()) return true;
 
+    if (baseIsCached && RCSSetup::FilesAreSame(workFile_, cachedHead_.GetHeadName())) return false;
+    // A store that recorded what the revision holds answers without writing it out. It knows a package by its parts,
+    // which an old revision may have in other bytes than the work file.
+    if (const std::optional<bool> holds = actions_ ? actions_->HoldsRevision(workFile_, base) : std::nullopt) {
+        if (!*holds && (baseIsCached || looksSame)) workTime_.Doubt();
+        return !*holds;
+    }
     if (baseIsCached) {
-        if (RCSSetup::FilesAreSame(workFile_, cachedHead_.GetHeadName())) return false;
         workTime_.Doubt();
         return true;
     }

@@ -6,6 +6,7 @@
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
+#include "programs/orvane/RemoteRepository.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -62,12 +63,25 @@ bool UseRepository(const std::string& root) {
 class Init : public Verb {
 public:
     void Describe(Syntax& syntax) override {
-        syntax.Option("--repository", "DIR", repository_,
-                      "The repository to create or join; by default the present one, or one in the Orvane home");
+        syntax.Option("--repository", "WHERE", repository_,
+                      "The repository to create or join: a folder (by default the present one, or one in the Orvane "
+                      "home); a CVS root such as :pserver:user@host:/path, :ext:user@host:/path or :local:/path; "
+                      "ftp://user@host[:port]/folder; or http(s)://host/path of an Internet repository");
         syntax.Option("--project", "NAME", project_, "The project to create or join; by default the folder's name");
+        syntax.Option("--module", "NAME", module_,
+                      "The CVS module, or the project on an Internet server; by default the project's name");
+        syntax.Flag("--password-stdin", passwordStdin_,
+                    "Read the server's password as one line from standard input instead of asking on the terminal");
         syntax.Choice("--mode", {"single", "exclusive", "concurrent"}, mode_,
                       "How a new project is shared; by default with exclusive locks");
         syntax.Operand("FOLDER", folder_, "Your work folder; by default the current one", Syntax::Presence::Optional);
+    }
+
+    std::string_view Misuse() const override {
+        if (NamesServer(repository_)) return {};
+        if (!module_.empty()) return "--module goes with a CVS root or an Internet repository";
+        if (passwordStdin_) return "--password-stdin goes with a repository on a server";
+        return {};
     }
 
     bool NeedsRepository() const override { return false; }
@@ -75,6 +89,7 @@ public:
     bool Run(Workspace&) override {
         std::string folder = Resolve(folder_);
         if (project_.empty()) project_ = GetNameOfPath(folder);
+        if (NamesServer(repository_)) return UseServer(folder);
         if (!UseRepository(RepositoryRoot())) return false;
         if (!(ProjectData::ProjectExists(project_) ? JoinProject(folder) : CreateProject(folder))) return false;
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
@@ -82,10 +97,58 @@ public:
     }
 
 private:
-    std::string RepositoryRoot() const {
-        if (!repository_.empty()) return Resolve(repository_);
+    static std::string PresentRepository() {
         const std::string present = GetFolderOfPath(RCSSetup::GetSetupFileName());
         return present.empty() ? std::string(DefaultRepository) : present;
+    }
+
+    std::string RepositoryRoot() const { return repository_.empty() ? PresentRepository() : Resolve(repository_); }
+
+    /// The workstation keeps its list of projects in its own repository; the project's files are on the server.
+    bool UseServer(std::string& folder) {
+        const std::optional<RemoteRepository> remote = ParseRemoteRepository(repository_);
+        InitLogins logins;
+        if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository())) return false;
+        if (!(ProjectData::ProjectExists(project_) ? JoinServerProject(folder)
+                                                   : CreateServerProject(*remote, logins, folder))) {
+            return false;
+        }
+        Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
+        return true;
+    }
+
+    bool JoinServerProject(std::string& folder) const {
+        const ProjectData& project = ProjectData::GetProject(project_);
+        if (project.prm.IsRawRcsRepository()) {
+            return Fail(Concat("the project ", project_, " exists already, in the folder ",
+                               DisplayPath(project.RepositoryRoot())));
+        }
+        return JoinProject(folder);
+    }
+
+    /// Also when the server has the project already: then this workstation takes its settings from there.
+    bool CreateServerProject(const RemoteRepository& remote, InitLogins& logins, std::string& folder) const {
+        ProjectPrm prm;
+        std::string admin;
+        std::string proposedRoot;
+        SetupContext::Get().GetPrjPrm(project_, folder, prm, admin, proposedRoot);
+        SetMode(prm);
+        if (!ConnectRemote(remote, module_.empty() ? project_ : module_, logins, prm)) return false;
+        if (prm.IsCvsRepository()) folder = ToBackslashes(prm.cvs.AdjustWorkRoot(folder));
+        if (!CreateOnServer(prm, folder)) return false;
+        if (!ProjectData::AddAltProject(project_, ListedRoot(prm), folder, admin, &prm, ProjectData::SaveAllOptions,
+                                        true) ||
+            !RCSSetup::ReloadSetup()) {
+            return Fail("cannot create the project " + project_);
+        }
+        return EnsureCheckedOut(folder);
+    }
+
+    void SetMode(ProjectPrm& prm) const {
+        prm.workingMode = ModeNamed(mode_);
+        prm.unixWorkFiles = true;
+        prm.SetPrmLocallyChanged(ProjectPrm::Fields::WorkingMode);
+        prm.SetPrmLocallyChanged(ProjectPrm::Fields::UnixWorkFiles);
     }
 
     /// The work folder of a CVS project is named after its module, so `folder` may become one below it.
@@ -104,10 +167,7 @@ private:
         std::string admin;
         std::string proposedRoot;
         SetupContext::Get().GetPrjPrm(project_, folder, prm, admin, proposedRoot);
-        prm.workingMode = ModeNamed(mode_);
-        prm.unixWorkFiles = true;
-        prm.SetPrmLocallyChanged(ProjectPrm::Fields::WorkingMode);
-        prm.SetPrmLocallyChanged(ProjectPrm::Fields::UnixWorkFiles);
+        SetMode(prm);
 
         std::string shownAlready;
         return ProjectData::AddSubProject(project_, folder, admin, &prm, ProjectData::SaveAllOptions, true, false,
@@ -117,6 +177,8 @@ private:
 
     std::string repository_;
     std::string project_;
+    std::string module_;
+    bool passwordStdin_ = false;
     std::string mode_;
     std::string folder_ = ".";
 };
