@@ -19,6 +19,20 @@ constexpr std::string_view DigestKey = "digest";
 constexpr std::string_view PartKey = "part";
 constexpr std::string_view TextKind = "text";
 constexpr std::string_view OtherKind = "crc";
+constexpr std::string_view CheckKey = "check";
+
+std::string CheckLine(std::string_view record) {
+    return fmt::format("{}\t{:08x}\n", CheckKey, Checksum(record));
+}
+
+/// The lines that the last one vouches for; nothing when it is missing or does not match them.
+std::optional<std::string_view> Vouched(std::string_view text) {
+    if (!text.ends_with('\n')) return std::nullopt;
+    const std::size_t start = text.rfind('\n', text.size() - 2);
+    const std::string_view body = text.substr(0, start == text.npos ? 0 : start + 1);
+    if (text.substr(body.size()) != CheckLine(body)) return std::nullopt;
+    return body;
+}
 
 /// Digests a text with LF for each CR LF, as `IsSameXmlText` compares: a CR pairs with the LF right after it.
 class LineBreakBlindDigest {
@@ -115,13 +129,16 @@ std::string Fingerprint::Format() const {
     for (const Part& part : parts)
         text += fmt::format("{}\t{}\t{}\t{}\t{}\n", PartKey, part.isText ? TextKind : OtherKind, part.size, part.check,
                             part.name);
-    return text;
+    return text + CheckLine(text);
 }
 
 std::optional<Fingerprint> Fingerprint::Parse(std::string_view text) {
+    // A record that was cut short or damaged vouches for nothing, least of all for the damage of its revision.
+    const std::optional<std::string_view> body = Vouched(text);
+    if (!body) return std::nullopt;
     Fingerprint fingerprint;
     bool hasLength = false;
-    for (const std::string_view line : Lines(text)) {
+    for (const std::string_view line : Lines(*body)) {
         const std::vector<std::string_view> fields = Split(line, '\t');
         if (fields.size() == 2 && fields[0] == LengthKey) {
             const auto length = ParseNumber<std::uint64_t>(fields[1]);

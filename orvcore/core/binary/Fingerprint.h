@@ -33,9 +33,10 @@ struct Fingerprint {
     /// recorded too. Nothing when it cannot be read.
     static std::optional<Fingerprint> Of(std::string_view file, const std::vector<std::string>* textParts = nullptr);
 
+    /// Ends with a line that carries the CRC-32 of all before it.
     std::string Format() const;
-    /// Nothing for a text that is no record, or that has a part this build cannot check. Lines of other kinds are
-    /// passed over, so that a newer build may add some.
+    /// Nothing for a text that is no record, that is not whole (its last line does not vouch for the others), or that
+    /// has a part this build cannot check. Lines of other kinds are passed over, so that a newer build may add some.
     static std::optional<Fingerprint> Parse(std::string_view text);
 
     /// Whether `file` holds what was recorded: the same bytes or, for a package with parts, the same parts, whatever

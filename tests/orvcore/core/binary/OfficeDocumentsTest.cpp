@@ -3,6 +3,9 @@
 
 #include "tests/support/OfficeDocuments.h"
 
+#include <functional>
+#include <map>
+
 #include "orvcore/core/binary/BodyParts.h"
 #include "platform/HostPath.h"
 #include "platform/Process.h"
@@ -119,6 +122,45 @@ TEST_P(OfficeDocuments, ADamagedRevisionFailsByNameAndWritesNothing) {
     Put(Payload("1.1"), whole);
     joe.Retrieve(Name());
     EXPECT_TRUE(joe.Read(Name()) == drafts[1]);
+}
+
+// A record vouches for its revision only while it is whole: one that is cut short or damaged counts as none.
+TEST_P(OfficeDocuments, ARecordThatIsCutOrDamagedCountsAsNone) {
+    const std::vector<std::string> drafts = Drafts();
+    ann.Add(Name(), drafts[0]);
+    ann.CheckIn(Name(), drafts[1]);
+    const std::map<std::string, std::string> records{{"1.0", Content(Side(Name(), "1.0.sum"))},
+                                                     {"1.1", Content(Side(Name(), "1.1.sum"))}};
+    const auto firstLines = [](const std::string& text, std::size_t count) {
+        std::size_t end = 0;
+        while (count-- > 0 && end != text.npos) end = text.find('\n', end + 1);
+        return text.substr(0, end == text.npos ? text.npos : end + 1);
+    };
+    const std::vector<std::function<std::string(const std::string&)>> damages{
+        [&](const std::string& text) { return firstLines(text, 2); },
+        [&](const std::string& text) { return firstLines(text, 3); },
+        [](const std::string& text) { return text.substr(0, text.find("digest") + 20); },
+        [](const std::string& text) {
+            std::string changed = text;
+            char& digit = changed[changed.find("digest") + 7];
+            digit = digit == '0' ? '1' : '0';
+            return changed;
+        },
+        [](const std::string&) { return std::string(); },
+    };
+
+    for (const auto& damage : damages) {
+        for (const auto& [revision, record] : records) Put(Side(Name(), revision + ".sum"), damage(record));
+        for (const auto& [revision, record] : records) {
+            const std::string back = joe.Revision(Name(), revision);
+            EXPECT_TRUE(WithUnixLineEnds(Unpack(back)) == WithUnixLineEnds(Unpack(drafts[revision == "1.1"])))
+                << revision << " with the record\n"
+                << damage(record);
+        }
+        joe.Retrieve(Name());
+        EXPECT_FALSE(joe.Open(Name()).WorkFileHasEdits());
+    }
+    EXPECT_THAT(user.Transcript(), testing::Not(HasSubstr("cannot be read back")));
 }
 
 TEST_F(BinaryDocuments, ADamagedTextArchiveOfAPackageIsCaught) {
