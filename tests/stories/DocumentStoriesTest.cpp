@@ -68,9 +68,8 @@ TEST_P(DocumentStories, DISABLED_EveryRevisionComesBackByteForByte) {
     for (const Desk* desk : {&ann, &joe}) ExpectEveryRevision(*desk, Name(), false);
 }
 
-// Waits for the mend of untouched documents counting as modified: today the copy that Joe left alone is taken for
-// one with edits as soon as Ann's revision is newer, and checkout, lock and merge refuse it.
-TEST_P(DocumentStories, DISABLED_AnUntouchedDocumentStaysUntouchedWhenAnotherChecksIn) {
+// The copy that Joe left alone has no edits, however much newer Ann's revision is: checkout, lock and merge take it.
+TEST_P(DocumentStories, AnUntouchedDocumentStaysUntouchedWhenAnotherChecksIn) {
     TwoRevisions("exclusive");
     EXPECT_EQ(StatusOf(joe, Name()), "Updated\t1.1");
     EXPECT_EQ(joe.Do({"checkout", Name()}), Name() + ": checked out 1.1\n");
@@ -84,15 +83,15 @@ TEST_P(DocumentStories, DISABLED_AnUntouchedDocumentStaysUntouchedWhenAnotherChe
 }
 
 // The same in concurrent mode, where merge meets the untouched copy.
-TEST_P(DocumentStories, DISABLED_AnUntouchedDocumentIsBroughtUpToDateByMerge) {
+TEST_P(DocumentStories, AnUntouchedDocumentIsBroughtUpToDateByMerge) {
     TwoRevisions("concurrent");
     EXPECT_EQ(StatusOf(joe, Name()), "Updated\t1.1");
     EXPECT_EQ(joe.Do({"merge", Name()}), Name() + ": checked out 1.1\n");
     EXPECT_TRUE(joe.Read(Name()) == Version(1));
 }
 
-// Waits for the mend of damaged stored revisions: today the cut copy is handed back as good.
-TEST_P(DocumentStories, DISABLED_ADamagedStoredRevisionIsRefusedAndWritesNothing) {
+// A stored copy cut short is never handed back as good, nor written over anything.
+TEST_P(DocumentStories, ADamagedStoredRevisionIsRefusedAndWritesNothing) {
     TwoRevisions("exclusive");
     const std::string stored = repository.Root(Concat("C\\Work\\Docs\\", Name(), ",v,f\\1.1_4"));
     const std::string bytes = Content(stored);
