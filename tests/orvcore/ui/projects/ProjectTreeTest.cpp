@@ -8,6 +8,7 @@
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "tests/orvcore/ui/projects/SheetFixture.h"
+#include "tests/support/CvsRepository.h"
 
 namespace orvane::test {
 namespace {
@@ -195,6 +196,34 @@ TEST_F(ProjectTree, TheReportHidesUnreadableProjectsAndLinksNoPageThatWasNotWrit
     EXPECT_EQ(projects.GetTooltip(docs), "Secret");
     EXPECT_FALSE(projects.GenerateHlReport(docs, "C:\\page.htm"));
     EXPECT_TRUE(user.Saw(238));
+}
+
+TEST_F(ProjectTree, ALocalCvsRepositoryIsShownByItsFolder) {
+    const CvsRepository cvs(CvsUtils::ServerMode::Local);
+    CvsUtils connection = cvs.Connection("mod");
+    ASSERT_TRUE(connection.ValidCvsProject());
+    TestRepository::AddAltProject("Ledger", connection.GetDisplayRep(), "C:\\Work\\mod", [&](ProjectPrm& prm) {
+        prm.cvs = connection;
+        prm.SetRepositoryImplementation(RepositoryImplementation::Cvs);
+    });
+    const std::string root = Concat(":local:", cvs.HostPath("root"), "/mod");
+
+    tree->SetProjects();
+    Shown(cvs.HostPath("root") + " Repository");
+    window.Screenshot("project-tree-cvs");
+
+    WithPage("Components", [&](Window& sheet) {
+        sheet.Click("Add Project...", [&](Window& dialog) {
+            dialog.SelectRow("Projects", "Ledger");
+            EXPECT_TRUE(dialog.Shows("Repository root: " + root)) << root;
+            EXPECT_FALSE(dialog.Shows("Z:\\"));
+            dialog.Screenshot("select-project-cvs");
+            dialog.Click("Cancel");
+        });
+    });
+    CProjectsReports projects;
+    projects.InitList();
+    EXPECT_EQ(projects.GetItemText(projects.FindItem(0, "Ledger"), 1), root);
 }
 
 }  // namespace
