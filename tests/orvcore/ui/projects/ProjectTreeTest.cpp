@@ -4,6 +4,7 @@
 
 #include "orvcore/projects/ProjectsReports.h"
 #include "orvcore/util/list/Report.h"
+#include "orvcore/util/text/SetupTexts.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
@@ -17,6 +18,7 @@ using Command = CProjectTree::Command;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 /// A host's window: the tree beside a list of documents.
 class ProjectTree : public SheetFixture {
@@ -195,7 +197,9 @@ TEST_F(ProjectTree, TheReportHidesUnreadableProjectsAndLinksNoPageThatWasNotWrit
     const ItemId docs = listFor("ann", projects);
     EXPECT_EQ(projects.GetTooltip(docs), "Secret");
     EXPECT_FALSE(projects.GenerateHlReport(docs, "C:\\page.htm"));
-    EXPECT_TRUE(user.Saw(238));
+    // The document explorer, which the report's links open, is not part of this host.
+    EXPECT_TRUE(user.Saw(Text::ToolNotOnHost.id));
+    EXPECT_THAT(user.Transcript(), Not(HasSubstr(":\\")));
 }
 
 TEST_F(ProjectTree, ALocalCvsRepositoryIsShownByItsFolder) {
