@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "platform/Host.h"
+#include "platform/Registry.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
 #include "programs/orvane/Interruption.h"
@@ -71,9 +73,17 @@ void AddOperand(CLI::App& command, const std::string& name, Target& target, cons
         ->required(presence == Syntax::Presence::Required);
 }
 
+/// The machine's hive is written when a repository is set up; one that names none has lost it.
+bool NamesNoRepository() {
+    const std::string registry = HiveFilePath(Hive::Machine);
+    if (!std::filesystem::exists(registry)) return Fail("this workstation has no repository yet; see 'orvane init'");
+    return Fail(Concat("the registry ", registry,
+                       " names no repository: it is damaged, or the setting was taken out; see 'orvane init'"));
+}
+
 bool LoadRepository() {
     if (RCSSetup::SetupLoaded()) return true;
-    if (RCSSetup::GetSetupFileName().empty()) return Fail("this workstation has no repository yet; see 'orvane init'");
+    if (RCSSetup::GetSetupFileName().empty()) return NamesNoRepository();
     // The library's start-up keeps its reasons to itself.
     return RCSSetup::LoadSetup(true, true) != nullptr;
 }

@@ -31,6 +31,22 @@ MergeStatus MergeInfo::GetMergeStatus(const ThreeWay& inputs, std::string_view o
     }
 }
 
+bool MergeInfo::HasConflictMarks(std::string_view text) {
+    // The line between the two sides is left alone: a line of "=" is common in plain text.
+    constexpr std::string_view Opening = "<<<<<<<";
+    constexpr std::string_view Closing = ">>>>>>>";
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        for (const std::string_view mark : {Opening, Closing}) {
+            if (line.starts_with(mark) && (line.size() == mark.size() || line[mark.size()] == ' ')) return true;
+        }
+    }
+    return false;
+}
+
 std::string MergeInfo::MergeStatusStr(MergeStatus status) {
     switch (status) {
     case MergeStatus::NotNeeded: return Format(Text::MergeNotNeeded);

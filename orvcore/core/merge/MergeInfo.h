@@ -39,6 +39,9 @@ struct MergeInfo {
     static std::string MergeStatusStr(MergeStatus status);
     std::string MergeStatusStr() const { return MergeStatusStr(status); }
 
+    /// Whether a text still holds a line with which a merge opens or closes a conflict.
+    static bool HasConflictMarks(std::string_view text);
+
     bool IsAutoMerge() const { return status == MergeStatus::Automatic; }
     bool IsMergeable() const { return IsAutoMerge() || status == MergeStatus::Conflict; }
     void Reset() { status = MergeStatus::NotNeeded; }

@@ -30,6 +30,7 @@ public:
         return workspace.ForEachFile(files_, [this](const Document& document) {
             if (!document.Permits(Right::Modify) || !document.IsAlive()) return false;
             if (!files::IsFile(document.file.WorkFileName())) return document.Fail("there is no work file");
+            if (!document.IsResolved()) return false;
             return state_.empty() && !document.file.WorkFileHasEdits() ? SkipUnchanged(document) : Store(document);
         });
     }
