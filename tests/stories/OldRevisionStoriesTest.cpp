@@ -155,6 +155,8 @@ TEST_F(OldRevisions, EachVerbTakesAnUntouchedOldRevisionForOutOfDate) {
     EXPECT_EQ(StockCo(name, "1.2"), "rent 950\n");
     EXPECT_EQ(joe.Do({"add", name}), name + ": restored as 1.3\n");
     EXPECT_EQ(joe.Read(name), "rent 950\n");
+    EXPECT_EQ(StatusOf(joe, name), "Archived\t1.3");
+    EXPECT_EQ(StatusOf(ann, name), "Archived\t1.3");
 }
 
 }  // namespace
