@@ -1,5 +1,6 @@
 // One road through every verb, for each kind of content in each working mode: add, check-out of the head and of an
-// older revision, check-in, lock and unlock, diff and log, rename, removal and restoring, and a branch.
+// older revision, check-in, lock and unlock, diff and log, rename, removal and restoring, a branch, and edits made at
+// two places at once.
 
 #include <functional>
 
@@ -184,6 +185,34 @@ TEST_P(EveryVerb, EveryRevisionAndStatusHoldsAtEachStep) {
         CheckInVersion(ann, renamed, 2, "1.4");
     }
     ExpectEveryVersion(renamed, {{"1.0", 0}, {"1.1", 1}, {"1.3", 1}, {"1.3.1.1", 2}});
+
+    // Edits made at two places: the later is refused until it is merged, and a merge that cannot be made loses nothing.
+    const std::string next = IsText() ? "1.5" : "1.4";
+    joe.Do({"checkout", renamed});
+    CheckInVersion(kim, renamed, 0, next);
+    // An editor may write the text with CR LF.
+    const auto signedOn = [&](int version, bool stored) {
+        return Version(version, stored) + (C().name == "crlf" && !stored ? "Signed.\r\n" : "Signed.\n");
+    };
+    const std::string mine = IsText() ? signedOn(2, false) : Version(2);
+    joe.Write(renamed, mine);
+    EXPECT_EQ(StatusOf(joe, renamed), "Updated\t" + next);
+    EXPECT_THAT(joe.Refused({"checkin", "-m", "mine", renamed}), HasSubstr("newer than what they were made to"));
+    EXPECT_THAT(joe.Refused({"lock", renamed}), HasSubstr("newer than what they were made to"));
+    EXPECT_EQ(StockLocker(renamed), "");
+    if (IsText()) {
+        EXPECT_EQ(joe.Do({"merge", renamed}), Concat(renamed, ": merged ", next, "\n"));
+        EXPECT_EQ(joe.Read(renamed), signedOn(0, false));
+        EXPECT_EQ(StatusOf(joe, renamed), "Modified (Unlocked)\t" + next);
+        EXPECT_EQ(joe.Do({"checkin", "-m", "signed", renamed}), renamed + ": checked in as 1.6\n");
+        Note(renamed, "1.6", signedOn(0, true));
+        ExpectEveryRevision(ann, renamed);
+    } else {
+        EXPECT_THAT(joe.Refused({"merge", renamed}), HasSubstr("Manual Merge"));
+        EXPECT_TRUE(joe.Read(renamed) == mine);
+        EXPECT_EQ(joe.Do({"checkout", "-f", renamed}), Concat(renamed, ": checked out ", next, "\n"));
+        ExpectHolds(joe, renamed, 0);
+    }
 }
 
 std::vector<Case> Cases() {
