@@ -178,23 +178,23 @@ TEST_P(EveryVerb, EveryRevisionAndStatusHoldsAtEachStep) {
     EXPECT_EQ(joe.Do({"switch", "trunk"}), "on the trunk\n");
     ExpectHolds(joe, renamed, 1);
     EXPECT_EQ(StatusOf(joe, renamed), "Archived\t1.3");
-    if (IsText()) {
-        EXPECT_EQ(ann.Do({"merge", "-b", "Renewal", renamed}), renamed + ": merged 1.3.1.1\n");
-        ExpectHolds(ann, renamed, 2);
-        EXPECT_EQ(StatusOf(ann, renamed), "Modified (Unlocked)\t1.3");
-        CheckInVersion(ann, renamed, 2, "1.4");
-    }
-    ExpectEveryVersion(renamed, {{"1.0", 0}, {"1.1", 1}, {"1.3", 1}, {"1.3.1.1", 2}});
+    // The trunk has not moved since, so even a binary takes the branch's revision.
+    EXPECT_EQ(ann.Do({"merge", "-b", "Renewal", renamed}), renamed + ": merged 1.3.1.1\n");
+    ExpectHolds(ann, renamed, 2);
+    EXPECT_EQ(StatusOf(ann, renamed), "Modified (Unlocked)\t1.3");
+    ann.Do({"checkin", "-m", "renewal", renamed});
+    Note(renamed, "1.4", Version(2));
+    ExpectEveryVersion(renamed, {{"1.0", 0}, {"1.1", 1}, {"1.3", 1}, {"1.3.1.1", 2}, {"1.4", 2}});
 
     // Edits made at two places: the later is refused until it is merged, and a merge that cannot be made loses nothing.
-    const std::string next = IsText() ? "1.5" : "1.4";
+    const std::string next = "1.5";
     joe.Do({"checkout", renamed});
     CheckInVersion(kim, renamed, 0, next);
     // An editor may write the text with CR LF.
     const auto signedOn = [&](int version, bool stored) {
         return Version(version, stored) + (C().name == "crlf" && !stored ? "Signed.\r\n" : "Signed.\n");
     };
-    const std::string mine = IsText() ? signedOn(2, false) : Version(2);
+    const std::string mine = IsText() ? signedOn(2, false) : Version(1);
     joe.Write(renamed, mine);
     EXPECT_EQ(StatusOf(joe, renamed), "Updated\t" + next);
     EXPECT_THAT(joe.Refused({"checkin", "-m", "mine", renamed}), HasSubstr("newer than what they were made to"));
