@@ -1,6 +1,6 @@
 // One road through every verb, for each kind of content in each working mode: add, check-out of the head and of an
-// older revision, check-in, lock and unlock, diff and log, rename, removal and restoring, a branch, and edits made at
-// two places at once.
+// older revision, check-in, lock and unlock, diff and log, rename, removal and restoring, a branch and its merge,
+// edits made at two places at once, and a state set with the lock kept.
 
 #include <functional>
 
@@ -213,6 +213,19 @@ TEST_P(EveryVerb, EveryRevisionAndStatusHoldsAtEachStep) {
         EXPECT_EQ(joe.Do({"checkout", "-f", renamed}), Concat(renamed, ": checked out ", next, "\n"));
         ExpectHolds(joe, renamed, 0);
     }
+
+    // A state set on the head, with the lock kept.
+    const std::string last = IsText() ? "1.6" : "1.5";
+    const std::string marked = IsText() ? "1.7" : "1.6";
+    EXPECT_EQ(ann.Do({"checkout", "-l", renamed}), Concat(renamed, ": checked out ", last, ", locked\n"));
+    EXPECT_EQ(ann.Do({"checkin", "-l", "-s", "Rel", "-m", "released", renamed}),
+              Concat(renamed, ": checked in as ", marked, "\n"));
+    EXPECT_THAT(StockRlog(renamed), HasSubstr(Concat("revision ", marked, "\tlocked by: ann;")));
+    EXPECT_THAT(StockRlog(renamed), HasSubstr("state: Rel;"));
+    // Joe's copy holds the text of the head, whose state alone is new.
+    EXPECT_EQ(StatusOf(joe, renamed), "Blocked by ann\t" + marked);
+    EXPECT_EQ(StatusOf(ann, renamed), "Locked\t" + marked);
+    EXPECT_EQ(ann.Do({"unlock", renamed}), renamed + ": unlocked\n");
 }
 
 std::vector<Case> Cases() {
