@@ -90,6 +90,12 @@ bool Exists(std::string_view path) {
     return Examine(path).has_value();
 }
 
+bool ExistsAsSpelled(std::string_view path) {
+    const auto hostPath = posix::ResolveMadeUpName(path);
+    struct stat status {};
+    return hostPath && ::stat(hostPath->c_str(), &status) == 0;
+}
+
 bool IsFile(std::string_view path) {
     const auto info = Examine(path);
     return info && !info->isFolder;

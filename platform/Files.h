@@ -43,6 +43,9 @@ struct Info {
 
 std::optional<Info> Examine(std::string_view path);
 bool Exists(std::string_view path);
+/// For a name that Orvane makes up, of which no other spelling can exist: only its folder is looked up without regard
+/// to case, so a large folder is not listed.
+bool ExistsAsSpelled(std::string_view path);
 bool IsFile(std::string_view path);
 bool IsFolder(std::string_view path);
 /// False for a missing file.

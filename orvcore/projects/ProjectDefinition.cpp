@@ -187,8 +187,6 @@ bool ProjectData::DoLoadProjectXml(std::string_view path) {
     const std::time_t timeBefore = files::ModifiedTime(path);
     const XmlResult xml = SetupXml::ReadXml(path, {.mayBeLegacy = true});
     if (!xml.root) {
-        // Reading has already moved a damaged file aside, unless its backup took its place.
-        if (xml.error != XmlError::NotXml && xml.error != XmlError::NotFound) SetAsideDamagedDefinition(path);
         if (xml.error != XmlError::NotXml || !LoadProject(path)) return false;
     } else if (NamesRepositoryRoot(*xml.root)) {
         ReadDefinition(*xml.root);

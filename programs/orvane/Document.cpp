@@ -53,7 +53,7 @@ bool Document::Permits(Right right) const {
 }
 
 bool Document::CannotReadArchive() const {
-    const std::string archive = ToHostPath(file.RcsFileName()).value_or(file.RcsFileName());
+    const std::string archive = DisplayPath(file.RcsFileName());
     const std::string why = WhyUnreadable(file);
     return Fail(Concat("its archive ", archive, " cannot be read", why.empty() ? "" : ": ", why));
 }

@@ -102,7 +102,8 @@ TEST_F(Messages, ADamagedRegistryIsNotTakenForANewWorkstation) {
 TEST_F(Messages, ADamagedProjectDefinitionIsNamedWithWhereItWent) {
     Start();
     const std::string definition = sandbox.HostPath("repository/prj00001.vhq");
-    Damage(definition, Content(FromHostPath(definition)).substr(0, 20));
+    // Not XML, so it is read as a definition of an older build, which it is not either.
+    Damage(definition, std::string("\x03\0\0\0junk", 8));
     const std::string told = ann.Refused({"status"});
     EXPECT_THAT(told, HasSubstr(definition));
     EXPECT_THAT(told, HasSubstr(sandbox.HostPath("repository/Recycled/Invalid/prj00001.vhq")));

@@ -22,16 +22,6 @@ constexpr std::chrono::minutes UntilLocksAreStale{6};
 
 enum ExitCode { Struck, NotStruck, ExpectationFailed };
 
-/// Makes `to` hold what `from` holds, with the same permissions and file times.
-void Mirror(const fs::path& from, const fs::path& to) {
-    fs::remove_all(to);
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
-        if (entry.is_symlink()) continue;
-        fs::last_write_time(to / entry.path().lexically_relative(from), entry.last_write_time());
-    }
-}
-
 /// Gives the child's wait status.
 int InChild(const std::function<ExitCode()>& act) {
     const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
@@ -67,6 +57,15 @@ bool EndedWith(int status, ExitCode code) {
 }
 
 }  // namespace
+
+void Mirror(const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+        if (entry.is_symlink()) continue;
+        fs::last_write_time(to / entry.path().lexically_relative(from), entry.last_write_time());
+    }
+}
 
 std::string Sweep::CaseName(const testing::TestParamInfo<ParamType>& info) {
     constexpr std::array Names{"OneFailure", "FullDisk", "Kill"};

@@ -55,6 +55,8 @@ TEST_F(HistoryVerbs, AReportNeverTakesThePlaceOfADocument) {
     EXPECT_THAT(joe.Differs({"diff", "-r", "1.0", "--html", "out.html", "lease.txt"}),
                 HasSubstr("written to out.html"));
     EXPECT_THAT(joe.Read("out.html"), testing::ContainsRegex("HDDeleted\">0<.*HDAdded\">5<"));
+    EXPECT_THAT(joe.Read("out.html"), HasSubstr("<title>Differences in lease.txt</title>"));
+    EXPECT_THAT(joe.Read("out.html"), HasSubstr("<p>From <b>revision 1.0</b> to <b>the work file</b></p>"));
 
     EXPECT_THAT(joe.DiffFails({"diff", "--html", "lease.txt", "lease.txt"}), HasSubstr("under revision control"));
     EXPECT_EQ(joe.Read("lease.txt"), "Rent: 950\nTerm: one year\n");

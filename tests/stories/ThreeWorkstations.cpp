@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
+#include "tests/support/OfficeDocuments.h"
 #include "tests/support/RunOrvane.h"
 
 namespace orvane::test {
@@ -119,6 +120,17 @@ bool ThreeWorkstations::StockUnzips(std::string_view path) {
     return RunProgram({.program = "unzip", .arguments = {"-tq", OnHost(path)}}).Succeeded();
 }
 
+std::map<std::string, std::string> ThreeWorkstations::StockParts(std::string_view path) {
+    std::map<std::string, std::string> parts;
+    std::istringstream names(Output("unzip", {"-Z1", OnHost(path)}));
+    for (std::string name; std::getline(names, name);) {
+        std::string bytes = Output("unzip", {"-p", OnHost(path), name});
+        std::erase(bytes, '\r');
+        parts[name] = bytes;
+    }
+    return parts;
+}
+
 void ThreeWorkstations::CheckIn(const Desk& desk, std::string_view name, std::string_view bytes, Desk::Words options) {
     desk.Write(name, bytes);
     Desk::Words words{"checkin", "-m", Concat(desk.User(), "'s edit")};
@@ -162,56 +174,28 @@ std::string ThreeWorkstations::StatusOf(const Desk& desk, std::string_view name)
 namespace {
 
 /// Where the documents of this build are kept; a new layout of them takes a new name.
-constexpr std::string_view DocumentsFolder = ORVANE_BIN_DIR "/../stories/office-1";
+constexpr std::string_view DocumentsFolder = ORVANE_BIN_DIR "/../stories/office-2";
 
 constexpr std::array<std::string_view, 3> Rents = {"900", "950", "1000"};
-
-std::string Text(int version) {
-    return Concat("Lease of the flat in Rue Müller 3\nThe rent is ", Rents.at(version), " a month.\n",
-                  "The lease runs for one year.\n");
-}
-
-std::string Table(int version) {
-    return Concat("item,amount\nrent,", Rents.at(version), "\ndeposit,1800\n");
-}
-
-/// Runs LibreOffice on a folder of sources, each to a document of its kind beside it.
-void Convert(const std::filesystem::path& folder, const std::string& format, const std::vector<std::string>& sources) {
-    std::vector<std::string> arguments{"-env:UserInstallation=file://" + (folder / "profile").string(),
-                                       "--headless",
-                                       "--convert-to",
-                                       format,
-                                       "--outdir",
-                                       folder.string()};
-    for (const std::string& source : sources) arguments.push_back((folder / source).string());
-    const ProcessResult result = RunProgram({.program = "soffice",
-                                             .arguments = arguments,
-                                             .environment = {{"HOME", folder.string()}},
-                                             .timeout = std::chrono::minutes(2),
-                                             .errorsToOutput = true});
-    ASSERT_TRUE(result.Succeeded()) << "soffice: " << result.output;
-}
 
 void WriteHost(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 void MakeDocuments(const std::filesystem::path& folder) {
+    std::vector<std::vector<std::string>> drafts;
+    for (const std::string_view rent : Rents) {
+        drafts.push_back({"Lease of the flat in Rue Müller 3", Concat("The rent is ", rent, " a month."),
+                          "The lease runs for one year."});
+    }
     const std::filesystem::path scratch = folder.string() + ".making." + std::to_string(::getpid());
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
-    std::vector<std::string> texts;
-    std::vector<std::string> tables;
-    for (int version = 0; version < 3; ++version) {
-        WriteHost(scratch / Concat("v", std::to_string(version), ".txt"), Text(version));
-        WriteHost(scratch / Concat("v", std::to_string(version), ".csv"), Table(version));
-        texts.push_back(Concat("v", std::to_string(version), ".txt"));
-        tables.push_back(Concat("v", std::to_string(version), ".csv"));
+    for (const char* kind : {"docx", "xlsx", "odt"}) {
+        const std::vector<std::string> made = MadeByLibreOffice(kind, drafts);
+        for (std::size_t version = 0; version < made.size(); ++version)
+            WriteHost(scratch / Concat("v", std::to_string(version), ".", kind), made[version]);
     }
-    Convert(scratch, "docx", texts);
-    Convert(scratch, "odt", texts);
-    Convert(scratch, "xlsx", tables);
-    std::filesystem::remove_all(scratch / "profile");
     std::filesystem::rename(scratch, folder);
 }
 

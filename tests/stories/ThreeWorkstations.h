@@ -62,6 +62,8 @@ protected:
     static bool StockSame(std::string_view a, std::string_view b);
     /// Whether `unzip -t` finds a file a sound zip archive.
     static bool StockUnzips(std::string_view path);
+    /// The members of a zip archive as `unzip` lists and extracts them, each without CR.
+    static std::map<std::string, std::string> StockParts(std::string_view path);
 
     /// Writes `bytes` to the work file, checks them in with `orvane` and notes them as the new revision.
     void CheckIn(const Desk& desk, std::string_view name, std::string_view bytes, Desk::Words options = {});

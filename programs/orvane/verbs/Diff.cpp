@@ -109,12 +109,20 @@ private:
         const TextDifference difference(files::Read(base).value_or(""), files::Read(modified).value_or(""));
         const bool same = difference.Result() == Comparison::Same;
         differ_ = differ_ || !same;
-        if (ReportSettings(document.file).CreateDiffReport(base, modified, report)) {
+        if (ReportSettings(document.file).CreateDiffReport(base, modified, report, false, -1, Sides(document))) {
             return document.Tell("differences written to " + report_);
         }
         // The engines also decline, with a page that says so, when there is nothing to show.
         if (same) return document.Tell("no differences");
         return document.Fail(Concat("cannot be compared; ", report_, " tells why"));
+    }
+
+    ReportSides Sides(const Document& document) const {
+        const auto revision = [](std::string_view number) { return Concat("revision ", number); };
+        const std::string base = revisions_.empty() ? Concat("the head, ", revision(document.file.GetHeadRevNum()))
+                                                    : revision(revisions_.front());
+        const std::string modified = revisions_.size() < 2 ? "the work file" : revision(revisions_.back());
+        return {document.target.shown, base, modified};
     }
 
     std::vector<std::string> revisions_;

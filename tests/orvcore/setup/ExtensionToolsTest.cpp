@@ -191,7 +191,7 @@ TEST_F(ExtensionTools, TheRecordChoosesTheEngineOrSaysWhyThereIsNone) {
     EXPECT_THAT(run(Tool::Text), HasSubstr("same&lt;/p&gt;\n&lt;p&gt;pay <a name"));
     EXPECT_THAT(run(Tool::Text, false, 0), AllOf(HasSubstr("2:  &lt;p&gt;pay "), Not(HasSubstr("same"))));
     EXPECT_THAT(run(Tool::Text, true, 0), StartsWith("2c2\n"));
-    EXPECT_THAT(run(Tool::Html), AllOf(StartsWith("<body onunload"), HasSubstr("<p>\npay <a name")));
+    EXPECT_THAT(run(Tool::Html), AllOf(HasSubstr("</head><form method"), HasSubstr("<p>\npay <a name")));
     EXPECT_THAT(run(Tool::Xml), HasSubstr("&lt;html&gt;\n&lt;p&gt;same"));
     EXPECT_THAT(user.ProgressTexts(), ElementsAre());
 

@@ -48,7 +48,7 @@ TEST_F(InternetInit, TwoWorkstationsJoinTheServersProject) {
 
     const ProcessResult joe = Init("joe", server.Url(), WebServer::Password);
     ASSERT_EQ(joe.status, 0) << joe.errors;
-    EXPECT_EQ(Orvane("joe", "mine", {"status"}).output, "New\t1.0\tplan.txt\n");
+    EXPECT_EQ(Orvane("joe", "mine", {"status"}).output, "New; Blocked by ann\t1.0\tplan.txt\n");
     EXPECT_THAT(Orvane("joe", "mine", {"lock", "plan.txt"}).errors, HasSubstr("Blocked by ann"));
     EXPECT_EQ(Orvane("joe", "mine", {"checkout", "plan.txt"}).output, "plan.txt: checked out 1.0\n");
     EXPECT_EQ(Content(repository.Path("homes/joe/mine/plan.txt")), "one\n");
