@@ -27,6 +27,8 @@ namespace {
 
 enum ExitStatus { Done = 0, Failed = 1, Misused = 2 };
 
+constexpr std::string_view ExitStatusHelp = "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage";
+
 struct VerbEntry {
     const char* group;  ///< The word before the verb, if any.
     const char* name;
@@ -144,8 +146,7 @@ int Main(int argc, char** argv) {
                      "orvane");
     program.require_subcommand(1);
     program.set_version_flag("--version", Concat("orvane ", ORVANE_VERSION));
-    program.footer("Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage; 'diff' gives 1 when there "
-                   "are differences and 2 after a failure.");
+    program.footer(std::string(ExitStatusHelp) + "; 'diff' gives 1 when there are differences, and 2 after a failure.");
 
     const VerbEntry* const named = NamedVerb(argc, argv);
     if (const std::string unknown = UnknownVerb(argc, argv, named); !unknown.empty()) {
@@ -157,6 +158,7 @@ int Main(int argc, char** argv) {
         if (named && &entry != named) continue;
         CLI::App* parent = entry.group ? program.add_subcommand(entry.group, entry.summary) : &program;
         CLI::App* command = parent->require_subcommand(1)->add_subcommand(entry.name, entry.summary);
+        command->footer(std::string(ExitStatusHelp) + ".");
         Syntax syntax(*command);
         verbs.emplace(command, entry.make()).first->second->Describe(syntax);
     }
@@ -184,6 +186,10 @@ int Main(int argc, char** argv) {
 }
 
 }  // namespace
+
+void Syntax::Footer(const std::string& text) {
+    command_.footer(text);
+}
 
 void Syntax::Flag(const std::string& names, bool& target, const std::string& help) {
     command_.add_flag(names, target, help);

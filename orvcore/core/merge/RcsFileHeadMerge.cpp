@@ -62,6 +62,9 @@ void RCSFile::KeepMergeConflict(bool conflicts) {
     if (!conflicts || !edited || IsBinary()) return;
     const std::optional<std::string> text = files::Read(workFile_);
     if (!text || !MergeInfo::HasConflictMarks(*text)) return;
+    Version base = Version::LikeWorkFile(*this, checkedOutRevision_);
+    const std::optional<std::string> own = base.Path().empty() ? std::nullopt : files::Read(base.Path());
+    if (!MergeInfo::HasConflictMarks(*text, own.value_or(""))) return;
     status_ = RCSStatus::ModifiedMerge;
     merges_->cvs.status = MergeStatus::Conflict;
 }

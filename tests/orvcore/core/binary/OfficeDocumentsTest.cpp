@@ -163,6 +163,25 @@ TEST_P(OfficeDocuments, ARecordThatIsCutOrDamagedCountsAsNone) {
     EXPECT_THAT(user.Transcript(), testing::Not(HasSubstr("cannot be read back")));
 }
 
+// The zip's directory still records what the part held, so only its bytes can tell.
+TEST_F(BinaryDocuments, ADamagedPartOfAStoredPackageIsCaught) {
+    const std::string name = "lease.odt";
+    StoreAs("odt", StoreZippedXmlsDelta);
+    const std::vector<std::string> drafts = MadeByLibreOffice("odt", {{"one"}, {"one", "two"}});
+    ann.Add(name, drafts[0]);
+    ann.CheckIn(name, drafts[1]);
+    const std::string payload = Side(name, "1.1_4");
+    std::string bytes = Content(payload);
+    ASSERT_TRUE(bytes == drafts[1]);
+    const std::size_t stored = bytes.find("application/vnd.oasis.opendocument.text");
+    ASSERT_NE(stored, std::string::npos);
+    bytes[stored] = 'X';
+    Put(payload, bytes);
+
+    EXPECT_TRUE(joe.Revision(name, "1.1") == "<no such revision>");
+    EXPECT_THAT(user.Transcript(), HasSubstr("1.1"));
+}
+
 TEST_F(BinaryDocuments, ADamagedTextArchiveOfAPackageIsCaught) {
     for (const std::string name : {"plan.docx", "sums.xlsx", "lease.odt"}) {
         const std::vector<std::string> drafts = MadeByLibreOffice(GetFileExtension(name), {{"one"}, {"one", "two"}});
