@@ -99,6 +99,15 @@ TEST_F(Messages, ADamagedRegistryIsNotTakenForANewWorkstation) {
     }
 }
 
+TEST_F(Messages, AJoinThatWasRefusedLeavesANewWorkstationNotADamagedOne) {
+    ann.Do({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"});
+    EXPECT_THAT(joe.Refused({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"}),
+                HasSubstr("'joe' is not an authorized user"));
+    const std::string told = joe.Refused({"status"});
+    EXPECT_THAT(told, HasSubstr("this workstation has no repository yet"));
+    EXPECT_THAT(told, Not(HasSubstr("damaged")));
+}
+
 TEST_F(Messages, ADamagedProjectDefinitionIsNamedWithWhereItWent) {
     Start();
     const std::string definition = sandbox.HostPath("repository/prj00001.vhq");
