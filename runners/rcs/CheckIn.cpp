@@ -10,6 +10,7 @@
 #include "runners/rcs/Commands.h"
 #include "runners/rcs/PartArchive.h"
 #include "runners/rcs/StockArchive.h"
+#include "runners/rcs/Writer.h"
 
 namespace orvane::rcs {
 
@@ -69,14 +70,23 @@ void CheckIn(const Call& call) {
     arguments.Take('r');
     arguments.Take('u');
     const std::string date = DateOf(arguments.Take('d'), before.modified, PredecessorOf(target, history));
-    std::vector<std::string>& options = arguments.options;
+    std::vector<std::string> options = arguments.options;
     options.insert(options.end(), {(keepLock ? "-l" : "-u") + target, "-d" + date});
     if (force) options.emplace_back("-f");
 
     const std::string copy = archive.WorkCopy();
     CopyConverted(paths.work, copy, history.IsBinary() ? LineEnds::Unchanged : LineEnds::Stored);
     if (archive.IsPartArchive()) return CheckInPart(archive, call, target, history, options);
-    archive.Change("ci", options);
+    const CheckInPlan plan{.archive = paths.archive,
+                           .suffix = call.suffix,
+                           .user = call.user,
+                           .copy = copy,
+                           .target = target,
+                           .keepLock = keepLock,
+                           .force = force,
+                           .date = date,
+                           .options = arguments.options};
+    if (!CheckInWithoutStock(plan)) archive.Change("ci", options);
 
     // The revision is stored, and the caller has to learn that whatever becomes of the work file.
     try {
