@@ -107,7 +107,6 @@ struct Options {
     std::string symbol;
     std::string state = std::string(DefaultState);
     std::string author;
-    bool datesTheCopy = false;
     bool emptyDescription = false;
 };
 
@@ -118,9 +117,8 @@ std::optional<Options> Understand(const std::vector<std::string>& given, const s
         const std::string value = option.substr(2);
         switch (option[1]) {
         case 'q':
-        case 'M':
+        case 'M':  // the caller gives the work file its time
             if (!value.empty()) return std::nullopt;
-            options.datesTheCopy = options.datesTheCopy || option[1] == 'M';
             break;
         case 'z': break;  // only keywords show the zone
         case 'm':
@@ -387,27 +385,28 @@ std::optional<StagedFile> TakeArchive(const std::string& archive, const std::str
 
 }  // namespace
 
-bool CheckInWithoutStock(const CheckInPlan& plan) {
+std::optional<std::time_t> CheckInWithoutStock(const CheckInPlan& plan) {
     const std::optional<Options> options = Understand(plan.options, plan.user);
     const std::optional<std::time_t> date = ParseStockDate(plan.date);
-    if (!options || !date) return false;
-    const std::string text = *Checked(files::Read(plan.copy), plan.copy);
+    if (!options || !date || plan.text.size() > LargestText) return std::nullopt;
 
     std::optional<StagedFile> staged = TakeArchive(plan.archive, plan.suffix);
-    if (!staged) return false;
-    const std::optional<std::string> content = files::Read(plan.archive);
-    if (!content && files::LastError() != files::Error::NotFound) Checked(content, plan.archive);
+    if (!staged) return std::nullopt;
+    const std::optional<files::Info> existing = files::Examine(plan.archive);
+    if (!existing && files::LastError() != files::Error::NotFound) Checked(existing, plan.archive);
+    if (existing && existing->size > LargestText) return std::nullopt;
+    const std::optional<std::string> content =
+        existing ? std::optional(*Checked(files::Read(plan.archive), plan.archive)) : std::nullopt;
     const std::optional<Change> change =
-        content ? Revise(*content, plan, *options, *date, text) : Begin(plan, *options, *date, text);
-    if (!change) return false;
-    if (!ReadsBack(*change, text)) {
+        content ? Revise(*content, plan, *options, *date, plan.text) : Begin(plan, *options, *date, plan.text);
+    if (!change) return std::nullopt;
+    if (!ReadsBack(*change, plan.text)) {
         TraceAssertion(Concat(DisplayPath(plan.archive), ": a revision written here did not read back"));
-        return false;
+        return std::nullopt;
     }
     const std::optional<bool> readOnly = content ? std::nullopt : std::optional<bool>(true);
     Checked(staged->Content().Write(change->content) && staged->Commit(readOnly), plan.archive);
-    if (options->datesTheCopy) Checked(files::SetModifiedTime(plan.copy, *date), plan.copy);
-    return true;
+    return date;
 }
 
 bool CreateWithoutStock(const std::string& archive, const std::string& suffix,

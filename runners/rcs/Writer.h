@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +17,8 @@ struct CheckInPlan {
     std::string archive;
     std::string suffix;
     std::string user;
-    /// The file whose bytes become the revision, exactly as they are to be stored.
-    std::string copy;
+    /// The revision's bytes, exactly as they are to be stored.
+    std::string text;
     /// The line, or the revision, that the check-in is meant for.
     std::string target;
     bool keepLock = false;
@@ -27,11 +30,14 @@ struct CheckInPlan {
     std::vector<std::string> options;
 };
 
-/// Stores the revision and gives true, or declines with false. With "-M" the copy takes the revision's date. Before
-/// the new archive replaces the old one it is read back, and the new revision and its predecessor must come out of it
-/// as they went in. Throws `CommandError` when the archive is damaged, is in use for longer than a writer waits, or
-/// cannot be written; the old one is then left as it was.
-bool CheckInWithoutStock(const CheckInPlan& plan);
+/// The largest text, and archive, that the writer takes on: it holds both in memory, several times over.
+inline constexpr std::uint64_t LargestText = 8 * 1024 * 1024;
+
+/// Stores the revision and gives its date, or declines. Before the new archive replaces the old one it is read back,
+/// and the new revision and its predecessor must come out of it as they went in. Throws `CommandError` when the
+/// archive is damaged, is in use for longer than a writer waits, or cannot be written; the old one is then left as it
+/// was.
+std::optional<std::time_t> CheckInWithoutStock(const CheckInPlan& plan);
 
 /// "rcs -i": an archive without revisions, binary or not. False when it declines.
 bool CreateWithoutStock(const std::string& archive, const std::string& suffix, const std::vector<std::string>& options);
