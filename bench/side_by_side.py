@@ -8,6 +8,7 @@ import json
 import os
 import random
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -51,11 +52,11 @@ def processes_started(folder, *command):
         return f", {trace.read().count('execve(') - 1} processes started"
 
 
-def documents(folder, count, per_folder=100):
+def documents(folder, count, folder_size=100):
     """Text documents of 10 KB, in folders of 100."""
     body = "".join(line() for _ in range(155))
     for number in range(count):
-        path = folder / f"f{number // per_folder}" / f"d{number % per_folder}.txt"
+        path = folder / f"f{number // folder_size}" / f"d{number % folder_size}.txt"
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(line() + body)
     return folder
@@ -66,16 +67,16 @@ def edit(path):
         document.write(line())
 
 
-def orvane_project(stage, count, per_folder=100):
+def orvane_project(stage, count, folder_size=100):
     os.environ["ORVANE_HOME"] = str(stage / f"home{count}")
-    work = documents(stage / f"orvane{count}", count, per_folder)
+    work = documents(stage / f"orvane{count}", count, folder_size)
     work.mkdir(exist_ok=True)
     run(work, ORVANE, "init", "--repository", stage / f"repository{count}")
     return work
 
 
-def git_project(stage, count):
-    work = documents(stage / "git", count)
+def git_project(stage, count, name="git"):
+    work = documents(stage / name, count)
     for command in (["init"], ["config", "user.name", "ann"], ["config", "user.email", "ann@orvane.invalid"],
                     ["add", "."], ["commit", "-m", "first"]):
         run(work, "git", *command)
@@ -130,12 +131,12 @@ def many_files(stage):
 
 def projects(stage):
     """Whole projects added in one command, beside git adding and committing the same documents."""
-    for count, per_folder, rounds, label in ((10000, 100, 3, "10,000 documents in folders of 100"),
+    for count, folder_size, rounds, label in ((10000, 100, 3, "10,000 documents in folders of 100"),
                                              (2000, 2000, 3, "2,000 documents in one folder")):
         times = ([], [])
         for round in range(rounds):
-            ours = orvane_project(stage / f"add{count}-{round}", count, per_folder)
-            git = documents(stage / f"git{count}-{round}", count, per_folder)
+            ours = orvane_project(stage / f"add{count}-{round}", count, folder_size)
+            git = documents(stage / f"git{count}-{round}", count, folder_size)
             for command in (["init", "-q"], ["config", "user.name", "ann"], ["config", "user.email", "ann@orvane.invalid"]):
                 run(git, "git", *command)
             times[0].append(run(ours, ORVANE, "add", "."))
@@ -221,7 +222,138 @@ def memory(stage):
     print(f"| peak memory, 500 MB binary in and out | {max(peaks):.0f} MB | | | 100 MB | {verdict} |")
 
 
-MEASUREMENTS = {each.__name__: each for each in (one_file, many_files, projects, history, differ, delta, memory)}
+class Workstation:
+    """A second workstation of a project: its own Orvane home and an empty work folder, joined to the repository."""
+
+    def __init__(self, stage, project, name):
+        self.home, self.work = stage / f"{name}-home", stage / name / project
+        self.repository, self.project = stage / f"repository{project.removeprefix('orvane')}", project
+
+    def join(self):
+        for each in (self.home, self.work.parent):
+            subprocess.run(["rm", "-rf", each], check=True)
+        self.work.mkdir(parents=True)
+        os.environ["ORVANE_HOME"] = str(self.home)
+        run(self.work, ORVANE, "init", "--repository", self.repository, "--project", self.project)
+
+    def __call__(self, *command):
+        os.environ["ORVANE_HOME"] = str(self.home)
+        return run(self.work, ORVANE, *command)
+
+
+def copy_folders(root, copies):
+    """Each folder below `root` again under the names that follow: f0 becomes f100, f200 ... as well."""
+    folders = sorted((each for each in root.iterdir() if re.fullmatch(r"f\d+", each.name)), key=lambda each: int(each.name[1:]))
+    for copy in range(1, copies):
+        for folder in folders:
+            subprocess.run(["cp", "-r", folder, root / f"f{int(folder.name[1:]) + copy * len(folders)}"], check=True)
+
+
+def clone(source, target):
+    subprocess.run(["rm", "-rf", target], check=True)
+    return run(source.parent, "git", "clone", "-q", source, target)
+
+
+def whole_projects(stage):
+    """A project checked out on a second workstation, and the status of all its files, beside git."""
+    for count in (2000, 10000):
+        ours, git = orvane_project(stage, count), git_project(stage, count, f"git{count}")
+        run(ours, ORVANE, "add", ".")
+        other = Workstation(stage, ours.name, f"second{count}")
+        statuses = []
+
+        def check_out():
+            other.join()
+            seconds = other("checkout", ".")
+            statuses.append((other("status"), other("status")))
+            return seconds
+
+        rounds = 5 if count == 2000 else 3
+        times = race(rounds, check_out, lambda: clone(git, stage / f"clone{count}"))
+        report(f"`checkout` of {count:,} files on a second workstation", times[0], "`git clone`", times[1], 3)
+        first, second = (statistics.median(each) for each in zip(*statuses))
+        report(f"the first `status` after it, {count:,} files", first, "the second:", second, 1.5)
+    status_beside_git(stage, other, stage / "clone10000", 10000)
+
+    # 100,000 documents: the archives and the git repository of 10,000 again under other folder names.
+    copy_folders(next((stage / "repository10000").rglob("f0")).parent, 10)
+    copy_folders(git, 10)
+    for command in (["add", "."], ["commit", "-qm", "more"]):
+        run(git, "git", *command)
+    other.join()
+    other("checkout", ".")
+    clone(git, stage / "clone100000")
+    status_beside_git(stage, other, stage / "clone100000", 100000)
+
+
+def status_beside_git(stage, other, clone_, count):
+    other("status")
+    run(clone_, "git", "status")
+    times = race(5, lambda: other("status"), lambda: run(clone_, "git", "status"))
+    report(f"`status`, {count:,} unchanged files", times[0], "`git status`", times[1], 2)
+
+
+def neighbours(stage):
+    """Work on one document costs the same in a folder of 20,000 as in one of 100."""
+    times = {}
+    for count in (100, 20000):
+        ours = orvane_project(stage, 100, folder_size=count)
+        run(ours, ORVANE, "add", ".")
+        # The other documents of the large folder are copies, archives and all, which the first status takes up.
+        archives = next((stage / f"repository{100}").rglob("d0.txt,v")).parent
+        for number in range(100, count):
+            shutil.copy(archives / f"d{number % 100}.txt,v", archives / f"d{number}.txt,v")
+            shutil.copy(ours / "f0" / f"d{number % 100}.txt", ours / "f0" / f"d{number}.txt")
+        run(ours, ORVANE, "status")
+        name = "f0/d50.txt"
+
+        def commit():
+            edit(ours / name)
+            return run(ours, ORVANE, "checkin", "-l", "-m", "edit", name)
+
+        def lock():
+            seconds = run(ours, ORVANE, "lock", name)
+            run(ours, ORVANE, "unlock", name)
+            return seconds
+
+        times[count] = race(15, commit, lock)
+        subprocess.run(["rm", "-rf", ours, stage / "repository100", stage / "home100"], check=True)
+    for index, work in enumerate(("`checkin -l`", "`lock`")):
+        report(f"{work} of one file in a folder of 20,000", times[20000][index], "in one of 100:", times[100][index], 1.3)
+
+
+def diff_command(stage):
+    """`orvane diff -r -r` as a whole command, beside `diff -b` of the two texts."""
+    ours = orvane_project(stage, 0)
+    old = [line() for _ in range(100_000)]
+    new = [line() if dice.random() < 0.01 else text for text in old]
+    (ours / "long.txt").write_text("".join(old))
+    run(ours, ORVANE, "add", "long.txt")
+    run(ours, ORVANE, "lock", "long.txt")
+    (ours / "long.txt").write_text("".join(new))
+    run(ours, ORVANE, "checkin", "-m", "edit", "long.txt")
+    (stage / "old").write_text("".join(old))
+    (stage / "new").write_text("".join(new))
+    times = race(9, lambda: run(ours, ORVANE, "diff", "-r", "1.0", "-r", "1.1", "long.txt", allowed=(0, 1)),
+                 lambda: run(stage, "diff", "-b", "old", "new", allowed=(1,)))
+    report("`diff -r 1.0 -r 1.1`, 100,000 lines, 1% changed", times[0], "`diff -b`", times[1], 1.2)
+
+
+def add_one_folder(stage):
+    """The listing part of add in one large folder: the calls to `stat` per file do not grow with the folder."""
+    calls = {}
+    for count in (200, 2000):
+        ours = orvane_project(stage, count, folder_size=count)
+        with tempfile.NamedTemporaryFile("r") as trace:
+            run(ours, "strace", "-fqq", "-e", "trace=stat,lstat,newfstatat,statx", "-o", trace.name, ORVANE, "add", ".")
+            calls[count] = sum(1 for _ in trace) / count
+    verdict = "met" if calls[2000] <= 1.2 * calls[200] else "**missed**"
+    print(f"| `stat` calls per file of `add`, 2,000 in one folder | {calls[2000]:.1f} | of 200: {calls[200]:.1f} | "
+          f"{calls[2000] / calls[200]:.2f} | 1.2 | {verdict} |", flush=True)
+
+
+MEASUREMENTS = {each.__name__: each for each in (one_file, many_files, projects, history, differ, delta, memory,
+                                                    whole_projects, neighbours, diff_command, add_one_folder)}
 
 print("| Work | Orvane | Beside | Ratio | At most | |\n|---|---|---|---|---|---|")
 for chosen in sys.argv[2:] or MEASUREMENTS:

@@ -46,6 +46,8 @@ public:
     /// The number of elements that follow. Never more than `Remaining`, so it is safe to reserve.
     std::size_t ReadCount();
     std::string ReadString();
+    /// The same, without a copy: it lives as long as the archive.
+    std::string_view ReadStringView() { return TakeString(); }
     /// A count, then that many strings.
     std::vector<std::string> ReadStringArray();
     std::string ReadBytes(std::size_t size);

@@ -1,9 +1,14 @@
 #include "platform/Checksum.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
+#include <fmt/format.h>
+#include <sodium.h>
 #include <zlib.h>
+
+#include "platform/File.h"
 
 namespace orvane {
 
@@ -15,6 +20,43 @@ std::uint32_t Checksum(std::string_view bytes) {
         bytes.remove_prefix(size);
     }
     return static_cast<std::uint32_t>(crc);
+}
+
+struct ContentDigest::State {
+    static constexpr std::size_t Size = 32;
+    crypto_generichash_state hash{};
+};
+
+ContentDigest::ContentDigest() : state_(std::make_unique<State>()) {
+    [[maybe_unused]] static const bool ready = sodium_init() >= 0;
+    crypto_generichash_init(&state_->hash, nullptr, 0, State::Size);
+}
+
+ContentDigest::~ContentDigest() = default;
+
+void ContentDigest::Add(std::string_view bytes) {
+    crypto_generichash_update(&state_->hash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+std::string ContentDigest::Finish() {
+    std::array<unsigned char, State::Size> digest{};
+    crypto_generichash_final(&state_->hash, digest.data(), digest.size());
+    std::string text;
+    for (const unsigned char byte : digest) text += fmt::format("{:02x}", byte);
+    return text;
+}
+
+std::optional<std::string> DigestOfFile(std::string_view path) {
+    auto file = File::Open(path);
+    if (!file) return std::nullopt;
+    ContentDigest digest;
+    std::string buffer(File::ChunkSize, '\0');
+    for (;;) {
+        const auto count = file->Read(buffer);
+        if (!count) return std::nullopt;
+        if (*count == 0) return digest.Finish();
+        digest.Add(std::string_view(buffer).substr(0, *count));
+    }
 }
 
 }  // namespace orvane

@@ -204,7 +204,13 @@ StagedFile::~StagedFile() {
     if (!staged_.empty()) ::unlink(staged_.c_str());
 }
 
-bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t> modified) {
+std::time_t StagedFile::WrittenAt() const {
+    struct stat status {};
+    return ::fstat(file_.Descriptor(), &status) == 0 ? status.st_mtime : 0;
+}
+
+bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t> modified,
+                        files::Durability durability) {
     // A file system without modes or times still takes the content.
     struct stat status {};
     if (readOnly && ::fstat(file_.Descriptor(), &status) == 0) {
@@ -214,7 +220,7 @@ bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t>
         const std::array<timespec, 2> times{{{0, UTIME_OMIT}, {*modified, 0}}};
         ::futimens(file_.Descriptor(), times.data());
     }
-    return file_.Sync() && CommitWithoutSync();
+    return (durability == files::Durability::Remakeable || file_.Sync()) && CommitWithoutSync();
 }
 
 bool StagedFile::CommitWithoutSync() {

@@ -78,8 +78,12 @@ public:
     File& Content() { return file_; }
 
     /// Syncs, then renames over the target, even a read-only one. An existing target keeps its mode; `readOnly` and
-    /// `modified`, where given, are in force from the moment the new content appears.
-    bool Commit(std::optional<bool> readOnly = std::nullopt, std::optional<std::time_t> modified = std::nullopt);
+    /// `modified`, where given, are in force from the moment the new content appears. `Remakeable` content is not
+    /// synced: after a power cut the target may hold the old content, none, or a part of the new.
+    bool Commit(std::optional<bool> readOnly = std::nullopt, std::optional<std::time_t> modified = std::nullopt,
+                files::Durability durability = files::Durability::Synced);
+    /// The time that the kernel gave the content written so far; 0 when it cannot be read.
+    std::time_t WrittenAt() const;
     /// Renames without the sync, for content that can be made again: after a power cut the target may hold the old
     /// content, none, or a part of the new.
     bool CommitWithoutSync();

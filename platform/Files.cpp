@@ -90,6 +90,12 @@ bool Exists(std::string_view path) {
     return Examine(path).has_value();
 }
 
+bool ExistsAsSpelled(std::string_view path) {
+    const auto hostPath = posix::ResolveMadeUpName(path);
+    struct stat status {};
+    return hostPath && ::stat(hostPath->c_str(), &status) == 0;
+}
+
 bool IsFile(std::string_view path) {
     const auto info = Examine(path);
     return info && !info->isFolder;
@@ -187,7 +193,7 @@ bool Copy(std::string_view from, std::string_view to, Existing existing) {
     return source && target && MayOverwrite(*target, existing) && CopyOnHost(*source, *target);
 }
 
-bool CopyToNew(std::string_view from, std::string_view to) {
+bool CopyToNew(std::string_view from, std::string_view to, Durability durability) {
     const auto source = Resolve(from);
     const auto target = posix::ResolveMadeUpName(to);
     if (!source || !target) return false;
@@ -198,8 +204,8 @@ bool CopyToNew(std::string_view from, std::string_view to) {
     if (!copy) return false;
 
     const std::array<timespec, 2> times{{{0, UTIME_OMIT}, {status.st_mtime, 0}}};
-    if (copy->WriteFrom(*input) && Check(::futimens(copy->Descriptor(), times.data())) && copy->Sync() &&
-        copy->Close()) {
+    if (copy->WriteFrom(*input) && Check(::futimens(copy->Descriptor(), times.data())) &&
+        (durability == Durability::Remakeable || copy->Sync()) && copy->Close()) {
         return true;
     }
     const int error = errno;

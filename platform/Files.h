@@ -29,6 +29,10 @@ Error LastError();
 /// The same in words, for a message.
 std::string LastErrorText();
 
+/// Whether a write waits for the disk. Content that can be made again from an archive need not: after a power cut it
+/// may be old, cut short or absent, and whoever relies on it must find that out and make it again.
+enum class Durability { Synced, Remakeable };
+
 struct Info {
     std::time_t modified = 0;
     std::uint64_t size = 0;
@@ -39,6 +43,9 @@ struct Info {
 
 std::optional<Info> Examine(std::string_view path);
 bool Exists(std::string_view path);
+/// For a name that Orvane makes up, of which no other spelling can exist: only its folder is looked up without regard
+/// to case, so a large folder is not listed.
+bool ExistsAsSpelled(std::string_view path);
 bool IsFile(std::string_view path);
 bool IsFolder(std::string_view path);
 /// False for a missing file.
@@ -80,7 +87,8 @@ bool Copy(std::string_view from, std::string_view to, Existing existing = Existi
 /// Copies to a name that the caller has made up and that nobody uses before the call returns, with the source's time.
 /// The copy is made in place, and creating it claims the name; as with `ClaimFileName`, other spellings of the name
 /// are not looked for. Fails with `AlreadyExists` when the name is taken; after any failure there is no file.
-bool CopyToNew(std::string_view from, std::string_view to);
+/// A copy that can be made again from elsewhere may be `Remakeable`; see `Durability`.
+bool CopyToNew(std::string_view from, std::string_view to, Durability durability = Durability::Synced);
 /// Renames a file or folder, also to another spelling of its name; a file may cross volumes. A failure leaves both
 /// names as they were. What replaces an existing file is on disk before the old content is gone.
 bool Move(std::string_view from, std::string_view to, Existing existing = Existing::Keep);

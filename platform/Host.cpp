@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 
@@ -33,11 +34,21 @@ std::string FromPasswordDatabase(char* passwd::*field) {
     return found ? found->*field : "";
 }
 
+/// A home that was there before keeps nobody else's eyes either. A folder that others share, as `/tmp` is, stays
+/// as it is: it is nobody's home.
+void MakePrivate(const std::filesystem::path& home) {
+    struct stat status {};
+    if (::stat(home.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) return;
+    if ((status.st_mode & S_ISVTX) != 0 || (status.st_mode & (S_IRWXG | S_IRWXO)) == 0) return;
+    ::chmod(home.c_str(), S_IRWXU);
+}
+
 std::string CreateHome(const std::string& named) {
     std::error_code ignored;
     const std::filesystem::path home = std::filesystem::absolute(TrimRight(named, "/"), ignored);
     std::filesystem::create_directories(home.parent_path(), ignored);
     ::mkdir(home.c_str(), S_IRWXU);
+    MakePrivate(home);
     ::mkdir((home / posix::DriveCFolder).c_str(), ACCESSPERMS);
     const std::filesystem::path resolved = std::filesystem::canonical(home, ignored);
     return resolved.empty() ? home : resolved;
@@ -73,6 +84,16 @@ std::string ComputerName() {
     std::array<char, HOST_NAME_MAX + 1> name{};
     ::gethostname(name.data(), name.size() - 1);
     return ToUpper(Split(name.data(), '.').front());
+}
+
+const std::string& BootSession() {
+    static const std::string session = [] {
+        std::ifstream source("/proc/sys/kernel/random/boot_id");
+        std::string id;
+        std::getline(source, id);
+        return id;
+    }();
+    return session;
 }
 
 std::string Environment(std::string_view name) {

@@ -19,6 +19,10 @@ std::string LogonName();
 /// `$COMPUTERNAME`, else the first label of the host's name; in capitals.
 std::string ComputerName();
 
+/// Tells this run of the operating system from every other: a file written without a sync in another one may have lost
+/// its content since. Empty when the system does not tell.
+const std::string& BootSession();
+
 /// The value of an environment variable; empty when it is not set.
 std::string Environment(std::string_view name);
 

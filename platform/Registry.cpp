@@ -116,8 +116,10 @@ private:
         version_ = version;
     }
 
+public:
     std::string HostPath() const { return Concat(host::Home(), "/", name_); }
 
+private:
     std::shared_ptr<const HiveContent> Read(const std::string& path) {
         struct stat status {};
         if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? std::make_shared<HiveContent>() : nullptr;
@@ -166,6 +168,10 @@ bool SetValue(Hive hive, std::string_view path, std::string_view name, const Hiv
 }
 
 }  // namespace
+
+std::string HiveFilePath(Hive hive) {
+    return FileOf(hive).HostPath();
+}
 
 RegKey::RegKey(Hive hive, std::string_view path) : hive_(hive) {
     for (const std::string_view name : Tokens(path, "\\")) path_.append(path_.empty() ? "" : "\\").append(name);

@@ -69,6 +69,9 @@ private:
     std::string path_;
 };
 
+/// The host path of the file that holds a hive, which need not exist.
+std::string HiveFilePath(Hive hive);
+
 /// The product's key: `ProductKey(Hive::User).GetBool("LastLockState", true)`.
 /// The web server has no user hive; there `Hive::User` gives the machine's key.
 RegKey ProductKey(Hive hive);

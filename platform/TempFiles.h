@@ -19,7 +19,12 @@ bool ClaimFileName(std::string_view path);
 /// A path like those of `GetTempFileName` at which nothing exists, without creating anything.
 std::string GetTempName(std::string_view folder, std::string_view prefix, std::string_view suffix = ".tmp");
 
-/// Owns a scratch file or folder, and removes it with all it holds.
+/// Removes the scratch folders that processes which no longer run have left in the temporary folder, as a killed one
+/// does. Those of running processes stay, whoever runs them.
+void RemoveScratchOfEndedProcesses();
+
+/// Owns a scratch file or folder, and removes it with all it holds. A folder in the temporary folder carries the
+/// process that made it in its name, so that the next process can tell when it has been left behind.
 class Scratch {
 public:
     /// A new empty file, or a new private folder, with an unused name. `Path()` is empty when that failed.

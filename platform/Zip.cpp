@@ -36,15 +36,20 @@ bool ListTree(std::string_view folder, const std::string& prefix, std::vector<st
     return true;
 }
 
-/// Whether each entry would become a file of its own inside the target folder.
-bool CanExtractAll(const std::vector<std::string>& names) {
+/// The first entry that would not become a file of its own inside the target folder, or null.
+const std::string* FirstUnextractable(const std::vector<std::string>& names) {
     std::set<std::vector<std::string>> taken;
-    return std::ranges::all_of(names, [&](const std::string& name) {
+    const auto found = std::ranges::find_if(names, [&](const std::string& name) {
         std::vector<std::string> components;
         for (const std::string_view component : Tokens(name, "\\"))
             if (component != ".") components.push_back(ToLower(component));
-        return IsSafeEntryName(name) && (IsFolderEntry(name) || taken.insert(components).second);
+        return !IsSafeEntryName(name) || (!IsFolderEntry(name) && !taken.insert(components).second);
     });
+    return found == names.end() ? nullptr : &*found;
+}
+
+bool CanExtractAll(const std::vector<std::string>& names) {
+    return FirstUnextractable(names) == nullptr;
 }
 
 bool CopyEntry(const ZipReader& reader, std::size_t index, File& target) {
@@ -73,6 +78,15 @@ bool IsSafeEntryName(std::string_view name) {
     return std::ranges::count(Tokens(name, "\\/"), "..") == 0;
 }
 
+std::string WhyNotUnpackable(std::string_view zip) {
+    const auto reader = ZipReader::Open(zip);
+    if (!reader) return "it is not a zip package that can be read";
+    const std::string* name = FirstUnextractable(reader->Names());
+    if (name == nullptr) return {};
+    return IsSafeEntryName(*name) ? Concat("it holds the part '", *name, "' twice")
+                                  : Concat("its part '", *name, "' would be unpacked outside the package");
+}
+
 bool ZipFile(std::string_view zip, std::string_view file) {
     if (!CreateParent(zip)) return false;
     ZipWriter writer(zip);
@@ -99,6 +113,35 @@ bool ZipDir(std::string_view zip, std::string_view folder) {
 std::optional<std::vector<std::string>> ListZip(std::string_view zip) {
     const auto reader = ZipReader::Open(zip);
     return reader ? std::optional(reader->Names()) : std::nullopt;
+}
+
+std::optional<std::vector<ZipEntryFacts>> ListZipEntries(std::string_view zip) {
+    const auto reader = ZipReader::Open(zip);
+    if (!reader) return std::nullopt;
+    std::vector<ZipEntryFacts> entries;
+    for (std::size_t index = 0; index < reader->Names().size(); ++index) {
+        const auto recorded = reader->Recorded(index);
+        if (!recorded) return std::nullopt;
+        entries.push_back({reader->Names()[index], recorded->first, recorded->second});
+    }
+    return entries;
+}
+
+bool StreamZipEntries(std::string_view zip, const std::function<bool(std::string_view name)>& wanted,
+                      const std::function<bool(std::string_view name, std::string_view bytes)>& take) {
+    const auto reader = ZipReader::Open(zip);
+    if (!reader) return false;
+    for (std::size_t index = 0; index < reader->Names().size(); ++index) {
+        const std::string& name = reader->Names()[index];
+        if (IsFolderEntry(name) || !wanted(name)) continue;
+        if (!reader->Read(index, [&](std::string_view bytes) { return take(name, bytes); })) return false;
+    }
+    return true;
+}
+
+bool ZipEntriesAreWhole(std::string_view zip) {
+    return StreamZipEntries(
+        zip, [](std::string_view) { return true; }, [](std::string_view, std::string_view) { return true; });
 }
 
 bool IsZipFileOk(std::string_view zip) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +17,9 @@ namespace orvane {
 /// Whether `name`, joined to a folder, stays inside it: not empty, not absolute, without a drive and without "..".
 bool IsSafeEntryName(std::string_view name);
 
+/// Why `Unzip` would refuse a file, in words for a message; empty when it would not.
+std::string WhyNotUnpackable(std::string_view zip);
+
 /// Writes a zip that holds just `file`, under its name without folder.
 bool ZipFile(std::string_view zip, std::string_view file);
 
@@ -27,6 +32,25 @@ bool ZipDir(std::string_view zip, std::string_view folder);
 
 /// The names of the entries, in the archive's order. Nothing when the file is not a readable zip.
 std::optional<std::vector<std::string>> ListZip(std::string_view zip);
+
+/// An entry as the zip's directory describes it.
+struct ZipEntryFacts {
+    std::string name;
+    std::uint64_t size = 0;  ///< Unpacked.
+    std::uint32_t crc = 0;   ///< Of the unpacked bytes.
+};
+
+/// Every entry, in the archive's order, from the zip's directory alone: nothing is unpacked.
+std::optional<std::vector<ZipEntryFacts>> ListZipEntries(std::string_view zip);
+
+/// Hands the bytes of each entry for which `wanted(name)` holds to `take(name, bytes)`, piece by piece and in the
+/// archive's order. False when the zip cannot be read, an entry is damaged (its length or CRC-32 is not what the
+/// directory records) or `take` says so.
+bool StreamZipEntries(std::string_view zip, const std::function<bool(std::string_view name)>& wanted,
+                      const std::function<bool(std::string_view name, std::string_view bytes)>& take);
+
+/// Whether the file is a readable zip whose every entry unpacks to the length and CRC-32 that it records.
+bool ZipEntriesAreWhole(std::string_view zip);
 
 /// Whether the file is a readable zip with at least one entry.
 bool IsZipFileOk(std::string_view zip);

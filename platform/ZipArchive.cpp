@@ -76,6 +76,14 @@ std::optional<ZipReader> ZipReader::Open(std::string_view path) {
     return reader;
 }
 
+std::optional<std::pair<std::uint64_t, std::uint32_t>> ZipReader::Recorded(std::size_t index) const {
+    zip_stat_t status;
+    LibZip()->statInit(&status);
+    if (LibZip()->statIndex(archive_.get(), index, 0, &status) != 0) return std::nullopt;
+    if ((status.valid & ZIP_STAT_SIZE) == 0 || (status.valid & ZIP_STAT_CRC) == 0) return std::nullopt;
+    return std::pair{static_cast<std::uint64_t>(status.size), static_cast<std::uint32_t>(status.crc)};
+}
+
 bool ZipReader::Read(std::size_t index, const std::function<bool(std::string_view)>& take) const {
     zip_stat_t status;
     if (LibZip()->statIndex(archive_.get(), index, 0, &status) != 0) return false;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <zip.h>
@@ -52,6 +54,9 @@ public:
 
     /// As Windows paths, by entry index.
     const std::vector<std::string>& Names() const { return names_; }
+
+    /// The length and the CRC-32 that the zip's directory records for the entry.
+    std::optional<std::pair<std::uint64_t, std::uint32_t>> Recorded(std::size_t index) const;
 
     /// Hands the entry's bytes to `take`, piece by piece. False when `take` says so or the entry is damaged.
     bool Read(std::size_t index, const std::function<bool(std::string_view)>& take) const;

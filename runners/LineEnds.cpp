@@ -74,6 +74,14 @@ StagedFile Stage(std::string_view path) {
     return *Checked(StagedFile::For(path), path);
 }
 
+void Commit(StagedFile& staged, const Destination& destination) {
+    std::optional<std::time_t> modified = destination.modified;
+    if (const std::time_t written = staged.WrittenAt(); !modified && destination.datedBack && written > 0) {
+        modified = written - 1;
+    }
+    Checked(staged.Commit(destination.readOnly, modified, destination.durability), destination.path);
+}
+
 }  // namespace
 
 std::string Convert(std::string_view content, LineEnds lineEnds) {
@@ -100,13 +108,14 @@ bool ConvertsTo(std::string_view from, std::string_view to, LineEnds lineEnds) {
 
 void Destination::Receive(std::string_view content) const {
     StagedFile staged = Stage(path);
-    Checked(staged.Content().Write(content) && staged.Commit(readOnly, modified), path);
+    Checked(staged.Content().Write(content), path);
+    Commit(staged, *this);
 }
 
 void Destination::ReceiveFile(std::string_view from, LineEnds lineEnds) const {
     StagedFile staged = Stage(path);
     Stream(from, staged.Content(), path, lineEnds);
-    Checked(staged.Commit(readOnly, modified), path);
+    Commit(staged, *this);
 }
 
 }  // namespace orvane::runners

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Files.h"
+
 // Archives hold text with LF, so that other tools see ordinary lines; the library works with CR LF. Content that holds
 // a NUL byte is not text in that sense and is never converted. Failures throw `CommandError`.
 namespace orvane::runners {
@@ -30,6 +32,11 @@ struct Destination {
     /// Where these are empty, an existing file keeps its mode and the time is the present.
     std::optional<bool> readOnly;
     std::optional<std::time_t> modified;
+    /// Without `modified`: dated the second before the kernel's stamp of the new content, so that any later change,
+    /// even within that second, gives the file another time.
+    bool datedBack = false;
+    /// A copy of a revision can be made again from its archive.
+    files::Durability durability = files::Durability::Synced;
 
     /// Both create the folder when it is missing.
     void Receive(std::string_view content) const;

@@ -63,7 +63,8 @@ DiffEngine::Page DiffEngine::Render(const Input& base, const Input& modified) {
                                   .noGui = noGui,
                                   .showNavigation = showNavigation,
                                   .baseDocument = baseDocument,
-                                  .modifiedDocument = modifiedDocument};
+                                  .modifiedDocument = modifiedDocument,
+                                  .sides = sides};
     DiffHtml renderer(difference, settings);
     const bool complete = renderer.DoLoopOperation();
     changeCount_ = renderer.AnchorCount();

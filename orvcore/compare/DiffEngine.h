@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "orvcore/compare/DiffOptions.h"
+#include "orvcore/compare/report/RenderSettings.h"
 
 namespace orvane {
 
@@ -32,6 +33,8 @@ public:
     /// The paths or addresses beside which the images of the two documents lie.
     std::string baseDocument;
     std::string modifiedDocument;
+    /// What the report's title and heading name.
+    ReportSides sides;
 
 protected:
     explicit DiffEngine(InputKind inputKind) : inputKind_(inputKind) {}

@@ -8,9 +8,9 @@
 
 namespace orvane {
 
-std::optional<XmlElement> ReadDataFile(std::string_view path) {
-    XmlResult result = SetupXml::ReadXml(path);
-    if (!result.root && !IsPermanentError(result.error)) throw DataFileUnreadable(std::string(path));
+std::optional<XmlElement> ReadDataFile(std::string_view path, SetupXml::Recovery recovery) {
+    XmlResult result = SetupXml::ReadXml(path, {.recovery = recovery});
+    if (!result.root && result.error != XmlError::NotFound) throw DataFileUnreadable(std::string(path));
     return std::move(result.root);
 }
 

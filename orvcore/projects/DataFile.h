@@ -4,15 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "orvcore/setup/SetupXml.h"
 #include "platform/Xml.h"
 
 namespace orvane {
 
 class ProjectData;
 
-/// The document in a data file, restored from its backup if need be. Nothing when there is neither.
-/// Throws DataFileUnreadable when the file exists, or may exist, but cannot be read for now.
-std::optional<XmlElement> ReadDataFile(std::string_view path);
+/// The document in a data file, restored from its backup if `recovery` allows. Nothing when there is neither.
+/// Throws DataFileUnreadable when the file exists, or may exist, but cannot be read: for now, or because it is
+/// damaged and nothing replaced it.
+std::optional<XmlElement> ReadDataFile(std::string_view path,
+                                       SetupXml::Recovery recovery = SetupXml::Recovery::FromBackup);
 
 /// The local path of one of the project's data files, which an FTP project fetches first. Nothing when the server is
 /// known not to have it. Throws DataFileUnreadable when it cannot be fetched for any other reason.

@@ -185,14 +185,14 @@ bool ProjectData::LoadProjectXml(std::string_view path) {
 bool ProjectData::DoLoadProjectXml(std::string_view path) {
     // Taken first, so that a save which overtakes this read is noticed later.
     const std::time_t timeBefore = files::ModifiedTime(path);
-    const XmlResult xml = SetupXml::ReadXml(path, true);
+    const XmlResult xml = SetupXml::ReadXml(path, {.mayBeLegacy = true});
     if (!xml.root) {
         if (xml.error != XmlError::NotXml || !LoadProject(path)) return false;
     } else if (NamesRepositoryRoot(*xml.root)) {
         ReadDefinition(*xml.root);
         SetStoredName(projectName_, path);
     } else {
-        RCSSetup::MoveFileA(path, BackupTypes::Invalid);
+        SetAsideDamagedDefinition(path);
         return false;
     }
     if (prm.IsCvsRepository() && prm.cvs.GetRepRoot().empty()) prm.cvs.SetRepRoot(CvsUtils::RepositoryRoot(*this));

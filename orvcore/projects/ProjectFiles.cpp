@@ -3,9 +3,11 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/SafeFile.h"
 #include "orvcore/util/PathUtils.h"
+#include "orvcore/util/text/ProjectTexts.h"
 #include "platform/CArchive.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
+#include "platform/Messages.h"
 #include "platform/Strings.h"
 
 namespace orvane {
@@ -36,6 +38,11 @@ std::vector<std::string> FilesIn(std::string_view folder, std::string_view patte
 
 std::vector<std::string> DefinitionFilesIn(std::string_view folder) {
     return FilesIn(folder, Concat("*.", DefinitionExtension));
+}
+
+void SetAsideDamagedDefinition(std::string_view path) {
+    const std::string setAside = RCSSetup::MoveFileA(path, BackupTypes::Invalid);
+    if (!files::Exists(path) && files::Exists(setAside)) ShowError(Text::ProjectDefinitionSetAside, path, setAside);
 }
 
 bool RecycleDefinition(std::string_view path, BackupTypes reason) {

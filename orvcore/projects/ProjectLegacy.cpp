@@ -40,7 +40,7 @@ bool ProjectData::LoadProject(std::string_view path) {
     } catch (const CArchiveException& error) {
         TraceAssertion(error.what());
     }
-    RCSSetup::MoveFileA(path, BackupTypes::Invalid);
+    SetAsideDamagedDefinition(path);
     return false;
 }
 

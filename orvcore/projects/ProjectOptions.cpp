@@ -13,7 +13,13 @@ template <auto Member>
 constexpr ProjectOption Option(Fields field, std::string_view key, ProjectOption::Scope scope) {
     return {field, key, scope, [](const ProjectOptions& options) { return static_cast<int>(options.*Member); },
             [](ProjectOptions& options, int value) {
-                options.*Member = static_cast<std::remove_reference_t<decltype(options.*Member)>>(value);
+                using Value = std::remove_reference_t<decltype(options.*Member)>;
+                // Only 1 is true: what shows a stored 2 as "False" must not act on it as true.
+                if constexpr (std::is_same_v<Value, bool>) {
+                    options.*Member = value == 1;
+                } else {
+                    options.*Member = static_cast<Value>(value);
+                }
             }};
 }
 

@@ -1,5 +1,6 @@
 // The two copies of "prjprm.stp".
 
+#include "orvcore/projects/DataFileUnreadable.h"
 #include "orvcore/projects/FtpConnection.h"
 #include "orvcore/projects/LsFileCache.h"
 #include "orvcore/projects/ProjectData.h"
@@ -165,7 +166,10 @@ void ProjectPrm::DropUserOptions(ProjectData& project) {
 }
 
 void ProjectPrm::ReadPrmParams(ProjectData& project) {
-    ReadSharedCopy(project);
+    // Options read as inherited would be saved as the project's own.
+    if (!ReadSharedCopy(project) && !IsFtpRepository()) {
+        throw DataFileUnreadable(project.GetXmlDataPath(FileName));
+    }
     if (IsMasterPrm()) return;
     LoadXmlPrm(project, project.GetLocalPrmFile(), true);
 

@@ -108,7 +108,7 @@ bool WriteStateList(ProjectData& project) {
 
 bool ReadStateList(ProjectData& project) {
     const auto path = FetchDataFile(project, ProjectData::StatesFileName);
-    return Read(project.prm, path ? ReadDataFile(*path) : std::nullopt);
+    return Read(project.prm, path ? ReadDataFile(*path, SetupXml::Recovery::ByHand) : std::nullopt);
 }
 
 bool ReadStateListFile(ProjectPrm& prm, std::string_view path) {

@@ -109,7 +109,7 @@ bool UserGroup::ReadGroup(CStrMap<UserGroup>& groups, ProjectData& project) {
 
     std::optional<XmlElement> document;
     try {
-        document = ReadDataFile(*path);
+        document = ReadDataFile(*path, SetupXml::Recovery::ByHand);
     } catch (const DataFileUnreadable&) {
         return false;
     }

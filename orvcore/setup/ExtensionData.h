@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "orvcore/compare/report/RenderSettings.h"
 #include "orvcore/setup/AddOn.h"
 
 namespace orvane {
@@ -121,8 +122,9 @@ public:
     /// Runs the user's merge command to its end. False when there is none or it cannot be started.
     bool DisplayCustomeMerge(std::string_view a, std::string_view b, std::string_view c) const;
     /// Writes a difference report, or a page that says why it cannot. A negative `context` shows the whole file.
+    /// `sides` are what the report's title and heading name.
     bool CreateDiffReport(std::string_view base, std::string_view modified, std::string_view report, bool raw = false,
-                          int context = -1) const;
+                          int context = -1, const ReportSides& sides = {}) const;
 
     /// Offers the add-on that compares this extension better. True when it was installed: ask for the record again.
     bool CheckExtTool(std::string_view extension) const;

@@ -11,6 +11,7 @@ struct ReportFiles {
     std::string_view base;
     std::string_view modified;
     std::string_view report;
+    const ReportSides& sides;
 };
 
 bool Refuse(const ReportFiles& files, std::string_view reason) {
@@ -21,6 +22,7 @@ bool Refuse(const ReportFiles& files, std::string_view reason) {
 bool RunWithoutWindow(DiffEngine& engine, const ReportFiles& files) {
     engine.noGui = true;
     engine.showNavigation = true;
+    engine.sides = files.sides;
     return engine.CreateReport(files.base, files.modified, files.report);
 }
 
@@ -50,12 +52,16 @@ bool CreateXmlDiffReport(const ReportFiles& files) {
 }  // namespace
 
 bool ExtensionData::CreateDiffReport(std::string_view base, std::string_view modified, std::string_view report,
-                                     bool raw, int context) const {
-    const ReportFiles files{base, modified, report};
+                                     bool raw, int context, const ReportSides& sides) const {
+    const ReportFiles files{base, modified, report, sides};
     if (!DiffToolValid(diffTool, false)) return Refuse(files, "Analysis add-on is not installed");
     switch (diffTool) {
     case DiffToolType::Text: return CreateTextDiffReport(files, raw, context);
-    case DiffToolType::Word: return WordDiffEngine().CreateReport(base, modified, report);
+    case DiffToolType::Word: {
+        WordDiffEngine engine;
+        engine.sides = sides;
+        return engine.CreateReport(base, modified, report);
+    }
     case DiffToolType::Html: return CreatePimbrelReport(files);
     case DiffToolType::Xml: return CreateXmlDiffReport(files) || Refuse(files, "Unknown Error");
     case DiffToolType::Excel: return Refuse(files, "MS-Excel not supported yet");

@@ -51,6 +51,7 @@ void RCSSetup::FailLoad(LoadFailure failure, int offset) {
 }
 
 void RCSSetup::LoadSetupXml() {
+    SetupXml::ForgetReports();
     programBase = GetProgramBase();
     StartSetupTrace(GetUserKey("SetupTraceFileName"));
     if (!DoLoadSetupXml()) LoadArchive();
@@ -65,6 +66,8 @@ bool RCSSetup::DoLoadSetupXml() {
             SetFailCode(static_cast<int>(LoadFailure::MasterUnreadable));
             if (!File::Open(setupFileName)) throw SetupFileError(setupFileName);
         }
+        // The reader has named the file and said what became of it; a trace would tell support nothing more.
+        if (*error == XmlError::Damaged) FailLoad(LoadFailure::ParseErrors, static_cast<int>(*error));
         if (const auto again = ReadMasterTraced(xml, setupFileName, *error)) {
             FailLoad(LoadFailure::ParseErrors, static_cast<int>(*again));
         }

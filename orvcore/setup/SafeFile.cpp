@@ -43,8 +43,14 @@ Replacement ReplaceKeepingBackup(std::string_view file, std::string_view content
     if (!CreateFolderOfFile(file) || !WriteWhole(copy, content, NextTime(file, laterThan), file)) {
         return Replacement::NotWritten;
     }
-    const bool backedUp = !files::Exists(file) || CopyWhole(file, BackupName(file), files::ModifiedTime(file));
-    if (backedUp && files::Move(copy, file, files::Existing::ReplaceReadOnly)) return Replacement::Replaced;
+    const std::string backup = BackupName(file);
+    const bool existed = files::Exists(file);
+    const bool backedUp = !existed || CopyWhole(file, backup, files::ModifiedTime(file));
+    if (backedUp && files::Move(copy, file, files::Existing::ReplaceReadOnly)) {
+        // A first save is its own backup, so that a file that is damaged later can always come back.
+        if (!existed && !files::Exists(backup)) CopyWhole(file, backup, files::ModifiedTime(file));
+        return Replacement::Replaced;
+    }
     ForceDeleteFile(copy);
     return Replacement::NotReplaced;
 }

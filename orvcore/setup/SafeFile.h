@@ -17,9 +17,9 @@ enum class Replacement {
 /// The file's name with the extension "cpb".
 std::string BackupName(std::string_view file);
 
-/// Writes `content` to `file`.bak, copies the file to its backup, and renames the new copy over it. The folder is
-/// created. The new time is later than the old one and than `laterThan`. Both keep the file's
-/// permissions. Shows no message.
+/// Writes `content` to `file`.bak, copies the file to its backup, and renames the new copy over it. A file that is
+/// new gets the same content as its backup, unless it has one already. The folder is created. The new time is later
+/// than the old one and than `laterThan`. Both keep the file's permissions. Shows no message.
 Replacement ReplaceKeepingBackup(std::string_view file, std::string_view content, std::time_t laterThan = 0);
 
 /// Brings a missing file back from its backup; with `damaged`, the file is first moved to "Recycled\Invalid".

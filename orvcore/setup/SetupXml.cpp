@@ -1,5 +1,7 @@
 #include "orvcore/setup/SetupXml.h"
 
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "orvcore/projects/ProjectData.h"
@@ -7,6 +9,7 @@
 #include "orvcore/setup/SafeFile.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/SetupTexts.h"
+#include "platform/Ascii.h"
 #include "platform/Dates.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -17,6 +20,15 @@ namespace orvane {
 namespace {
 
 thread_local std::string traceFile;
+
+std::mutex reportedMutex;
+std::set<std::string> reportedFiles;
+
+/// A file that stays damaged is named once for each load of the setup, however often it is read.
+bool FirstReportOf(std::string_view file) {
+    const std::scoped_lock lock(reportedMutex);
+    return reportedFiles.insert(ToLower(file)).second;
+}
 
 constexpr std::string_view CreateTimeTag = "tc:01";
 constexpr std::string_view SetupDateCheckTag = "ddct:01";
@@ -39,6 +51,14 @@ void GetMiscData(const XmlElement& element, RCSSetup& setup, SetupXml::MasterSta
     if (name == "ProgramBase" && setup.programBase.empty()) setup.programBase = element.GetData();
     if (name == "LowerCaseNames") setup.lowerCaseNames = Verify(Unsigned(element) != 0);
     for (const XmlElement& child : element.Children()) GetMiscData(child, setup, stamp);
+}
+
+XmlResult ReadExpected(std::string_view file, const SetupXml::Expectation& expectation) {
+    XmlResult result = SetupXml::DoReadXml(file);
+    if (result.root && !expectation.root.empty() && result.root->Name() != expectation.root) {
+        return {std::nullopt, XmlError::Damaged};
+    }
+    return result;
 }
 
 }  // namespace
@@ -65,30 +85,64 @@ bool SetupXml::WriteSafe(const XmlElement& document, std::string_view file, bool
     return outcome == Replacement::Unchanged || outcome == Replacement::Replaced;
 }
 
-XmlResult SetupXml::ReadXml(std::string_view file, bool mayBeLegacy) {
-    XmlResult result = DoReadXml(file);
+XmlResult SetupXml::ReadXml(std::string_view file, const Expectation& expectation) {
+    XmlResult result = ReadExpected(file, expectation);
     if (result.root) return result;
     Trace("Parse Error", std::to_string(static_cast<int>(result.error)));
 
     if (result.error == XmlError::NotXml) {
         Trace("ParseNonXml");
-        if (Verify(mayBeLegacy)) return result;
+        if (Verify(expectation.mayBeLegacy)) return result;
         result.error = XmlError::Damaged;
     }
     if (!IsPermanentError(result.error)) {
         Trace("Not Permanent Error");
         return result;
     }
+    const bool damaged = result.error != XmlError::NotFound;
+    const std::string backup = BackupName(file);
     // A file that is missing together with its backup stays missing, which one look at the backup tells.
-    const bool mayHaveBackup = result.error != XmlError::NotFound || files::Exists(BackupName(file));
-    if (!mayHaveBackup || !RestoreFromBackup(file, result.error != XmlError::NotFound)) {
+    if (!damaged && !files::Exists(backup)) return result;
+
+    // The backup is read before anything moves, so that a damaged one never takes the place of another.
+    const XmlResult copy = ReadExpected(backup, expectation);
+    if (!copy.root) {
+        Trace("Backup Error", std::to_string(static_cast<int>(copy.error)));
+        if (!IsPermanentError(copy.error)) return {std::nullopt, XmlError::Unreadable};
+        if (!FirstReportOf(file)) {
+        } else if (copy.error == XmlError::NotFound) {
+            ShowError(Text::DamagedWithoutBackup, file);
+        } else {
+            ShowError(Text::BackupDamagedToo, file, backup);
+        }
+        return {std::nullopt, XmlError::Damaged};
+    }
+    const std::string savedAt = FormatTime(files::ModifiedTime(backup), "%Y-%m-%d %H:%M:%S");
+    // A missing file would count as absent, which its backup never grants more than.
+    if (damaged && expectation.recovery == Recovery::ByHand) {
+        if (FirstReportOf(file)) ShowError(Text::RightsFileDamaged, file, savedAt, backup);
+        return {std::nullopt, XmlError::Damaged};
+    }
+    if (!RestoreFromBackup(file, damaged)) {
         Trace("RenameBackupToFile Error");
-        // A backup that could not be put back is the only good copy: the file must not count as lost.
-        if (mayHaveBackup && files::Exists(BackupName(file))) result.error = XmlError::Unreadable;
-        return result;
+        // The backup is the only good copy: the file must not count as lost.
+        return {std::nullopt, XmlError::Unreadable};
     }
     Trace("RenameBackupToFile OK");
-    return DoReadXml(file);
+    result = ReadExpected(file, expectation);
+    if (result.root && damaged) ShowWarning(Text::FileCameBack, file, savedAt, DamagedCopyName(file));
+    if (result.root && !damaged) ShowWarning(Text::MissingFileCameBack, file, savedAt);
+    return result;
+}
+
+void SetupXml::ForgetReports() {
+    const std::scoped_lock lock(reportedMutex);
+    reportedFiles.clear();
+}
+
+std::string SetupXml::DamagedCopyName(std::string_view file) {
+    const FolderAndName place = SplitPath(file);
+    return Concat(place.folder, RCSSetup::InvalidSubFolder, place.name);
 }
 
 XmlResult SetupXml::DoReadXml(std::string_view file) {
@@ -100,7 +154,7 @@ XmlResult SetupXml::DoReadXml(std::string_view file) {
 
 SetupXml::Reading SetupXml::ReadingOf(const XmlResult& result) {
     if (result.root) return Reading::Done;
-    return IsPermanentError(result.error) ? Reading::Absent : Reading::Unreadable;
+    return result.error == XmlError::NotFound ? Reading::Absent : Reading::Unreadable;
 }
 
 void SetupXml::SetTraceFile(std::string_view file) {
@@ -163,7 +217,7 @@ bool SetupXml::WriteMaster(bool* changed) {
 std::optional<XmlError> SetupXml::ReadMaster() {
     if (setup_.setupFileName.empty()) return XmlError::NotFound;
     stamp_ = {};
-    const XmlResult file = ReadXml(setup_.setupFileName, true);
+    const XmlResult file = ReadXml(setup_.setupFileName, {.mayBeLegacy = true});
     if (!file.root) return file.error;
 
     Trace("Processing");

@@ -25,8 +25,21 @@ class SetupXml {
 public:
     enum class Reading {
         Done,
-        Absent,      ///< There is no file, or it is damaged and has no backup.
-        Unreadable,  ///< It may be perfectly good, and must not be written over.
+        Absent,      ///< There is neither the file nor its backup.
+        Unreadable,  ///< It may be perfectly good, or it is damaged and nothing could replace it: either way it must
+                     ///< not be written over.
+    };
+
+    /// What becomes of a damaged file whose backup is good.
+    enum class Recovery {
+        FromBackup,  ///< The backup replaces it, and the user is told.
+        ByHand,      ///< It stays, and the user is shown the backup. For files of rights: the save before may have
+                     ///< granted what the last one took away. A missing file still comes back.
+    };
+    struct Expectation {
+        bool mayBeLegacy = false;  ///< A file in another format is left alone and reported as `XmlError::NotXml`.
+        Recovery recovery = Recovery::FromBackup;
+        std::string_view root;  ///< When set, a document with another root counts as damaged.
     };
 
     /// What the master file says about itself.
@@ -47,9 +60,15 @@ public:
     static XmlElement NewDocument();
     /// `ReplaceKeepingBackup`, with a message when it fails. `changed` tells whether the content differed.
     static bool WriteSafe(const XmlElement& document, std::string_view file, bool* changed = nullptr);
-    /// Reads a file; a missing or damaged one is restored from its backup first, the damaged one being set aside.
-    /// With `mayBeLegacy`, a file in another format is left alone and reported as `XmlError::NotXml`.
-    static XmlResult ReadXml(std::string_view file, bool mayBeLegacy = false);
+    /// Reads a file; a missing or damaged one is restored from its backup first, the damaged one being set aside in
+    /// "Recycled\Invalid", and the user is told which file came back from which save. A damaged file that no good
+    /// backup replaces stays where it is, and reads as `XmlError::Damaged` after a message that names it.
+    static XmlResult ReadXml(std::string_view file, const Expectation& expectation);
+    static XmlResult ReadXml(std::string_view file) { return ReadXml(file, Expectation()); }
+    /// A file that stays damaged is named once until this is called, which each load of the setup does.
+    static void ForgetReports();
+    /// Where `ReadXml` sets a damaged file aside.
+    static std::string DamagedCopyName(std::string_view file);
     /// The same without recovery.
     static XmlResult DoReadXml(std::string_view file);
     static Reading ReadingOf(const XmlResult& result);

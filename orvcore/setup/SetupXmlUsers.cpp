@@ -1,10 +1,17 @@
 // The users file and the repositories file.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "orvcore/setup/OthersChanges.h"
 #include "orvcore/setup/RcsSetup.h"
+#include "orvcore/setup/SafeFile.h"
 #include "orvcore/setup/SetupXml.h"
 #include "orvcore/util/text/SetupTexts.h"
+#include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/Strings.h"
 #include "platform/Trace.h"
 
 namespace orvane {
@@ -34,6 +41,35 @@ CStrMap<UserData> UsersIn(const XmlElement& document) {
     return users;
 }
 
+/// The users that a damaged list, set aside when its backup came back, names and `users` lacks. Only names are
+/// looked for, so that a list cut short or garbled still gives away whom it held.
+std::vector<std::string> LostUsers(std::string_view usersFile, const CStrMap<UserData>& users) {
+    const auto damaged = files::Read(SetupXml::DamagedCopyName(usersFile));
+    if (!damaged) return {};
+    constexpr std::string_view Opening = "<User name=\"";
+    std::vector<std::string> lost;
+    for (std::size_t at = damaged->find(Opening); at != std::string::npos; at = damaged->find(Opening, at)) {
+        at += Opening.size();
+        const std::size_t end = damaged->find_first_of("\"<>&", at);
+        if (end == std::string::npos || (*damaged)[end] != '"') continue;
+        std::string name = damaged->substr(at, end - at);
+        if (!users.contains(name) && std::ranges::find(lost, name) == lost.end()) lost.push_back(std::move(name));
+    }
+    return lost;
+}
+
+void TellOfLostUsers(std::string_view usersFile, const CStrMap<UserData>& users) {
+    const std::vector<std::string> lost = LostUsers(usersFile, users);
+    if (!lost.empty()) ShowWarning(Text::UsersLostWithDamagedList, usersFile, Join(lost, ", "));
+}
+
+/// From the load at which the backup came back until the first save that changes the list, the list is its backup.
+bool CameBackSinceLastSave(std::string_view usersFile) {
+    if (!files::Exists(SetupXml::DamagedCopyName(usersFile))) return false;
+    const auto list = files::Read(usersFile);
+    return list && list == files::Read(BackupName(usersFile));
+}
+
 }  // namespace
 
 std::string SetupXml::UsersFileName() {
@@ -53,22 +89,28 @@ bool SetupXml::SaveUsers(bool* changed) {
         element.AddValue("Email", user.GetEmail());
         element.AddEncoded("Password", user.GetPassword());
     }
+    // Whoever writes the list that came back from the backup hears whom it lacks.
+    if (CameBackSinceLastSave(UsersFileName())) TellOfLostUsers(UsersFileName(), setup_.users);
     if (!WriteSafe(document, UsersFileName(), changed)) return false;
     setup_.storedUsers_ = setup_.users;
     return true;
 }
 
 SetupXml::Reading SetupXml::ReadUsers() {
-    const XmlResult file = ReadXml(UsersFileName());
+    XmlResult file = DoReadXml(UsersFileName());
+    const bool intact = file.root.has_value();
+    if (!intact) file = ReadXml(UsersFileName());
     if (!file.root) return ReadingOf(file);
 
     setup_.storedUsers_ = setup_.users = UsersIn(*file.root);
+    if (!intact) TellOfLostUsers(UsersFileName(), setup_.users);
     return Reading::Done;
 }
 
 bool SetupXml::CatchUpWithUsersFile() {
     if (!setup_.storedUsers_) return true;
-    const XmlResult file = DoReadXml(UsersFileName());
+    // A list damaged meanwhile comes back from its backup, rather than go into the backup itself.
+    const XmlResult file = ReadXml(UsersFileName());
     if (ReadingOf(file) == Reading::Unreadable) {
         ShowError(Text::SetupNotWritten);
         return false;

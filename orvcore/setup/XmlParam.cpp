@@ -23,13 +23,9 @@ bool XMLParam::Open(std::string_view file, Mode mode) {
         return true;
     }
 
-    XmlResult result = SetupXml::ReadXml(file);
-    if (result.root && result.root->Name() != RootName) {
-        result = RestoreFromBackup(file, true) ? ReadXmlFile(file) : XmlResult{.error = XmlError::WrongRoot};
-    }
+    XmlResult result = SetupXml::ReadXml(file, {.root = RootName});
     unreadable_ = SetupXml::ReadingOf(result) == SetupXml::Reading::Unreadable;
     root_ = std::move(result.root);
-    if (root_ && root_->Name() != RootName) root_.reset();
     return root_.has_value();
 }
 

@@ -16,7 +16,8 @@ public:
 
     /// For reading, a missing or damaged file is first restored from its backup. Opening to write cannot fail.
     bool Open(std::string_view file, Mode mode);
-    /// After `Open` failed: the file is there and may be good, but could not be read just now.
+    /// After `Open` failed: the file is there and may be good but could not be read just now, or it is damaged and
+    /// nothing replaced it. It must not be written over.
     bool Unreadable() const { return unreadable_; }
 
     /// False, leaving `value` as it is, when the file has no such name. A text that is no number reads as 0.

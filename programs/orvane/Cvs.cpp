@@ -1,10 +1,6 @@
 #include "programs/orvane/Cvs.h"
 
-#include <iostream>
 #include <optional>
-
-#include <termios.h>
-#include <unistd.h>
 
 #include "orvcore/core/backend/HeadInfo.h"
 #include "orvcore/projects/ProjectData.h"
@@ -18,26 +14,7 @@ namespace orvane::cli {
 namespace {
 
 bool MayPrompt(std::string_view host, std::string_view user) {
-    return (isatty(STDIN_FILENO) && isatty(STDERR_FILENO)) ||
-           Fail(Concat("cannot log in to ", host, " as ", user, "; run orvane on a terminal"));
-}
-
-/// Empty when the input has ended.
-std::optional<std::string> Prompt(std::string_view question) {
-    std::cerr << question << std::flush;
-    std::string answer;
-    return std::getline(std::cin, answer) ? std::optional(answer) : std::nullopt;
-}
-
-std::optional<std::string> PromptWithoutEcho(std::string_view question) {
-    termios usual{};
-    if (tcgetattr(STDIN_FILENO, &usual) != 0) return std::nullopt;
-    termios silent = usual;
-    silent.c_lflag = (silent.c_lflag & ~tcflag_t{ECHO}) | ECHONL;
-    tcsetattr(STDIN_FILENO, TCSANOW, &silent);
-    std::optional<std::string> answer = Prompt(question);
-    tcsetattr(STDIN_FILENO, TCSANOW, &usual);
-    return answer;
+    return OnTerminal() || Fail(Concat("cannot log in to ", host, " as ", user, "; run orvane on a terminal"));
 }
 
 bool IsInCvsProject(const std::string& path) {

@@ -3,9 +3,12 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "programs/orvane/Terminal.h"
+#include "runners/CommandError.h"
+#include "runners/rcs/Archive.h"
 #include "runners/rcs/Runner.h"
 
 namespace orvane::cli {
@@ -15,6 +18,17 @@ namespace {
 bool ComesFromHead(const RCSFile& file) {
     if (!file.CheckedOutRevision().empty()) return file.CheckedOutRevision() == file.GetHeadRevNum();
     return !files::IsReadOnly(file.WorkFileName()) && files::ModifiedTime(file.WorkFileName()) >= file.GetHeadRevTime();
+}
+
+/// What the archive's reader says of it; empty where another kind of repository keeps it, or it reads.
+std::string WhyUnreadable(const RCSFile& file) {
+    if (!file.GetProjectData().prm.IsRawRcsRepository()) return {};
+    try {
+        rcs::Archive::Read(file.RcsFileName(), rcs::Extent::Revisions);
+    } catch (const runners::CommandError& error) {
+        return std::string(Trim(error.what()));
+    }
+    return {};
 }
 
 }  // namespace
@@ -38,8 +52,14 @@ bool Document::Permits(Right right) const {
     return project.HasPermission(right) || Fail(project.GetProjectAccessError());
 }
 
+bool Document::CannotReadArchive() const {
+    const std::string archive = DisplayPath(file.RcsFileName());
+    const std::string why = WhyUnreadable(file);
+    return Fail(Concat("its archive ", archive, " cannot be read", why.empty() ? "" : ": ", why));
+}
+
 bool Document::IsArchived() const {
-    if (file.Status() == RCSStatus::Unknown) return Fail("its archive cannot be read");
+    if (file.Status() == RCSStatus::Unknown) return CannotReadArchive();
     if (file.Status() != RCSStatus::NotInArchive) return true;
     return Fail(files::Exists(file.WorkFileName()) ? file.GetStatus() + "; see 'orvane add'" : "no such file");
 }
@@ -67,7 +87,8 @@ bool Document::Lock(bool force) const {
     if (!Permits(Right::Modify) || !IsAlive() || !IsNotBlocked()) return false;
     const auto needsHead = [&] { return !ComesFromHead(file) || !files::Exists(file.WorkFileName()); };
 
-    if (!file.IsLocked()) {
+    const bool held = file.IsLocked();
+    if (!held) {
         if (!CanCatchUp(force)) return false;
         // CVS locks only what is checked out.
         if (file.IsCvsRepository() && needsHead() && !RetrieveHead()) return false;
@@ -75,12 +96,15 @@ bool Document::Lock(bool force) const {
         file.UpdateStatus(false);
         if (!locked) return IsNotBlocked() && CannotBe("locked");
     }
-    // Only now can the head no longer move.
-    if (!IsAlive() || !CanCatchUp(force)) {
-        file.SetLock(false, true);
+    // A lock that was held before stays held: the refusal changes nothing.
+    const auto giveBack = [&] {
+        if (!held) file.SetLock(false, true);
         return false;
-    }
-    if (needsHead()) return RetrieveHead() && IsNotBlocked();
+    };
+    // Only now can the head no longer move.
+    if (!IsAlive() || !CanCatchUp(force)) return giveBack();
+    // Nor is a lock kept whose head cannot be brought: it would let the copy here be checked in over the head.
+    if (needsHead()) return (RetrieveHead() || giveBack()) && IsNotBlocked();
     file.SetWorkFileRwMode(false, false);
     return true;
 }
@@ -90,6 +114,12 @@ bool Document::LockForEditing(bool force) const {
     if (!Lock(force)) return false;
     if (!held) Announce(Event::Lock);
     return true;
+}
+
+bool Document::IsResolved() const {
+    if (file.Status() != RCSStatus::ModifiedMerge) return true;
+    return Fail("still holds the conflicts that a merge marked in it, between lines that begin with <<<<<<< and "
+                ">>>>>>>; resolve them and delete the marks, then try again");
 }
 
 bool Document::TracksLocks() const {

@@ -26,6 +26,8 @@ struct Document {
     /// Notes an action that has succeeded, for the project's mail and event log.
     void Announce(Event event, std::string_view description = {}) const { announcements.Add(file, event, description); }
 
+    /// Says that the archive cannot be read, where it is and why; false, as `Fail`.
+    bool CannotReadArchive() const;
     bool Permits(Right right) const;
     /// Whether it has an archive that can be read.
     bool IsArchived() const;
@@ -39,13 +41,15 @@ struct Document {
 
     /// Takes the lock, unless the user has it, and makes sure that the work file comes from the locked head: a check-in
     /// would otherwise undo the revisions between the two. An older work file is replaced. If it holds edits, that
-    /// needs `force`; without, the lock is released.
+    /// needs `force`; without, a lock that this call took is released.
     bool Lock(bool force = false) const;
     /// The same for a lock that is to stay, which is announced if it is new.
     bool LockForEditing(bool force = false) const;
     /// Replaces the work file by the head, or by another revision. Only the first says why it fails.
     bool RetrieveHead() const;
     bool Replace(std::string_view revision) const;
+    /// Whether the work file is clear of the conflicts that a merge marked in it.
+    bool IsResolved() const;
     /// Whether a lock shows in the status. CVS, with concurrent changes, neither reports locks nor wants one.
     bool TracksLocks() const;
 };

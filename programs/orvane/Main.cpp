@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "platform/Host.h"
+#include "platform/Registry.h"
+#include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
 #include "programs/orvane/Interruption.h"
 #include "programs/orvane/Terminal.h"
@@ -23,6 +26,8 @@ namespace orvane::cli {
 namespace {
 
 enum ExitStatus { Done = 0, Failed = 1, Misused = 2 };
+
+constexpr std::string_view ExitStatusHelp = "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage";
 
 struct VerbEntry {
     const char* group;  ///< The word before the verb, if any.
@@ -68,9 +73,17 @@ void AddOperand(CLI::App& command, const std::string& name, Target& target, cons
         ->required(presence == Syntax::Presence::Required);
 }
 
+/// The machine's hive is written when a repository is set up; one that names none has lost it.
+bool NamesNoRepository() {
+    const std::string registry = HiveFilePath(Hive::Machine);
+    if (!std::filesystem::exists(registry)) return Fail("this workstation has no repository yet; see 'orvane init'");
+    return Fail(Concat("the registry ", registry,
+                       " names no repository: it is damaged, or the setting was taken out; see 'orvane init'"));
+}
+
 bool LoadRepository() {
     if (RCSSetup::SetupLoaded()) return true;
-    if (RCSSetup::GetSetupFileName().empty()) return Fail("this workstation has no repository yet; see 'orvane init'");
+    if (RCSSetup::GetSetupFileName().empty()) return NamesNoRepository();
     // The library's start-up keeps its reasons to itself.
     return RCSSetup::LoadSetup(true, true) != nullptr;
 }
@@ -104,17 +117,48 @@ const VerbEntry* NamedVerb(int argc, char** argv) {
     return nullptr;
 }
 
-ExitStatus Main(int argc, char** argv) {
-    CLI::App program("Revision control for documents.", "orvane");
+/// The first word, when it names no verb and is no option; empty otherwise.
+std::string UnknownVerb(int argc, char** argv, const VerbEntry* named) {
+    if (named || argc < 2 || argv[1][0] == '-') return {};
+    const std::string_view first = argv[1];
+    const bool isGroup =
+        std::ranges::any_of(Verbs, [&](const VerbEntry& entry) { return entry.group && first == entry.group; });
+    if (!isGroup) return std::string(first);
+    return argc > 2 && argv[2][0] != '-' ? Concat(first, " ", argv[2]) : std::string();
+}
+
+/// The first word before "--" that looks like an option of the verb and is none.
+std::string UnknownOption(const CLI::App& command, int argc, char** argv) {
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view word = argv[index];
+        if (word == "--") break;
+        if (!word.starts_with('-') || word == "-") continue;
+        const std::string name(word.starts_with("--") ? word.substr(0, word.find('=')) : word.substr(0, 2));
+        if (command.get_option_no_throw(name) == nullptr) return name;
+    }
+    return {};
+}
+
+int Main(int argc, char** argv) {
+    CLI::App program("Revision control for documents.\n\n"
+                     "Start with 'orvane init' in the folder that holds your documents; "
+                     "'orvane VERB --help' tells more of each verb.",
+                     "orvane");
     program.require_subcommand(1);
-    program.footer("Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
+    program.set_version_flag("--version", Concat("orvane ", ORVANE_VERSION));
+    program.footer(std::string(ExitStatusHelp) + "; 'diff' gives 1 when there are differences, and 2 after a failure.");
 
     const VerbEntry* const named = NamedVerb(argc, argv);
+    if (const std::string unknown = UnknownVerb(argc, argv, named); !unknown.empty()) {
+        Fail(Concat("'", unknown, "' is not an orvane command; see 'orvane --help'"));
+        return Misused;
+    }
     std::map<CLI::App*, std::unique_ptr<Verb>> verbs;
     for (const VerbEntry& entry : Verbs) {
         if (named && &entry != named) continue;
         CLI::App* parent = entry.group ? program.add_subcommand(entry.group, entry.summary) : &program;
         CLI::App* command = parent->require_subcommand(1)->add_subcommand(entry.name, entry.summary);
+        command->footer(std::string(ExitStatusHelp) + ".");
         Syntax syntax(*command);
         verbs.emplace(command, entry.make()).first->second->Describe(syntax);
     }
@@ -124,11 +168,18 @@ ExitStatus Main(int argc, char** argv) {
     try {
         program.parse(lastFirst);
     } catch (const CLI::ParseError& error) {
+        for (const auto& [command, verb] : verbs) {
+            const std::string unknown = UnknownOption(*command, argc, argv);
+            if (error.get_exit_code() == 0 || unknown.empty()) continue;
+            Fail(Concat(named->group ? Concat(named->group, " ") : "", named->name, ": unknown option ", unknown,
+                        "; see 'orvane ", named->group ? Concat(named->group, " ") : "", named->name, " --help'"));
+            return Misused;
+        }
         return program.exit(error) == 0 ? Done : Misused;
     }
     for (const auto& [command, verb] : verbs) {
         if (!command->parsed()) continue;
-        if (verb->Misuse().empty()) return Run(*verb) ? Done : Failed;
+        if (verb->Misuse().empty()) return Run(*verb) ? verb->SucceededWith() : verb->FailedWith();
         Fail(verb->Misuse());
     }
     return Misused;
@@ -136,11 +187,20 @@ ExitStatus Main(int argc, char** argv) {
 
 }  // namespace
 
+void Syntax::Footer(const std::string& text) {
+    command_.footer(text);
+}
+
 void Syntax::Flag(const std::string& names, bool& target, const std::string& help) {
     command_.add_flag(names, target, help);
 }
 
 void Syntax::Option(const std::string& names, const std::string& value, std::string& target, const std::string& help) {
+    command_.add_option(names, target, help)->transform(Unguarded)->type_name(value);
+}
+
+void Syntax::Option(const std::string& names, const std::string& value, std::optional<std::string>& target,
+                    const std::string& help) {
     command_.add_option(names, target, help)->transform(Unguarded)->type_name(value);
 }
 

@@ -8,6 +8,8 @@
 #include <span>
 #include <unordered_map>
 
+#include <fmt/format.h>
+
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/LsFileCache.h"
 #include "orvcore/projects/ProjectData.h"
@@ -118,8 +120,8 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
         if (IsCvsOwn(entry.name) && prm.IsCvsRepository()) continue;
         if (hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
         InOrder& names = entry.isFolder ? folders : files;
-        if (Contains(entry.name, "\\")) {
-            listing.complete = Fail(ShownBelow(folder, entry.name) + ": a name cannot hold a backslash");
+        if (!CanBeStored(entry.name, ShownBelow(folder, entry.name))) {
+            listing.complete = false;
         } else if (!names.Add(entry.name)) {
             clashing.insert(entry.name);
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": differs from another name only in letter case");
@@ -251,6 +253,20 @@ bool ListTree(const Target& folder, std::vector<Target>& targets, ListedAhead& a
 
 ProjectData& ActiveProjectOf(const std::string& path) {
     return ProjectData::GetProject(ProjectData::LookupByWorkRoot(path).project.ProjectName());
+}
+
+bool CanBeStored(std::string_view typed) {
+    return CanBeStored(NamesVolume(typed) ? std::string_view() : typed, typed);
+}
+
+bool CanBeStored(std::string_view name, std::string_view shown) {
+    const auto isControl = [](char c) { return static_cast<unsigned char>(c) < ' '; };
+    const bool control = std::ranges::any_of(shown, isControl);
+    if (!control && !Contains(name, "\\")) return true;
+    std::string escaped;
+    for (const char c : shown) escaped += isControl(c) ? fmt::format("\\x{:02x}", c) : std::string(1, c);
+    return Fail(Concat(escaped, control ? ": a name with a line break or another control character cannot be stored"
+                                        : ": a name with a backslash cannot be stored; a backslash separates folders"));
 }
 
 std::string Resolve(std::string_view typed) {

@@ -18,6 +18,12 @@ struct Target {
     bool named = true;  ///< The user named it; otherwise it was met in a folder.
 };
 
+/// Whether a typed name can be kept in a work folder's records and in the repository, else says why not. A backslash
+/// separates folders in the repository, and records are lines.
+bool CanBeStored(std::string_view typed);
+/// The same for a name met in a folder, which is shown as `shown`.
+bool CanBeStored(std::string_view name, std::string_view shown);
+
 /// The Windows path of what the user typed, spelled as it is on disk.
 std::string Resolve(std::string_view typed);
 

@@ -1,12 +1,13 @@
 #include "programs/orvane/Terminal.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <utility>
 
 #include <fmt/format.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/Strings.h"
@@ -65,15 +66,50 @@ bool FlushOutput() {
            (!Interruption::Requested() && Fail("cannot write to standard output"));
 }
 
+bool OnTerminal() {
+    return isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+}
+
+std::optional<std::string> ReadLine() {
+    const Interruption::Asking asking;
+    std::string line;
+    while (!Interruption::Requested()) {
+        char c = 0;
+        const ssize_t got = read(STDIN_FILENO, &c, 1);
+        if (got < 0 && errno == EINTR && !Interruption::Requested()) continue;
+        if (got <= 0) return line.empty() || Interruption::Requested() ? std::nullopt : std::optional(line);
+        if (c == '\n') return line;
+        line += c;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Prompt(std::string_view question) {
+    EraseProgress();
+    WriteError(question);
+    std::optional<std::string> answer = ReadLine();
+    if (!answer && Interruption::Requested()) WriteError("\n");
+    return answer;
+}
+
+std::optional<std::string> PromptWithoutEcho(std::string_view question) {
+    termios usual{};
+    if (tcgetattr(STDIN_FILENO, &usual) != 0) return std::nullopt;
+    termios silent = usual;
+    silent.c_lflag = (silent.c_lflag & ~tcflag_t{ECHO}) | ECHONL;
+    tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    std::optional<std::string> answer = Prompt(question);
+    tcsetattr(STDIN_FILENO, TCSANOW, &usual);
+    return answer;
+}
+
 Message::Reply Terminal::Present(const Message& message) {
     if (!message.isQuestion || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) {
         Fail(message.isQuestion ? Concat(message.text, message.safeAnswer ? " Yes." : " No.") : message.text);
         return {.yes = message.safeAnswer};
     }
-    EraseProgress();
-    WriteError(Concat(message.text, message.safeAnswer ? " [Y/n] " : " [y/N] "));
-    std::string answer;
-    std::getline(std::cin, answer);
+    // An answer that never comes, or Ctrl-C, is the one that loses nothing.
+    const std::string answer = Prompt(Concat(message.text, message.safeAnswer ? " [Y/n] " : " [y/N] ")).value_or("");
     return {.yes = Trim(answer).empty() ? message.safeAnswer : StartsWithNoCase(Trim(answer), "y")};
 }
 

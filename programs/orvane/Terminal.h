@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/Seam.h"
@@ -14,6 +16,16 @@ void Print(std::string_view line);
 bool Fail(std::string_view message);
 /// False, with a message, when standard output could not be written.
 bool FlushOutput();
+
+/// Whether questions can be asked: standard input and standard error are a terminal.
+bool OnTerminal();
+/// A line of standard input, read a byte at a time so that nothing after it is taken from the next reader. Empty at
+/// the end of the input, and when Ctrl-C breaks the wait off.
+std::optional<std::string> ReadLine();
+/// Asks on standard error and reads a line from standard input. Empty when the input has ended.
+std::optional<std::string> Prompt(std::string_view question);
+/// The same, with what is typed not shown.
+std::optional<std::string> PromptWithoutEcho(std::string_view question);
 
 /// The library's user for as long as it lives. Messages and progress go to standard error. Questions are asked only on
 /// a terminal; anywhere else they get their safe answer.

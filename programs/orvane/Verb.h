@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,17 @@ public:
     /// `names` is like "-l,--lock"; `value` is what the help calls the option's argument.
     void Flag(const std::string& names, bool& target, const std::string& help);
     void Option(const std::string& names, const std::string& value, std::string& target, const std::string& help);
+    /// An option whose absence differs from an empty value.
+    void Option(const std::string& names, const std::string& value, std::optional<std::string>& target,
+                const std::string& help);
     /// An option that may be given several times.
     void Option(const std::string& names, const std::string& value, std::vector<std::string>& target,
                 const std::string& help);
     void Choice(const std::string& names, const std::vector<std::string>& choices, std::string& target,
                 const std::string& help);
+
+    /// What the help says after the options: examples, the form of the output, the exit status.
+    void Footer(const std::string& text);
 
     enum class Presence { Required, Optional };
     void Operand(const std::string& name, std::string& target, const std::string& help,
@@ -49,6 +56,9 @@ public:
     virtual bool NeedsRepository() const { return true; }
     /// False after a failure, which it has reported.
     virtual bool Run(Workspace& workspace) = 0;
+    /// The exit status after a run that succeeded, and after one that failed.
+    virtual int SucceededWith() const { return 0; }
+    virtual int FailedWith() const { return 1; }
 };
 
 std::unique_ptr<Verb> MakeInit();

@@ -45,7 +45,9 @@ bool Workspace::ForEachFile(const std::vector<std::string>& typed, const Action&
     std::vector<Target> targets;
     for (const std::string& path : typed) {
         Target target{Resolve(path), path};
-        if (files::IsFolder(target.work)) {
+        if (!CanBeStored(path)) {
+            allFiles = false;
+        } else if (files::IsFolder(target.work)) {
             allFiles = Fail(path + ": is a folder");
         } else {
             targets.push_back(std::move(target));
@@ -59,7 +61,9 @@ bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action
     std::vector<Target> targets;
     for (const std::string& path : typed) {
         Target target{Resolve(path), path};
-        if (IsWorkFolder(target.work)) {
+        if (!CanBeStored(path)) {
+            allListed = false;
+        } else if (IsWorkFolder(target.work)) {
             allListed &= BelongsToProject(target) && ListFolder(target, targets);
         } else {
             targets.push_back(std::move(target));
@@ -70,9 +74,17 @@ bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action
 
 bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action) {
     bool allDone = true;
-    RunSteps("Orvane", "Files", targets.size(),
-             [&](std::size_t index) { allDone &= !Interruption::Requested() && With(targets[index], action); });
-    return allDone;
+    std::vector<std::string> notReached;
+    RunSteps("Orvane", "Files", targets.size(), [&](std::size_t index) {
+        if (!Interruption::Requested()) {
+            allDone &= With(targets[index], action);
+        } else if (targets[index].named) {
+            notReached.push_back(targets[index].shown);
+        }
+    });
+    if (!Interruption::Requested()) return allDone;
+    if (!notReached.empty()) Fail("interrupted; not reached: " + Join(notReached, ", "));
+    return false;
 }
 
 bool Workspace::With(const Target& target, const Action& action) {

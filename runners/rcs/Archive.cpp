@@ -186,6 +186,11 @@ private:
             branches.pop_back();
             PlaceLine(branch.first, branch.point, branches);
         }
+        // Old imports leave a default branch that no revision has reached yet; until one does, the trunk stands in.
+        runners::History& history = archive_.history;
+        if (!history.defaultBranch.empty() && history.Tip(history.defaultBranch) == nullptr) {
+            history.defaultBranch.clear();
+        }
         for (const Archive::Lock& lock : archive_.locks) {
             const auto node = nodes_.find(lock.number);
             if (node != nodes_.end() && node->second.index) {

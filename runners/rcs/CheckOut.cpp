@@ -59,7 +59,11 @@ void CheckOut(const Call& call) {
     const FilePair paths(arguments.files, call.suffix);
     StockArchive stock(paths.archive, call);
     const std::optional<std::string> output = arguments.Take('O');
+    // Text keeps the archive's LF.
+    const bool keepLf = arguments.Take('-') == "lf";
     Destination target{output.value_or(paths.work), !arguments.Has('l')};
+    target.datedBack = true;
+    target.durability = files::Durability::Remakeable;
     const bool mayOverwrite = output || arguments.Has('f') || stock.IsPartArchive();
     if (!mayOverwrite && files::Exists(target.path) && !files::IsReadOnly(target.path)) {
         throw CommandError(Concat("writable ", DisplayPath(target.path), " exists"));
@@ -73,7 +77,7 @@ void CheckOut(const Call& call) {
     const Revision* const revision = archive.history.Select(name);
     if (revision == nullptr) throw CommandError(Concat("no revision ", name));
     const bool binary = archive.history.IsBinary();
-    const LineEnds lineEnds = binary ? LineEnds::Unchanged : LineEnds::Working;
+    const LineEnds lineEnds = binary || keepLf ? LineEnds::Unchanged : LineEnds::Working;
 
     if (inMemory) {
         const std::string text = TextOf(archive, *revision);

@@ -35,6 +35,17 @@ std::string ThroughRcsFolder(const std::string& hostPath) {
     return detour + hostPath;
 }
 
+/// The stock program begins each complaint with the name of its command, which means nothing to the user.
+std::string WithoutCommandName(std::string_view errors, std::string_view command) {
+    const std::string prefix = Concat(command, ": ");
+    std::string told;
+    for (std::string_view line : Lines(errors)) {
+        if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
+        told.append(line).append("\n");
+    }
+    return told;
+}
+
 }  // namespace
 
 FilePair::FilePair(const std::vector<std::string>& files, std::string_view suffix) {
@@ -85,7 +96,9 @@ std::string StockArchive::Run(std::string_view command, const std::vector<std::s
         result = RunProgram(run);
         return result.Succeeded() || !Contains(result.errors, " is in use");
     });
-    if (!result.Succeeded()) throw CommandError(result.started ? result.errors : "rcs could not be started");
+    if (!result.Succeeded()) {
+        throw CommandError(result.started ? WithoutCommandName(result.errors, command) : "rcs could not be started");
+    }
     return std::move(result.output);
 }
 

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/Files.h"
+#include "platform/TempFiles.h"
 #include "tests/support/DiskFault.h"
 
 namespace orvane::test {
@@ -19,16 +21,6 @@ namespace fs = std::filesystem;
 constexpr std::chrono::minutes UntilLocksAreStale{6};
 
 enum ExitCode { Struck, NotStruck, ExpectationFailed };
-
-/// Makes `to` hold what `from` holds, with the same permissions and file times.
-void Mirror(const fs::path& from, const fs::path& to) {
-    fs::remove_all(to);
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
-        if (entry.is_symlink()) continue;
-        fs::last_write_time(to / entry.path().lexically_relative(from), entry.last_write_time());
-    }
-}
 
 /// Gives the child's wait status.
 int InChild(const std::function<ExitCode()>& act) {
@@ -47,6 +39,15 @@ int InChild(const std::function<ExitCode()>& act) {
     return status;
 }
 
+/// The folders in the temporary folder, which only scratch folders use.
+std::vector<std::string> ScratchFolders() {
+    std::vector<std::string> folders;
+    for (const files::Entry& entry : files::Find(GetSystemTempFolder(), "*")) {
+        if (entry.isFolder) folders.push_back(entry.name);
+    }
+    return folders;
+}
+
 bool NeedsRoom(FileChange change) {
     return change == FileChange::Create || change == FileChange::Write || change == FileChange::MakeFolder;
 }
@@ -56,6 +57,15 @@ bool EndedWith(int status, ExitCode code) {
 }
 
 }  // namespace
+
+void Mirror(const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+        if (entry.is_symlink()) continue;
+        fs::last_write_time(to / entry.path().lexically_relative(from), entry.last_write_time());
+    }
+}
 
 std::string Sweep::CaseName(const testing::TestParamInfo<ParamType>& info) {
     constexpr std::array Names{"OneFailure", "FullDisk", "Kill"};
@@ -111,7 +121,10 @@ bool Sweep::KillAt(int victim, const Operation& operation, const Check& check) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "wait status " << status;
 
     clock.Advance(UntilLocksAreStale);
-    repository.InAnotherProcess(repository.User(), [&] { check(Told::Nothing); });
+    repository.InAnotherProcess(repository.User(), [&] {
+        EXPECT_THAT(ScratchFolders(), testing::IsEmpty()) << "what the killed process left in its scratch folders";
+        check(Told::Nothing);
+    });
     clock.Advance(-UntilLocksAreStale);
     return true;
 }

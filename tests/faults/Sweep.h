@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -7,6 +8,9 @@
 #include "tests/orvcore/core/binary/BinaryDocuments.h"
 
 namespace orvane::test {
+
+/// Makes `to` hold what `from` holds, with the same permissions and file times.
+void Mirror(const std::filesystem::path& from, const std::filesystem::path& to);
 
 enum class Mishap {
     OneFailure,  ///< That change fails, and no other.

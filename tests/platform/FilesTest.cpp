@@ -1,14 +1,19 @@
 #include "platform/Files.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/File.h"
+#include "platform/Host.h"
 #include "platform/HostPath.h"
 #include "platform/TempFiles.h"
 #include "tests/support/DiskFault.h"
@@ -280,6 +285,61 @@ TEST_F(Files, ScratchCleansUpAndAnAdvisoryLockExcludes) {
         EXPECT_TRUE(second->Lock(false));
     }
     EXPECT_THAT(Names(GetSystemTempFolder()), ElementsAre());
+}
+
+TEST_F(Files, TheNextStartRemovesScratchFoldersOfEndedProcessesOnly) {
+    // Each child makes a scratch folder with a file in it and is killed, at once or when told to.
+    const auto child = [](bool waits) {
+        std::array<int, 2> ready{}, told{};
+        EXPECT_EQ(pipe(ready.data()), 0);
+        EXPECT_EQ(pipe(told.data()), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const Scratch folder = Scratch::NewFolder("rcs");
+            files::Write(folder / "plan.txt", "edited");
+            char byte = 0;
+            if (waits && write(ready[1], &byte, 1) == 1) read(told[0], &byte, 1);
+            raise(SIGKILL);
+        }
+        char byte = 0;
+        if (waits) {
+            EXPECT_EQ(read(ready[0], &byte, 1), 1);
+        }
+        for (const int end : {ready[0], ready[1], told[0], told[1]}) close(end);
+        if (!waits) {
+            EXPECT_EQ(waitpid(pid, nullptr, 0), pid);
+        }
+        return pid;
+    };
+    child(false);
+    child(false);
+    const pid_t running = child(true);
+    const Scratch mine = Scratch::NewFolder("rcs");
+    ASSERT_EQ(Names(GetSystemTempFolder()).size(), 4U);
+
+    RemoveScratchOfEndedProcesses();
+    EXPECT_EQ(Names(GetSystemTempFolder()).size(), 2U);
+    kill(running, SIGKILL);
+    EXPECT_EQ(waitpid(running, nullptr, 0), running);
+    RemoveScratchOfEndedProcesses();
+    EXPECT_THAT(Names(GetSystemTempFolder()), ElementsAre(mine.Path().substr(mine.Path().rfind('\\') + 1)));
+}
+
+TEST(OrvaneHome, IsPrivateEvenWhenItWasThereBefore) {
+    const Sandbox sandbox;
+    const auto mode = [](const std::string& path) {
+        struct stat status {};
+        EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & ACCESSPERMS;
+    };
+    const std::string made = sandbox.HostPath("made"), there = sandbox.HostPath("there");
+    ASSERT_EQ(mkdir(there.c_str(), ACCESSPERMS), 0);
+    ASSERT_EQ(chmod(there.c_str(), ACCESSPERMS), 0);
+    for (const std::string& home : {made, there}) {
+        const ScopedEnvironment named("ORVANE_HOME", home);
+        EXPECT_EQ(host::Home(), home);
+        EXPECT_EQ(mode(home), S_IRWXU) << home;
+    }
 }
 
 TEST(Patterns, MatchAsOnWindows) {

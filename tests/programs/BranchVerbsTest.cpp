@@ -1,10 +1,14 @@
 // `orvane branch`, `switch` and `merge`.
 
+#include <sys/stat.h>
+
+#include "platform/Strings.h"
 #include "tests/programs/TwoTerminals.h"
 
 namespace orvane::test {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using BranchVerbs = TwoTerminals;
 
@@ -26,6 +30,76 @@ TEST_F(BranchVerbs, MergeLetsTheSlowerOfTwoWritersCheckIn) {
     joe.Write("plan.txt", "Y\n-\nB\n");
     EXPECT_THAT(joe.Refused({"merge", "plan.txt"}), HasSubstr("merged 1.3 with conflicts"));
     EXPECT_EQ(joe.Read("plan.txt"), "<<<<<<< 1.3\nX\n=======\nY\n>>>>>>> Working copy\n-\nB\n");
+}
+
+/// What stock `co` and `rlog` make of the archive of a file that Ann added.
+class MergeConflicts : public TwoTerminals {
+protected:
+    std::string Stock(const std::string& program, const Shell::Words& options) const {
+        Command command;
+        command.program = program;
+        command.arguments = options;
+        command.arguments.push_back(sandbox.HostPath("repository") + "/Z" + sandbox.HostPath("ann") + "/plan.txt,v");
+        const ProcessResult result = RunProgram(command);
+        return result.output + result.errors;
+    }
+    std::string StockRevision(const std::string& revision) const { return Stock("co", {"-q", "-p" + revision}); }
+    std::string StockHead() const { return Stock("rlog", {"-h"}); }
+};
+
+TEST_F(MergeConflicts, AConflictShowsAndBlocksTheCheckInUntilItsMarksAreGone) {
+    Start("concurrent");
+    Share("plan.txt", "a\n-\nb\n");
+    ann.Write("plan.txt", "A\n-\nb\n");
+    ann.Do({"checkin", "plan.txt"});
+    joe.Write("plan.txt", "J\n-\nb\n");
+    EXPECT_THAT(joe.Refused({"merge", "plan.txt"}), HasSubstr("merged 1.1 with conflicts"));
+    EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Modified (Merge Conflict)\t1.1\tplan.txt\n");
+
+    const std::string refusal = joe.Refused({"checkin", "-m", "both", "plan.txt"});
+    EXPECT_THAT(refusal, AllOf(HasSubstr("conflicts"), HasSubstr("<<<<<<<"), HasSubstr("delete the marks")));
+    EXPECT_THAT(joe.Refused({"merge", "plan.txt"}), HasSubstr("delete the marks"));
+    EXPECT_THAT(StockHead(), HasSubstr("head: 1.1\n"));
+
+    // Others go on meanwhile; the marks still count once the file is behind again.
+    ann.Write("plan.txt", "A\n-\nB\n");
+    ann.Do({"checkin", "plan.txt"});
+    EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Modified (Merge Conflict)\t1.2\tplan.txt\n");
+    joe.Refused({"checkin", "plan.txt"});
+
+    joe.Write("plan.txt", "AJ\n-\nb\n");
+    EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Updated\t1.2\tplan.txt\n");
+    EXPECT_EQ(joe.Do({"merge", "plan.txt"}), "plan.txt: merged 1.2\n");
+    EXPECT_EQ(joe.Do({"checkin", "-m", "both", "plan.txt"}), "plan.txt: checked in as 1.3\n");
+    EXPECT_EQ(StockRevision("1.3"), "AJ\n-\nB\n");
+}
+
+TEST_F(MergeConflicts, TheMessageNamesTheRevisionMergedThoughTheHeadMovesOnMeanwhile) {
+    Start("concurrent");
+    Share("plan.txt", "a\n-\nb\n-\nc\n");
+    ann.Write("plan.txt", "A\n-\nb\n-\nc\n");
+    ann.Do({"checkin", "plan.txt"});
+    ann.Write("plan.txt", "A\n-\nB\n-\nc\n");
+    joe.Write("plan.txt", "a\n-\nb\n-\nC\n");
+
+    // Ann checks in while Joe's merge is joining the texts, in the one of its runs of diff3 that has labels.
+    const std::string tools = sandbox.HostPath("tools");
+    const std::string annChecksIn =
+        Concat("cd '", sandbox.HostPath("ann"), "' && ORVANE_HOME='", sandbox.HostPath("homes/ann"), "' LOGNAME=ann '",
+               ORVANE_BIN_DIR, "/orvane' checkin plan.txt >/dev/null");
+    Put(sandbox.Path("tools\\diff3"),
+        Concat("#!/bin/sh\n", "case \"$*\" in *'--label=Working copy'*)\n", "  [ -e '", tools, "/once' ] || (touch '",
+               tools, "/once'; ", annChecksIn, ") ;;\n", "esac\n", "exec /usr/bin/diff3 \"$@\"\n"));
+    ::chmod((tools + "/diff3").c_str(), 0755);
+    const ProcessResult merge = joe.RunInShell(Concat("PATH='", tools, "':\"$PATH\" \"$0\" merge plan.txt"));
+    EXPECT_EQ(merge.output, "plan.txt: merged 1.1\n") << merge.errors;
+    EXPECT_THAT(StockHead(), HasSubstr("head: 1.2\n"));
+    EXPECT_EQ(joe.Read("plan.txt"), "A\n-\nb\n-\nC\n");
+    EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Updated\t1.2\tplan.txt\n");
+
+    EXPECT_EQ(joe.Do({"merge", "plan.txt"}), "plan.txt: merged 1.2\n");
+    joe.Do({"checkin", "plan.txt"});
+    EXPECT_EQ(StockRevision("1.3"), "A\n-\nB\n-\nC\n");
 }
 
 TEST_F(BranchVerbs, ABinaryWithEditsIsLeftToItsOwner) {

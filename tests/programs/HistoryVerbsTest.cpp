@@ -34,37 +34,40 @@ TEST_F(HistoryVerbs, TheLogTellsWhoChangedWhatAndOnWhichBranch) {
 TEST_F(HistoryVerbs, DiffComparesTheWorkFileOrTwoRevisions) {
     EXPECT_EQ(joe.Do({"diff", "lease.txt"}), "");
     joe.Write("lease.txt", "Rent: 950\nTerm: one year\nNo pets\n");
-    EXPECT_EQ(joe.Do({"diff", "lease.txt"}), "2a3\n> No pets\n");
-    EXPECT_EQ(joe.Do({"diff", "-r", "1.0", "lease.txt"}), "1c1\n< Rent: 900\n---\n> Rent: 950\n2a3\n> No pets\n");
-    EXPECT_EQ(joe.Do({"diff", "-r", "1.1", "-r", "1.0", "lease.txt"}), "1c1\n< Rent: 950\n---\n> Rent: 900\n");
+    EXPECT_EQ(joe.Differs({"diff", "lease.txt"}), "2a3\n> No pets\n");
+    EXPECT_EQ(joe.Differs({"diff", "-r", "1.0", "lease.txt"}), "1c1\n< Rent: 900\n---\n> Rent: 950\n2a3\n> No pets\n");
+    EXPECT_EQ(joe.Differs({"diff", "-r", "1.1", "-r", "1.0", "lease.txt"}), "1c1\n< Rent: 950\n---\n> Rent: 900\n");
 
     for (const std::string revision : {"1.7", "Final"}) {
-        EXPECT_THAT(joe.Refused({"diff", "-r", revision, "lease.txt"}), HasSubstr("cannot retrieve revision"));
+        EXPECT_THAT(joe.DiffFails({"diff", "-r", revision, "lease.txt"}), HasSubstr("cannot retrieve revision"));
     }
     EXPECT_EQ(joe.Run({"diff", "-r", "1", "-r", "2", "-r", "3", "lease.txt"}).status, 2);
 
     Share("seal.png", std::string("\0one", 4));
     EXPECT_EQ(joe.Do({"diff", "seal.png"}), "");
     joe.Write("seal.png", std::string("\0two", 4));
-    EXPECT_THAT(joe.Do({"diff", "seal.png"}), HasSubstr("binary contents differ"));
-    EXPECT_THAT(joe.Refused({"diff", "--html", "out.html", "seal.png"}), HasSubstr("cannot be compared"));
+    EXPECT_THAT(joe.Differs({"diff", "seal.png"}), HasSubstr("binary contents differ"));
+    EXPECT_THAT(joe.DiffFails({"diff", "--html", "out.html", "seal.png"}), HasSubstr("cannot be compared"));
 }
 
 TEST_F(HistoryVerbs, AReportNeverTakesThePlaceOfADocument) {
     EXPECT_EQ(joe.Do({"diff", "--html", "out.html", "lease.txt"}), "lease.txt: no differences\n");
-    EXPECT_THAT(joe.Do({"diff", "-r", "1.0", "--html", "out.html", "lease.txt"}), HasSubstr("written to out.html"));
+    EXPECT_THAT(joe.Differs({"diff", "-r", "1.0", "--html", "out.html", "lease.txt"}),
+                HasSubstr("written to out.html"));
     EXPECT_THAT(joe.Read("out.html"), testing::ContainsRegex("HDDeleted\">0<.*HDAdded\">5<"));
+    EXPECT_THAT(joe.Read("out.html"), HasSubstr("<title>Differences in lease.txt</title>"));
+    EXPECT_THAT(joe.Read("out.html"), HasSubstr("<p>From <b>revision 1.0</b> to <b>the work file</b></p>"));
 
-    EXPECT_THAT(joe.Refused({"diff", "--html", "lease.txt", "lease.txt"}), HasSubstr("under revision control"));
+    EXPECT_THAT(joe.DiffFails({"diff", "--html", "lease.txt", "lease.txt"}), HasSubstr("under revision control"));
     EXPECT_EQ(joe.Read("lease.txt"), "Rent: 950\nTerm: one year\n");
-    EXPECT_THAT(joe.Refused({"diff", "--html", "no/folder.html", "lease.txt"}), HasSubstr("cannot be written"));
+    EXPECT_THAT(joe.DiffFails({"diff", "--html", "no/folder.html", "lease.txt"}), HasSubstr("cannot be written"));
 }
 
 TEST_F(HistoryVerbs, APageIsComparedAsAPageButPrintedAsText) {
     Share("terms.html", "<html><body><table><tr><td>old</td></tr></table></body></html>\n");
     joe.Write("terms.html", "<html><body><table><tr><td>new</td></tr></table></body></html>\n");
-    EXPECT_THAT(joe.Do({"diff", "terms.html"}), testing::StartsWith("1c1\n< <html>"));
-    joe.Do({"diff", "--html", "out.html", "terms.html"});
+    EXPECT_THAT(joe.Differs({"diff", "terms.html"}), testing::StartsWith("1c1\n< <html>"));
+    joe.Differs({"diff", "--html", "out.html", "terms.html"});
     EXPECT_THAT(joe.Read("out.html"), testing::Not(HasSubstr("&lt;table")));
 }
 

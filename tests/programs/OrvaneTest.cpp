@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/CArchive.h"
+#include "platform/Checksum.h"
 #include "platform/HostPath.h"
 #include "tests/programs/TwoTerminals.h"
 
@@ -248,6 +250,63 @@ TEST_F(Orvane, DamagedRecordsAreReadAsNoneNeverAsAWrongState) {
     const auto copies = copiesOfHeads();
     EXPECT_EQ(ann.Do({"status"}), truth);
     EXPECT_EQ(copiesOfHeads(), copies);
+}
+
+/// The records of a user's work folder, as a system that has started since would find them: saved in another run.
+void SavedBeforeARestart(const Sandbox& sandbox, const std::string& user) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("homes/" + user))) {
+        if (entry.path().filename() != ",records") continue;
+        const std::string path = FromHostPath(entry.path().string());
+        CArchive saved = CArchive::Loading(Content(path));
+        CArchive records = CArchive::Storing();
+        for (std::string name = saved.ReadString(); !name.empty(); name = saved.ReadString()) {
+            const std::string record = saved.ReadString();
+            records.WriteString(name);
+            records.WriteString(name == "\\boot" ? "a run of the system before a power cut" : record);
+        }
+        CArchive seal = CArchive::Storing();
+        seal.WriteDword(Checksum(records.Bytes()));
+        records.WriteString("");
+        records.WriteString(seal.Bytes());
+        Put(path, records.Bytes());
+    }
+}
+
+/// What a power cut can leave of a file that was written without waiting for the disk: its time, but not its bytes.
+void CutShortKeepingTime(const std::string& path) {
+    const std::time_t time = files::ModifiedTime(path);
+    const std::string whole = Content(path);
+    files::SetReadOnly(path, false);
+    Put(path, whole.substr(0, whole.size() / 2));
+    files::SetModifiedTime(path, time);
+    files::SetReadOnly(path, true);
+}
+
+TEST_F(Orvane, CopiesThatAPowerCutDamagedAreMadeAgainNeverBelieved) {
+    Start();
+    Share("plan.txt", "first\nsecond\n");
+    Share("list.txt", "one\ntwo\n");
+    joe.Do({"lock", "list.txt"});
+    joe.Write("list.txt", "one\ntwo\nthree\n");
+    joe.Do({"checkin", "-l", "-m", "three", "list.txt"});
+    const std::string truth = joe.Do({"status"});
+    ASSERT_EQ(truth, "Locked\t1.1\tlist.txt\nArchived\t1.0\tplan.txt\n");
+
+    // The check-out wrote plan.txt, and the check-in the cached copy of list.txt, without a sync.
+    CutShortKeepingTime(joe.Path("plan.txt"));
+    const std::string cache = sandbox.HostPath("homes/joe/drive_c/Local Application Data/Varnholt/Orvane/Cache");
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+        CutShortKeepingTime(FromHostPath(entry.path().string()));
+    }
+    SavedBeforeARestart(sandbox, "joe");
+    // An edit taken back gives list.txt a new time, so that its bytes are held against its head.
+    joe.Write("list.txt", "one\ntwo\nthree\n");
+
+    EXPECT_EQ(joe.Do({"status"}), truth);
+    EXPECT_EQ(joe.Read("plan.txt"), "first\nsecond\n");
+    EXPECT_EQ(joe.Do({"unlock", "list.txt"}), "list.txt: unlocked\n");
+    // Once seen whole, the records are believed again.
+    EXPECT_EQ(joe.Do({"status"}), "Archived\t1.1\tlist.txt\nArchived\t1.0\tplan.txt\n");
 }
 
 TEST_F(Orvane, AnInterruptedCheckOutRemembersWhereItsFilesCameFrom) {

@@ -113,6 +113,18 @@ TEST_F(RcsRunner, ReadsForeignArchivesWithoutStartingAProcess) {
     EXPECT_EQ(Run({"ann", archive, home.Path("annotated"), "111r"}), 0);
 }
 
+TEST_F(RcsRunner, ADefaultBranchWithoutRevisionsLeavesTheTrunkInCharge) {
+    Commit("one\n", "1.1");
+    Stock({"frob", "-q", "-u", "-b1.1.1"});
+    ASSERT_THAT(Stock({"rlog"}), HasSubstr("head: 1.1\nbranch: 1.1.1\n"));
+    EXPECT_EQ(Head().number, "1.1");
+    EXPECT_EQ(Log().revisions.size(), 1U);
+    EXPECT_EQ(Retrieve({}), "one\r\n");
+    ASSERT_EQ(Lock(), 0);
+    Commit("two\n");
+    EXPECT_THAT(Stock({"rlog"}), HasSubstr("head: 1.2\n"));
+}
+
 TEST_F(RcsRunner, StatusStopsReadingAfterTheDescription) {
     Put(archive, ForeignArchive.substr(0, ForeignArchive.find("log @Initial")));
     EXPECT_EQ(Head().number, "1.1.1.1");

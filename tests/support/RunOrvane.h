@@ -11,16 +11,17 @@
 namespace orvane::test {
 
 /// Runs `orvane` at a user's workstation, in a folder that is made if need be.
-/// All that it writes, and "FAILED" after that unless it succeeds.
+/// All that it writes, and "FAILED" after that unless it succeeds. A diff that finds differences succeeds with 1.
 inline std::string RunOrvane(const TestRepository& repository, const std::string& user, const std::string& folder,
                              std::vector<std::string> arguments) {
     files::CreateDirectory(folder);
     const ProcessResult result = RunProgram({.program = ORVANE_BIN_DIR "/orvane",
-                                             .arguments = std::move(arguments),
+                                             .arguments = arguments,
                                              .folder = folder,
                                              .environment = {{"ORVANE_HOME", repository.Home(user)}, {"LOGNAME", user}},
                                              .errorsToOutput = true});
-    return result.output + (result.Succeeded() ? "" : "FAILED");
+    const bool differ = !arguments.empty() && arguments.front() == "diff" && result.status == 1;
+    return result.output + (result.Succeeded() || differ ? "" : "FAILED");
 }
 
 }  // namespace orvane::test

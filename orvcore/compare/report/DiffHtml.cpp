@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "orvcore/compare/report/Markup.h"
 #include "orvcore/compare/report/Navigation.h"
 #include "orvcore/compare/report/StyleSheet.h"
+#include "platform/Ascii.h"
 #include "platform/Host.h"
 #include "platform/Registry.h"
 #include "platform/Strings.h"
@@ -17,6 +19,24 @@ namespace orvane {
 namespace {
 
 constexpr std::string_view TitleChanges = " [Title Changes - See source mode] ";
+
+std::string EscapeHtml(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string Title(const ReportSides& sides) {
+    return sides.document.empty() ? std::string("Differences") : Concat("Differences in ", sides.document);
+}
 
 /// The document against which image sources are resolved. A web server's own paths are of no use to its visitors.
 std::string ImageDocument(const std::string& document) {
@@ -55,18 +75,78 @@ DiffHtml::DiffHtml(const TextDifference& difference, const RenderSettings& setti
       htmlWriter_(ImageDocument(settings.baseDocument), ImageDocument(settings.modifiedDocument)) {}
 
 void DiffHtml::WriteHeader() {
-    if (Settings().showNavigation) report_ += NavigationForm();
-    if (!IsHtmlPage()) report_ += "<html>\n";
-    if (ProductKey(Hive::User).GetBool("UseDefaultStyle", true)) {
-        report_ += StyleSheet(Settings().options, Settings().inputKind);
-    }
-    if (!IsHtmlPage()) report_ += "<body>\n<pre>\n <span class=\"HDNormal\">\n";
+    // A page keeps its own document; what the report adds goes into it when the page is finished.
+    if (IsHtmlPage()) return;
+    report_ +=
+        Concat("<!DOCTYPE html>\n<html>\n<head>\n<title>", EscapeHtml(Title(Settings().sides)), "</title>\n", Style());
+    report_ += Concat("</head>\n", BodyStart(), "\n", Introduction(), "<pre>\n <span class=\"HDNormal\">\n");
 }
 
 void DiffHtml::WriteFooter() {
-    if (!IsHtmlPage()) report_ += "</span>\n</pre>\n</body>\n";
-    if (Settings().showNavigation) report_ += NavigationScript(anchorCount_);
-    if (!IsHtmlPage()) report_ += "</html>\n";
+    const std::string end = Settings().showNavigation ? NavigationScript(anchorCount_) : std::string();
+    if (!IsHtmlPage()) {
+        report_ += Concat("</span>\n</pre>\n", end, "</body>\n</html>\n");
+        return;
+    }
+    // Every place is found in the page as it came, and then filled from the last to the first.
+    const auto afterTag = [this](std::string_view name) {
+        const std::size_t tag = markup::FindTag(report_, name);
+        const std::size_t tagEnd = tag == std::string::npos ? tag : report_.find('>', tag);
+        return tagEnd == std::string::npos ? tagEnd : tagEnd + 1;
+    };
+    const std::size_t head = afterTag("head");
+    const std::size_t html = afterTag("html");
+    const std::size_t body = afterTag("body");
+    const auto lastEndTag = [this](std::string_view name) {
+        std::size_t last = std::string::npos;
+        for (std::size_t at = FindNoCase(report_, name); at != std::string::npos;
+             at = FindNoCase(report_, name, at + 1))
+            last = at;
+        return last;
+    };
+    const std::size_t bodyClose = lastEndTag("</body");
+    const std::size_t htmlClose = lastEndTag("</html");
+    const std::size_t top = html == std::string::npos ? 0 : html;
+
+    struct Insertion {
+        std::size_t at;
+        std::string text;
+    };
+    // In the order in which they stand in the page.
+    std::vector<Insertion> insertions;
+    if (head != std::string::npos) {
+        insertions.push_back({head, Style()});
+    } else {
+        insertions.push_back({top, html == std::string::npos ? Style() : Concat("<head>", Style(), "</head>")});
+    }
+    if (body != std::string::npos && Settings().showNavigation)
+        insertions.push_back({body - 1, Concat(" ", NavigationUnload)});
+    insertions.push_back({body == std::string::npos ? top : body, Introduction()});
+    const std::size_t close = bodyClose != std::string::npos ? bodyClose : htmlClose;
+    insertions.push_back({close == std::string::npos ? report_.size() : close, end});
+    std::stable_sort(insertions.begin(), insertions.end(),
+                     [](const Insertion& a, const Insertion& b) { return a.at < b.at; });
+    for (auto insertion = insertions.rbegin(); insertion != insertions.rend(); ++insertion)
+        report_.insert(insertion->at, insertion->text);
+}
+
+std::string DiffHtml::Style() const {
+    const bool styled = ProductKey(Hive::User).GetBool("UseDefaultStyle", true);
+    return styled ? StyleSheet(Settings().options, Settings().inputKind) : std::string();
+}
+
+std::string DiffHtml::BodyStart() const {
+    return Settings().showNavigation ? Concat("<body ", NavigationUnload, ">") : std::string("<body>");
+}
+
+std::string DiffHtml::Introduction() const {
+    const ReportSides& sides = Settings().sides;
+    std::string text = Settings().showNavigation ? NavigationForm() + "\n" : std::string();
+    if (!sides.document.empty()) text += Concat("<h1>", EscapeHtml(Title(sides)), "</h1>\n");
+    if (!sides.base.empty() && !sides.modified.empty()) {
+        text += Concat("<p>From <b>", EscapeHtml(sides.base), "</b> to <b>", EscapeHtml(sides.modified), "</b></p>\n");
+    }
+    return text;
 }
 
 void DiffHtml::BeginChange(BlockKind) {

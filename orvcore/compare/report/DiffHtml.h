@@ -30,6 +30,10 @@ private:
     void WriteHeader() override;
     void WriteFooter() override;
 
+    std::string Style() const;
+    std::string BodyStart() const;
+    /// The navigation form, and the heading that names the document and its two sides.
+    std::string Introduction() const;
     bool WriteTableCells(std::string_view text, SegmentKind kind);
     void WriteAnchored(std::string_view text, SegmentKind kind);
     void WriteSegment(std::string_view text, SegmentKind kind);

@@ -6,6 +6,13 @@
 
 namespace orvane {
 
+/// What a report says it compares, in its title and heading. Empty names are left out.
+struct ReportSides {
+    std::string document;  ///< The document, as its user knows it.
+    std::string base;      ///< Such as "revision 1.1".
+    std::string modified;  ///< Such as "the work file".
+};
+
 /// All that an engine tells the renderer of one report.
 struct RenderSettings {
     InputKind inputKind = InputKind::PlainText;
@@ -16,6 +23,7 @@ struct RenderSettings {
     /// The documents beside which the images of an HTML page lie; may be empty.
     std::string baseDocument{};
     std::string modifiedDocument{};
+    ReportSides sides{};
 };
 
 }  // namespace orvane

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
 #include "runners/rcs/LockFile.h"
 
 namespace orvane {
@@ -77,7 +78,11 @@ std::string GnuRcsFileActions::GetLockFileName() {
 
 bool GnuRcsFileActions::TryCreateLockFile() {
     const std::string name = GetLockFileName();
-    if (!File::Open(name, File::Mode::CreateNew)) return false;
+    // Every writer names the lock file after the archive. Where that is spelled as on disk, so is every lock file, and
+    // no other spelling is looked for, which in a large folder would list it.
+    const bool claimed = files::ExistsAsSpelled(GetArchiveName()) ? ClaimFileName(name)
+                                                                  : File::Open(name, File::Mode::CreateNew).has_value();
+    if (!claimed) return false;
     files::SetReadOnly(name, true);
     holdsLockFile_ = true;
     return true;

@@ -56,6 +56,8 @@ public:
     /// Locks or unlocks the head of the owner's branch. Unlocking breaks another user's lock.
     virtual OperationReturnState SetLock(bool lock) = 0;
     virtual OperationReturnState CheckOut(const CheckOutRequest& request) = 0;
+    /// Whether `CheckOut` gives text the LF that `unixLineEnds` asks for. Otherwise the caller converts it afterwards.
+    virtual bool WritesUnixLineEnds() const { return false; }
     virtual OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) = 0;
 
     /// Reads the head of the owner's branch. `facts` comes with what the owner believes and is corrected.
@@ -66,6 +68,12 @@ public:
     virtual bool GetRevisionInfo(const RevisionCallback& onRevision, const SymbolCallback& onSymbol,
                                  ArchiveFacts& facts, bool detailed);
     virtual std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) = 0;
+
+    /// Whether `file` holds the content of `revision`, where the repository has recorded what that content is; nothing
+    /// where only the revision itself, written out and compared, can tell. Writes nothing out.
+    virtual std::optional<bool> HoldsRevision(std::string_view /*file*/, std::string_view /*revision*/) {
+        return std::nullopt;
+    }
 
     /// With `move`, archive and work file take the new name. Without, the new archive starts as a copy and the old one
     /// is soft-deleted.

@@ -116,6 +116,7 @@ OperationReturnState RawRcsFileActions::CheckOut(const CheckOutRequest& request)
     if (request.timeMode.value_or(prm.coTimeMode) == TimeMode::ArchiveTime) arguments.emplace_back("-M");
     if (!request.expandKeywords && !Owner().IsBinary()) arguments.emplace_back("-kk");
     if (prm.keyExpandLT) arguments.emplace_back("-zLT");
+    if (request.unixLineEnds) arguments.emplace_back("--lf");
     arguments.insert(arguments.end(), {GetWorkName(), GetArchiveName()});
     return RCSSetup::CallGnu(arguments);
 }
@@ -136,7 +137,8 @@ OperationReturnState RawRcsFileActions::CheckInArchive(std::string_view work, co
     if (!Succeeded(result)) return result;
 
     if (text && files::Read(work) != text) Verify(files::Replace(work, *text));
-    if (newArchive) GetFileCache().InvalidateDirOfFile(GetArchiveName());
+    // Only this name is new to a listing of its folder: the others keep their times.
+    if (newArchive) GetFileCache().InvalidateFile(GetArchiveName(), false);
     return result;
 }
 

@@ -29,6 +29,7 @@ public:
     OperationReturnState Admin(std::string_view option1, std::string_view option2) override;
     OperationReturnState SetLock(bool lock) override;
     OperationReturnState CheckOut(const CheckOutRequest& request) override;
+    bool WritesUnixLineEnds() const override { return true; }
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
     std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) override;
     /// A copying rename never replaces an archive. It takes up the one that an interrupted rename left at the new name,

@@ -16,7 +16,7 @@ struct CheckOutRequest {
     bool changeLock = false;             ///< Take or release the lock, as `lock` says.
     bool lock = false;                   ///< Also makes an output file writable.
     std::optional<TimeMode> timeMode{};  ///< None: the project's `coTimeMode`.
-    bool unixLineEnds = false;           ///< LF, whatever the project says. No concern of a back-end's.
+    bool unixLineEnds = false;           ///< LF for text, whatever the project says; see `WritesUnixLineEnds`.
     bool expandKeywords = true;
 };
 

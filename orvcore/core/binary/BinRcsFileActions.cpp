@@ -1,5 +1,6 @@
 #include "orvcore/core/binary/BinRcsFileActions.h"
 
+#include <utility>
 #include <vector>
 
 #include "orvcore/core/binary/PackageDeltas.h"
@@ -9,7 +10,9 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/RevisionNumber.h"
+#include "orvcore/util/text/BinaryTexts.h"
 #include "platform/Files.h"
+#include "platform/Messages.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
@@ -100,7 +103,8 @@ OperationReturnState BinRcsFileActions::CheckIn(const CheckInRequest& request, b
     const std::string revision = RevisionToCheckIn(store->History(), named, GetProjectData().InitialRevNum());
     TraceEvent(request.revision.empty() ? "New RCS File data ReadHeadRevisionNum" : "New RCS File data Input",
                revision);
-    if (revision.empty() || !store->BeginCheckIn(revision)) return Failure;
+    if (revision.empty()) return Failure;
+    if (!store->BeginCheckIn(revision)) return TellNotStored();
 
     CheckInRequest numbered = request;
     numbered.revision = revision;
@@ -109,23 +113,55 @@ OperationReturnState BinRcsFileActions::CheckIn(const CheckInRequest& request, b
         result = RawRcsFileActions::CheckIn(numbered, newArchive);
     else if (const auto descriptor = DoCheckIn(*store, revision))
         result = CheckInDescriptor(*descriptor, numbered, newArchive);
+    else
+        TellNotStored();
     store->EndCheckIn(revision, Succeeded(result));
     return result;
 }
 
+OperationReturnState BinRcsFileActions::TellNotStored() const {
+    // Only a package can go wrong before anything is written; all else is the file system's doing.
+    std::string why = mode_ == BinFilesMode::StoreZippedXmlsDelta ? WhyNotUnpackable(GetWorkName()) : std::string();
+    if (why.empty()) why = files::LastErrorText();
+    ShowError(Text::RevisionNotStored, GetWorkName(), SideFolder::PathOf(GetArchiveName()), why);
+    return Failure;
+}
+
 std::optional<Descriptor> BinRcsFileActions::DoCheckIn(const RevisionStore& store, std::string_view revision) const {
     const TraceFunction trace("BinRcsFileActions::DoCheckIn", revision);
-    const std::string& work = GetWorkName();
+    // What is stored and what is recorded of it come from one copy: the work file might be saved again meanwhile.
+    const Scratch folder = Scratch::NewFolder("bin");
+    const std::string work = folder / GetNameOfPath(GetWorkName());
+    if (!folder || !files::Copy(GetWorkName(), work)) return std::nullopt;
+
     const std::string payload = store.GetStagedDataFile(revision, mode_);
-    bool staged = false;
+    std::optional<Descriptor> descriptor;
     switch (mode_) {
-    case BinFilesMode::StoreCompleteRevision: staged = Duplicate(work, payload); break;
-    case BinFilesMode::StoreZippedRevision: staged = ZipPayload(work, payload); break;
-    case BinFilesMode::StoreZippedDelta: staged = CheckInStoreZippedDelta(store, revision, work); break;
-    case BinFilesMode::StoreZippedXmlsDelta: return CheckInStoreZippedXmlsDelta(store, revision, work);
+    case BinFilesMode::StoreCompleteRevision:
+        if (Duplicate(work, payload)) descriptor = Descriptor{mode_};
+        break;
+    case BinFilesMode::StoreZippedRevision:
+        if (ZipPayload(work, payload)) descriptor = Descriptor{mode_};
+        break;
+    case BinFilesMode::StoreZippedDelta:
+        if (CheckInStoreZippedDelta(store, revision, work)) descriptor = Descriptor{mode_};
+        break;
+    case BinFilesMode::StoreZippedXmlsDelta: descriptor = CheckInStoreZippedXmlsDelta(store, revision, work); break;
     default: TraceEvent("not supported!");
     }
-    return staged ? std::optional(Descriptor{mode_}) : std::nullopt;
+    return descriptor && StageFingerprint(store, revision, work, *descriptor) ? descriptor : std::nullopt;
+}
+
+bool BinRcsFileActions::StageFingerprint(const RevisionStore& store, std::string_view revision, std::string_view work,
+                                         const Descriptor& descriptor) {
+    // Only a package stored part by part comes back in other bytes than it went in.
+    std::vector<std::string> texts;
+    for (const Descriptor::Part& part : descriptor.parts) texts.push_back(part.path);
+    const bool byParts = descriptor.mode == BinFilesMode::StoreZippedXmlsDelta;
+    const auto fingerprint = Fingerprint::Of(work, byParts ? &texts : nullptr);
+    if (fingerprint && store.StageFingerprint(revision, *fingerprint)) return true;
+    TraceEvent("Recording the revision failed", revision);
+    return false;
 }
 
 OperationReturnState BinRcsFileActions::CheckInDescriptor(const Descriptor& descriptor, const CheckInRequest& request,
@@ -148,6 +184,7 @@ OperationReturnState BinRcsFileActions::CheckOut(const CheckOutRequest& request)
     CheckOutRequest ofText = request;
     ofText.revision = revision;
     ofText.outFile = text.Path();
+    ofText.unixLineEnds = false;
     if (const OperationReturnState status = RawRcsFileActions::CheckOut(ofText); !Succeeded(status)) {
         TraceEvent("CO Fail. Status");
         return status;
@@ -159,11 +196,44 @@ OperationReturnState BinRcsFileActions::CheckOut(const CheckOutRequest& request)
     if (!descriptor || !CreateFolderOfFile(outFile)) return Failure;
     const bool isContent = descriptor->mode == BinFilesMode::None;
     if (isContent) TraceEvent("NativeRcs");
-    if (!(isContent ? MoveFileOver(text.Path(), outFile) : DoCheckOut(*store, revision, outFile, descriptor->mode)))
+    if (!(isContent ? MoveFileOver(text.Path(), outFile) : ReadBack(*store, revision, outFile, descriptor->mode)))
         return Failure;
     Verify(files::SetModifiedTime(outFile, time));
     Verify(files::SetReadOnly(outFile, !(request.changeLock && request.lock)));
     return OperationReturnState::Success;
+}
+
+bool BinRcsFileActions::ReadBack(const RevisionStore& store, std::string_view revision, std::string_view outFile,
+                                 BinFilesMode mode) {
+    const Scratch rebuilt = Scratch::NewFile("out");
+    const bool whole =
+        rebuilt && DoCheckOut(store, revision, rebuilt.Path(), mode) && IsWhole(store, revision, rebuilt.Path(), mode);
+    if (!whole) {
+        // A status, a comparison and a check-out may each read the same revision in one go.
+        if (std::exchange(reportedDamage_, std::string(revision)) != revision)
+            ShowError(Text::DamagedRevision, revision, GetWorkName());
+        return false;
+    }
+    reportedDamage_.clear();
+    return files::Move(rebuilt.Path(), outFile, files::Existing::ReplaceReadOnly);
+}
+
+bool BinRcsFileActions::IsWhole(const RevisionStore& store, std::string_view revision, std::string_view file,
+                                BinFilesMode mode) {
+    if (const auto recorded = store.FingerprintOf(revision)) {
+        if (recorded->IsHeldBy(file)) return true;
+        TraceEvent("Revision differs from its record", revision);
+        return false;
+    }
+    // Of a revision stored before records were kept, unpacking has tested the zips, and a package its own entries.
+    return mode != BinFilesMode::StoreZippedXmlsDelta || ZipEntriesAreWhole(file);
+}
+
+std::optional<bool> BinRcsFileActions::HoldsRevision(std::string_view file, std::string_view revision) {
+    const auto store = RevisionStore::Open(GetArchiveName());
+    const auto recorded = store ? store->FingerprintOf(revision) : std::nullopt;
+    if (!recorded) return std::nullopt;
+    return recorded->IsHeldBy(file);
 }
 
 /// Empty when there is no such revision.

@@ -24,12 +24,17 @@ public:
 
     /// A side folder that a deleted document of this name left behind is moved aside.
     OperationReturnState CreateArchive(bool binary, bool force) override;
-    /// A failure leaves the output file as it was.
+    /// A revision is checked against what its check-in recorded of it, or where nothing was, against the zip's own
+    /// checksums, before it is written out. A failure leaves the output file as it was, and the user is told the
+    /// number of a damaged revision.
     OperationReturnState CheckOut(const CheckOutRequest& request) override;
+    bool WritesUnixLineEnds() const override { return false; }
     /// A failure changes nothing that is stored. Once a file is too large for `StoreZippedDelta`, this object goes on
     /// with `StoreZippedRevision`.
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
     OperationReturnState Rename(std::string_view newWork, bool move) override;
+    /// From the record that the revision's check-in made. Nothing for a revision stored before such records were kept.
+    std::optional<bool> HoldsRevision(std::string_view file, std::string_view revision) override;
 
     /// Stores every revision anew in `mode`, and keeps the former archive and side folder with ".bak" appended.
     /// Branches without a symbolic name stay behind in those. A failure leaves the document as it was.
@@ -42,11 +47,21 @@ protected:
 
 private:
     std::optional<Descriptor> DoCheckIn(const RevisionStore& store, std::string_view revision) const;
+    /// Says why the new revision could not be staged in the side folder.
+    OperationReturnState TellNotStored() const;
+    static bool StageFingerprint(const RevisionStore& store, std::string_view revision, std::string_view work,
+                                 const Descriptor& descriptor);
+    /// Writes the revision to `outFile` once it is known to be whole. The user is told of a damaged revision once,
+    /// not at each attempt in a row.
+    bool ReadBack(const RevisionStore& store, std::string_view revision, std::string_view outFile, BinFilesMode mode);
+    static bool IsWhole(const RevisionStore& store, std::string_view revision, std::string_view file,
+                        BinFilesMode mode);
     OperationReturnState CheckInDescriptor(const Descriptor& descriptor, const CheckInRequest& request,
                                            bool newArchive);
     std::string RevisionToCheckOut(const RevisionStore& store, std::string_view wanted);
 
     BinFilesMode mode_;
+    std::string reportedDamage_;  ///< The revision last found damaged.
 };
 
 }  // namespace orvane

@@ -17,6 +17,10 @@ std::string PayloadName(std::string_view revision, BinFilesMode mode) {
     return Concat(revision, "_", std::to_string(static_cast<int>(mode)));
 }
 
+std::string FingerprintName(std::string_view revision) {
+    return Concat(revision, ".sum");
+}
+
 }  // namespace
 
 std::optional<runners::History> ReadHistory(std::string_view archive) {
@@ -62,6 +66,20 @@ std::string RevisionStore::GetRevDataFile(std::string_view revision, BinFilesMod
 
 std::string RevisionStore::GetStagedDataFile(std::string_view revision, BinFilesMode mode) const {
     return folder_.Staged(PayloadName(revision, mode));
+}
+
+std::optional<Fingerprint> RevisionStore::FingerprintOf(std::string_view revision) const {
+    if (!history_.Find(revision)) return std::nullopt;
+    const std::string file = folder_.Locate(FingerprintName(revision));
+    const auto text = files::Read(file);
+    if (!text) return std::nullopt;
+    auto fingerprint = Fingerprint::Parse(*text);
+    if (!fingerprint) TraceEvent("Unreadable record of a revision", file);
+    return fingerprint;
+}
+
+bool RevisionStore::StageFingerprint(std::string_view revision, const Fingerprint& fingerprint) const {
+    return files::Write(folder_.Staged(FingerprintName(revision)), fingerprint.Format());
 }
 
 std::string RevisionStore::PredecessorInMode(std::string_view revision, BinFilesMode mode) const {

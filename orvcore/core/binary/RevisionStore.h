@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "orvcore/core/binary/Descriptor.h"
+#include "orvcore/core/binary/Fingerprint.h"
 #include "orvcore/core/binary/SideFolder.h"
 #include "runners/History.h"
 
@@ -31,6 +32,12 @@ public:
     std::string GetRevDataFile(std::string_view revision, BinFilesMode mode) const;
     /// Where to write a payload between `BeginCheckIn` and `EndCheckIn`.
     std::string GetStagedDataFile(std::string_view revision, BinFilesMode mode) const;
+
+    /// What the check-in of a revision in the archive recorded of its content. Nothing for one that was stored before
+    /// such records were kept, or whose record cannot be read.
+    std::optional<Fingerprint> FingerprintOf(std::string_view revision) const;
+    /// Writes the record of `revision` between `BeginCheckIn` and `EndCheckIn`.
+    bool StageFingerprint(std::string_view revision, const Fingerprint& fingerprint) const;
 
     /// The revision numbered one lower, if it has a payload of this mode; otherwise empty.
     std::string PredecessorInMode(std::string_view revision, BinFilesMode mode) const;

@@ -84,21 +84,24 @@ bool CachedRev::IsValid(RCSFile& file, bool locked) {
 }
 
 std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
-    // The head is read before its text. Should someone check in between the two, the copy is newer than its label, and
-    // the next look replaces it. The other way round, old text would pass for the new head.
+    // The text is fetched by the number that was read, so that a check-in between the two cannot put newer text under
+    // an older label: the copy then only lags behind the archive, and the next look replaces it.
     const std::optional<HeadInfo> head = file.GetHeadRevisionInfo();
     if (!head) return {};
 
     Invalidate();
     const std::string extension = GetFileExtension(file.WorkFileName());
     if (fromWork) {
-        path_ = MakeCacheFile(extension,
-                              [&](const std::string& path) { return files::CopyToNew(file.WorkFileName(), path); });
+        path_ = MakeCacheFile(extension, [&](const std::string& path) {
+            return files::CopyToNew(file.WorkFileName(), path, files::Durability::Remakeable);
+        });
         if (path_.empty()) return {};
     } else {
         path_ = MakeCacheFile(extension, ClaimFileName);
         if (path_.empty()) return {};
-        if (!Succeeded(file.CheckOut({.outFile = path_, .changeLock = locked, .lock = locked}))) {
+        const CheckOutRequest request{
+            .revision = head->revision, .outFile = path_, .changeLock = locked, .lock = locked};
+        if (!Succeeded(file.CheckOut(request))) {
             ForceDeleteFile(path_);
             return {};
         }

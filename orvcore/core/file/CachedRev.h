@@ -16,14 +16,19 @@ bool IsInCacheDir(std::string_view path);
 
 /// A file's copy of its head revision in the cache folder, and the conditions under which the copy may be used.
 ///
-/// The copy outlives the record, so that a saved record finds it again; only `Invalidate` deletes it.
+/// The copy holds exactly the text of the revision that `GetHeadNum` names, never that of a later one: whoever reads
+/// it may record that number as what the text came from. It may lag behind the archive, whose head can move at any
+/// moment; `GetHeadFile` looks again. The copy outlives the record, so that a saved record finds it again; only
+/// `Invalidate` deletes it.
 class CachedRev {
 public:
-    /// The path of a copy that holds the present head, fetched if need be; empty on failure.
+    /// The path of a copy that held the head when it was last looked at, fetched if need be; empty on failure.
     /// `locked` tells how keywords are to be expanded.
     std::string GetHeadFile(RCSFile& file, bool locked);
 
-    /// Makes the copy anew, from the archive or from a work file that is known to hold the head. Empty on failure.
+    /// Makes the copy anew for the head as the file reads it now. From the archive, it is fetched by that revision's
+    /// number. `fromWork` copies the work file instead, which the caller knows to hold that very revision, as after
+    /// its own check-in while it holds the lock. Empty on failure.
     std::string Refresh(RCSFile& file, bool locked, bool fromWork);
 
     /// Keeps the copy if it holds this head, and drops it otherwise.

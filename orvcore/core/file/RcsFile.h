@@ -125,6 +125,11 @@ public:
     /// A caller that restores many files of one work folder may give the folder of their archives, as `GetRCSPath`
     /// has it, which is then not worked out again for each.
     bool ValidCacheFile(std::string_view archiveFolder = {});
+    /// For a record saved before the system last started. A work file just checked out and the cached head are written
+    /// without a sync, so a power cut may have cut them short and left their times. The cached head is made again when
+    /// it is needed; the next status compares the work file with its revision, and makes it again when it still has
+    /// the time that it was given and is not that revision any more.
+    void DoubtCopiesAfterRestart();
 
     // ---- Names (RcsFileNames.cpp)
 
@@ -188,7 +193,8 @@ public:
     /// The archive has changed in a way that does not bear on the status.
     void ValidateStatus();
     /// Notes that the work file now equals the cached head.
-    void MarkWorkfileSame();
+    /// By default the work file holds the cached head.
+    void MarkWorkfileSame(std::string_view revision = {});
 
     RCSStatus Status() const { return status_; }
     std::string GetStatus() const;
@@ -208,8 +214,19 @@ public:
     bool IsModified() const;
     /// Modified or Updated.
     bool WorkfileIsDiff() const { return IsModified() || status_ == RCSStatus::Updated; }
-    /// Whether deleting the work file could lose something: it exists, and is not known to equal the revision that it
-    /// was checked out from. Unlike the status, this looks at the file itself, and sees edits to an Updated file.
+    /// Whether deleting the work file could lose something: it exists, and is not known to hold the content of the
+    /// revision that it was checked out from (`BaseRevision`). Unlike the status, this looks at the file itself, and
+    /// sees edits to an Updated file; a head that has moved on since changes nothing. Check-out, lock and merge ask
+    /// this; the status compares with the head instead, and where it cannot read the head it asks the store's
+    /// record (below).
+    ///
+    /// Content means bytes, except for a binary document whose store recorded what the revision holds: there a
+    /// package that holds the same parts counts as the same, whatever zip bytes hold them. The answer comes from, in
+    /// this order: the file's time, when the last comparison proved it and no cached copy of the base can tell more;
+    /// the cached copy of the base; the store's record (one read of the file, and of a package's parts); and only then
+    /// the base written out to a scratch file. No outside program runs for a document whose store keeps records. An
+    /// unreadable file counts as edited. It changes no status; edits that it finds may make the next status compare the
+    /// file afresh.
     bool WorkFileHasEdits();
 
     static bool MayCheckin(RCSStatus status);
@@ -255,7 +272,8 @@ public:
     /// The same for a work file that CVS has just checked out.
     void SetQuickCvsHeadInfo(const HeadInfo& head, bool binary, std::time_t archiveTime);
 
-    /// The path of the cached copy of the head, which is fetched if need be; empty on failure.
+    /// The path of the cached copy of the head, which is fetched if need be; empty on failure. It holds the text of
+    /// `GetCacheHeadNum` and no other, though the archive's head may have moved on since (CachedRev.h).
     std::string GetHeadRevision();
     /// The path of the copy that there is; empty for none.
     std::string GetCacheHeadName(bool mustExist) const;
@@ -264,7 +282,7 @@ public:
     void InvalidateCache() { cachedHead_.Invalidate(); }
     /// Drops the cached head copy when the project keeps none; an operation may still make one for its own use.
     void DropUncachedCopy();
-    /// For a work file that is known to hold the head: copies it to the cache and marks it the same.
+    /// For a work file that is known to hold the head as last read: copies it to the cache and marks it the same.
     void SetCacheFromWork(bool locked);
 
     // ---- Questions to the archive (RcsFileRevisions.cpp)
@@ -281,6 +299,9 @@ public:
     /// Both are empty when there is none.
     std::string GetSymName(std::string_view revision);
     std::string GetRevNum(std::string_view name);
+    /// The number of the revision that a check-out of `revision`, as `CheckOutRequest` takes it, gives: a branch
+    /// stands for its newest revision. Empty when the archive cannot tell, as for a date.
+    std::string CheckOutRevisionNumber(std::string_view revision);
     /// The revision whose whole text of symbolic names is `name`.
     std::optional<RevisionInfo> GetRevisionByName(std::string_view name);
     std::optional<RevisionInfo> GetRevisionByNum(std::string_view revision);
@@ -516,6 +537,8 @@ private:
     /// False when a listing of the work folder says that `path` is not there.
     bool MayBeInWorkFolder(std::string_view path);
     RCSStatus StatusOfWorkFile(bool archiveChanged);
+    /// After `DoubtCopiesAfterRestart`: whether the work file is this object's own copy of the head, damaged.
+    bool LostContentInRestart(std::time_t workTime);
     void CompareWithHead(std::time_t workTime);
     RCSStatus StatusOfDifferingFile();
     void SetCoNum(std::string_view revision);
@@ -540,12 +563,20 @@ private:
     OperationReturnState CheckInWorkFile(const CheckInRequest& request, bool newArchive);
     /// Updates the status of a work file that an operation has just written or read. One that `isHead`, as last read,
     /// goes to the cache; any other is compared.
-    void AdoptWorkFileAsHead(bool isHead, bool locked);
+    /// `copyToCache`: the work file becomes the cached head as well.
+    void AdoptWorkFileAsHead(bool isHead, bool locked, bool copyToCache = true);
     OperationReturnState DoCheckOut(CheckOutRequest request, bool updateStatus);
     void FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus);
     OperationReturnState DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock = true);
     OperationReturnState DoSoftDelete(bool remove, std::string_view message);
     OperationReturnState DoRename(std::string_view newName, bool deleteOldWorkFile);
+
+    // merge/RcsFileHeadMerge.cpp
+    /// From now on the work file counts as made from `revision`.
+    void SetWorkingOn(std::string_view revision);
+    /// After a merge into the work file, and at each status after one that had conflicts: the status shows them
+    /// for as long as the work file still holds their marks.
+    void KeepMergeConflict(bool conflicts);
 
     // RcsFileBranches.cpp
     /// Leads a new document from its dead trunk revision to a live anchor on the file's branch.

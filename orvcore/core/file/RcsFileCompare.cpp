@@ -5,7 +5,9 @@
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/ProjectPrm.h"
 #include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
 #include "orvcore/util/RevisionNumber.h"
+#include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
 
@@ -88,8 +90,15 @@ bool RCSFile::CreateDiffReport(std::string_view revision1, std::string_view revi
     std::string modified = revision2.empty() ? workFile_ : retrieve(revision2, newCopy);
     if (base.empty() || modified.empty()) return false;
 
-    if (reverse) std::swap(base, modified);
-    return GetExtensionData().CreateDiffReport(base, modified, report, raw, context);
+    const auto side = [](std::string_view revision, std::string_view none) {
+        return revision.empty() ? std::string(none) : Concat("revision ", revision);
+    };
+    ReportSides sides{GetNameOfPath(workFile_), side(revision1, "the head"), side(revision2, "the work file")};
+    if (reverse) {
+        std::swap(base, modified);
+        std::swap(sides.base, sides.modified);
+    }
+    return GetExtensionData().CreateDiffReport(base, modified, report, raw, context, sides);
 }
 
 bool RCSFile::CreateDiffReportToPrev(std::string_view revision, std::string_view report, bool raw, int context) {

@@ -130,9 +130,15 @@ OperationReturnState RCSFile::CheckInWorkFile(const CheckInRequest& request, boo
     return result;
 }
 
-void RCSFile::AdoptWorkFileAsHead(bool isHead, bool locked) {
+void RCSFile::AdoptWorkFileAsHead(bool isHead, bool locked, bool copyToCache) {
     workTime_.Forget();
-    if (isHead && headReadAt_ != 0) SetCacheFromWork(locked);
+    if (isHead && headReadAt_ != 0) {
+        if (copyToCache) {
+            SetCacheFromWork(locked);
+        } else {
+            MarkWorkfileSame(head_.revision);
+        }
+    }
     UpdateStatus(true);
     DropUncachedCopy();
 }
@@ -150,11 +156,13 @@ OperationReturnState RCSFile::DoCheckOut(CheckOutRequest request, bool updateSta
     }
     if (!GetPrm().keyExpand && (toWorkFile || IsInCacheDir(target))) request.expandKeywords = false;
 
+    // A back-end leaves binary content alone whatever this says.
+    request.unixLineEnds = request.unixLineEnds || GetPrm().unixWorkFiles;
     if (const OperationReturnState result = actions_->CheckOut(request); !Succeeded(result)) {
         CleanUpAfterFailure(toWorkFile);
         return result;
     }
-    if (!IsBinary() && (request.unixLineEnds || GetPrm().unixWorkFiles)) {
+    if (!IsBinary() && request.unixLineEnds && !actions_->WritesUnixLineEnds()) {
         Verify(ConvertLineEnds(target, LineEnds::Lf) != Conversion::Failed);
     }
 
@@ -177,7 +185,11 @@ void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool upda
         // the user's edits: then the bytes must tell.
         const bool madeFromHead = request.revision.empty() && head_.revision == expected;
         if (madeFromHead && IsCvsRepository()) SetCoNum(head_.revision);
-        AdoptWorkFileAsHead(madeFromHead && !IsCvsRepository(), request.changeLock && request.lock);
+        // An older revision is out of date, and edits to it are edits of that revision, not of the head. CVS keeps
+        // that record itself.
+        if (!request.revision.empty() && !IsCvsRepository()) SetCoNum(CheckOutRevisionNumber(request.revision));
+        // The archive can give the head again once it is needed, as for most files it never is.
+        AdoptWorkFileAsHead(madeFromHead && !IsCvsRepository(), request.changeLock && request.lock, false);
     }
     // The status knows only of a lock on the head. One on an older revision leaves the file writable all the same.
     const bool lockedElsewhere = request.changeLock && request.lock && !IsLocked();

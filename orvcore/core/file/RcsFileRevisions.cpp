@@ -1,9 +1,13 @@
 // Questions that take the archive's whole list of revisions and symbolic names.
 
+#include <algorithm>
+#include <vector>
+
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/ProjectPrm.h"
 #include "orvcore/util/RevisionNumber.h"
+#include "platform/Strings.h"
 #include "platform/Trace.h"
 
 namespace orvane {
@@ -63,6 +67,25 @@ std::string RCSFile::GetSymName(std::string_view revision) {
 
 std::string RCSFile::GetRevNum(std::string_view name) {
     return ValueOrEmpty(GetRevisionSymNames().value_or(SymbolicNames{}).revisionOfName, name);
+}
+
+std::string RCSFile::CheckOutRevisionNumber(std::string_view revision) {
+    if (const std::optional<std::string_view> option = AfterPrefix(revision, "-r")) revision = *option;
+    if (revision.empty() || revision.starts_with('-')) return {};
+
+    std::string number(revision);
+    std::vector<std::string> revisions;
+    const bool read = GetRevisionInfo([&](const RevisionInfo& info) { revisions.push_back(info.revision); },
+                                      [&](std::string_view name, std::string_view named) {
+                                          if (name == revision) number = named;
+                                      });
+    if (!read) return {};
+    if (!IsBranchRev(number)) return std::ranges::count(revisions, number) > 0 ? number : std::string();
+    std::string newest;
+    for (const std::string& candidate : revisions) {
+        if (IsSameBranch(number, candidate) && CompareRevNum(candidate, newest) > 0) newest = candidate;
+    }
+    return newest;
 }
 
 std::optional<RevisionInfo> RCSFile::GetRevisionByName(std::string_view name) {

@@ -66,6 +66,7 @@ protected:
     std::string checkedOutRevision_;
     std::optional<bool> hasKeywords_;
     bool bypassListing_ = false;  ///< This object has had reason to think a listing of the work folder out of date.
+    bool restarted_ = false;      ///< The record was saved before the system last started.
     bool standIn_ = false;        ///< `workFile_` names a scratch file for the length of one check-in.
 
     // Both together.

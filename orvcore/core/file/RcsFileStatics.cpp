@@ -31,6 +31,8 @@ RCSFile RCSFile::NullItem;
 
 void RCSFile::Initialize() {
     TempPath = ChooseTempFolder();
+    // A process that was killed had no time to take its scratch folders away.
+    RemoveScratchOfEndedProcesses();
     adjustNamesCase = RCSSetup::GetUserKey("AdjustNamesCase", 1) != 0;
     saveBranchMergeInfo = RCSSetup::GetUserKey("SaveBranchMergeInfo", 1) != 0;
     BranchStep = RCSSetup::GetUserKey("CvsBranchNum", 0) != 0 ? 2 : 1;

@@ -1,6 +1,7 @@
 // The status: what the archive says, held against the work file.
 
 #include <memory>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -60,10 +61,12 @@ void RCSFile::BypassListing() {
     WorkFolders().InvalidateFile(workFile_, false);
 }
 
+// A listing that has gone stale is not made again for one file: listing a folder looks at every file in it, and an
+// operation on each file of a large folder, one after another, would list it again and again.
 std::time_t RCSFile::LookUpWorkTime() {
     if (useImprovedCheckTimeLocal && !bypassListing_) {
         const auto [folder, name] = SplitPathView(workFile_);
-        const std::time_t listed = WorkFolders().LookupEx(folder, name);
+        const std::time_t listed = WorkFolders().Lookup(folder, name);
         if (listed > 0) return listed;
     }
     return files::ModifiedTime(workFile_);
@@ -72,8 +75,7 @@ std::time_t RCSFile::LookUpWorkTime() {
 bool RCSFile::MayBeInWorkFolder(std::string_view path) {
     if (!useImprovedCheckTimeLocal || bypassListing_) return true;
     const auto [folder, name] = SplitPath(path);
-    const std::time_t listed = WorkFolders().LookupEx(folder, name);
-    return listed != LsFileCache::NoSuchFile;
+    return WorkFolders().Lookup(folder, name) != LsFileCache::NoSuchFile;
 }
 
 void RCSFile::UpdateStatus(bool useCaches) {
@@ -95,8 +97,26 @@ void RCSFile::UpdateStatus(bool useCaches) {
     // An operation that died may have left the work file set aside.
     if (MayBeInWorkFolder(SetAside::NameFor(workFile_))) TakeBackSetAsideWork();
     statusTime_ = head_.time;
+    const bool conflicted = status_ == RCSStatus::ModifiedMerge;
     status_ = IsAlive(archiveStatus_) ? StatusOfWorkFile(archiveChanged) : archiveStatus_;
+    if (conflicted) KeepMergeConflict(true);
     if (IsModified()) statusTime_ = workTime_.Time();
+}
+
+void RCSFile::DoubtCopiesAfterRestart() {
+    restarted_ = true;
+    InvalidateCache();
+}
+
+bool RCSFile::LostContentInRestart(std::time_t workTime) {
+    // Any change after the check-out would have given the file another time. The same time and other bytes can only
+    // be the check-out's own copy, which the disk did not keep.
+    if (!std::exchange(restarted_, false)) return false;
+    const bool vouchedFor = same_ && workTime_.Proves(workTime) && checkedOutRevision_ == head_.revision;
+    workTime_.Doubt();
+    if (!vouchedFor) return false;
+    CompareWithHead(workTime);
+    return !same_;
 }
 
 RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged) {
@@ -105,6 +125,12 @@ RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged) {
         return GetPrm().WorkFileMethod == WorkFileHandling::ReadOnlyCopy ? RCSStatus::New : archiveStatus_;
     }
 
+    if (LostContentInRestart(workTime)) {
+        TraceEvent("made again after a restart", workFile_);
+        if (Succeeded(RetrieveHeadRevision(workFile_))) MarkWorkfileSame();
+        SetWorkFileRwMode(false, false);
+        return StatusOfWorkFile(false);
+    }
     if (archiveChanged || !workTime_.Proves(workTime)) CompareWithHead(workTime);
     merges_->cvs.Invalidate();
     if (!same_) return StatusOfDifferingFile();
@@ -126,7 +152,11 @@ void RCSFile::CompareWithHead(std::time_t workTime) {
     }
     workTime_.Note(workTime);
     same_ = !copy.empty() && RCSSetup::FilesAreSame(workFile_, copy);
-    if (copy.empty()) workTime_.Doubt();
+    // A head that cannot be read back whole may still be known by the record that its check-in made.
+    if (copy.empty()) {
+        same_ = actions_ && actions_->HoldsRevision(workFile_, head_.revision).value_or(false);
+        workTime_.Doubt();
+    }
     DropUncachedCopy();
 }
 
@@ -149,8 +179,8 @@ void RCSFile::SetCoNum(std::string_view revision) {
     saveInfoToDisk = true;
 }
 
-void RCSFile::MarkWorkfileSame() {
-    SetCoNum(cachedHead_.GetHeadNum());
+void RCSFile::MarkWorkfileSame(std::string_view revision) {
+    SetCoNum(revision.empty() ? cachedHead_.GetHeadNum() : revision);
     BypassListing();
     if (const std::time_t time = files::ModifiedTime(workFile_)) {
         same_ = true;
@@ -171,8 +201,14 @@ bool RCSFile::WorkFileHasEdits() {
     if (looksSame && (!baseIsCached || KeywordExpand())) return false;
     if (base.empty()) return true;
 
+    if (baseIsCached && RCSSetup::FilesAreSame(workFile_, cachedHead_.GetHeadName())) return false;
+    // A store that recorded what the revision holds answers without writing it out. It knows a package by its parts,
+    // which an old revision may have in other bytes than the work file.
+    if (const std::optional<bool> holds = actions_ ? actions_->HoldsRevision(workFile_, base) : std::nullopt) {
+        if (!*holds && (baseIsCached || looksSame)) workTime_.Doubt();
+        return !*holds;
+    }
     if (baseIsCached) {
-        if (RCSSetup::FilesAreSame(workFile_, cachedHead_.GetHeadName())) return false;
         workTime_.Doubt();
         return true;
     }

@@ -14,7 +14,7 @@ enum class RCSStatus {
     ModifiedUnlocked = 7,
     Deleted = 8,  ///< The head is dead: the file was deleted, or added on a branch.
     Unknown = 9,
-    ModifiedMerge = 10,  ///< Never computed; a saved record may carry it.
+    ModifiedMerge = 10,  ///< A merge left conflicts, and the work file still holds their marks.
 };
 
 enum class RCSLockState { NotLocked = 0, LockedByUser = 1, LockedByOther = 2 };

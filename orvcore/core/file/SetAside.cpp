@@ -36,7 +36,7 @@ std::string SetAside::LatestFor(std::string_view path) {
     // Numbered as `UnusedPath` numbers them.
     const std::string first = NameFor(path);
     std::string latest, candidate = first;
-    for (int number = 1; files::Exists(candidate); ++number) {
+    for (int number = 1; files::ExistsAsSpelled(candidate); ++number) {
         latest = std::exchange(candidate, Concat(first, ".", std::to_string(number)));
     }
     return latest;

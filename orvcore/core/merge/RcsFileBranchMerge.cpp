@@ -83,7 +83,11 @@ OperationReturnState RCSFile::DoMerge(std::string_view branch, std::string_view 
         if (!toWorkFile) ForceDeleteFile(output);
         return OperationReturnState::Failure;
     }
-    if (toWorkFile) UpdateStatus(false);
+    if (toWorkFile) {
+        const bool conflicts = record.status == MergeStatus::Conflict;
+        UpdateStatus(false);
+        KeepMergeConflict(conflicts);
+    }
     return OperationReturnState::Success;
 }
 

@@ -5,6 +5,7 @@
 #include "orvcore/core/merge/MergeInfo.h"
 #include "orvcore/core/merge/Version.h"
 #include "orvcore/util/text/MergeTexts.h"
+#include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/TempFiles.h"
 
@@ -41,18 +42,40 @@ OperationReturnState RCSFile::CvsMergeToWork() {
     if (IsCvsRepository()) {
         // An update by CVS is a merge.
         if (!Succeeded(DoCheckOut({.changeLock = true}, false))) return OperationReturnState::Failure;
+        SetWorkingOnHead();
+        // CVS tells of conflicts only on its terminal; their marks are in the file.
+        KeepMergeConflict(true);
     } else {
         std::string path = GetTempName("mrg");
         const Scratch merged(path);
         if (!Succeeded(DoCvsMerge(path, false)) || !PutInPlace(path, workFile_)) return OperationReturnState::Failure;
+        const bool conflicts = merges_->cvs.status == MergeStatus::Conflict;
+        // The head may have moved on since the merge read it; what the work file holds now is that revision's.
+        SetWorkingOn(merges_->cvs.headRevision);
+        KeepMergeConflict(conflicts);
     }
-    SetWorkingOnHead();
     return OperationReturnState::Success;
 }
 
+void RCSFile::KeepMergeConflict(bool conflicts) {
+    const bool edited = IsModified() || status_ == RCSStatus::Updated;
+    if (!conflicts || !edited || IsBinary()) return;
+    const std::optional<std::string> text = files::Read(workFile_);
+    if (!text || !MergeInfo::HasConflictMarks(*text)) return;
+    Version base = Version::LikeWorkFile(*this, checkedOutRevision_);
+    const std::optional<std::string> own = base.Path().empty() ? std::nullopt : files::Read(base.Path());
+    if (!MergeInfo::HasConflictMarks(*text, own.value_or(""))) return;
+    status_ = RCSStatus::ModifiedMerge;
+    merges_->cvs.status = MergeStatus::Conflict;
+}
+
 void RCSFile::SetWorkingOnHead() {
-    if (checkedOutRevision_ == head_.revision) return;
-    SetCoNum(head_.revision);
+    SetWorkingOn(head_.revision);
+}
+
+void RCSFile::SetWorkingOn(std::string_view revision) {
+    if (checkedOutRevision_ == revision) return;
+    SetCoNum(revision);
     workTime_.Doubt();
     InvalidateStatus();
     UpdateStatus(false);

@@ -27,14 +27,18 @@ bool Run(MergeStatusDlg&& dialog, bool show, bool toWorkFile) {
 bool RCSFile::ShowCvsMergeDlg(bool show, bool toWorkFile) {
     const CvsMergeInfo& record = merges_->cvs;
     if (!record.IsValid()) return false;
-    return Run(
-        CvsMergeStatusDlg(*this, toWorkFile, CvsMergeInfo::BaseOf(*this), head_.revision, record.MergeStatusStr()),
-        show, toWorkFile);
+    const bool merged =
+        Run(CvsMergeStatusDlg(*this, toWorkFile, CvsMergeInfo::BaseOf(*this), head_.revision, record.MergeStatusStr()),
+            show, toWorkFile);
+    KeepMergeConflict(merged && toWorkFile);
+    return merged;
 }
 
 bool RCSFile::ShowBranchMergeDlg(bool show, bool toWorkFile, std::string_view branch) {
     const BranchMergeInfo& record = GetBranchMergeInfo(branch);
-    return record.IsValid() && Run(BranchMergeStatusDlg(*this, record, toWorkFile), show, toWorkFile);
+    const bool merged = record.IsValid() && Run(BranchMergeStatusDlg(*this, record, toWorkFile), show, toWorkFile);
+    KeepMergeConflict(merged && toWorkFile);
+    return merged;
 }
 
 void RCSFile::InitUndoMergeInfo(RCSFile& file, std::string_view revision) {
@@ -43,7 +47,10 @@ void RCSFile::InitUndoMergeInfo(RCSFile& file, std::string_view revision) {
 
 bool RCSFile::ShowUndoMergeDlg(bool show, bool toWorkFile, bool reverse) {
     const std::string& revision = merges_->undo.revision;
-    return !revision.empty() && Run(UndoMergeStatusDlg(*this, toWorkFile, revision, reverse), show, toWorkFile);
+    const bool merged =
+        !revision.empty() && Run(UndoMergeStatusDlg(*this, toWorkFile, revision, reverse), show, toWorkFile);
+    KeepMergeConflict(merged && toWorkFile);
+    return merged;
 }
 
 bool RCSFile::DoUndoRawMerge(bool reverse) {
@@ -51,13 +58,17 @@ bool RCSFile::DoUndoRawMerge(bool reverse) {
     const DirectLaunches direct;
     if (revision.empty() || !UndoMergeStatusDlg(*this, true, revision, reverse).Merge()) return false;
     SetWorkingOnHead();
+    KeepMergeConflict(true);
     return true;
 }
 
 bool RCSFile::ShowUnShelvedMergeDlg(bool mergeAllowed, std::string_view shelvedFile, std::string_view base,
                                     std::string_view statusText) {
-    return Run(UnshelveMergeStatusDlg(*this, mergeAllowed, base, head_.revision, std::string(statusText), shelvedFile),
-               true, mergeAllowed);
+    const bool merged =
+        Run(UnshelveMergeStatusDlg(*this, mergeAllowed, base, head_.revision, std::string(statusText), shelvedFile),
+            true, mergeAllowed);
+    KeepMergeConflict(merged && mergeAllowed);
+    return merged;
 }
 
 }  // namespace orvane

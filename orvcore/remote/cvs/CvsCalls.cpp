@@ -27,6 +27,7 @@ using Launch = CvsUtils::Launch;
 
 constexpr std::string_view DebugLog = "c:/temp/cvslog.txt";
 constexpr std::string_view PasswordOption = ";pass=";
+constexpr std::string_view PasswordMask = "********";
 constexpr std::size_t LongestErrorText = 1024;
 
 std::string TimeOfDay() {
@@ -37,9 +38,10 @@ void AppendToLog(std::string_view text) {
     if (CreateFolderOfFile(DebugLog)) files::Append(DebugLog, ToCrLf(text));
 }
 
-void LogHead(const Call& call, std::vector<std::string> arguments, std::size_t passwordLength) {
+/// The connection string keeps its user and host; the password part becomes stars of one length for every password.
+void LogHead(const Call& call, std::vector<std::string> arguments) {
     if (const std::size_t option = arguments[0].find(PasswordOption); option != std::string::npos) {
-        arguments[0].replace(option, PasswordOption.size(), PasswordOption.size() + passwordLength, '*');
+        arguments[0].replace(option, PasswordOption.size(), PasswordMask);
     }
     std::string head =
         fmt::format("\n======> time: {} {}\n", TimeOfDay(), call.launch == Launch::Program ? "vhcvs" : call.folder);
@@ -80,7 +82,7 @@ OperationReturnState CvsUtils::DoCallCvs(const Call& call, const ConnectionStrin
     arguments.insert(arguments.end(), call.arguments.begin(), call.arguments.end());
 
     const UserOptions options = GetUserOptions();
-    if (options.logAllEvents) LogHead(call, arguments, root.password.size());
+    if (options.logAllEvents) LogHead(call, arguments);
     const bool succeeded = RunAddOn(call, arguments, root.password);
     if (options.logAllEvents) LogTail(call, options.logCmdOutput || call.logOutput, succeeded);
     if (options.displayAllErrors && !succeeded) ShowError(Text::CvsCallFailed, GetLastError());

@@ -103,6 +103,7 @@ void CvsLsFileCache::ParseLogOutput(const Request& request, std::string_view out
     std::map<std::string, DirInfo*> listings;
     CvsLogReader log(outFile);
     while (const auto file = log.GetLogData(branch, branchTime, request.folder)) {
+        if (file->name.empty()) continue;  // No file of the work folder.
         const auto [listing, isNew] = listings.try_emplace(file->folder);
         if (isNew) listing->second = BeginFolder(file->folder);
         if (listing->second == nullptr) continue;

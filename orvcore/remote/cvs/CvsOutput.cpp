@@ -156,7 +156,7 @@ std::optional<CvsLogReader::LogData> CvsLogReader::GetLogData(std::string_view b
             return data;
         } else if (const auto number = AfterPrefix(*line, Concat("\t", branch, ": ")); number && !branch.empty()) {
             branchPoint = ParseCvsLogRev(*number);
-        } else if (line->starts_with(EndOfRecord) && !data.name.empty()) {
+        } else if (line->starts_with(EndOfRecord)) {
             if (!branchPoint.empty()) data.head = {.revision = branchPoint, .time = branchTime};
             return data;
         }

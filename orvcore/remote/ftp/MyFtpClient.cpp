@@ -20,9 +20,9 @@ namespace {
 
 constexpr int DefaultIdleSeconds = 20;
 
-/// A server's listing must not lead its reader into another folder.
+/// A server's listing must not lead its reader into another folder, nor back into the same one.
 bool IsPlainName(std::string_view name) {
-    return name.find_first_of("/\\") == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 
 #include "platform/TextEntry.h"
 
-// Converting a binary archive.
+// Converting a binary archive, storing its revisions and reading them back.
 namespace orvane::Text {
 
 inline constexpr TextEntry UnnamedBranchSkipped{521, "Cannot locate symbolic name for branch  '%1'. Branch skipped!\n"
                                                      "Please contact the Orvane technical support team.\nFile: %2"};
+inline constexpr TextEntry DamagedRevision{9870, "Revision %1 of '%2' cannot be read back whole from the repository, "
+                                                 "and was not checked out. Its stored copy is damaged or missing."};
+
+// Storing a revision.
+inline constexpr TextEntry RevisionNotStored{9301, "The new revision of '%1' could not be stored in '%2':\n%3"};
 
 }  // namespace orvane::Text

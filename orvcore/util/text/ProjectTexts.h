@@ -80,6 +80,9 @@ inline constexpr TextEntry ProjectUpdatedByAnother{
     "form."};
 inline constexpr TextEntry ProjectListNotSaved{
     186, "Error while saving project directory.\nPlease contact the Orvane system administrator.\n\nProject: %1\n%2"};
+inline constexpr TextEntry ProjectDefinitionSetAside{
+    9261, "The project definition '%1' cannot be read and was moved to '%2'.\nIts project is unavailable until a good "
+          "copy of the definition is back; a rescan of the projects restores its last backup, where there is one."};
 inline constexpr TextEntry ProjectUnreachable{363, "Unable to connect to project '%1'\nRepository: '%2'\n%3"};
 inline constexpr TextEntry RemoteProjectUnreachable{368, "Unable to connect to remote project directory."};
 inline constexpr TextEntry ProjectFileNotReplaced{

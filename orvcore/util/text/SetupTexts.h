@@ -27,6 +27,25 @@ inline constexpr TextEntry SetupNotReplaced{482, "An error occurred while writin
                                                  "Old values will be restored."};
 inline constexpr TextEntry SetupNotWritten{483, "Unable to save setup changes.\nPrevious settings will be restored."};
 
+// A file of a setup or project that is damaged or missing, and its backup, which holds the save before.
+inline constexpr TextEntry FileCameBack{9940, "'%1' was damaged, and has been brought back from its backup, saved %2. "
+                                              "What was saved after that is lost. The damaged file is now '%3'."};
+inline constexpr TextEntry MissingFileCameBack{
+    9941, "'%1' was missing, and has been brought back from its backup, saved %2. What was saved after that is lost."};
+inline constexpr TextEntry DamagedWithoutBackup{
+    9942, "'%1' is damaged, and there is no backup to bring it back from. It stays as it is, and nothing is saved "
+          "over it: put back a good copy from your own backup."};
+inline constexpr TextEntry BackupDamagedToo{
+    9943, "'%1' is damaged or missing, and so is its backup '%2'. Both stay as they are, and nothing is saved over "
+          "them: put back a good copy from your own backup."};
+inline constexpr TextEntry RightsFileDamaged{
+    9944, "'%1' is damaged. It says who may do what, so it does not come back from its backup by itself: its backup "
+          "may grant what the last save took away. Until a good copy is back, the project stays unavailable. The "
+          "previous save, of %2, is '%3': an administrator who finds it right may copy it over the damaged file."};
+inline constexpr TextEntry UsersLostWithDamagedList{
+    9945, "These users were in the damaged list of users '%1' and are not in its backup: %2. Admit them again if they "
+          "should stay."};
+
 inline constexpr TextEntry UserNotAuthorized{115,
                                              "'%1' is not an authorized user of Orvane.\n"
                                              "Please log on as a different user or contact your system administrator."};
@@ -43,6 +62,12 @@ inline constexpr TextEntry WebTempFolderNotWritable{
     3234, "Cannot write to temp directory. The path of the temp directory is '%1'."};
 
 inline constexpr TextEntry CannotLaunch{238, "Cannot launch:\n%1"};
+inline constexpr TextEntry ToolNotOnHost{9975, "The program %1 is not on this host."};
+inline constexpr TextEntry UseOwnDiffTool{
+    9976, "%1\n\nGive the file type tools of your own: a user-defined difference tool (UserDiff), such as meld or "
+          "kdiff3, and a user-defined merge tool (UserMerge)."};
+inline constexpr TextEntry UseOwnViewer{
+    9977, "%1\n\nGive the file type a viewer of your own: a user-defined viewer (UserViewer), such as xdg-open."};
 inline constexpr TextEntry CannotCreateDemoProject{500, "Cannot create project. Error code = %1!d!"};
 
 }  // namespace orvane::Text

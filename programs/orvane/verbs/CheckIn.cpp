@@ -1,6 +1,8 @@
 #include "orvcore/projects/ProjectData.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "programs/orvane/Editor.h"
+#include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
 
@@ -11,15 +13,24 @@ class CheckIn : public Verb {
 public:
     void Describe(Syntax& syntax) override {
         syntax.Flag("-l,--lock", keepLock_, "Keep the lock");
-        syntax.Option("-m,--message", "TEXT", message_, "The log message");
+        syntax.Option("-m,--message", "TEXT", typedMessage_,
+                      "The log message. Without it, on a terminal, $VISUAL or $EDITOR opens for it");
         syntax.Option("-s,--state", "STATE", state_, "The workflow state of the new revision");
         syntax.Operands("FILE", files_, "The files. An unchanged one gets a revision only with -s");
     }
 
     bool Run(Workspace& workspace) override {
+        if (typedMessage_) {
+            message_ = *typedMessage_;
+        } else if (OnTerminal()) {
+            const std::optional<std::string> written = EditMessage(files_);
+            if (!written) return false;
+            message_ = *written;
+        }
         return workspace.ForEachFile(files_, [this](const Document& document) {
             if (!document.Permits(Right::Modify) || !document.IsAlive()) return false;
             if (!files::IsFile(document.file.WorkFileName())) return document.Fail("there is no work file");
+            if (!document.IsResolved()) return false;
             return state_.empty() && !document.file.WorkFileHasEdits() ? SkipUnchanged(document) : Store(document);
         });
     }
@@ -63,6 +74,7 @@ private:
     }
 
     bool keepLock_ = false;
+    std::optional<std::string> typedMessage_;
     std::string message_;
     std::string state_;
     std::vector<std::string> files_;

@@ -31,16 +31,19 @@ Scratch Retrieve(const Document& document, std::string_view revision, bool expan
     return {};
 }
 
-bool PrintDifferences(const Document& document, std::string_view base, std::string_view modified) {
+/// `differ` becomes true when the two differ.
+bool PrintDifferences(const Document& document, std::string_view base, std::string_view modified, bool& differ) {
     const std::optional<std::string> before = files::Read(base);
     const std::optional<std::string> after = files::Read(modified);
     if (!before || !after) return document.Fail("cannot be read: " + files::LastErrorText());
 
     const TextDifference difference(ToByteText(*before), ToByteText(*after));
     if (difference.IsBinary() || document.file.IsBinary()) {
+        differ = differ || before != after;
         return before == after || document.Tell("binary contents differ; try --html");
     }
     const std::string hunks = difference.NormalFormat();
+    differ = differ || !hunks.empty();
     for (const std::string_view line : Lines(hunks)) Print(line);
     return true;
 }
@@ -62,9 +65,14 @@ public:
                       "Compare the work file with this revision and not with the head; given twice, compare the two");
         syntax.Option("--html", "OUT", report_, "Write a report for a browser to this file");
         syntax.Operand("FILE", file_, "The file. Changes in the amount of white space do not count");
+        syntax.Footer("Without --html the differences are printed as diff(1) prints them.\n\n"
+                      "Exit status: 0 when there are no differences, 1 when there are, 2 after a failure or for wrong "
+                      "usage.");
     }
 
     std::string_view Misuse() const override { return revisions_.size() > 2 ? "-r is given at most twice" : ""; }
+    int SucceededWith() const override { return differ_ ? 1 : 0; }
+    int FailedWith() const override { return 2; }
 
     bool Run(Workspace& workspace) override {
         return MayWriteReport(workspace) &&
@@ -97,21 +105,32 @@ private:
     }
 
     bool Show(const Document& document, std::string_view base, std::string_view modified) const {
-        if (report_.empty()) return PrintDifferences(document, base, modified);
+        if (report_.empty()) return PrintDifferences(document, base, modified, differ_);
 
         const std::string report = Resolve(report_);
         if (!files::Write(report, {})) return Fail(Concat(report_, ": cannot be written: ", files::LastErrorText()));
-        if (ReportSettings(document.file).CreateDiffReport(base, modified, report)) {
+        const TextDifference difference(files::Read(base).value_or(""), files::Read(modified).value_or(""));
+        const bool same = difference.Result() == Comparison::Same;
+        differ_ = differ_ || !same;
+        if (ReportSettings(document.file).CreateDiffReport(base, modified, report, false, -1, Sides(document))) {
             return document.Tell("differences written to " + report_);
         }
         // The engines also decline, with a page that says so, when there is nothing to show.
-        const TextDifference difference(files::Read(base).value_or(""), files::Read(modified).value_or(""));
-        if (difference.Result() == Comparison::Same) return document.Tell("no differences");
+        if (same) return document.Tell("no differences");
         return document.Fail(Concat("cannot be compared; ", report_, " tells why"));
+    }
+
+    ReportSides Sides(const Document& document) const {
+        const auto revision = [](std::string_view number) { return Concat("revision ", number); };
+        const std::string base = revisions_.empty() ? Concat("the head, ", revision(document.file.GetHeadRevNum()))
+                                                    : revision(revisions_.front());
+        const std::string modified = revisions_.size() < 2 ? "the work file" : revision(revisions_.back());
+        return {document.target.shown, base, modified};
     }
 
     std::vector<std::string> revisions_;
     std::string report_;
+    mutable bool differ_ = false;
     std::string file_;
 };
 

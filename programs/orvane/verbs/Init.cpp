@@ -6,6 +6,7 @@
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
+#include "programs/orvane/RemoteRepository.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -25,13 +26,14 @@ bool HoldsRepository(const std::string& root) {
     return files::Exists(master) || files::Exists(ReplaceExtension(master, RCSSetup::FileBackupExt));
 }
 
-bool CreateRepository(const std::string& root) {
+/// Without `announce` nothing is said: a workstation's own list of projects on servers is no news to the user.
+bool CreateRepository(const std::string& root, bool announce) {
     RCSSetup& setup = RCSSetup::NewSetup();
     setup.repositoryRoot = root;
     setup.environment = SetupEnvironment::MultiUser;
     if (!setup.SaveMaster() || !RCSSetup::ReloadSetup())
         return Fail("cannot create a repository in " + DisplayPath(root));
-    Print("Created the repository " + DisplayPath(root));
+    if (announce) Print("Created the repository " + DisplayPath(root));
     return true;
 }
 
@@ -45,12 +47,12 @@ bool JoinRepository(const std::string& root) {
 }
 
 /// Makes `root` this workstation's repository. After a failure the workstation keeps the one it had.
-bool UseRepository(const std::string& root) {
+bool UseRepository(const std::string& root, bool announce = true) {
     const std::string previous = GetFolderOfPath(RCSSetup::GetSetupFileName());
     if (RCSSetup::SetupLoaded() && IsSamePath(root, previous)) return true;
 
     RCSSetup::FreeSetup();
-    if (HoldsRepository(root) ? JoinRepository(root) : CreateRepository(root)) return true;
+    if (HoldsRepository(root) ? JoinRepository(root) : CreateRepository(root, announce)) return true;
     if (previous.empty()) {
         RCSSetup::DeleteSetupFileName();
     } else {
@@ -62,12 +64,38 @@ bool UseRepository(const std::string& root) {
 class Init : public Verb {
 public:
     void Describe(Syntax& syntax) override {
-        syntax.Option("--repository", "DIR", repository_,
-                      "The repository to create or join; by default the present one, or one in the Orvane home");
+        syntax.Option("--repository", "WHERE", repository_,
+                      "The repository to create or join: a folder (by default the present one, or one in the Orvane "
+                      "home); a CVS root such as :pserver:user@host:/path, :ext:user@host:/path or :local:/path; "
+                      "ftp://user@host[:port]/folder; or http(s)://host/path of an Internet repository");
         syntax.Option("--project", "NAME", project_, "The project to create or join; by default the folder's name");
+        syntax.Option("--module", "NAME", module_,
+                      "The CVS module, or the project on an Internet server; by default the project's name");
+        syntax.Flag("--password-stdin", passwordStdin_,
+                    "Read the server's password as one line from standard input instead of asking on the terminal");
         syntax.Choice("--mode", {"single", "exclusive", "concurrent"}, mode_,
                       "How a new project is shared; by default with exclusive locks");
         syntax.Operand("FOLDER", folder_, "Your work folder; by default the current one", Syntax::Presence::Optional);
+        syntax.Footer(
+            "A repository that does not exist yet is created, and so is a project; otherwise they are joined. Another\n"
+            "workstation joins a project with the same command and --project. Joining a repository in a folder takes\n"
+            "an admission first, by its administrator: 'orvane user add NAME'.\n\n"
+            "Examples:\n"
+            "  orvane init --repository /srv/docs --project Contracts\n"
+            "  orvane init --repository :pserver:ann@cvs.example.org:/cvs --module contracts --project Contracts\n"
+            "  orvane init --repository :local:/srv/cvs --project Contracts\n"
+            "  orvane init --repository ftp://ann@ftp.example.org/contracts --project Contracts --password-stdin "
+            "<password\n\n"
+            "The password of a server is asked on the terminal, or read with --password-stdin; it is never given as\n"
+            "an argument. Without a terminal and without --password-stdin, a login that must be asked for fails.\n\n"
+            "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
+    }
+
+    std::string_view Misuse() const override {
+        if (NamesServer(repository_)) return {};
+        if (!module_.empty()) return "--module goes with a CVS root or an Internet repository";
+        if (passwordStdin_) return "--password-stdin goes with a repository on a server";
+        return {};
     }
 
     bool NeedsRepository() const override { return false; }
@@ -75,6 +103,7 @@ public:
     bool Run(Workspace&) override {
         std::string folder = Resolve(folder_);
         if (project_.empty()) project_ = GetNameOfPath(folder);
+        if (NamesServer(repository_)) return UseServer(folder);
         if (!UseRepository(RepositoryRoot())) return false;
         if (!(ProjectData::ProjectExists(project_) ? JoinProject(folder) : CreateProject(folder))) return false;
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
@@ -82,10 +111,58 @@ public:
     }
 
 private:
-    std::string RepositoryRoot() const {
-        if (!repository_.empty()) return Resolve(repository_);
+    static std::string PresentRepository() {
         const std::string present = GetFolderOfPath(RCSSetup::GetSetupFileName());
         return present.empty() ? std::string(DefaultRepository) : present;
+    }
+
+    std::string RepositoryRoot() const { return repository_.empty() ? PresentRepository() : Resolve(repository_); }
+
+    /// The workstation keeps its list of projects in its own repository; the project's files are on the server.
+    bool UseServer(std::string& folder) {
+        const std::optional<RemoteRepository> remote = ParseRemoteRepository(repository_);
+        InitLogins logins;
+        if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository(), false)) return false;
+        if (!(ProjectData::ProjectExists(project_) ? JoinServerProject(folder)
+                                                   : CreateServerProject(*remote, logins, folder))) {
+            return false;
+        }
+        Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
+        return true;
+    }
+
+    bool JoinServerProject(std::string& folder) const {
+        const ProjectData& project = ProjectData::GetProject(project_);
+        if (project.prm.IsRawRcsRepository()) {
+            return Fail(Concat("the project ", project_, " exists already, in the folder ",
+                               DisplayPath(project.RepositoryRoot())));
+        }
+        return JoinProject(folder);
+    }
+
+    /// Also when the server has the project already: then this workstation takes its settings from there.
+    bool CreateServerProject(const RemoteRepository& remote, InitLogins& logins, std::string& folder) const {
+        ProjectPrm prm;
+        std::string admin;
+        std::string proposedRoot;
+        SetupContext::Get().GetPrjPrm(project_, folder, prm, admin, proposedRoot);
+        SetMode(prm);
+        if (!ConnectRemote(remote, module_.empty() ? project_ : module_, logins, prm)) return false;
+        if (prm.IsCvsRepository()) folder = ToBackslashes(prm.cvs.AdjustWorkRoot(folder));
+        if (!CreateOnServer(prm, folder)) return false;
+        if (!ProjectData::AddAltProject(project_, ListedRoot(prm), folder, admin, &prm, ProjectData::SaveAllOptions,
+                                        true) ||
+            !RCSSetup::ReloadSetup()) {
+            return Fail("cannot create the project " + project_);
+        }
+        return EnsureCheckedOut(folder);
+    }
+
+    void SetMode(ProjectPrm& prm) const {
+        prm.workingMode = ModeNamed(mode_);
+        prm.unixWorkFiles = true;
+        prm.SetPrmLocallyChanged(ProjectPrm::Fields::WorkingMode);
+        prm.SetPrmLocallyChanged(ProjectPrm::Fields::UnixWorkFiles);
     }
 
     /// The work folder of a CVS project is named after its module, so `folder` may become one below it.
@@ -104,10 +181,7 @@ private:
         std::string admin;
         std::string proposedRoot;
         SetupContext::Get().GetPrjPrm(project_, folder, prm, admin, proposedRoot);
-        prm.workingMode = ModeNamed(mode_);
-        prm.unixWorkFiles = true;
-        prm.SetPrmLocallyChanged(ProjectPrm::Fields::WorkingMode);
-        prm.SetPrmLocallyChanged(ProjectPrm::Fields::UnixWorkFiles);
+        SetMode(prm);
 
         std::string shownAlready;
         return ProjectData::AddSubProject(project_, folder, admin, &prm, ProjectData::SaveAllOptions, true, false,
@@ -117,6 +191,8 @@ private:
 
     std::string repository_;
     std::string project_;
+    std::string module_;
+    bool passwordStdin_ = false;
     std::string mode_;
     std::string folder_ = ".";
 };

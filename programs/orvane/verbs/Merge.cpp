@@ -22,7 +22,7 @@ bool FailAsManual(const Document& document, std::string_view revision) {
 
 bool MergeHead(const Document& document) {
     RCSFile& file = document.file;
-    if (!document.IsAlive()) return false;
+    if (!document.IsAlive() || !document.IsResolved()) return false;
     if (files::Exists(file.WorkFileName()) && CvsMergeInfo::BaseOf(file) == file.GetHeadRevNum()) {
         return document.Tell("up to date");
     }
@@ -30,10 +30,9 @@ bool MergeHead(const Document& document) {
         return document.RetrieveHead() && document.Tell("checked out " + file.GetHeadRevNum());
     }
     if (!file.IsCvsAutoMerge()) return FailAsManual(document, file.GetHeadRevNum());
-
-    const bool conflicts = file.GetCvsMergeStatus() == MergeStatus::Conflict;
     if (!Succeeded(file.CvsMergeToWork())) return document.CannotBe("merged");
-    return TellMerged(document, file.GetHeadRevNum(), conflicts);
+    // The head may have moved on meanwhile. The work file now counts as made from the revision that was merged.
+    return TellMerged(document, file.CheckedOutRevision(), file.Status() == RCSStatus::ModifiedMerge);
 }
 
 class Merge : public Verb {

@@ -1,5 +1,7 @@
 #include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/text/FileTexts.h"
 #include "platform/Files.h"
+#include "platform/Messages.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
@@ -7,6 +9,14 @@
 
 namespace orvane::cli {
 namespace {
+
+/// The status, and who holds the lock whenever that is somebody else: an out-of-date or edited copy may not be locked.
+std::string StatusText(const Document& document) {
+    RCSFile& file = document.file;
+    const bool saysLocker = file.Status() == RCSStatus::Blocked || !file.IsBlocked() || !document.TracksLocks();
+    return saysLocker ? file.GetStatus()
+                      : Concat(file.GetStatus(), "; ", Format(Text::StatusBlocked, file.GetLocker()));
+}
 
 bool Show(const Document& document) {
     RCSFile& file = document.file;
@@ -17,14 +27,17 @@ bool Show(const Document& document) {
         if (hidden && !document.target.named) return true;
     }
     const bool hasHead = file.Status() != RCSStatus::NotInArchive && file.Status() != RCSStatus::Unknown;
-    Print(Concat(file.GetStatus(), "\t", hasHead ? file.GetHeadRevNum() : "", "\t", document.target.shown));
-    return true;
+    Print(Concat(StatusText(document), "\t", hasHead ? file.GetHeadRevNum() : "", "\t", document.target.shown));
+    return file.Status() != RCSStatus::Unknown || document.CannotReadArchive();
 }
 
 class Status : public Verb {
 public:
     void Describe(Syntax& syntax) override {
         syntax.Operands("PATH", paths_, "Files and folders; by default the current folder", Syntax::Presence::Optional);
+        syntax.Footer("Prints a line for each file: its status (such as Archived, Modified, Locked, Blocked by USER, "
+                      "Updated,\nNew or Not In Archive), its head revision and its path, separated by tabs.\n\n"
+                      "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
     }
 
     bool Run(Workspace& workspace) override {

@@ -30,7 +30,7 @@ protected:
     /// The marked body of the report on two bodies, without its line ends.
     std::string MarkedBody(std::string_view baseBody, std::string_view modifiedBody) {
         std::string marked = Marked(Page(baseBody), Page(modifiedBody));
-        for (const char* frame : {"\n", "<html><body>", "</body></html>"}) marked = ReplaceAll(marked, frame, "");
+        for (const char* frame : {"\n", "<body>", "</body></html>"}) marked = ReplaceAll(marked, frame, "");
         return marked;
     }
 
@@ -122,10 +122,29 @@ TEST_F(HtmlReport, RefusesWhatItCannotCompare) {
     EXPECT_THAT(Content(report), EndsWith("AN ATTEMPT TO COMPARE A FILE TO ITSELF ."));
 }
 
+TEST_F(HtmlReport, WhatTheReportAddsGoesIntoThePagesOwnHeadAndBody) {
+    engine.showNavigation = true;
+    engine.sides = {"terms.html", "revision 1.0", "revision 1.1"};
+    const std::string page =
+        Report("<html><head><title>Terms</title></head><body bgcolor=white><p>pay now</p></body></html>",
+               "<html><head><title>Terms</title></head><body bgcolor=white><p>pay later</p></body></html>");
+    std::size_t at = 0;
+    for (const char* tag :
+         {"<html>", "<head><style", "</style>", "<title>\nTerms\n</title>\n</head>",
+          "<body bgcolor=white onunload=exit()>", "<form method=\"POST\">",
+          "<h1>Differences in terms.html</h1>\n<p>From <b>revision 1.0</b> to <b>revision 1.1</b></p>",
+          R"(<a name="diff" id="c0">)", "<SCRIPT", "</SCRIPT></body>", "</html>"}) {
+        const std::size_t found = page.find(tag, at);
+        ASSERT_NE(found, std::string::npos) << tag << " after " << at << " in\n" << page;
+        at = found;
+    }
+}
+
 TEST_F(HtmlReport, FragmentsAreWrappedAndDataIslandsGoLast) {
     const std::string tags = "<p></p><b></b><i></i>";
     const std::string marked = Marked(tags + "<xml>1</xml>pay now<br>", tags + "<XML>2</XML>pay later<br>");
-    EXPECT_THAT(marked, StartsWith("<html>\n<p>"));
+    EXPECT_THAT(Content(report), StartsWith("<html><head><style"));
+    EXPECT_THAT(marked, StartsWith("\n<p>"));
     EXPECT_THAT(marked, EndsWith("pay @[-now-]{+later+}\n<br>\n</html>\n<XML>2</XML>"));
 }
 

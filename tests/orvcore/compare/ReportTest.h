@@ -50,6 +50,8 @@ protected:
         for (const std::string_view headerEnd : {"-->\n</style>\n", "<span class=\"HDNormal\">\n"}) {
             if (const std::size_t at = page.find(headerEnd); at != page.npos) page.erase(0, at + headerEnd.size());
         }
+        // What a page's own head gets of the report.
+        if (page.starts_with("</head>")) page.erase(0, std::string_view("</head>").size());
         for (const auto& [pattern, mark] : shorthand) page = std::regex_replace(page, std::regex(pattern), mark);
         return page;
     }

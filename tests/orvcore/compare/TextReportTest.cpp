@@ -107,7 +107,8 @@ TEST_F(TextReport, ConflictSectionsAreNamedAndLoseNoLine) {
 TEST_F(TextReport, StylesAndNavigationFollowTheSettings) {
     engine.showNavigation = true;
     const std::string page = Report("a\nkept\nb\n", "kept\n");
-    EXPECT_THAT(page, StartsWith("<body onunload=exit()>"));
+    EXPECT_THAT(page, HasSubstr("</head>\n<body onunload=exit()>\n<form method=\"POST\">"));
+    EXPECT_THAT(page, EndsWith("//--></SCRIPT></body>\n</html>\n"));
     EXPECT_THAT(page, HasSubstr(".HDDeleted {  color: #ff0000;background:  #ffffff;text-decoration:line-through}\n"
                                 ".HDImgDeleted {  color: #ff0000;background-color: #ff0000}\n"
                                 ".HDAdded {  color: #000000;background:  #ffff00;text-decoration:none}\n"));
@@ -123,11 +124,29 @@ TEST_F(TextReport, StylesAndNavigationFollowTheSettings) {
     EXPECT_THAT(Report(), Not(HasSubstr("<style")));
 }
 
+TEST_F(TextReport, ThePageIsOneDocumentThatNamesWhatItCompares) {
+    engine.showNavigation = true;
+    engine.sides = {"lease <draft>.txt", "revision 1.1", "the work file"};
+    const std::string page = Report("a\nkept\n", "kept\nb\n");
+    std::size_t at = 0;
+    for (const char* tag :
+         {"<!DOCTYPE html>\n<html>\n<head>\n", "<title>Differences in lease &lt;draft&gt;.txt</title>\n", "<style",
+          "</head>\n<body onunload=exit()>\n<form method=\"POST\">",
+          "</form>\n<h1>Differences in lease &lt;draft&gt;.txt</h1>\n",
+          "<p>From <b>revision 1.1</b> to <b>the work file</b></p>\n<pre>", R"(<a name="diff" id="c1">)", "<SCRIPT",
+          "</SCRIPT></body>\n</html>\n"}) {
+        const std::size_t found = page.find(tag, at);
+        ASSERT_NE(found, std::string::npos) << tag << " after " << at << " in\n" << page;
+        at = found;
+    }
+}
+
 TEST_F(TextReport, UnicodeIsShownAsDeclaredUtf8ButRawOutputStaysBare) {
     const std::string littleEndian = "\xFF\xFE\xE9\0\n\0"s;
     const std::string bigEndian = "\xFE\xFF\0\xE9\0\n\xD8\x3D\xDE\0\0\n"s;
     const std::string page = Report(littleEndian, bigEndian);
-    EXPECT_THAT(page, StartsWith(R"(<html><head><meta http-equiv="Content-Type" content="text/html;charset=UTF-8">)"));
+    EXPECT_THAT(page, StartsWith("<!DOCTYPE html>\n<html>\n<head>"
+                                 R"(<meta http-equiv="Content-Type" content="text/html;charset=UTF-8">)"));
     EXPECT_EQ(Marks(page), "\xC3\xA9\n@{+\xF0\x9F\x98\x80\n+}");
     EXPECT_THAT(Report(littleEndian, "\xEF\xBB\xBF\xC3\xA9\n"), HasSubstr("FILES ARE IDENTICAL"));
 

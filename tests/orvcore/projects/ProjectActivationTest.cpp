@@ -114,6 +114,50 @@ TEST_F(ProjectActivation, AFileThatCannotBeReadForNowIsNotTakenForMissing) {
     }
 }
 
+// The backup holds the rights of the save before, which may have been wider: it is offered, never taken.
+TEST_F(ProjectActivation, ADamagedFileOfRightsKeepsTheProjectClosedUntilAGoodCopyIsBack) {
+    int round = 0;
+    for (const auto name : {ProjectData::GroupsFileName, ProjectData::StatesFileName}) {
+        for (const bool withBackup : {true, false}) {
+            Configure([&round](ProjectPrm& prm) {
+                prm.SetPermissions(UserGroup::All, {Right::Read});
+                prm.inheritPermissions = false;
+                prm.states = {};
+                prm.ResetStateMap();
+                prm.LoadStateItem({0, "Drf\tDraft " + std::to_string(++round)}, 5, 0x112233, true);
+                prm.SetPrmLocallyChanged(ProjectPrm::Fields::StateIsLocal);
+                StateData::InitGroupStates(prm);
+            });
+            const std::string file = Archive(name);
+            const std::string backup = Archive(ReplaceExtension(name, "cpb"));
+            const std::string good = Content(file);
+            if (!withBackup) {
+                ASSERT_TRUE(files::Delete(backup));
+            }
+            const std::string cut = good.substr(0, 300);
+            Put(file, cut);
+
+            ActAs("joe");
+            user.Clear();
+            const std::string context = std::string(name) + (withBackup ? " with" : " without") + " a backup";
+            EXPECT_FALSE(Project().GetPermissions("joe").Has(Right::Modify)) << context;
+            EXPECT_TRUE(Project().ProjectUnavilable()) << context;
+            EXPECT_THAT(user.Transcript(), AllOf(HasSubstr(OnHost(file)), HasSubstr("damaged"))) << context;
+            if (withBackup) {
+                EXPECT_THAT(user.Transcript(), HasSubstr(OnHost(backup))) << context;
+            }
+            EXPECT_EQ(Content(file), cut) << context;
+            EXPECT_FALSE(files::Exists(Root("Recycled\\Invalid")) || files::Exists(Archive("Recycled\\Invalid")));
+
+            Put(file, good);
+            ActAs("joe");
+            EXPECT_FALSE(Project().ProjectUnavilable()) << context;
+            EXPECT_EQ(Project().GetPermissions("joe").Bits(), UserGroup::Permissions{Right::Read}.Bits()) << context;
+            ActAs("ann");
+        }
+    }
+}
+
 TEST_F(ProjectActivation, MissingParametersAreNoErrorButUnreadableOnesAre) {
     Restart();
     {

@@ -117,7 +117,7 @@ TEST_F(LoadedSetup, OverridesLeaveTheRegistryOnlyOnceTheyAreInTheUsersFile) {
     Loaded().getExtensionData("a.txt");
     Loaded().getExtensionData("a.c");
     ASSERT_TRUE(Loaded().SaveSetupIfChanged());
-    ASSERT_TRUE(files::Delete(SetupXml::FilePath("VHEXT.stp", false)));
+    for (const char* name : {"VHEXT.stp", "VHEXT.cpb"}) ASSERT_TRUE(files::Delete(SetupXml::FilePath(name, false)));
     const RegKey old = ExtensionData::GetRegKey("txt");
     old.SetInt("m_viewOpt", 2);
     old.SetString("m_userView", "view.exe");

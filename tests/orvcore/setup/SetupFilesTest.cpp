@@ -3,6 +3,7 @@
 #include "orvcore/setup/SafeFile.h"
 #include "orvcore/setup/SetupXml.h"
 #include "orvcore/setup/XmlParam.h"
+#include "orvcore/util/text/SetupTexts.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/Scramble.h"
@@ -20,7 +21,7 @@ TEST_F(BareWorkstation, ReplacingKeepsThePreviousContentAndAlwaysMovesTheTimeOn)
     EXPECT_EQ(ReplaceKeepingBackup(file, "one"), Replacement::Replaced);
     EXPECT_EQ(ReplaceKeepingBackup(file, "one"), Replacement::Unchanged);
     EXPECT_EQ(files::ModifiedTime(file), 1'000'000);
-    EXPECT_FALSE(files::Exists(BackupName(file)));
+    EXPECT_EQ(Content(BackupName(file)), "one") << "a first save is its own backup";
 
     files::SetReadOnly(file, true);
     EXPECT_EQ(ReplaceKeepingBackup(file, "two"), Replacement::Replaced);
@@ -70,7 +71,7 @@ TEST_F(LoadedSetup, ATruncatedMasterIsSetAsideAndItsBackupLoads) {
     ASSERT_TRUE(Restart());
     EXPECT_EQ(Loaded().repLocation, RepLocation::WorkSubFolder);
     EXPECT_EQ(Content(Shared("Recycled\\Invalid\\ORVANE.stp")), cut);
-    EXPECT_THAT(user.Ids(), IsEmpty());
+    EXPECT_THAT(user.Ids(), ElementsAre(Text::FileCameBack.id));
 }
 
 TEST_F(LoadedSetup, AnEditedMasterIsRefusedWithItsCode) {
@@ -93,12 +94,33 @@ TEST_F(LoadedSetup, AnEditedMasterIsRefusedWithItsCode) {
     }
 }
 
-TEST_F(LoadedSetup, AMasterLostWithItsBackupLeavesATraceForSupport) {
-    files::Delete(BackupName(master));
-    Put(master, "<XML><Vars");
-    EXPECT_FALSE(Restart());
-    EXPECT_THAT(user.Ids(), ElementsAre(487, 114));
-    EXPECT_THAT(Content("C:\\Temp\\vhtrace.log"), HasSubstr("Codes = 2 ; 0"));
+TEST_F(LoadedSetup, ADamagedMasterOfANewRepositoryComesBackFromItsFirstSave) {
+    const std::string cut = Content(master).substr(0, 200);
+    Put(master, cut);
+    ASSERT_TRUE(Restart()) << user.Transcript();
+    EXPECT_THAT(user.Transcript(), AllOf(HasSubstr(OnHost(master)), HasSubstr("backup")));
+    EXPECT_EQ(Content(Shared("Recycled\\Invalid\\ORVANE.stp")), cut);
+}
+
+TEST_F(LoadedSetup, AMasterThatNothingCanReplaceStaysAndIsNamed) {
+    const std::string backup = BackupName(master);
+    const std::string good = Content(master);
+    for (const char* damagedBackup : {"", "<XML><Vars"}) {
+        if (*damagedBackup) {
+            Put(backup, damagedBackup);
+        } else {
+            ASSERT_TRUE(files::Delete(backup));
+        }
+        Put(master, "<XML><Vars");
+        user.Clear();
+        EXPECT_FALSE(Restart());
+        EXPECT_THAT(user.Transcript(), AllOf(HasSubstr(OnHost(master)), HasSubstr("damaged"),
+                                             Not(HasSubstr("No such file")), Not(HasSubstr("support"))))
+            << damagedBackup;
+        EXPECT_EQ(Content(master), "<XML><Vars");
+        EXPECT_FALSE(files::Exists(Shared("Recycled\\Invalid\\ORVANE.stp")));
+        Put(master, good);
+    }
 }
 
 TEST_F(LoadedSetup, AWorkstationWithTheWrongKeyMovesAndOverwritesNothing) {
@@ -120,6 +142,25 @@ protected:
 
     const std::string usersFile = Shared("VHUSERS.stp");
 };
+
+TEST_F(ThreeUsers, AUserLostWithADamagedListIsNamedAtTheLoadAndAtTheNextSave) {
+    ASSERT_TRUE(Loaded().AddRemoveUser("eve", true));
+    const std::string list = Content(usersFile);
+    Put(usersFile, list.substr(0, list.find("name=\"far\"")));
+
+    ASSERT_TRUE(Restart());
+    EXPECT_THAT(Loaded().users, Not(Contains(Key("eve"))));
+    EXPECT_THAT(user.Transcript(), AllOf(HasSubstr(OnHost(usersFile)), HasSubstr("backup"), HasSubstr("eve")));
+
+    user.Clear();
+    ASSERT_TRUE(Restart());
+    EXPECT_THAT(user.Transcript(), Not(HasSubstr("eve"))) << "only the load that brought it back tells";
+    ASSERT_TRUE(Loaded().AddRemoveUser("sue", true));
+    EXPECT_THAT(user.Transcript(), HasSubstr("eve")) << "the first save without eve says so";
+    user.Clear();
+    ASSERT_TRUE(Loaded().AddRemoveUser("max", true));
+    EXPECT_THAT(user.Transcript(), Not(HasSubstr("eve")));
+}
 
 TEST_F(ThreeUsers, RecordsSurviveButNoPasswordIsLegibleOrKeptForAnotherSite) {
     EXPECT_THAT(Content(usersFile), Not(HasSubstr("s3cret")));
@@ -250,7 +291,7 @@ TEST_F(ParameterFile, AHalfWrittenCopyNeverReplacesIt) {
     EXPECT_FALSE(Save(2));
     EXPECT_THAT(user.Ids(), ElementsAre(482));
     EXPECT_EQ(Load(), 1);
-    EXPECT_THAT(*files::List(root), SizeIs(1));
+    EXPECT_THAT(*files::List(root), SizeIs(2)) << "the file and its backup";
 }
 
 TEST_F(ParameterFile, IsEitherReadOrWritten) {

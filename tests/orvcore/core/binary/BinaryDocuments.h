@@ -35,6 +35,13 @@ inline Parts Unpack(const std::string& bytes) {
     return parts;
 }
 
+/// The parts with LF for each CR LF in their XML, which is how a package's text may come back from the store.
+inline Parts WithUnixLineEnds(Parts parts) {
+    for (auto& [name, bytes] : parts)
+        if (Contains(name, ".xml")) bytes = ToLf(bytes);
+    return parts;
+}
+
 class BinaryDocuments : public TwoWorkstations {
 protected:
     using enum BinFilesMode;

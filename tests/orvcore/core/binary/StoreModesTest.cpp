@@ -61,6 +61,24 @@ TEST_P(StoreModes, ALostPayloadFailsTheCheckOutAndSparesTheWorkFile) {
     EXPECT_TRUE(ann.Read(Plan) == work);
 }
 
+TEST_P(StoreModes, RevisionsStoredWithoutRecordsAreReadAndCheckedAsBefore) {
+    AddDrafts(Plan, 3);
+    for (const auto& [path, bytes] : Snapshot(Side(Plan))) {
+        if (path.ends_with(".sum")) {
+            ASSERT_TRUE(ForceDeleteFile(path));
+        }
+    }
+    ExpectDrafts(Plan, 3);
+    EXPECT_FALSE(ann.Open(Plan).WorkFileHasEdits());
+    ann.Write(Plan, Pack(Draft(7)));
+    EXPECT_TRUE(ann.Open(Plan).WorkFileHasEdits());
+
+    // Without a record only a zip can tell that it is cut short.
+    const std::string whole = Content(Payload("1.2"));
+    Put(Payload("1.2"), whole.substr(0, whole.size() / 3));
+    EXPECT_EQ(ann.Revision(Plan, "1.2") == "<no such revision>", GetParam() != 1);
+}
+
 TEST_P(StoreModes, ARenamedDocumentKeepsEveryRevisionAndMeetsNoStalePayloads) {
     AddDrafts(Plan, 2);
     Put(Side("lease.dotx", Concat("1.4_", std::to_string(GetParam()))), "of a deleted document");

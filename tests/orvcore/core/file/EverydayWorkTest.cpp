@@ -65,6 +65,21 @@ TEST_F(EverydayWork, AnotherUserIsBlockedAndThenSeesTheNewText) {
     EXPECT_EQ(joe.Status("plan.txt"), "Archived");
 }
 
+TEST_F(EverydayWork, AnOlderRevisionCheckedOutIsRecordedAndOutOfDate) {
+    ann.Add("plan.txt", "one\r\n");
+    ann.CheckIn("plan.txt", "two\r\n");
+    joe.Retrieve("plan.txt");
+    RCSFile& old = joe.Open("plan.txt");
+    ASSERT_EQ(old.CheckOut({.revision = "1.0"}), Success);
+    EXPECT_EQ(joe.Read("plan.txt"), "one\r\n");
+    EXPECT_EQ(old.CheckedOutRevision(), "1.0");
+    EXPECT_EQ(old.GetStatus(), "Updated");
+    EXPECT_FALSE(old.WorkFileHasEdits());
+    joe.SaveAndReload();
+    EXPECT_EQ(joe.Open("plan.txt").CheckedOutRevision(), "1.0");
+    EXPECT_EQ(joe.Status("plan.txt"), "Updated");
+}
+
 TEST_F(EverydayWork, StaleStatusCannotStealALock) {
     ann.Add("plan.txt", "one\r\n");
     RCSFile& mine = ann.Open("plan.txt");

@@ -51,6 +51,59 @@ TEST_F(HeadMerge, EditsToOneLineAreMarkedWithWhoseTheyAre) {
     EXPECT_EQ(ann.Read(Plan), "<<<<<<< 1.1\r\nJ\r\n=======\r\nA\r\n>>>>>>> Working copy\r\n-\r\n" + Lines("bc"));
 }
 
+TEST_F(HeadMerge, AConflictIsTheStatusForAsLongAsItsMarksAreInTheFile) {
+    RCSFile& file = EditAtOnce("Jbc", "Abc");
+    ASSERT_EQ(file.CvsMergeToWork(), Success);
+    EXPECT_EQ(file.GetStatus(), "Modified (Merge Conflict)");
+    EXPECT_EQ(file.GetCvsMergeStatus(), MergeStatus::Conflict);
+    EXPECT_TRUE(file.MayCheckin() && file.IsModified());
+
+    ann.SaveAndReload();
+    joe.CheckIn(Plan, Lines("Jbb"));
+    EXPECT_EQ(ann.Status(Plan), "Modified (Merge Conflict)") << "behind the head again";
+    ann.Write(Plan, ReplaceAll(ann.Read(Plan), ">>>>>>> Working copy\r\n", ""));
+    EXPECT_EQ(ann.Status(Plan), "Modified (Merge Conflict)") << "one mark is left";
+
+    const std::string resolved = Lines("JAbc");
+    ann.Write(Plan, resolved);
+    EXPECT_EQ(ann.Status(Plan), "Updated");
+    ann.Write(Plan, "<<<<<<< quoted\r\n" + resolved);
+    EXPECT_EQ(ann.Status(Plan), "Updated") << "a conflict that was resolved does not come back";
+}
+
+TEST_F(HeadMerge, MarksThatTheDocumentItselfQuotesAreNoConflictLeft) {
+    const std::string quoted = "<<<<<<< mine\r\nx\r\n=======\r\ny\r\n>>>>>>> theirs\r\n";
+    joe.CheckIn(Plan, quoted + Lines("abc"));
+    ann.Write(Plan, quoted + Lines("abc"));
+    ASSERT_EQ(ann.Status(Plan), "Archived");
+    joe.CheckIn(Plan, quoted + Lines("Jbc"));
+    ann.Write(Plan, quoted + Lines("Abc"));
+    RCSFile& file = ann.Open(Plan);
+    ASSERT_EQ(file.CvsMergeToWork(), Success);
+    EXPECT_EQ(file.GetStatus(), "Modified (Merge Conflict)");
+
+    ann.Write(Plan, quoted + Lines("JAbc"));
+    EXPECT_EQ(ann.Status(Plan), "Modified (Unlocked)") << "the quoted lines were there before the merge";
+    ann.SaveAndReload();
+    EXPECT_EQ(ann.Status(Plan), "Modified (Unlocked)");
+}
+
+TEST(ConflictMarks, AreLinesThatOpenOrCloseAConflict) {
+    for (const auto& [text, marked] : std::vector<std::pair<std::string_view, bool>>{
+             {"<<<<<<< 1.1\r\nJ\r\n", true},
+             {"a\n>>>>>>> Working copy\n", true},
+             {"a\n<<<<<<<", true},
+             {"title\n=======\nbody\n", false},
+             {"<<<<<<<< eight\n", false},
+             {"a <<<<<<< b\n", false},
+             {"", false},
+         }) {
+        EXPECT_EQ(MergeInfo::HasConflictMarks(text), marked) << text;
+    }
+    EXPECT_FALSE(MergeInfo::HasConflictMarks("<<<<<<< mine\nx\n", "a\r\n<<<<<<< mine\r\n"));
+    EXPECT_TRUE(MergeInfo::HasConflictMarks("<<<<<<< mine\n<<<<<<< mine\n", "<<<<<<< mine\n")) << "one more";
+}
+
 TEST_F(HeadMerge, TheRecordSeesAnEditInTheSecondOfTheLastLook) {
     clock.StopAt(Now());
     RCSFile& file = EditAtOnce("Jbc", "abc");
@@ -93,6 +146,33 @@ TEST_F(HeadMerge, AFailedMergeLeavesTheWorkFileAndItsBase) {
     }
     ExpectUnmerged("abC");
     EXPECT_THAT(MergeLeftovers(), IsEmpty());
+}
+
+TEST_F(HeadMerge, AHeadThatMovesWhileItIsFetchedIsMergedUnderItsOwnNumber) {
+    joe.CheckIn(Plan, Lines("Abc"));
+    ann.Write(Plan, Lines("abC"));
+    // Joe checks in again just as Ann's status fetches the head that it has found.
+    const BuiltInProgram::Main runner = BuiltInProgram::Find("gnu.exe").value();
+    bool moved = false;
+    std::optional<BuiltInProgram> racing;
+    racing.emplace("gnu.exe", [&](std::string_view parameters) {
+        const auto words = Tokens(parameters, "'\" ");
+        if (!moved && words.at(0) == "co" && Contains(parameters, "\\Cache\\")) {
+            moved = true;
+            Meanwhile([&] { joe.CheckIn(Plan, Lines("ABc")); });
+        }
+        return runner(parameters);
+    });
+    RCSFile& file = ann.Open(Plan);
+    racing.reset();
+    ASSERT_TRUE(moved);
+
+    ASSERT_EQ(file.CvsMergeToWork(), Success);
+    const std::string merged = file.CheckedOutRevision();
+    EXPECT_EQ(ann.Read(Plan), Lines(merged == "1.1" ? "AbC" : "ABC")) << "merged " << merged;
+    ASSERT_EQ(file.CvsMergeToWork(), Success);
+    EXPECT_EQ(file.CheckedOutRevision(), "1.2");
+    EXPECT_EQ(ann.Read(Plan), Lines("ABC"));
 }
 
 TEST_F(HeadMerge, AnOutdatedFileOfUnknownOriginIsNotTakenForAnEditOfTheHead) {

@@ -40,6 +40,7 @@ TEST_P(EachDivergence, IsToldApartAndMerged) {
     ASSERT_EQ(file.DoMerge(Draft, {}), Success);
     EXPECT_EQ(std::ranges::count(runner.Take(), "diff3") > 0, expected.threeWay);
     EXPECT_EQ(file.IsModified(), !expected.onBranch.empty());
+    EXPECT_EQ(file.Status() == RCSStatus::ModifiedMerge, expected.status == "Merge Conflict") << file.GetStatus();
     EXPECT_EQ(ann.Read(Plan), expected.merged);
     EXPECT_THAT(MergeLeftovers(), IsEmpty());
 }

@@ -78,12 +78,6 @@ protected:
                       "></office:body></office:document>");
     }
 
-    static Parts WithUnixLineEnds(Parts parts) {
-        for (auto& [name, bytes] : parts)
-            if (Contains(name, ".xml")) bytes = ToLf(bytes);
-        return parts;
-    }
-
     void TellTheStoryOf(const std::string& name) {
         const std::string type = GetFileExtension(name);
         const bool workbook = type == "xlsx";

@@ -18,6 +18,7 @@ using namespace std::string_literals;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using Mode = CvsUtils::ServerMode;
 
 class CvsConnection : public testing::Test {
@@ -55,8 +56,10 @@ TEST_F(CvsConnection, APasswordThatIsNotRememberedIsNowhere) {
     EXPECT_THAT(user.Ids(), ElementsAre(189));
     EXPECT_THAT(user.LastText(), HasSubstr("authorization failed"));
     EXPECT_TRUE(files::IsFolder(server.Path("root\\mod\\CVS.adm")));
-    EXPECT_THAT(Content("C:\\Temp\\cvslog.txt"),
-                HasSubstr("-d:pserver" + std::string(6 + password.size(), '*') + ":joe@"));
+    // Neither the password nor its length shows; whose login it was does.
+    const std::string log = Content("C:\\Temp\\cvslog.txt");
+    EXPECT_THAT(log, HasSubstr("-d:pserver********:joe@" + server.Connection("mod").GetHost() + ":"));
+    EXPECT_THAT(log, Not(HasSubstr("*********")));
     for (const std::string& trace : {"s3:cr"s, "|;/"s, EncriptStr(password), "/1 :pserver"s}) {
         EXPECT_THAT(FilesHolding(repository.Path(), trace), IsEmpty()) << trace;
     }

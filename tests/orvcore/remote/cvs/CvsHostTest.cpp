@@ -4,11 +4,13 @@
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/orvcore/remote/cvs/CvsProjectFixture.h"
+#include "tests/support/OldRevisionStory.h"
 #include "tests/support/RunOrvane.h"
 
 namespace orvane::test {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 
 class CvsHost : public CvsProject {
@@ -52,6 +54,22 @@ TEST_F(CvsHost, TwoUsersTakeTurnsWithLocks) {
     EXPECT_EQ(Orvane("joe", {"unlock", "plan.txt"}), "plan.txt: unlocked\n");
 }
 
+TEST_F(CvsHost, WhoeverHoldsTheLockIsNamedBesideAnOutOfDateCopy) {
+    Put(At("ann", "plan.txt"), "one\r\n");
+    EXPECT_EQ(Orvane("ann", {"add", "."}), "plan.txt: added as 1.1\n");
+    EXPECT_THAT(Orvane("joe", {"checkout", "plan.txt"}), Not(HasSubstr("FAILED")));
+    EXPECT_EQ(Orvane("ann", {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
+    Put(At("ann", "plan.txt"), "two\r\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "-l", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "Updated; Blocked by ann\t1.2\tplan.txt\n");
+}
+
+TEST_F(CvsHost, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
+    ExpectAnOldRevisionToStayOutOfDate(
+        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
+        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
+}
+
 TEST_F(CvsHost, AWorkstationJoinsWithAFolderOfItsOwn) {
     Add("plan.txt", "one\r\n");
     const std::string folder = repository.Path("elsewhere\\mod");
@@ -90,6 +108,24 @@ TEST_F(CvsHost, ChangesAreMergedFromTheHeadAndFromABranch) {
     EXPECT_EQ(Orvane("joe", {"merge", "plan.txt"}), "plan.txt: merged 1.3\n");
     EXPECT_EQ(Orvane("joe", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.4\n");
     EXPECT_THAT(StockText("plan.txt"), HasSubstr("A\n-\nB\n-\nC\n"));
+}
+
+TEST_F(CvsHost, AConflictThatCvsMarksHoldsTheCheckInBackUntilItIsResolved) {
+    TestRepository::Configure([](ProjectPrm& prm) { prm.workingMode = WorkingMode::ConcurrentChanges; }, Name);
+    Add("plan.txt", "a\r\n-\r\nb\r\n");
+    Orvane("joe", {"status"});
+    Put(At("joe", "plan.txt"), "J\r\n-\r\nb\r\n");
+    EXPECT_EQ(Orvane("joe", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+
+    Put(At("ann", "plan.txt"), "A\r\n-\r\nb\r\n");
+    EXPECT_THAT(Orvane("ann", {"merge", "plan.txt"}), HasSubstr("merged 1.2 with conflicts"));
+    EXPECT_EQ(Orvane("ann", {"status", "plan.txt"}), "Modified (Merge Conflict)\t1.2\tplan.txt\n");
+    EXPECT_THAT(Orvane("ann", {"checkin", "plan.txt"}), AllOf(HasSubstr("delete the marks"), HasSubstr("FAILED")));
+    EXPECT_THAT(StockLog("plan.txt"), HasSubstr("head: 1.2\n"));
+
+    Put(At("ann", "plan.txt"), "AJ\r\n-\r\nb\r\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.3\n");
+    EXPECT_THAT(StockText("plan.txt"), HasSubstr("AJ\n-\nb\n"));
 }
 
 TEST_F(CvsHost, NewFoldersReachOtherWorkstationsWhenTheProjectHasBranches) {

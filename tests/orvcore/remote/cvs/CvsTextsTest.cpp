@@ -6,6 +6,7 @@
 #include "orvcore/remote/cvs/CvsServerDef.h"
 #include "platform/Files.h"
 #include "platform/Scramble.h"
+#include "tests/support/CvsRepository.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestHome.h"
 
@@ -13,6 +14,8 @@ namespace orvane::test {
 namespace {
 
 using testing::FieldsAre;
+using testing::HasSubstr;
+using testing::Not;
 using Mode = CvsUtils::ServerMode;
 
 class CvsTexts : public testing::Test {
@@ -89,6 +92,26 @@ TEST_F(CvsTexts, ALogGivesOneRecordForEachFile) {
     EXPECT_EQ(byName.GetBranchAnchorRevInfo("B_x").value().revision, "1.4");
     EXPECT_THAT(byName.ParseRevisionByName("B_x").value(), FieldsAre("/r/m/s/b,v", ""));
     EXPECT_EQ(ParseLockLog(file), "joe");
+}
+
+TEST_F(CvsTexts, ARecordWithoutAWorkingFileKeepsItsBranchToItself) {
+    const CvsRepository server(Mode::Local);
+    Put(server.Path("source\\a.txt"), "a\n");
+    Put(server.Path("source\\b.txt"), "b\n");
+    server.Stock({"import", "-mImported", "mod", "vendor", "start"}, server.Path("source"));
+    server.Stock({"rtag", "-b", "-r", "1.1", "B_x", "mod/a.txt"});
+    server.Stock({"checkout", "mod"});
+    // A record of the repository's own names has no work file; the next one has.
+    const std::string log =
+        server.Stock({"rlog", "-h", "mod/a.txt"}) + server.Stock({"log", "-h", "b.txt"}, server.Path("mod"));
+    ASSERT_THAT(log, HasSubstr("Working file: b.txt"));
+    ASSERT_THAT(log, Not(HasSubstr("Working file: a.txt")));
+
+    CvsLogReader reader(FileWith(log));
+    EXPECT_THAT(reader.GetLogData("B_x", 77, "C:\\w").value(),
+                FieldsAre(HeadInfo{.revision = "1.1", .time = 77}, false, "", "", ""));
+    EXPECT_THAT(reader.GetLogData("B_x", 77, "C:\\w").value(), FieldsAre(HeadInfo{}, false, "", "C:\\w", "b.txt"));
+    EXPECT_FALSE(reader.GetLogData("B_x", 77, "C:\\w"));
 }
 
 TEST_F(CvsTexts, ListingsEditorsAndTagResultsAreRead) {

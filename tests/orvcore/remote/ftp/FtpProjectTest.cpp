@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/OldRevisionStory.h"
 #include "tests/support/RandomBytes.h"
 #include "tests/support/RunOrvane.h"
 #include "tests/support/TwoWorkstations.h"
@@ -220,6 +221,13 @@ TEST_F(FtpProject, TheVerbsWorkAsOnALocalProject) {
     EXPECT_EQ(Orvane("ann", {"checkin", "sub/plan.txt"}), "sub/plan.txt: checked in as 1.1\n");
     EXPECT_EQ(Orvane("joe", {"lock", "sub/plan.txt"}), "sub/plan.txt: locked 1.1\n");
     EXPECT_EQ(Content(At("joe", "sub\\plan.txt")), "two\r\n");
+}
+
+TEST_F(FtpProject, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
+    joe.Sit();
+    ExpectAnOldRevisionToStayOutOfDate(
+        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
+        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
 }
 
 TEST_F(FtpProject, AWorkstationJoinsWithAFolderOfItsOwn) {

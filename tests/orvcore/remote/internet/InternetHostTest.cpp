@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "tests/orvcore/remote/internet/InternetProject.h"
+#include "tests/support/OldRevisionStory.h"
 
 namespace orvane::test {
 namespace {
@@ -15,7 +16,7 @@ TEST_F(InternetProject, TheVerbsWorkAsOnALocalProject) {
     Put(At("ann", "sub\\plan.txt"), "one\r\n");
     EXPECT_THAT(Orvane("ann", {"add", "sub/plan.txt"}), Succeeds());
     EXPECT_THAT(Orvane("ann", {"lock", "sub/plan.txt"}), Succeeds());
-    EXPECT_EQ(Orvane("joe", {"status"}), "New\t1.0\tsub/plan.txt\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "New; Blocked by ann\t1.0\tsub/plan.txt\n");
     EXPECT_THAT(Orvane("joe", {"lock", "sub/plan.txt"}), HasSubstr("Blocked by ann"));
 
     Put(At("ann", "sub\\plan.txt"), "one\r\ntwo\r\n");
@@ -29,6 +30,12 @@ TEST_F(InternetProject, TheVerbsWorkAsOnALocalProject) {
     EXPECT_EQ(Content(At("ann", "deal.txt")), "one\r\ntwo\r\n");
     EXPECT_THAT(Orvane("ann", {"remove", "deal.txt"}), Succeeds());
     EXPECT_THAT(StockRlog("deal.txt"), HasSubstr("state: dead"));
+}
+
+TEST_F(InternetProject, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
+    ExpectAnOldRevisionToStayOutOfDate(
+        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
+        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
 }
 
 TEST_F(InternetProject, EachUserHasTheirOwnBranchOnTheServer) {

@@ -130,6 +130,7 @@ TEST_F(MergeStatusOnCvs, RawMergeMarksTheConflictAndItsResolutionCommits) {
     EXPECT_EQ(
         Content(Work("plan.txt")),
         "<<<<<<< Archived Revision: 1.2\r\nJ\r\n=======\r\nA\r\n>>>>>>> plan.txt (WorkFile)\r\n-\r\n" + Lines("bc"));
+    EXPECT_EQ(file.GetStatus(), "Modified (Merge Conflict)");
     Commit("Rbc");
     EXPECT_THAT(StockText("plan.txt"), HasSubstr("R\n-\nb\n"));
 }

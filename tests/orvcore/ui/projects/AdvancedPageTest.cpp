@@ -1,5 +1,6 @@
 #include "orvcore/setup/ServerClient.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
 #include "tests/orvcore/ui/projects/SheetFixture.h"
 
 namespace orvane::test {
@@ -59,6 +60,21 @@ TEST_F(AdvancedPage, InheritAllSparesDisabledRowsAndAnUnlistedValueInherits) {
     EXPECT_FALSE(Prm().keyExpand);
     EXPECT_EQ(Prm().sharedWorkFolderMode, SharedWorkFolderMode::WindowsPermissions);
     EXPECT_EQ(Prm().workingMode, WorkingMode::ConcurrentChanges);
+}
+
+TEST_F(AdvancedPage, AStoredTrueFalseValueOtherThanOneIsFalseOnThePageAndInUse) {
+    TestRepository::Configure([](ProjectPrm& prm) { prm.keyExpand = true; });
+    const std::string file = TestRepository::Project().GetGlobalPrmFile();
+    const std::string stored = Content(file);
+    ASSERT_TRUE(Contains(stored, "<keyExpand value=\"1\"")) << stored;
+    for (const char* value : {"2", "-1"}) {
+        Put(file, ReplaceAll(stored, "<keyExpand value=\"1\"", Concat("<keyExpand value=\"", value, "\"")));
+        repository.Restart();
+        EXPECT_FALSE(Prm().keyExpand) << value;
+        WithPage("Advanced", [&](Window& sheet) { EXPECT_EQ(sheet.Text("Keyword expansion"), "False") << value; });
+        EXPECT_FALSE(Prm().keyExpand) << value;
+        EXPECT_TRUE(Prm().IsPrmLocallyChanged(Fields::KeyExpand)) << value;
+    }
 }
 
 TEST_F(AdvancedPage, AUsersOwnValuesStayTheirOwn) {

@@ -1,0 +1,231 @@
+#include "programs/orvane/RemoteRepository.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "orvcore/projects/RemoteStores.h"
+#include "orvcore/remote/cvs/CvsProjectOptions.h"
+#include "orvcore/remote/ftp/FtpFolderTrial.h"
+#include "orvcore/remote/ftp/MyFtpClient.h"
+#include "orvcore/remote/internet/IisUtils.h"
+#include "orvcore/util/text/CvsTexts.h"
+#include "orvcore/util/text/FtpTexts.h"
+#include "orvcore/util/text/InternetTexts.h"
+#include "orvcore/util/text/SourceSafeTexts.h"
+#include "platform/HostPath.h"
+#include "platform/Messages.h"
+#include "platform/Strings.h"
+#include "programs/orvane/Terminal.h"
+
+namespace orvane::cli {
+namespace {
+
+using Mode = CvsUtils::ServerMode;
+
+struct AccessMethod {
+    std::string_view name;
+    Mode mode;
+};
+
+constexpr std::array<AccessMethod, 7> AccessMethods{{{"pserver", Mode::Pserver},
+                                                     {"ext", Mode::Ext},
+                                                     {"local", Mode::Local},
+                                                     {"ssh", Mode::Ssh},
+                                                     {"server", Mode::Rsh},
+                                                     {"sspi", Mode::Sspi},
+                                                     {"sserver", Mode::Sserver}}};
+
+constexpr std::string_view FtpScheme = "ftp://";
+constexpr std::string_view WebSchemes[] = {"http://", "https://"};
+
+std::optional<RemoteRepository> Refuse(std::string_view typed, std::string_view why) {
+    Fail(Concat("--repository ", typed, ": ", why));
+    return std::nullopt;
+}
+
+/// Splits "user@host" into its parts. A password in it is refused: arguments can be read by every user of the host.
+bool SplitLogin(std::string_view typed, std::string_view authority, RemoteRepository& remote) {
+    const std::size_t at = authority.rfind('@');
+    if (at == std::string_view::npos) {
+        remote.host = authority;
+        return true;
+    }
+    remote.user = authority.substr(0, at);
+    remote.host = authority.substr(at + 1);
+    return !Contains(remote.user, ":") ||
+           (Refuse(typed, "a password is never taken from an argument; answer the prompt or use --password-stdin"),
+            false);
+}
+
+CvsUtils Connection(Mode mode) {
+    CvsUtils connection;
+    connection.SetMode(mode);
+    return connection;
+}
+
+std::optional<RemoteRepository> ParseCvsRoot(std::string_view typed) {
+    const std::size_t end = typed.find(':', 1);
+    if (end == std::string_view::npos) return Refuse(typed, "a CVS root begins with :METHOD:, as in :pserver:");
+    const std::string_view method = typed.substr(1, end - 1);
+    const auto known = std::ranges::find(AccessMethods, method, &AccessMethod::name);
+    if (known == AccessMethods.end()) {
+        return Refuse(typed, Concat("'", method, "' is not a CVS access method; use pserver, ext, local, ssh, server, ",
+                                    "sspi or sserver"));
+    }
+    RemoteRepository remote{.kind = RepositoryImplementation::Cvs, .mode = known->mode};
+    const std::string_view rest = typed.substr(end + 1);
+    if (remote.mode == Mode::Local) {
+        remote.path = rest.empty() ? std::string() : FromHostPath(rest);
+        return remote;
+    }
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos)
+        return Refuse(typed, "the CVS root has no path on the server, as in host:/path");
+    const std::string_view authority = TrimRight(rest.substr(0, slash), ":");
+    if (!SplitLogin(typed, authority, remote)) return std::nullopt;
+    // Without a login of its own, the method takes the user as part of the host, which is handed to the shell.
+    if (!Connection(remote.mode).LoginRequired()) remote = {remote.kind, remote.mode, {}, std::string(authority)};
+    remote.path = rest.substr(slash);
+    return remote;
+}
+
+std::optional<RemoteRepository> ParseFtp(std::string_view typed) {
+    const std::string_view rest = typed.substr(FtpScheme.size());
+    const std::size_t slash = std::min(rest.find('/'), rest.size());
+    RemoteRepository remote{.kind = RepositoryImplementation::Ftp};
+    if (!SplitLogin(typed, rest.substr(0, slash), remote)) return std::nullopt;
+    remote.path = Trim(rest.substr(slash), "/");
+    return remote;
+}
+
+std::optional<RemoteRepository> ParseWeb(std::string_view typed, std::string_view scheme) {
+    const std::string_view rest = typed.substr(scheme.size());
+    const std::size_t slash = std::min(rest.find('/'), rest.size());
+    RemoteRepository remote{.kind = RepositoryImplementation::Internet};
+    if (!SplitLogin(typed, rest.substr(0, slash), remote)) return std::nullopt;
+    remote.path = Concat(scheme, remote.host, rest.substr(slash));
+    return remote;
+}
+
+bool ConnectCvs(const RemoteRepository& remote, std::string_view module, ProjectPrm& prm) {
+    CvsUtils& connection = prm.cvs;
+    connection.Init(remote.mode, remote.host, remote.path, module);
+    CvsProjectOptions options(connection);
+    options.mode = remote.mode;
+    options.host = remote.host;
+    options.root = remote.path;
+    options.module = module;
+    // The options tell what failed; a login that nobody could give has been told of already.
+    if (options.Save()) return false;
+    prm.SetRepositoryImplementation(RepositoryImplementation::Cvs);
+    return true;
+}
+
+bool ConnectFtp(const RemoteRepository& remote, InitLogins& logins, ProjectPrm& prm) {
+    if (remote.host.empty()) return Fail(Format(Text::EnterHostName));
+    if (remote.user.empty()) return Fail(Format(Text::EnterUserId));
+    const std::optional<std::string> password = logins.Password(remote.host, remote.user);
+    if (!password) return false;
+
+    MyFTPClient client;
+    if (!client.Connect({remote.host, remote.user, *password})) return false;
+    switch (TryFtpFolder(client, remote.path)) {
+    case FtpFolderTrial::Usable: break;
+    case FtpFolderTrial::NoAccess: return Fail(Format(Text::CannotAccessRemoteFolder, remote.path));
+    case FtpFolderTrial::CannotWrite: return Fail(Format(Text::CannotWriteToFtpFolder));
+    case FtpFolderTrial::CannotRemove: return Fail(Format(Text::CannotRemoveFtpTestFile));
+    }
+    // As the project sheet does, the password is kept with the project, scrambled.
+    prm.remote = {.Host = remote.host, .User = remote.user, .Password = *password, .Module = remote.path};
+    prm.SetRepositoryImplementation(RepositoryImplementation::Ftp);
+    prm.ConnectionChanged();
+    return true;
+}
+
+bool ConnectInternet(const RemoteRepository& remote, std::string_view project, ProjectPrm& prm) {
+    const std::string url = IisUtils::ValidateHost(remote.path, remote.path.starts_with(WebSchemes[1]));
+    if (remote.host.empty()) return Fail(Format(Text::EnterHostName));
+    if (project.empty()) return Fail(Format(Text::EnterRemoteProject));
+
+    IisUtils server({url, remote.user, {}, std::string(project)});
+    if (!server.Login(true)) return false;
+    prm.remote = server.Server();
+    prm.SetRepositoryImplementation(RepositoryImplementation::Internet);
+    return true;
+}
+
+}  // namespace
+
+bool NamesServer(std::string_view typed) {
+    return typed.starts_with(':') || StartsWithNoCase(typed, FtpScheme) ||
+           std::ranges::any_of(WebSchemes, [&](std::string_view scheme) { return StartsWithNoCase(typed, scheme); });
+}
+
+std::optional<RemoteRepository> ParseRemoteRepository(std::string_view typed) {
+    if (typed.starts_with(':')) return ParseCvsRoot(typed);
+    if (StartsWithNoCase(typed, FtpScheme)) return ParseFtp(typed);
+    for (const std::string_view scheme : WebSchemes) {
+        if (StartsWithNoCase(typed, scheme)) return ParseWeb(typed, scheme);
+    }
+    return Refuse(typed, "not a CVS root, nor an ftp://, http:// or https:// address");
+}
+
+bool InitLogins::ReadPassword(bool fromInput) {
+    if (!fromInput) return true;
+    std::optional<std::string> line = ReadLine();
+    if (!line) return Fail("--password-stdin: standard input holds no line");
+    if (line->ends_with('\r')) line->pop_back();
+    given_ = std::move(line);
+    return true;
+}
+
+std::optional<std::string> InitLogins::Password(std::string_view host, std::string_view user, std::string_view known) {
+    const int attempt = asked_++;
+    if (given_ && attempt == 0) return given_;
+    if (!known.empty() && attempt == 0) return std::string(known);
+    if (OnTerminal()) return PromptWithoutEcho(Concat("Password of ", user, " at ", host, ": "));
+    // The server has said why it refused the one that was given.
+    if (!std::exchange(refused_, true) && !given_) {
+        Fail(Concat("cannot log in to ", host, " as ", user,
+                    ": there is no terminal to ask for the password; give it with --password-stdin"));
+    }
+    return std::nullopt;
+}
+
+bool InitLogins::AskLogin(LoginFields& fields) {
+    // A password that the workstation remembers for somebody else is not this user's.
+    if (!user_.empty() && fields.user != user_) fields = {fields.host, user_, {}, fields.remember};
+    const std::optional<std::string> password = Password(fields.host, fields.user, fields.password);
+    if (!password) return false;
+    fields.password = *password;
+    return true;
+}
+
+std::optional<std::string> InitLogins::AskFtpPassword(std::string_view host, std::string_view user) {
+    return Password(host, user);
+}
+
+bool ConnectRemote(const RemoteRepository& remote, std::string_view module, InitLogins& logins, ProjectPrm& prm) {
+    logins.SetUser(remote.user);
+    switch (remote.kind) {
+    case RepositoryImplementation::Cvs: return ConnectCvs(remote, module, prm);
+    case RepositoryImplementation::Ftp: return ConnectFtp(remote, logins, prm);
+    case RepositoryImplementation::Internet: return ConnectInternet(remote, module, prm);
+    default: return false;
+    }
+}
+
+std::string ListedRoot(const ProjectPrm& prm) {
+    if (prm.IsCvsRepository()) return prm.cvs.GetDisplayRep();
+    if (prm.IsFtpRepository()) return Concat(prm.remote.Host, ":", prm.remote.Module);
+    return Concat(prm.remote.Host, "/", prm.remote.Module);
+}
+
+bool CreateOnServer(ProjectPrm& prm, std::string_view workRoot) {
+    if (!prm.IsIisRepository()) return true;
+    std::string error;
+    return Installed<InternetStore>().CreateProject(prm.remote, workRoot, error) || Fail(error);
+}
+
+}  // namespace orvane::cli

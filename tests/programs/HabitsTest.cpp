@@ -1,0 +1,119 @@
+// What a user of other command-line programs takes for granted.
+
+#include <fstream>
+
+#include "tests/programs/TwoTerminals.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+using Habits = TwoTerminals;
+
+TEST_F(Habits, MistypedWordsAreNamedForWhatTheyAre) {
+    const ProcessResult version = ann.Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.output, testing::MatchesRegex("orvane [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+
+    const std::pair<Shell::Words, std::string> cases[] = {
+        {{"frobnicate", "a.txt"}, "orvane: 'frobnicate' is not an orvane command; see 'orvane --help'\n"},
+        {{"user", "remove", "joe"}, "orvane: 'user remove' is not an orvane command; see 'orvane --help'\n"},
+        {{"add", "--frob"}, "orvane: add: unknown option --frob; see 'orvane add --help'\n"},
+        {{"checkin", "-q", "-m", "x", "a.txt"}, "orvane: checkin: unknown option -q; see 'orvane checkin --help'\n"},
+        {{"user", "add", "--admin=yes", "joe"},
+         "orvane: user add: unknown option --admin; see 'orvane user add --help'\n"},
+    };
+    for (const auto& [words, message] : cases) {
+        const ProcessResult result = ann.Run(words);
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(words);
+        EXPECT_EQ(result.errors, message);
+    }
+}
+
+TEST_F(Habits, ADashedNameAfterTheEndOfOptionsIsAFile) {
+    Start();
+    ann.Write("--", "dashes\n");
+    EXPECT_EQ(ann.Do({"add", "--", "--"}), "--: added as 1.0\n");
+    EXPECT_EQ(ann.Do({"status", "--", "--"}), "Archived\t1.0\t--\n");
+}
+
+TEST_F(Habits, DiffTellsByItsStatusWhetherThereAreDifferences) {
+    Start();
+    Share("plan.txt", "one\n");
+    EXPECT_EQ(ann.Run({"diff", "plan.txt"}).status, 0);
+    ann.Do({"lock", "plan.txt"});
+    ann.Write("plan.txt", "one\ntwo\n");
+    const ProcessResult differ = ann.Run({"diff", "plan.txt"});
+    EXPECT_EQ(differ.status, 1);
+    EXPECT_EQ(differ.output, "1a2\n> two\n");
+    EXPECT_EQ(ann.Run({"diff", "--html", "report.html", "plan.txt"}).status, 1);
+    EXPECT_EQ(ann.Run({"diff", "typo.txt"}).status, 2);
+    EXPECT_EQ(ann.Run({"diff", "-r", "9.9", "plan.txt"}).status, 2);
+}
+
+TEST_F(Habits, ANameThatCannotBeStoredIsRefusedAsSuch) {
+    Start();
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\\b.txt", "orvane: a\\b.txt: a name with a backslash cannot be stored; a backslash separates folders\n"},
+        {"line\nbreak.txt",
+         "orvane: line\\x0abreak.txt: a name with a line break or another control character cannot be stored\n"},
+    };
+    for (const auto& [name, message] : cases) {
+        std::ofstream(sandbox.HostPath("ann/") + name) << "text\n";
+        const ProcessResult result = ann.Run({"add", name});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, message);
+    }
+    // Met in a folder, they are told of the same way.
+    EXPECT_EQ(ann.Refused({"status"}), cases[1].second);
+}
+
+TEST_F(Habits, CheckInWithoutAMessageOpensTheEditorOnATerminal) {
+    Start();
+    Share("plan.txt", "one\n");
+    ann.Do({"lock", "plan.txt"});
+    ann.Write("plan.txt", "two\n");
+    const std::string editor = sandbox.HostPath("editor");
+    Put(sandbox.Path("editor"),
+        "#!/bin/sh\ngrep -q '#   plan.txt' \"$1\" && printf 'Written in the editor\\n' >\"$1\"\n");
+    ASSERT_TRUE(RunProgram({"chmod", {"+x", editor}}).Succeeded());
+
+    const ProcessResult typed = ann.AtKeyboard({}, {"checkin", "plan.txt"}, {{"VISUAL", {}}, {"EDITOR", editor}});
+    EXPECT_THAT(typed.output, EndsWith("plan.txt: checked in as 1.1\r\n\nexit 0\n"));
+    EXPECT_THAT(ann.Do({"log", "plan.txt"}), HasSubstr("Written in the editor"));
+
+    // An editor that leaves the message empty checks nothing in; without a terminal nobody is asked.
+    ann.Do({"lock", "plan.txt"});
+    ann.Write("plan.txt", "three\n");
+    const ProcessResult empty = ann.AtKeyboard({}, {"checkin", "plan.txt"}, {{"VISUAL", "true"}});
+    EXPECT_THAT(empty.output, HasSubstr("the log message is empty; nothing was checked in"));
+    EXPECT_THAT(empty.output, EndsWith("exit 1\n"));
+    EXPECT_EQ(ann.Do({"checkin", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+}
+
+TEST_F(Habits, CtrlCAtAQuestionEndsTheCommandAndNamesWhatWasNotReached) {
+    Start();
+    ann.Write("sub\\a.txt", "a\n");
+    ann.Write("b.txt", "b\n");
+    ann.Do({"add", "sub/a.txt", "b.txt"});
+    // A file stands where the folder has to be made.
+    joe.Write("sub", "");
+    const ProcessResult result = joe.AtKeyboard({"--expect", "Would you like to continue?", "--send", "\\x03"},
+                                                {"checkout", "sub/a.txt", "b.txt"});
+    EXPECT_THAT(result.output, HasSubstr("orvane: interrupted; not reached: b.txt\r\n"));
+    EXPECT_THAT(result.output, EndsWith("exit 130\n"));
+    EXPECT_FALSE(files::Exists(joe.Path("b.txt")));
+}
+
+TEST_F(Habits, ATerminateRequestIsNeverHeldBack) {
+    const ProcessResult result =
+        ann.AtKeyboard({"--expect", "Password", "--signal", "15"},
+                       {"init", "--repository", "ftp://writer@127.0.0.1:9/x", "--project", "F"});
+    EXPECT_THAT(result.output, EndsWith("exit 143\n"));
+}
+
+}  // namespace
+}  // namespace orvane::test

@@ -1,0 +1,188 @@
+// Projects on a CVS or FTP server, made and joined with `orvane init` alone.
+
+#include <gmock/gmock.h>
+
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/Strings.h"
+#include "tests/programs/TwoTerminals.h"
+#include "tests/support/CvsRepository.h"
+#include "tests/support/FtpServer.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::Not;
+using Mode = CvsUtils::ServerMode;
+
+/// Ann and Joe at workstations of their own, each with a work folder "mine".
+class RemoteInit : public testing::Test {
+protected:
+    /// `init` that must succeed, with `input` as standard input.
+    void Init(const Shell& user, const Shell::Words& options, const std::string& input = {}) const {
+        Shell::Words words{"init"};
+        words.insert(words.end(), options.begin(), options.end());
+        words.emplace_back("mine");
+        const ProcessResult result = user.Run(words, input);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        EXPECT_THAT(result.output, EndsWith(" is your work folder of the project Contracts\n"));
+    }
+
+    TestHome sandbox;
+    Shell ann{sandbox, "ann"};
+    Shell joe{sandbox, "joe"};
+};
+
+class CvsInit : public RemoteInit, public testing::WithParamInterface<Mode> {
+protected:
+    /// The CVS root as the user types it.
+    std::string Root(const std::string& user) const {
+        const CvsUtils connection = cvs.Connection({});
+        if (GetParam() == Mode::Local) return ":local:" + cvs.HostPath("root");
+        if (GetParam() == Mode::Ext) return Concat(":ext:", user, "@server.invalid:", cvs.HostPath("root"));
+        return Concat(":pserver:", user, "@", connection.GetHost(), cvs.HostPath("root"));
+    }
+    std::string Password() const { return Concat(CvsRepository::Password, "\n"); }
+
+    /// What `cvs` runs for the ext method: the server on this host, whatever host it is asked for.
+    std::string RemoteShell() const {
+        const std::string shell = sandbox.Path("rsh");
+        Put(shell, Concat("#!/bin/sh\necho \"$@\" >>'", sandbox.HostPath("rsh.log"), "'\nexec cvs server\n"));
+        RunProgram({"chmod", {"+x", OnHost(shell)}});
+        return OnHost(shell);
+    }
+
+    CvsRepository cvs{GetParam()};
+    ScopedEnvironment remoteShell{"CVS_RSH", RemoteShell()};
+};
+
+TEST_P(CvsInit, TwoWorkstationsShareAProjectThatStockCvsSees) {
+    Init(ann, {"--repository", Root("ann"), "--project", "Contracts", "--module", "mod", "--password-stdin"},
+         Password());
+    ann.Write("mine\\mod\\plan.txt", "one\n");
+    EXPECT_EQ(ann.In("mine\\mod", {"add", "plan.txt"}), "plan.txt: added as 1.1\n");
+    EXPECT_EQ(ann.In("mine\\mod", {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
+    ann.Write("mine\\mod\\plan.txt", "two\n");
+    EXPECT_EQ(ann.In("mine\\mod", {"checkin", "-m", "Second", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+
+    // The same command, with Joe's login.
+    Init(joe, {"--repository", Root("joe"), "--project", "Contracts", "--module", "mod", "--password-stdin"},
+         Password());
+    EXPECT_EQ(joe.In("mine\\mod", {"status"}), "Archived\t1.2\tplan.txt\n");
+    EXPECT_EQ(joe.Read("mine\\mod\\plan.txt"), "two\n");
+    EXPECT_EQ(joe.In("mine\\mod", {"lock", "plan.txt"}), "plan.txt: locked 1.2\n");
+    EXPECT_EQ(ann.In("mine\\mod", {"status"}), "Blocked by joe\t1.2\tplan.txt\n");
+
+    EXPECT_THAT(cvs.Stock({"rlog", "mod/plan.txt"}), HasSubstr("Second"));
+    EXPECT_EQ(cvs.Stock({"co", "-p", "mod/plan.txt"}), "two\n");
+    if (GetParam() == Mode::Ext) {
+        EXPECT_THAT(Content(sandbox.Path("rsh.log")), HasSubstr("-l joe -- server.invalid cvs server"));
+    }
+    // The login was remembered; a second init on the workstation needs no password.
+    EXPECT_THAT(joe.In({}, {"init", "--repository", Root("joe"), "--project", "Contracts", "--module", "mod", "mine"}),
+                EndsWith("is your work folder of the project Contracts\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, CvsInit, testing::Values(Mode::Local, Mode::Pserver, Mode::Ext));
+
+class CvsServerInit : public RemoteInit {
+protected:
+    std::string Root(const std::string& login) const {
+        return Concat(":pserver:", login, "@", cvs.Connection({}).GetHost(), cvs.HostPath("root"));
+    }
+    ProcessResult Init(const std::string& login, const std::string& input, bool passwordFromInput = true) const {
+        Shell::Words words{"init", "--repository", Root(login), "--project", "Contracts", "--module", "mod"};
+        if (passwordFromInput) words.emplace_back("--password-stdin");
+        return ann.Run(words, input);
+    }
+
+    CvsRepository cvs{Mode::Pserver};
+};
+
+TEST_F(CvsServerInit, WhatTheServerRefusesIsSaidAndNothingIsMade) {
+    const ProcessResult wrong = Init("ann", "guessed\n");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_THAT(wrong.errors, HasSubstr("rejected access"));
+    // Nothing half-made stands in the way of the right password.
+    const ProcessResult right = Init("ann", Concat(CvsRepository::Password, "\n"));
+    EXPECT_EQ(right.status, 0) << right.errors;
+}
+
+TEST_F(CvsServerInit, WithoutATerminalALoginThatMustBeAskedForFailsAtOnceAndOnce) {
+    const ProcessResult result = Init("ann", {}, false);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, Concat("orvane: cannot log in to ", cvs.Connection({}).GetHost(),
+                                    " as ann: there is no terminal to ask for the password; give it with "
+                                    "--password-stdin\n"));
+}
+
+TEST_F(RemoteInit, ARepositoryThatCannotBeMeantIsRefusedBeforeAnythingIsAsked) {
+    const std::pair<std::string, std::string> cases[] = {
+        {":pserver:ann:secret@host:/cvs", "a password is never taken from an argument"},
+        {":gserver:ann@host:/cvs", "'gserver' is not a CVS access method"},
+        {":pserver:ann@host", "the CVS root has no path on the server"},
+        {"ftp://writer:secret@host/mod", "a password is never taken from an argument"},
+        {"ftp:///mod", "Please enter the host name!"},
+        {"ftp://host/mod", "Please enter user ID!"},
+    };
+    for (const auto& [root, reason] : cases) {
+        const ProcessResult result = ann.Run({"init", "--repository", root, "--project", "Contracts"});
+        EXPECT_EQ(result.status, 1) << root;
+        EXPECT_THAT(result.errors, HasSubstr(reason)) << root;
+    }
+    EXPECT_EQ(ann.Run({"init", "--module", "mod"}).status, 2);
+}
+
+class FtpInit : public RemoteInit {
+protected:
+    std::string Address(const std::string& login, const std::string& folder = "docs/mod") const {
+        return Concat("ftp://", login, "@", ftp.Host(), "/", folder);
+    }
+
+    FtpServer ftp;
+};
+
+TEST_F(FtpInit, TwoWorkstationsShareAProjectInAFolderThatInitMakes) {
+    const std::string secret = Concat(FtpServer::Password, "\n");
+    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    EXPECT_TRUE(files::IsFolder(ftp.Path("docs\\mod")));
+    ann.Write("mine\\plan.txt", "one\n");
+    EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
+    EXPECT_EQ(ann.In("mine", {"lock", "plan.txt"}), "plan.txt: locked 1.0\n");
+    ann.Write("mine\\plan.txt", "two\n");
+    EXPECT_EQ(ann.In("mine", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.1\n");
+
+    Init(joe, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    EXPECT_EQ(joe.In("mine", {"status"}), "New\t1.1\tplan.txt\n");
+    EXPECT_EQ(joe.In("mine", {"checkout", "plan.txt"}), "plan.txt: checked out 1.1\n");
+    EXPECT_EQ(joe.Read("mine\\plan.txt"), "two\n");
+    EXPECT_EQ(joe.In("mine", {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
+    EXPECT_THAT(ann.In("mine", {"status"}), HasSubstr("Blocked by joe"));
+}
+
+TEST_F(FtpInit, WhatTheFolderTrialFindsIsSaid) {
+    const std::string secret = Concat(FtpServer::Password, "\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {Address("reader", "other"), "Unable to access remote host directory 'other'"},
+        {Address("reader", "docs/mod"), "Unable to write to ftp directory."},
+        {Address("keeper", "docs/mod"), "Unable to remove test file."},
+    };
+    files::CreateDirectory(ftp.Path("docs\\mod"));
+    for (const auto& [address, reason] : cases) {
+        const ProcessResult result =
+            ann.Run({"init", "--repository", address, "--project", "Contracts", "--password-stdin"}, secret);
+        EXPECT_EQ(result.status, 1) << address;
+        EXPECT_THAT(result.errors, HasSubstr(reason)) << address;
+    }
+    const ProcessResult refused =
+        ann.Run({"init", "--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, "wrong\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.errors, HasSubstr("Login to FTP server failed."));
+    EXPECT_THAT(refused.errors, Not(HasSubstr("wrong")));
+    EXPECT_EQ(ann.Run({"status"}).status, 1);
+}
+
+}  // namespace
+}  // namespace orvane::test

@@ -1,0 +1,63 @@
+// Whoever holds a lock is named at every other workstation, whatever else the status has to say.
+
+#include "tests/stories/ThreeWorkstations.h"
+
+namespace orvane::test {
+namespace {
+
+using LockHolder = ThreeWorkstations;
+
+TEST_F(LockHolder, IsNamedBesideAnOutOfDateOrEditedCopy) {
+    Start("exclusive");
+    ann.Write("lease.txt", "rent 900\n");
+    ann.Do({"add", "lease.txt"});
+    Note("lease.txt", "1.0", "rent 900\n");
+    joe.Do({"checkout", "lease.txt"});
+    ann.Do({"lock", "lease.txt"});
+    EXPECT_EQ(StatusOf(joe, "lease.txt"), "Blocked by ann\t1.0");
+    EXPECT_EQ(StatusOf(kim, "lease.txt"), "New; Blocked by ann\t1.0");
+
+    CheckIn(ann, "lease.txt", "rent 950\n", {"-l"});
+    EXPECT_EQ(StockLocker("lease.txt"), "ann");
+    EXPECT_EQ(StatusOf(joe, "lease.txt"), "Updated; Blocked by ann\t1.1");
+    EXPECT_EQ(StatusOf(ann, "lease.txt"), "Locked\t1.1");
+    kim.Do({"checkout", "lease.txt"});
+    kim.Write("lease.txt", "rent 950, heating included\n");
+    EXPECT_EQ(StatusOf(kim, "lease.txt"), "Modified (Unlocked); Blocked by ann\t1.1");
+    EXPECT_THAT(kim.Refused({"lock", "lease.txt"}), testing::HasSubstr("Blocked by ann"));
+
+    ann.Do({"unlock", "lease.txt"});
+    EXPECT_EQ(StatusOf(joe, "lease.txt"), "Updated\t1.1");
+    EXPECT_EQ(StatusOf(kim, "lease.txt"), "Modified (Unlocked)\t1.1");
+    ExpectEveryRevision(kim, "lease.txt");
+}
+
+TEST_F(LockHolder, IsNamedWhileABranchIsMergedAndRefusesRenameAndRemoval) {
+    Start("exclusive");
+    ann.Write("plan.txt", "a\n-\nb\n");
+    ann.Do({"add", "plan.txt"});
+    Note("plan.txt", "1.0", "a\n-\nb\n");
+    kim.Do({"checkout", "plan.txt"});
+    kim.Do({"lock", "plan.txt"});
+    EXPECT_THAT(ann.Refused({"rename", "plan.txt", "draft.txt"}), testing::HasSubstr("Blocked by kim"));
+    EXPECT_THAT(ann.Refused({"remove", "plan.txt"}), testing::HasSubstr("Blocked by kim"));
+
+    ann.Do({"branch", "Draft"});
+    ann.Do({"switch", "Draft"});
+    ann.Do({"lock", "plan.txt"});
+    CheckIn(ann, "plan.txt", "A\n-\nb\n");
+    Note("plan.txt", "1.0.1.0", "a\n-\nb\n");
+    ann.Do({"switch", "trunk"});
+    EXPECT_EQ(ann.Do({"merge", "-b", "Draft", "plan.txt"}), "plan.txt: merged 1.0.1.1\n");
+    EXPECT_EQ(StatusOf(ann, "plan.txt"), "Modified (Unlocked); Blocked by kim\t1.0");
+
+    CheckIn(kim, "plan.txt", "a\n-\nB\n");
+    EXPECT_EQ(StatusOf(ann, "plan.txt"), "Updated\t1.1");
+    EXPECT_EQ(ann.Do({"merge", "plan.txt"}), "plan.txt: merged 1.1\n");
+    CheckIn(ann, "plan.txt", "A\n-\nB\n");
+    EXPECT_EQ(StatusOf(joe, "plan.txt"), "New\t1.2");
+    ExpectEveryRevision(joe, "plan.txt");
+}
+
+}  // namespace
+}  // namespace orvane::test

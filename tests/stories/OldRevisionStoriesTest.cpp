@@ -1,0 +1,77 @@
+// An old revision in the work folder: out of date while nobody touches it, and never a way to undo the work of others.
+
+#include "tests/stories/ThreeWorkstations.h"
+#include "tests/support/RandomBytes.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::HasSubstr;
+
+using OldRevisions = ThreeWorkstations;
+
+constexpr std::string_view Older = "has changes, but revision 1.1 is newer than what they were made to";
+
+class OldRevisionInEachMode : public ThreeWorkstations, public testing::WithParamInterface<const char*> {};
+
+TEST_P(OldRevisionInEachMode, IsOutOfDateUntilLockBringsTheHead) {
+    Start(GetParam());
+    ann.Write("lease.txt", "rent 900\n");
+    ann.Write("logo.png", RandomBytes(3000, 1));
+    ann.Do({"add", "."});
+    Note("lease.txt", "1.0", "rent 900\n");
+    Note("logo.png", "1.0", RandomBytes(3000, 1));
+    for (const char* name : {"lease.txt", "logo.png"}) ann.Do({"lock", name});
+    CheckIn(ann, "lease.txt", "rent 950\n");
+    CheckIn(ann, "logo.png", RandomBytes(3000, 2));
+
+    for (const std::string name : {"lease.txt", "logo.png"}) {
+        SCOPED_TRACE(name);
+        joe.Do({"checkout", name});
+        EXPECT_EQ(joe.Do({"checkout", "-r", "1.0", name}), name + ": checked out 1.0\n");
+        EXPECT_TRUE(joe.Read(name) == Retrieved(kim, name, "1.0"));
+        EXPECT_EQ(StatusOf(joe, name), "Updated\t1.1");
+        EXPECT_EQ(joe.Do({"lock", name}), name + ": locked 1.1\n");
+        EXPECT_TRUE(joe.Read(name) == Retrieved(kim, name, "1.1"));
+        EXPECT_EQ(joe.Do({"checkin", "-m", "note", name}), name + ": unchanged\n");
+        EXPECT_EQ(StockRevisions(name), (std::vector<std::string>{"1.1", "1.0"}));
+        EXPECT_EQ(StockLocker(name), "");
+    }
+    ExpectEveryRevision(kim, "lease.txt");
+    ExpectEveryRevision(kim, "logo.png", false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OldRevisionInEachMode, testing::Values("single", "exclusive", "concurrent"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(OldRevisions, EditsMadeToAnOldRevisionAreRefusedAtLockAndCheckIn) {
+    Start("exclusive");
+    const std::string first = "rent 900\n-\none year\n";
+    const std::string edited = "rent 900\n-\ntwo years\n";
+    ann.Write("lease.txt", first);
+    ann.Do({"add", "lease.txt"});
+    Note("lease.txt", "1.0", first);
+    CheckIn(ann, "lease.txt", "rent 950\n-\none year\n");
+
+    // Once without the lock, once with the lock taken before the old revision came.
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        joe.Do({"checkout", "-f", locked ? "-l" : "-f", "lease.txt"});
+        joe.Do({"checkout", "-r", "1.0", "lease.txt"});
+        joe.Write("lease.txt", edited);
+        EXPECT_THAT(joe.Refused({"lock", "lease.txt"}), HasSubstr(Older));
+        EXPECT_THAT(joe.Refused({"checkin", "-m", "note", "lease.txt"}), HasSubstr(Older));
+        EXPECT_EQ(joe.Read("lease.txt"), edited);
+        EXPECT_EQ(StockLocker("lease.txt"), locked ? "joe" : "");
+        EXPECT_EQ(StockRevisions("lease.txt"), (std::vector<std::string>{"1.1", "1.0"}));
+    }
+    // Merging the edits into the head is the way on.
+    EXPECT_EQ(joe.Do({"merge", "lease.txt"}), "lease.txt: merged 1.1\n");
+    EXPECT_EQ(joe.Read("lease.txt"), "rent 950\n-\ntwo years\n");
+    EXPECT_EQ(joe.Do({"checkin", "-m", "two years", "lease.txt"}), "lease.txt: checked in as 1.2\n");
+    Note("lease.txt", "1.2", "rent 950\n-\ntwo years\n");
+    ExpectEveryRevision(kim, "lease.txt");
+}
+
+}  // namespace
+}  // namespace orvane::test
