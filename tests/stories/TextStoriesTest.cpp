@@ -189,6 +189,12 @@ TEST_F(TextStories, ABranchIsWorkedOnBesideTheTrunkAndMergedBack) {
     EXPECT_EQ(kim.Do({"switch", "Renewal"}), "on branch Renewal\n");
     EXPECT_EQ(kim.Read(Lease), "The rent is 900.\n-\nRenewed for a year.\n");
     EXPECT_EQ(StatusOf(kim, Lease), "Archived\t1.0.1.1");
+    // On a branch too, an older revision is out of date until lock brings the branch's head.
+    EXPECT_EQ(kim.Do({"checkout", "-r", "1.0", std::string(Lease)}), Concat(Lease, ": checked out 1.0\n"));
+    EXPECT_EQ(StatusOf(kim, Lease), "Updated\t1.0.1.1");
+    EXPECT_EQ(kim.Do({"lock", std::string(Lease)}), Concat(Lease, ": locked 1.0.1.1\n"));
+    EXPECT_EQ(kim.Read(Lease), "The rent is 900.\n-\nRenewed for a year.\n");
+    EXPECT_EQ(kim.Do({"unlock", std::string(Lease)}), Concat(Lease, ": unlocked\n"));
     EXPECT_EQ(kim.Do({"switch", "trunk"}), "on the trunk\n");
     EXPECT_EQ(kim.Read(Lease), "The rent is 950.\n-\nOne year.\n");
 
