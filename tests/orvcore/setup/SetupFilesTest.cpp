@@ -305,6 +305,23 @@ TEST_F(ParameterFile, ComesBackFromItsBackupHoweverItWasDamaged) {
     EXPECT_EQ(Load(), -1);
 }
 
+TEST_F(ParameterFile, ADamagedOneThatNothingReplacesIsNotSavedOver) {
+    ASSERT_TRUE(Save(1));
+    for (const char* damage : {"<XML><n val", "binary", "<Other/>"}) {
+        ASSERT_TRUE(files::Delete(BackupName(file)) || !files::Exists(BackupName(file)));
+        Put(file, damage);
+        user.Clear();
+        SetupXml::ForgetReports();
+        EXPECT_EQ(Load(), std::nullopt) << damage;
+        EXPECT_FALSE(Save(2)) << damage;
+        EXPECT_EQ(Content(file), damage);
+        EXPECT_THAT(user.Transcript(), HasSubstr(OnHost(file))) << damage;
+    }
+    ASSERT_TRUE(files::Delete(file));
+    EXPECT_TRUE(Save(3));
+    EXPECT_EQ(Load(), 3);
+}
+
 TEST_F(ParameterFile, AHalfWrittenCopyNeverReplacesIt) {
     ASSERT_TRUE(Save(1));
     const DiskFault full([](FileChange change, std::string_view) { return change == FileChange::Write; });
