@@ -102,11 +102,12 @@ TEST_F(Messages, ADamagedRegistryIsNotTakenForANewWorkstation) {
 TEST_F(Messages, ADamagedProjectDefinitionIsNamedWithWhereItWent) {
     Start();
     const std::string definition = sandbox.HostPath("repository/prj00001.vhq");
-    // Not XML, so it is read as a definition of an older build, which it is not either.
+    // Not XML, so it is read as a definition of an older build, which it is not either; its backup replaces it.
     Damage(definition, std::string("\x03\0\0\0junk", 8));
-    const std::string told = ann.Refused({"status"});
-    EXPECT_THAT(told, HasSubstr(definition));
-    EXPECT_THAT(told, HasSubstr(sandbox.HostPath("repository/Recycled/Invalid/prj00001.vhq")));
+    const ProcessResult run = ann.Run({"status"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_THAT(run.errors, HasSubstr(definition));
+    EXPECT_THAT(run.errors, HasSubstr(sandbox.HostPath("repository/Recycled/Invalid/prj00001.vhq")));
 }
 
 TEST_F(Messages, AHostilePackageIsRefusedWithTheReason) {
