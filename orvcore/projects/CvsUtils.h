@@ -101,7 +101,7 @@ public:
         std::string text;  ///< For the methods with a login it holds ";pass=" with nothing after it.
         std::string password;
 
-        /// For messages: without the ";pass=".
+        /// For messages: without the ";pass=", and for a local repository with its host path.
         std::string Shown() const;
     };
     /// Empty while the access method is not set.

@@ -73,10 +73,14 @@ void AddOperand(CLI::App& command, const std::string& name, Target& target, cons
         ->required(presence == Syntax::Presence::Required);
 }
 
-/// The machine's hive is written when a repository is set up; one that names none has lost it.
+/// The machine's hive is written when a repository is set up; one that names none has lost it. An init that failed
+/// takes back the one setting it made, and leaves the product's key empty behind it.
 bool NamesNoRepository() {
     const std::string registry = HiveFilePath(Hive::Machine);
-    if (!std::filesystem::exists(registry)) return Fail("this workstation has no repository yet; see 'orvane init'");
+    const RegKey product = ProductKey(Hive::Machine);
+    if (!std::filesystem::exists(registry) || (product.Exists() && product.ValueNames().empty())) {
+        return Fail("this workstation has no repository yet; see 'orvane init'");
+    }
     return Fail(Concat("the registry ", registry,
                        " names no repository: it is damaged, or the setting was taken out; see 'orvane init'"));
 }

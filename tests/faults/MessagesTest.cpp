@@ -99,6 +99,15 @@ TEST_F(Messages, ADamagedRegistryIsNotTakenForANewWorkstation) {
     }
 }
 
+TEST_F(Messages, AJoinThatWasRefusedLeavesANewWorkstationNotADamagedOne) {
+    ann.Do({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"});
+    EXPECT_THAT(joe.Refused({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"}),
+                HasSubstr("'joe' is not an authorized user"));
+    const std::string told = joe.Refused({"status"});
+    EXPECT_THAT(told, HasSubstr("this workstation has no repository yet"));
+    EXPECT_THAT(told, Not(HasSubstr("damaged")));
+}
+
 TEST_F(Messages, ADamagedProjectDefinitionIsNamedWithWhereItWent) {
     Start();
     const std::string definition = sandbox.HostPath("repository/prj00001.vhq");
@@ -108,6 +117,15 @@ TEST_F(Messages, ADamagedProjectDefinitionIsNamedWithWhereItWent) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_THAT(run.errors, HasSubstr(definition));
     EXPECT_THAT(run.errors, HasSubstr(sandbox.HostPath("repository/Recycled/Invalid/prj00001.vhq")));
+    // Without a good backup it stays in place, and everybody whose work folder has lost its project is told.
+    Damage(definition, std::string("\x03\0\0\0junk", 8));
+    Damage(sandbox.HostPath("repository/prj00001.cpb"), std::string("\x03\0\0\0junk", 8));
+    for (const Shell* user : {&joe, &ann}) {
+        const std::string later = user->Refused({"status"});
+        EXPECT_THAT(later,
+                    HasSubstr("not in a work folder of any project; its project may be the one that " + definition))
+            << user->User();
+    }
 }
 
 TEST_F(Messages, AHostilePackageIsRefusedWithTheReason) {

@@ -577,6 +577,9 @@ private:
     /// After a merge into the work file, and at each status after one that had conflicts: the status shows them
     /// for as long as the work file still holds their marks.
     void KeepMergeConflict(bool conflicts);
+    /// Whether the work file now holds lines like the marks of a conflict that `before`, its text before a merge whose
+    /// outcome is not known otherwise, did not.
+    bool AddedConflictMarks(const std::optional<std::string>& before) const;
 
     // RcsFileBranches.cpp
     /// Leads a new document from its dead trunk revision to a live anchor on the file's branch.

@@ -40,11 +40,11 @@ bool RCSFile::DisplayCvsMergeDiffs() {
 OperationReturnState RCSFile::CvsMergeToWork() {
     if (!project_) return OperationReturnState::Failure;
     if (IsCvsRepository()) {
-        // An update by CVS is a merge.
+        // An update by CVS is a merge. It tells of conflicts only on its terminal; their marks are in the file.
+        const std::optional<std::string> before = files::Read(workFile_);
         if (!Succeeded(DoCheckOut({.changeLock = true}, false))) return OperationReturnState::Failure;
         SetWorkingOnHead();
-        // CVS tells of conflicts only on its terminal; their marks are in the file.
-        KeepMergeConflict(true);
+        KeepMergeConflict(AddedConflictMarks(before));
     } else {
         std::string path = GetTempName("mrg");
         const Scratch merged(path);
@@ -55,6 +55,11 @@ OperationReturnState RCSFile::CvsMergeToWork() {
         KeepMergeConflict(conflicts);
     }
     return OperationReturnState::Success;
+}
+
+bool RCSFile::AddedConflictMarks(const std::optional<std::string>& before) const {
+    const std::optional<std::string> after = files::Read(workFile_);
+    return after && MergeInfo::HasConflictMarks(*after, before.value_or(""));
 }
 
 void RCSFile::KeepMergeConflict(bool conflicts) {
