@@ -50,5 +50,11 @@ private:
 
 /// Whether the path lies in a work folder of some project.
 bool IsInProject(const std::string& path);
+/// What to do about a folder outside every project that could be loaded: "see 'orvane init'", unless a project
+/// definition that cannot be read may be that of its project.
+std::string NoProjectAdvice();
+/// False, after saying why, while a definition that cannot be read may be that of `project`: a new one would pass
+/// over its archives and rights.
+bool MayDefineAnew(std::string_view project);
 
 }  // namespace orvane::cli

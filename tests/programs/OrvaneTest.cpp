@@ -6,6 +6,7 @@
 #include "platform/Checksum.h"
 #include "platform/HostPath.h"
 #include "tests/programs/TwoTerminals.h"
+#include "tests/support/RandomBytes.h"
 
 namespace orvane::test {
 namespace {
@@ -354,6 +355,41 @@ TEST_F(Orvane, UsersRacingForOneDocumentLoseNoLine) {
     for (std::thread& thread : threads) thread.join();
     ann.Do({"checkout", "list.txt"});
     EXPECT_EQ(ann.Read("list.txt").size(), users.size() * Rounds * std::string_view("ann\n").size());
+}
+
+TEST_F(Orvane, AProjectWhoseDefinitionIsDamagedComesBackOrStaysUnavailableNeverDefinedAnew) {
+    Start();
+    ann.Write("plan.txt", "first\n");
+    ann.Do({"add", "plan.txt"});
+    const std::string definition = sandbox.Path("repository\\prj00001.vhq");
+    const std::string backup = sandbox.Path("repository\\prj00001.cpb");
+    const std::string whole = Content(definition);
+    const std::string junk = RandomBytes(whole.size(), 7);
+
+    Put(definition, junk);
+    const ProcessResult recovered = ann.Run({"status"});
+    EXPECT_EQ(recovered.output, "Archived\t1.0\tplan.txt\n") << recovered.errors;
+    EXPECT_THAT(recovered.errors, HasSubstr(sandbox.HostPath("repository/prj00001.vhq") + "' was damaged"));
+    EXPECT_EQ(Content(sandbox.Path("repository\\Recycled\\Invalid\\prj00001.vhq")), junk);
+
+    for (const std::string& damaged : {junk, whole.substr(0, whole.size() / 2)}) {
+        Put(definition, damaged);
+        Put(backup, damaged);
+        for (const Shell::Words& words : std::vector<Shell::Words>{{"status"}, {"branch", "Second"}}) {
+            const std::string said = ann.Refused(words);
+            EXPECT_THAT(said, HasSubstr(sandbox.HostPath("repository/prj00001.vhq") + "' is damaged or missing"));
+            EXPECT_THAT(said,
+                        HasSubstr("its project may be the one that " + sandbox.HostPath("repository/prj00001.vhq")));
+        }
+        EXPECT_THAT(ann.Refused({"init", "--project", "Docs"}),
+                    HasSubstr("will not create the project Docs: " + sandbox.HostPath("repository/prj00001.vhq") +
+                              " cannot be read"));
+        EXPECT_FALSE(files::Exists(sandbox.Path("repository\\prj00002.vhq")));
+        EXPECT_EQ(Content(definition), damaged);
+        EXPECT_EQ(Content(backup), damaged);
+    }
+    Put(definition, whole);
+    EXPECT_EQ(ann.Do({"status"}), "Archived\t1.0\tplan.txt\n");
 }
 
 }  // namespace

@@ -105,7 +105,10 @@ public:
         if (project_.empty()) project_ = GetNameOfPath(folder);
         if (NamesServer(repository_)) return UseServer(folder);
         if (!UseRepository(RepositoryRoot())) return false;
-        if (!(ProjectData::ProjectExists(project_) ? JoinProject(folder) : CreateProject(folder))) return false;
+        if (!(ProjectData::ProjectExists(project_) ? JoinProject(folder)
+                                                   : MayDefineAnew(project_) && CreateProject(folder))) {
+            return false;
+        }
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
         return true;
     }
@@ -123,8 +126,9 @@ private:
         const std::optional<RemoteRepository> remote = ParseRemoteRepository(repository_);
         InitLogins logins;
         if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository(), false)) return false;
-        if (!(ProjectData::ProjectExists(project_) ? JoinServerProject(folder)
-                                                   : CreateServerProject(*remote, logins, folder))) {
+        if (!(ProjectData::ProjectExists(project_)
+                  ? JoinServerProject(folder)
+                  : MayDefineAnew(project_) && CreateServerProject(*remote, logins, folder))) {
             return false;
         }
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
