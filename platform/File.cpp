@@ -14,6 +14,7 @@
 #include "platform/FileSeam.h"
 #include "platform/Posix.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
 
 namespace orvane {
 
@@ -186,7 +187,11 @@ std::optional<StagedFile> StagedFile::Beside(std::string target, std::string sta
     }
     if (replaces) permissions = existing.st_mode & ACCESSPERMS;
 
-    if (staged.empty()) staged = Concat(posix::ParentOf(target), "/.orvane-", posix::RandomName());
+    // In the temporary folder, what a killed process was writing is as much its scratch as the file it was for.
+    if (staged.empty()) {
+        const std::string mark = posix::IsTemporary(target) ? ProcessMark() : "-";
+        staged = Concat(posix::ParentOf(target), "/.orvane", mark, posix::RandomName());
+    }
     auto file = File::OpenHostPath(staged, File::Mode::CreateNew, permissions);
     if (!file) return std::nullopt;
     // Creation applied this user's umask and group, either of which could shut the others out of a shared file.

@@ -1,7 +1,9 @@
 #include "platform/TempFiles.h"
 
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -36,20 +38,6 @@ std::optional<std::string> StartOf(std::string_view pid) {
     return std::string(fields[StartField]);
 }
 
-/// The mark of this process. A child that a fork made is another process.
-std::string ThisProcess() {
-    static std::mutex mutex;
-    static pid_t marked = 0;
-    static std::string mark;
-    const std::lock_guard lock(mutex);
-    if (const pid_t pid = ::getpid(); pid != marked) {
-        const std::string number = std::to_string(pid);
-        mark = Concat(OwnerMark, number, "-", StartOf(number).value_or("0"), OwnerMark);
-        marked = pid;
-    }
-    return mark;
-}
-
 /// Whether a name that this process would have given a scratch folder names one of a process that has ended.
 bool IsLeftBehind(std::string_view name) {
     const std::size_t begin = name.find(OwnerMark);
@@ -63,7 +51,55 @@ bool IsLeftBehind(std::string_view name) {
     return StartOf(owner[0]) != owner[1];
 }
 
+/// The host paths below `folder` in which a running process works or which it holds open. A tool that a killed process
+/// started may outlive it, and what it was handed is then its own.
+std::set<std::string> InUseBelow(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::set<std::string> used;
+    std::error_code ignored;
+    const auto note = [&](const fs::path& link) {
+        std::string target = fs::read_symlink(link, ignored).native();
+        if (target.starts_with(folder)) used.insert(std::move(target));
+    };
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", ignored)) {
+        if (!ParseNumber<unsigned>(process.path().filename().native())) continue;
+        note(process.path() / "cwd");
+        for (const fs::directory_entry& held : fs::directory_iterator(process.path() / "fd", ignored)) {
+            note(held.path());
+        }
+    }
+    return used;
+}
+
+/// Whether `hostPath`, or anything below it, is in `used`.
+bool IsUsed(const std::set<std::string>& used, const std::string& hostPath) {
+    const auto next = used.lower_bound(hostPath);
+    return next != used.end() && (*next == hostPath || next->starts_with(hostPath + "/"));
+}
+
+/// Whether a scratch made in `folder` goes to the temporary folder, where its name carries this process.
+bool InTemp(std::string_view folder) {
+    return folder.empty() || Concat(TrimRight(folder, "\\/"), "\\") == GetSystemTempFolder();
+}
+
+std::string Owned(std::string_view prefix, std::string_view folder) {
+    return InTemp(folder) ? Concat(prefix, ProcessMark()) : std::string(prefix);
+}
+
 }  // namespace
+
+std::string ProcessMark() {
+    static std::mutex mutex;
+    static pid_t marked = 0;
+    static std::string mark;
+    const std::lock_guard lock(mutex);
+    if (const pid_t pid = ::getpid(); pid != marked) {
+        const std::string number = std::to_string(pid);
+        mark = Concat(OwnerMark, number, "-", StartOf(number).value_or("0"), OwnerMark);
+        marked = pid;
+    }
+    return mark;
+}
 
 bool posix::IsTemporary(std::string_view path) {
     return path.starts_with(Concat(host::Home(), "/", DriveCFolder, "/", TempFolderName, "/"));
@@ -91,19 +127,24 @@ bool ClaimFileName(std::string_view path) {
 }
 
 Scratch Scratch::NewFile(std::string_view prefix, std::string_view suffix, std::string_view folder) {
-    return Scratch(GetTempFileName(folder, prefix, suffix));
+    return Scratch(GetTempFileName(folder, Owned(prefix, folder), suffix));
 }
 
 void RemoveScratchOfEndedProcesses() {
     const std::string temp = GetSystemTempFolder();
+    std::optional<std::set<std::string>> used;
     for (const files::Entry& entry : files::Find(temp, "*")) {
-        if (entry.isFolder && IsLeftBehind(entry.name)) files::RemoveDirectory(temp + entry.name);
+        if (!IsLeftBehind(entry.name)) continue;
+        const std::string path = temp + entry.name;
+        const std::string hostPath = posix::ResolveMadeUpName(path).value_or("");
+        if (!used) used = InUseBelow(posix::ResolveMadeUpName(temp).value_or(temp));
+        // Like the owner would have, whether it is a file or a folder, and even when read-only.
+        if (!hostPath.empty() && !IsUsed(*used, hostPath)) files::RemoveDirectory(path);
     }
 }
 
 Scratch Scratch::NewFolder(std::string_view prefix, std::string_view folder) {
-    const bool inTemp = folder.empty() || Concat(TrimRight(folder, "\\/"), "\\") == GetSystemTempFolder();
-    std::string path = GetTempName(folder, inTemp ? Concat(prefix, ThisProcess()) : prefix, "");
+    std::string path = GetTempName(folder, Owned(prefix, folder), "");
     const auto hostPath = posix::ResolveMadeUpName(path);
     const bool made =
         hostPath && MayChange(FileChange::MakeFolder, *hostPath) && posix::Check(::mkdir(hostPath->c_str(), S_IRWXU));

@@ -19,12 +19,17 @@ bool ClaimFileName(std::string_view path);
 /// A path like those of `GetTempFileName` at which nothing exists, without creating anything.
 std::string GetTempName(std::string_view folder, std::string_view prefix, std::string_view suffix = ".tmp");
 
-/// Removes the scratch folders that processes which no longer run have left in the temporary folder, as a killed one
-/// does. Those of running processes stay, whoever runs them.
+/// What the name of a scratch in the temporary folder carries to tell that it is this process's: its number and when
+/// it started, since numbers are used again. A child that a fork made is another process.
+std::string ProcessMark();
+
+/// Removes the scratch files and folders that processes which no longer run have left in the temporary folder, as a
+/// killed one does. Those of running processes stay, whoever runs them, and so does what a tool that a killed process
+/// started still works in or holds open.
 void RemoveScratchOfEndedProcesses();
 
-/// Owns a scratch file or folder, and removes it with all it holds. A folder in the temporary folder carries the
-/// process that made it in its name, so that the next process can tell when it has been left behind.
+/// Owns a scratch file or folder, and removes it with all it holds. A file or folder in the temporary folder carries
+/// the process that made it in its name, so that the next process can tell when it has been left behind.
 class Scratch {
 public:
     /// A new empty file, or a new private folder, with an unused name. `Path()` is empty when that failed.

@@ -9,6 +9,7 @@
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/SafeFileName.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "platform/Registry.h"
 #include "platform/Scramble.h"
 #include "platform/Strings.h"
@@ -77,6 +78,8 @@ std::string CvsUtils::GetUserRegKey(std::string_view name) const {
 }
 
 std::string CvsUtils::DisplayCvsRoot() const {
+    // Read by people, so a local repository is shown by its host path and without a login, which it has none of.
+    if (GetMode() == ServerMode::Local) return Concat(":local:", DisplayPath(GetRepRoot()));
     return GetUserRegKey("user");
 }
 

@@ -59,7 +59,8 @@ public:
     const std::string& CvsUserName() const { return GetDefaultUser().user; }
     const std::string& CvsUserPassword() const { return GetDefaultUser().password; }
 
-    /// The connection string with the word "user" in place of the login. It never holds a password.
+    /// The connection string with the word "user" in place of the login. It never holds a password. A local one is
+    /// ":local:" and the host path of its root.
     std::string DisplayCvsRoot() const;
     /// The repository root within `path`, which is host, ":", root, a separator and the module.
     std::string RepositoryRoot(std::string_view path) const;
@@ -100,7 +101,7 @@ public:
         std::string text;  ///< For the methods with a login it holds ";pass=" with nothing after it.
         std::string password;
 
-        /// For messages: without the ";pass=".
+        /// For messages: without the ";pass=", and for a local repository with its host path.
         std::string Shown() const;
     };
     /// Empty while the access method is not set.

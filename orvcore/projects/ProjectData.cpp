@@ -127,7 +127,11 @@ std::string ProjectData::DisplayRepositoryRoot() const {
     case RepositoryImplementation::Ftp: return Concat(":FTP:", remote.Host, ":", remote.Module);
     case RepositoryImplementation::Internet: return Concat(":IIS:", remote.Host, "/", remote.Module);
     case RepositoryImplementation::SourceSafe: return Concat(":VSS:<", remote.Host, ">", remote.Module);
-    case RepositoryImplementation::Cvs: return Concat(prm.cvs.DisplayCvsRoot(), "\\", prm.cvs.GetModule());
+    case RepositoryImplementation::Cvs: {
+        // The root of a local repository is shown as a host path, in which the module follows a slash.
+        const bool local = prm.cvs.GetMode() == CvsUtils::ServerMode::Local;
+        return Concat(prm.cvs.DisplayCvsRoot(), local ? "/" : "\\", prm.cvs.GetModule());
+    }
     default: return RepositoryRoot();
     }
 }

@@ -97,7 +97,8 @@ ProjectData::SetStateVerdict ProjectData::PermitSetStateAction(std::string_view 
 Message ProjectData::AccessDenied(std::string_view user) const {
     const std::string name = user.empty() ? prm.CurrentUserName() : std::string(user);
     Message denied(Severity::Error, Text::ProjectAccessDenied, name, projectName_);
-    if (IsCentralRepProject()) return denied;
+    // Whose the project is can only be said once its parameters have been read.
+    if (IsCentralRepProject() || !isOnline_) return denied;
     return {Severity::Error, Text::AskProjectAdministrator, denied.text, GetAdmin()};
 }
 

@@ -8,10 +8,12 @@
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/SafeFileName.h"
 #include "orvcore/util/text/SetupTexts.h"
+#include "platform/Ascii.h"
 #include "platform/CommandLine.h"
 #include "platform/Desktop.h"
 #include "platform/DesktopEntry.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
@@ -37,9 +39,30 @@ std::optional<int> RCSSetup::CallUtility(std::string_view commandLine, bool wait
     return result;
 }
 
+/// Which of the product's programs are ones that a file type may replace by a tool of its own.
+void ShowMissingTool(std::string_view program, std::string_view path) {
+    const std::string name = ToLower(GetNameOfPath(program));
+    // "x.exe" is the host program "x".
+    const std::string_view hostProgram = EndsWithNoCase(path, ".exe") ? path.substr(0, path.size() - 4) : path;
+    const std::string shown = DisplayPath(hostProgram);
+    const std::string missing = Format(Text::ToolNotOnHost, shown);
+    for (const std::string_view comparer : {"vhdiff", "pimbrel", "tavrish"}) {
+        if (Contains(name, comparer)) return ShowError(Text::UseOwnDiffTool, missing);
+    }
+    for (const std::string_view viewer : {"revisionhistory", "revisionmanager"}) {
+        if (Contains(name, viewer)) return ShowError(Text::UseOwnViewer, missing);
+    }
+    ShowError(Text::ToolNotOnHost, shown);
+}
+
 std::optional<int> RCSSetup::LaunchUtility(std::string_view program, bool wait, UtilityArguments arguments) {
     const std::string path =
         Contains(program, ":\\") ? std::string(program) : Concat(GetProgramDir(true), "\\", program, ".exe");
+    // A Windows command line that cannot be started tells the user nothing they can act on.
+    if (!launchedFromCom_ && !ProgramExists(path)) {
+        ShowMissingTool(program, path);
+        return std::nullopt;
+    }
     std::string commandLine = Concat("\"", path, "\"");
     if (arguments.size() == 0 || !*arguments.begin()) commandLine += " \"\"";
     for (const auto& argument : arguments) {

@@ -5,6 +5,7 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/ProjectTexts.h"
+#include "platform/HostPath.h"
 #include "platform/Messages.h"
 #include "platform/Seam.h"
 #include "platform/Strings.h"
@@ -32,7 +33,15 @@ std::optional<RepData> MakeUpRecord(const ProjectData& project) {
         }
         record.Root = GetPathRoot(project.RepositoryRoot());
         break;
-    case RepositoryImplementation::Cvs: record.Root = prm.cvs.GetHost(); break;
+    case RepositoryImplementation::Cvs:
+        // A local repository has no host, and is known by its folder.
+        if (prm.cvs.GetMode() == CvsUtils::ServerMode::Local) {
+            record.Root = prm.cvs.GetRepRoot();
+            record.Name = Concat(DisplayPath(record.Root), " Repository");
+            return record;
+        }
+        record.Root = prm.cvs.GetHost();
+        break;
     case RepositoryImplementation::SourceSafe:
     case RepositoryImplementation::Ftp:
     case RepositoryImplementation::Internet:

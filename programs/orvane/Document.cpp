@@ -96,13 +96,15 @@ bool Document::Lock(bool force) const {
         file.UpdateStatus(false);
         if (!locked) return IsNotBlocked() && CannotBe("locked");
     }
-    // Only now can the head no longer move.
     // A lock that was held before stays held: the refusal changes nothing.
-    if (!IsAlive() || !CanCatchUp(force)) {
+    const auto giveBack = [&] {
         if (!held) file.SetLock(false, true);
         return false;
-    }
-    if (needsHead()) return RetrieveHead() && IsNotBlocked();
+    };
+    // Only now can the head no longer move.
+    if (!IsAlive() || !CanCatchUp(force)) return giveBack();
+    // Nor is a lock kept whose head cannot be brought: it would let the copy here be checked in over the head.
+    if (needsHead()) return (RetrieveHead() || giveBack()) && IsNotBlocked();
     file.SetWorkFileRwMode(false, false);
     return true;
 }

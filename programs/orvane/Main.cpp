@@ -27,6 +27,8 @@ namespace {
 
 enum ExitStatus { Done = 0, Failed = 1, Misused = 2 };
 
+constexpr std::string_view ExitStatusHelp = "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage";
+
 struct VerbEntry {
     const char* group;  ///< The word before the verb, if any.
     const char* name;
@@ -71,10 +73,14 @@ void AddOperand(CLI::App& command, const std::string& name, Target& target, cons
         ->required(presence == Syntax::Presence::Required);
 }
 
-/// The machine's hive is written when a repository is set up; one that names none has lost it.
+/// The machine's hive is written when a repository is set up; one that names none has lost it. An init that failed
+/// takes back the one setting it made, and leaves the product's key empty behind it.
 bool NamesNoRepository() {
     const std::string registry = HiveFilePath(Hive::Machine);
-    if (!std::filesystem::exists(registry)) return Fail("this workstation has no repository yet; see 'orvane init'");
+    const RegKey product = ProductKey(Hive::Machine);
+    if (!std::filesystem::exists(registry) || (product.Exists() && product.ValueNames().empty())) {
+        return Fail("this workstation has no repository yet; see 'orvane init'");
+    }
     return Fail(Concat("the registry ", registry,
                        " names no repository: it is damaged, or the setting was taken out; see 'orvane init'"));
 }
@@ -144,8 +150,7 @@ int Main(int argc, char** argv) {
                      "orvane");
     program.require_subcommand(1);
     program.set_version_flag("--version", Concat("orvane ", ORVANE_VERSION));
-    program.footer("Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage; 'diff' gives 1 when there "
-                   "are differences and 2 after a failure.");
+    program.footer(std::string(ExitStatusHelp) + "; 'diff' gives 1 when there are differences, and 2 after a failure.");
 
     const VerbEntry* const named = NamedVerb(argc, argv);
     if (const std::string unknown = UnknownVerb(argc, argv, named); !unknown.empty()) {
@@ -157,6 +162,7 @@ int Main(int argc, char** argv) {
         if (named && &entry != named) continue;
         CLI::App* parent = entry.group ? program.add_subcommand(entry.group, entry.summary) : &program;
         CLI::App* command = parent->require_subcommand(1)->add_subcommand(entry.name, entry.summary);
+        command->footer(std::string(ExitStatusHelp) + ".");
         Syntax syntax(*command);
         verbs.emplace(command, entry.make()).first->second->Describe(syntax);
     }
@@ -184,6 +190,10 @@ int Main(int argc, char** argv) {
 }
 
 }  // namespace
+
+void Syntax::Footer(const std::string& text) {
+    command_.footer(text);
+}
 
 void Syntax::Flag(const std::string& names, bool& target, const std::string& help) {
     command_.add_flag(names, target, help);

@@ -31,6 +31,9 @@ public:
     void Choice(const std::string& names, const std::vector<std::string>& choices, std::string& target,
                 const std::string& help);
 
+    /// What the help says after the options: examples, the form of the output, the exit status.
+    void Footer(const std::string& text);
+
     enum class Presence { Required, Optional };
     void Operand(const std::string& name, std::string& target, const std::string& help,
                  Presence presence = Presence::Required);

@@ -1,6 +1,7 @@
 #include "programs/orvane/Workspace.h"
 
 #include "orvcore/projects/ProjectData.h"
+#include "orvcore/projects/ProjectFiles.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
@@ -15,9 +16,24 @@
 namespace orvane::cli {
 namespace {
 
+/// A definition that could not be read is set aside, and its project's work folders then belong to no project. Only
+/// the first reader is told as it happens; everyone who then meets a folder without a project is told here.
+std::string DefinitionsSetAside() {
+    const std::string repository(TrimRight(GetFolderOfPath(RCSSetup::GetSetupFileName()), "\\"));
+    std::string told;
+    for (const std::string& definition : DefinitionFilesIn(Concat(repository, RCSSetup::InvalidSubFolder))) {
+        told += Concat("\nThe project definition set aside as ", DisplayPath(definition),
+                       " could not be read; its project is unavailable until a good copy of it is back.");
+    }
+    return told;
+}
+
 bool BelongsToProject(const Target& target) {
     const ProjectData::WorkRootMatch owner = ProjectData::LookupByWorkRoot(target.work);
-    if (owner.length < 0) return Fail(target.shown + ": not in a work folder of any project; see 'orvane init'");
+    if (owner.length < 0) {
+        return Fail(
+            Concat(target.shown, ": not in a work folder of any project; see 'orvane init'", DefinitionsSetAside()));
+    }
     return !owner.project.prm.IsCvsRepository() || EnsureCheckedOut(target.work);
 }
 

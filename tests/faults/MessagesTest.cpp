@@ -99,14 +99,30 @@ TEST_F(Messages, ADamagedRegistryIsNotTakenForANewWorkstation) {
     }
 }
 
+TEST_F(Messages, AJoinThatWasRefusedLeavesANewWorkstationNotADamagedOne) {
+    ann.Do({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"});
+    EXPECT_THAT(joe.Refused({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"}),
+                HasSubstr("'joe' is not an authorized user"));
+    const std::string told = joe.Refused({"status"});
+    EXPECT_THAT(told, HasSubstr("this workstation has no repository yet"));
+    EXPECT_THAT(told, Not(HasSubstr("damaged")));
+}
+
 TEST_F(Messages, ADamagedProjectDefinitionIsNamedWithWhereItWent) {
     Start();
     const std::string definition = sandbox.HostPath("repository/prj00001.vhq");
     // Not XML, so it is read as a definition of an older build, which it is not either.
     Damage(definition, std::string("\x03\0\0\0junk", 8));
+    const std::string setAside = sandbox.HostPath("repository/Recycled/Invalid/prj00001.vhq");
     const std::string told = ann.Refused({"status"});
     EXPECT_THAT(told, HasSubstr(definition));
-    EXPECT_THAT(told, HasSubstr(sandbox.HostPath("repository/Recycled/Invalid/prj00001.vhq")));
+    EXPECT_THAT(told, HasSubstr(setAside));
+    // The others learn it too, whenever their work folder has lost its project.
+    for (const Shell* user : {&joe, &ann}) {
+        const std::string later = user->Refused({"status"});
+        EXPECT_THAT(later, HasSubstr("not in a work folder of any project")) << user->User();
+        EXPECT_THAT(later, HasSubstr(setAside)) << user->User();
+    }
 }
 
 TEST_F(Messages, AHostilePackageIsRefusedWithTheReason) {

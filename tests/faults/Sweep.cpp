@@ -39,13 +39,13 @@ int InChild(const std::function<ExitCode()>& act) {
     return status;
 }
 
-/// The folders in the temporary folder, which only scratch folders use.
-std::vector<std::string> ScratchFolders() {
-    std::vector<std::string> folders;
+/// The scratch files and folders in the temporary folder that carry the process which made them.
+std::vector<std::string> Scratches() {
+    std::vector<std::string> names;
     for (const files::Entry& entry : files::Find(GetSystemTempFolder(), "*")) {
-        if (entry.isFolder) folders.push_back(entry.name);
+        if (Contains(entry.name, "~")) names.push_back(entry.name);
     }
-    return folders;
+    return names;
 }
 
 bool NeedsRoom(FileChange change) {
@@ -122,7 +122,7 @@ bool Sweep::KillAt(int victim, const Operation& operation, const Check& check) {
 
     clock.Advance(UntilLocksAreStale);
     repository.InAnotherProcess(repository.User(), [&] {
-        EXPECT_THAT(ScratchFolders(), testing::IsEmpty()) << "what the killed process left in its scratch folders";
+        EXPECT_THAT(Scratches(), testing::IsEmpty()) << "what the killed process left in the temporary folder";
         check(Told::Nothing);
     });
     clock.Advance(-UntilLocksAreStale);

@@ -15,6 +15,7 @@
 #include "platform/File.h"
 #include "platform/Host.h"
 #include "platform/HostPath.h"
+#include "platform/Process.h"
 #include "platform/TempFiles.h"
 #include "tests/support/DiskFault.h"
 #include "tests/support/TestHome.h"
@@ -323,6 +324,48 @@ TEST_F(Files, TheNextStartRemovesScratchFoldersOfEndedProcessesOnly) {
     EXPECT_EQ(waitpid(running, nullptr, 0), running);
     RemoveScratchOfEndedProcesses();
     EXPECT_THAT(Names(GetSystemTempFolder()), ElementsAre(mine.Path().substr(mine.Path().rfind('\\') + 1)));
+}
+
+TEST_F(Files, TheNextStartRemovesScratchFilesOfEndedProcessesButNotWhatTheirToolsStillUse) {
+    // The child makes a scratch file and a folder, hands another of each to a tool that outlives it, and is killed.
+    std::array<int, 2> pids{};
+    ASSERT_EQ(pipe(pids.data()), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const Scratch output = Scratch::NewFile("cvsout", ".txt");
+        const Scratch copy = Scratch::NewFolder("rcs");
+        files::Write(copy / "plan.txt", "edited");
+        const Scratch held = Scratch::NewFile("ftp", ".gz");
+        const Scratch worked = Scratch::NewFolder("rcs");
+        const std::optional<int> tool =
+            StartProgram({.program = "sh",
+                          .arguments = {"-c", "exec 3<\"$1\"; exec sleep 60", "sh", *ToHostPath(held.Path())},
+                          .folder = worked.Path()});
+        const int told = tool.value_or(0);
+        if (write(pids[1], &told, sizeof told) == sizeof told) raise(SIGKILL);
+        _exit(1);
+    }
+    int tool = 0;
+    ASSERT_EQ(read(pids[0], &tool, sizeof tool), static_cast<ssize_t>(sizeof tool));
+    close(pids[0]);
+    close(pids[1]);
+    EXPECT_EQ(waitpid(pid, nullptr, 0), pid);
+    ASSERT_GT(tool, 0);
+    const std::string held = fmt::format("/proc/{}/fd/3", tool);
+    const auto await = [&](bool holds) {
+        while (std::filesystem::exists(held) != holds) usleep(1000);
+    };
+    await(true);
+    ASSERT_EQ(Names(GetSystemTempFolder()).size(), 4U);
+
+    RemoveScratchOfEndedProcesses();
+    const std::vector<std::string> left = Names(GetSystemTempFolder());
+    EXPECT_EQ(left.size(), 2U);
+    EXPECT_THAT(left, testing::Each(testing::AnyOf(testing::StartsWith("ftp~"), testing::StartsWith("rcs~"))));
+    kill(tool, SIGKILL);
+    await(false);
+    RemoveScratchOfEndedProcesses();
+    EXPECT_THAT(Names(GetSystemTempFolder()), ElementsAre());
 }
 
 TEST(OrvaneHome, IsPrivateEvenWhenItWasThereBefore) {

@@ -10,6 +10,7 @@ namespace orvane::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 class OfficeVerbs : public TwoTerminals {
 protected:
@@ -76,6 +77,31 @@ TEST_F(OfficeVerbs, ADamagedRevisionIsNamedAndOverwritesNothing) {
         joe.Do({"checkout", name});
         EXPECT_TRUE(joe.Read(name) == drafts[1]);
     }
+}
+
+// A lock on an out-of-date copy that cannot bring the head would let that copy's text be checked in over the head.
+TEST_F(OfficeVerbs, ALockThatCannotBringADamagedHeadIsNotKept) {
+    Start();
+    const std::string name = "report.odt";
+    const auto drafts = MadeByLibreOffice("odt", {{"one"}, {"one", "two"}});
+    ann.Write(name, drafts[0]);
+    ann.Do({"add", name});
+    joe.Do({"checkout", name});
+    ann.Do({"lock", name});
+    ann.Write(name, drafts[1]);
+    ann.Do({"checkin", "-m", "next", name});
+
+    const std::string payload = Stored(name, "1.1_4");
+    const std::string whole = Content(payload);
+    Put(payload, whole.substr(0, whole.size() / 3));
+    EXPECT_THAT(joe.Refused({"lock", name}), HasSubstr("1.1"));
+    EXPECT_TRUE(joe.Read(name) == drafts[0]);
+    EXPECT_EQ(joe.Run({"status", name}).output, "Updated\t1.1\t" + name + "\n");
+    const std::string archive = payload.substr(0, payload.size() - std::string(",f\\1.1_4").size());
+    EXPECT_THAT(RunProgram({.program = "rlog", .arguments = {"-h", *ToHostPath(archive)}}).output,
+                Not(HasSubstr("joe:")));
+    EXPECT_EQ(joe.Run({"checkin", "-m", "mine", name}).output, name + ": unchanged\n");
+    EXPECT_EQ(ann.Do({"lock", name}), name + ": locked 1.1\n");
 }
 
 }  // namespace

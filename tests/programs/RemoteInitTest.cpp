@@ -133,6 +133,13 @@ TEST_F(RemoteInit, ARepositoryThatCannotBeMeantIsRefusedBeforeAnythingIsAsked) {
         EXPECT_THAT(result.errors, HasSubstr(reason)) << root;
     }
     EXPECT_EQ(ann.Run({"init", "--module", "mod"}).status, 2);
+
+    // A local repository that is not there is named as the user typed it.
+    const std::string missing = ":local:" + sandbox.HostPath("nowhere");
+    const ProcessResult local = ann.Run({"init", "--repository", missing, "--project", "Contracts"});
+    EXPECT_EQ(local.status, 1);
+    EXPECT_THAT(local.errors, HasSubstr("'" + missing + "' failed"));
+    EXPECT_THAT(local.errors, Not(HasSubstr("Z:\\")));
 }
 
 class FtpInit : public RemoteInit {

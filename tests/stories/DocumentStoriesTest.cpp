@@ -78,7 +78,7 @@ TEST_P(DocumentStories, EveryRevisionComesBackWithTheSameParts) {
     }
 }
 
-// The copy that Joe left alone stays untouched however its bytes compare with the revision rebuilt from its parts.
+// The copy that Joe left alone has no edits, however much newer Ann's revision is: checkout, lock and merge take it.
 TEST_P(DocumentStories, AnUntouchedDocumentStaysUntouchedWhenAnotherChecksIn) {
     TwoRevisions("exclusive");
     EXPECT_EQ(StatusOf(joe, Name()), "Updated\t1.1");
@@ -100,6 +100,7 @@ TEST_P(DocumentStories, AnUntouchedDocumentIsBroughtUpToDateByMerge) {
     EXPECT_TRUE(joe.Read(Name()) == Version(1));
 }
 
+// A stored copy cut short is never handed back as good, nor written over anything.
 TEST_P(DocumentStories, ADamagedStoredRevisionIsRefusedAndWritesNothing) {
     TwoRevisions("exclusive");
     const std::string stored = repository.Root(Concat("C\\Work\\Docs\\", Name(), ",v,f\\1.1_4"));

@@ -59,5 +59,30 @@ TEST_F(LockHolder, IsNamedWhileABranchIsMergedAndRefusesRenameAndRemoval) {
     ExpectEveryRevision(joe, "plan.txt");
 }
 
+TEST_F(LockHolder, IsNamedOnTheBranchWhereTheLockIsAndNowhereElse) {
+    Start("exclusive");
+    ann.Write("plan.txt", "a\n");
+    ann.Do({"add", "plan.txt"});
+    Note("plan.txt", "1.0", "a\n");
+    ann.Do({"branch", "Draft"});
+    for (const Desk* desk : {&ann, &joe}) desk->Do({"switch", "Draft"});
+    ann.Do({"lock", "plan.txt"});
+    EXPECT_EQ(StatusOf(joe, "plan.txt"), "Blocked by ann\t1.0.1.0");
+    EXPECT_EQ(StatusOf(ann, "plan.txt"), "Locked\t1.0.1.0");
+    EXPECT_EQ(StatusOf(kim, "plan.txt"), "New\t1.0");
+
+    ann.Write("plan.txt", "A\n");
+    EXPECT_EQ(ann.Do({"checkin", "-l", "-m", "draft", "plan.txt"}), "plan.txt: checked in as 1.0.1.1\n");
+    Note("plan.txt", "1.0.1.0", "a\n");
+    Note("plan.txt", "1.0.1.1", "A\n");
+    EXPECT_EQ(StatusOf(joe, "plan.txt"), "Updated; Blocked by ann\t1.0.1.1");
+    EXPECT_EQ(StatusOf(ann, "plan.txt"), "Locked\t1.0.1.1");
+    kim.Do({"checkout", "plan.txt"});
+    EXPECT_EQ(StatusOf(kim, "plan.txt"), "Archived\t1.0");
+    EXPECT_EQ(kim.Do({"lock", "plan.txt"}), "plan.txt: locked 1.0\n");
+    EXPECT_EQ(StatusOf(ann, "plan.txt"), "Locked\t1.0.1.1");
+    ExpectEveryRevision(kim, "plan.txt");
+}
+
 }  // namespace
 }  // namespace orvane::test

@@ -1,5 +1,8 @@
 // An old revision in the work folder: out of date while nobody touches it, and never a way to undo the work of others.
 
+#include <functional>
+
+#include "platform/Strings.h"
 #include "tests/stories/ThreeWorkstations.h"
 #include "tests/support/RandomBytes.h"
 
@@ -71,6 +74,89 @@ TEST_F(OldRevisions, EditsMadeToAnOldRevisionAreRefusedAtLockAndCheckIn) {
     EXPECT_EQ(joe.Do({"checkin", "-m", "two years", "lease.txt"}), "lease.txt: checked in as 1.2\n");
     Note("lease.txt", "1.2", "rent 950\n-\ntwo years\n");
     ExpectEveryRevision(kim, "lease.txt");
+}
+
+// Whatever verb meets an old revision that nobody touched, it acts as on any out-of-date copy, and nothing of the
+// head is undone.
+TEST_F(OldRevisions, EachVerbTakesAnUntouchedOldRevisionForOutOfDate) {
+    struct Row {
+        std::string verb;
+        std::function<std::string(const std::string& name)> run;  ///< What Joe does; gives the file to look at.
+        bool locked;                                              ///< Joe took the lock before the old revision came.
+        std::string holds;                                        ///< What the file then holds.
+        std::string status;                                       ///< Its status, without the head revision.
+    };
+    Start("exclusive");
+    const std::vector<Row> rows = {
+        {"checkout",
+         [&](const std::string& name) {
+             return joe.Do({"checkout", name}), name;
+         },
+         false, "rent 950\n", "Archived"},
+        {"checkout -f",
+         [&](const std::string& name) {
+             return joe.Do({"checkout", "-f", name}), name;
+         },
+         false, "rent 950\n", "Archived"},
+        {"merge",
+         [&](const std::string& name) {
+             return joe.Do({"merge", name}), name;
+         },
+         false, "rent 950\n", "Archived"},
+        {"checkin",
+         [&](const std::string& name) {
+             return joe.Do({"checkin", "-m", "none", name}), name;
+         },
+         true, "rent 900\n", "Updated"},
+        {"unlock",
+         [&](const std::string& name) {
+             return joe.Do({"unlock", name}), name;
+         },
+         true, "rent 900\n", "Updated"},
+        {"rename",
+         [&](const std::string& name) {
+             joe.Do({"rename", name, "renamed-" + name});
+             return "renamed-" + name;
+         },
+         false, "rent 950\n", "Archived"},
+        {"switch",
+         [&](const std::string& name) {
+             ann.Do({"branch", "Renewal"});
+             joe.Do({"switch", "Renewal"});
+             return name;
+         },
+         false, "rent 950\n", "Archived"},
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.verb);
+        const std::string name = Concat("lease", std::to_string(++number), ".txt");
+        ann.Write(name, "rent 900\n");
+        ann.Do({"add", name});
+        ann.Do({"lock", name});
+        CheckIn(ann, name, "rent 950\n");
+        joe.Do({"checkout", row.locked ? "-l" : "-f", name});
+        joe.Do({"checkout", "-r", "1.0", name});
+        const std::string file = row.run(name);
+        EXPECT_EQ(joe.Read(file), row.holds);
+        EXPECT_THAT(StatusOf(joe, file), testing::StartsWith(row.status + "\t"));
+        EXPECT_EQ(StockLocker(file), "");
+        EXPECT_EQ(StockCo(file, ""), "rent 950\n");
+    }
+    // Removal records the head's text, not the old one's.
+    joe.Do({"switch", "trunk"});
+    const std::string name = "lease-removed.txt";
+    ann.Write(name, "rent 900\n");
+    ann.Do({"add", name});
+    ann.Do({"lock", name});
+    CheckIn(ann, name, "rent 950\n");
+    joe.Do({"checkout", "-r", "1.0", name});
+    EXPECT_EQ(joe.Do({"remove", name}), name + ": removed\n");
+    EXPECT_EQ(StockCo(name, "1.2"), "rent 950\n");
+    EXPECT_EQ(joe.Do({"add", name}), name + ": restored as 1.3\n");
+    EXPECT_EQ(joe.Read(name), "rent 950\n");
+    EXPECT_EQ(StatusOf(joe, name), "Archived\t1.3");
+    EXPECT_EQ(StatusOf(ann, name), "Archived\t1.3");
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ inline void ExpectAnOldRevisionToStayOutOfDate(const OrvaneAt& orvane, const Wor
     EXPECT_THAT(orvane("joe", {"checkout", "-r", first, "lease.txt"}), succeeds);
     EXPECT_EQ(Content(at("joe", "lease.txt")), "rent 900\r\n-\r\none year\r\n");
     EXPECT_THAT(orvane("joe", {"status", "lease.txt"}), testing::StartsWith("Updated\t" + second));
+    // A plain check-out brings the head again, and with it the head's status.
+    EXPECT_EQ(orvane("joe", {"checkout", "lease.txt"}), "lease.txt: checked out " + second + "\n");
+    EXPECT_EQ(Content(at("joe", "lease.txt")), "rent 950\r\n-\r\none year\r\n");
+    EXPECT_THAT(orvane("joe", {"status", "lease.txt"}), testing::StartsWith("Archived\t" + second));
+    EXPECT_THAT(orvane("joe", {"checkout", "-r", first, "lease.txt"}), succeeds);
     EXPECT_EQ(orvane("joe", {"lock", "lease.txt"}), "lease.txt: locked " + second + "\n");
     EXPECT_EQ(Content(at("joe", "lease.txt")), "rent 950\r\n-\r\none year\r\n");
     EXPECT_EQ(orvane("joe", {"checkin", "-m", "note", "lease.txt"}), "lease.txt: unchanged\n");

@@ -114,17 +114,29 @@ OperationReturnState BinRcsFileActions::CheckIn(const CheckInRequest& request, b
     else if (const auto descriptor = DoCheckIn(*store, revision))
         result = CheckInDescriptor(*descriptor, numbered, newArchive);
     else
-        TellNotStored();
+        TellNotStored(&*store, revision);
     store->EndCheckIn(revision, Succeeded(result));
     return result;
 }
 
-OperationReturnState BinRcsFileActions::TellNotStored() const {
-    // Only a package can go wrong before anything is written; all else is the file system's doing.
+OperationReturnState BinRcsFileActions::TellNotStored(const RevisionStore* store, std::string_view revision) const {
+    // Only a package, or the revision that the new one builds on, can go wrong before anything is written; all else
+    // is the file system's doing. Its word is taken first, as the others ask the file system again.
+    const std::string systemError = files::LastErrorText();
     std::string why = mode_ == BinFilesMode::StoreZippedXmlsDelta ? WhyNotUnpackable(GetWorkName()) : std::string();
-    if (why.empty()) why = files::LastErrorText();
+    if (why.empty() && store) why = WhyBaseIsUnreadable(*store, revision);
+    if (why.empty()) why = systemError;
     ShowError(Text::RevisionNotStored, GetWorkName(), SideFolder::PathOf(GetArchiveName()), why);
     return Failure;
+}
+
+std::string BinRcsFileActions::WhyBaseIsUnreadable(const RevisionStore& store, std::string_view revision) const {
+    if (mode_ != BinFilesMode::StoreZippedDelta && mode_ != BinFilesMode::StoreZippedXmlsDelta) return {};
+    const std::string base = store.PredecessorInMode(revision, mode_);
+    const Scratch rebuilt = Scratch::NewFile("out");
+    if (base.empty() || !rebuilt) return {};
+    if (DoCheckOut(store, base, rebuilt.Path(), mode_) && IsWhole(store, base, rebuilt.Path(), mode_)) return {};
+    return Format(Text::BaseRevisionDamaged, base);
 }
 
 std::optional<Descriptor> BinRcsFileActions::DoCheckIn(const RevisionStore& store, std::string_view revision) const {

@@ -47,8 +47,10 @@ protected:
 
 private:
     std::optional<Descriptor> DoCheckIn(const RevisionStore& store, std::string_view revision) const;
-    /// Says why the new revision could not be staged in the side folder.
-    OperationReturnState TellNotStored() const;
+    /// Says why the new revision could not be staged in the side folder. With `store`, its staging had begun.
+    OperationReturnState TellNotStored(const RevisionStore* store = nullptr, std::string_view revision = {}) const;
+    /// Empty unless the new revision is stored as a difference to the last one, and that cannot be read back whole.
+    std::string WhyBaseIsUnreadable(const RevisionStore& store, std::string_view revision) const;
     static bool StageFingerprint(const RevisionStore& store, std::string_view revision, std::string_view work,
                                  const Descriptor& descriptor);
     /// Writes the revision to `outFile` once it is known to be whole. The user is told of a damaged revision once,

@@ -88,16 +88,16 @@ std::optional<std::vector<Fingerprint::Part>> PartsOf(std::string_view zip,
         parts[entry.name] = {entry.name, isText(entry.name), entry.size, fmt::format("{:08x}", entry.crc)};
     }
 
+    // Every part is read, as only its bytes can show that they are no longer what the directory records.
     std::map<std::string, LineBreakBlindDigest, std::less<>> texts;
-    const auto wanted = [&](std::string_view name) {
-        const auto part = parts.find(name);
-        return part != parts.end() && part->second.isText;
-    };
     const auto take = [&](std::string_view name, std::string_view bytes) {
-        texts[std::string(name)].Add(bytes);
+        if (const auto part = parts.find(name); part != parts.end() && part->second.isText)
+            texts[std::string(name)].Add(bytes);
         return true;
     };
-    if (!StreamZipEntries(zip, wanted, take)) return std::nullopt;
+    if (!StreamZipEntries(
+            zip, [](std::string_view) { return true; }, take))
+        return std::nullopt;
     std::vector<Fingerprint::Part> sorted;
     for (auto& [name, part] : parts) {
         if (part.isText) std::tie(part.size, part.check) = texts[name].Finish();

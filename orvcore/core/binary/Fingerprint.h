@@ -40,7 +40,8 @@ struct Fingerprint {
     static std::optional<Fingerprint> Parse(std::string_view text);
 
     /// Whether `file` holds what was recorded: the same bytes or, for a package with parts, the same parts, whatever
-    /// zip bytes hold them. Reads the file once for its digest, and then only the zip's directory and its body parts.
+    /// zip bytes hold them. Reads the file once for its digest and, where that differs, unpacks each part once, in
+    /// memory.
     bool IsHeldBy(std::string_view file) const;
 };
 

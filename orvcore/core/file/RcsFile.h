@@ -223,10 +223,10 @@ public:
     /// Content means bytes, except for a binary document whose store recorded what the revision holds: there a
     /// package that holds the same parts counts as the same, whatever zip bytes hold them. The answer comes from, in
     /// this order: the file's time, when the last comparison proved it and no cached copy of the base can tell more;
-    /// the cached copy of the base; the store's record (one read of the file, and of a package's directory and text
-    /// parts); and only then the base written out to a scratch file. No outside program runs for a document whose store
-    /// keeps records. An unreadable file counts as edited. It changes no status; edits that it finds may make the next
-    /// status compare the file afresh.
+    /// the cached copy of the base; the store's record (one read of the file, and of a package's parts); and only then
+    /// the base written out to a scratch file. No outside program runs for a document whose store keeps records. An
+    /// unreadable file counts as edited. It changes no status; edits that it finds may make the next status compare the
+    /// file afresh.
     bool WorkFileHasEdits();
 
     static bool MayCheckin(RCSStatus status);
@@ -577,6 +577,9 @@ private:
     /// After a merge into the work file, and at each status after one that had conflicts: the status shows them
     /// for as long as the work file still holds their marks.
     void KeepMergeConflict(bool conflicts);
+    /// Whether the work file now holds lines like the marks of a conflict that `before`, its text before a merge whose
+    /// outcome is not known otherwise, did not.
+    bool AddedConflictMarks(const std::optional<std::string>& before) const;
 
     // RcsFileBranches.cpp
     /// Leads a new document from its dead trunk revision to a live anchor on the file's branch.

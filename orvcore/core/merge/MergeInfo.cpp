@@ -1,5 +1,7 @@
 #include "orvcore/core/merge/MergeInfo.h"
 
+#include <map>
+
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/core/merge/Version.h"
 #include "orvcore/setup/RcsSetup.h"
@@ -31,20 +33,26 @@ MergeStatus MergeInfo::GetMergeStatus(const ThreeWay& inputs, std::string_view o
     }
 }
 
-bool MergeInfo::HasConflictMarks(std::string_view text) {
+bool MergeInfo::HasConflictMarks(std::string_view text, std::string_view own) {
     // The line between the two sides is left alone: a line of "=" is common in plain text.
     constexpr std::string_view Opening = "<<<<<<<";
     constexpr std::string_view Closing = ">>>>>>>";
-    for (std::string_view rest = text; !rest.empty();) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        for (const std::string_view mark : {Opening, Closing}) {
-            if (line.starts_with(mark) && (line.size() == mark.size() || line[mark.size()] == ' ')) return true;
+    const auto forEachMark = [&](std::string_view lines, const auto& take) {
+        for (std::string_view rest = lines; !rest.empty();) {
+            const std::size_t end = rest.find('\n');
+            std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            for (const std::string_view mark : {Opening, Closing}) {
+                if (line.starts_with(mark) && (line.size() == mark.size() || line[mark.size()] == ' ')) take(line);
+            }
         }
-    }
-    return false;
+    };
+    std::map<std::string_view, int> owned;
+    forEachMark(own, [&](std::string_view line) { ++owned[line]; });
+    bool marked = false;
+    forEachMark(text, [&](std::string_view line) { marked = --owned[line] < 0 || marked; });
+    return marked;
 }
 
 std::string MergeInfo::MergeStatusStr(MergeStatus status) {

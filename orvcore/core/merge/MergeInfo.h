@@ -39,8 +39,9 @@ struct MergeInfo {
     static std::string MergeStatusStr(MergeStatus status);
     std::string MergeStatusStr() const { return MergeStatusStr(status); }
 
-    /// Whether a text still holds a line with which a merge opens or closes a conflict.
-    static bool HasConflictMarks(std::string_view text);
+    /// Whether a text still holds a line with which a merge opens or closes a conflict, more often than `own` does: a
+    /// document may quote such lines, and those of the revision it was made from are its own.
+    static bool HasConflictMarks(std::string_view text, std::string_view own = {});
 
     bool IsAutoMerge() const { return status == MergeStatus::Automatic; }
     bool IsMergeable() const { return IsAutoMerge() || status == MergeStatus::Conflict; }

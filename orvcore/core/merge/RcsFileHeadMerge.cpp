@@ -40,11 +40,11 @@ bool RCSFile::DisplayCvsMergeDiffs() {
 OperationReturnState RCSFile::CvsMergeToWork() {
     if (!project_) return OperationReturnState::Failure;
     if (IsCvsRepository()) {
-        // An update by CVS is a merge.
+        // An update by CVS is a merge. It tells of conflicts only on its terminal; their marks are in the file.
+        const std::optional<std::string> before = files::Read(workFile_);
         if (!Succeeded(DoCheckOut({.changeLock = true}, false))) return OperationReturnState::Failure;
         SetWorkingOnHead();
-        // CVS tells of conflicts only on its terminal; their marks are in the file.
-        KeepMergeConflict(true);
+        KeepMergeConflict(AddedConflictMarks(before));
     } else {
         std::string path = GetTempName("mrg");
         const Scratch merged(path);
@@ -57,11 +57,19 @@ OperationReturnState RCSFile::CvsMergeToWork() {
     return OperationReturnState::Success;
 }
 
+bool RCSFile::AddedConflictMarks(const std::optional<std::string>& before) const {
+    const std::optional<std::string> after = files::Read(workFile_);
+    return after && MergeInfo::HasConflictMarks(*after, before.value_or(""));
+}
+
 void RCSFile::KeepMergeConflict(bool conflicts) {
     const bool edited = IsModified() || status_ == RCSStatus::Updated;
     if (!conflicts || !edited || IsBinary()) return;
     const std::optional<std::string> text = files::Read(workFile_);
     if (!text || !MergeInfo::HasConflictMarks(*text)) return;
+    Version base = Version::LikeWorkFile(*this, checkedOutRevision_);
+    const std::optional<std::string> own = base.Path().empty() ? std::nullopt : files::Read(base.Path());
+    if (!MergeInfo::HasConflictMarks(*text, own.value_or(""))) return;
     status_ = RCSStatus::ModifiedMerge;
     merges_->cvs.status = MergeStatus::Conflict;
 }

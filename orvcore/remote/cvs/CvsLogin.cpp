@@ -8,6 +8,7 @@
 #include "orvcore/util/text/CvsTexts.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -24,6 +25,9 @@ constexpr std::time_t SlowLoginSeconds = 4;
 }  // namespace
 
 std::string CvsUtils::ConnectionString::Shown() const {
+    // People know a local repository by its host path.
+    constexpr std::string_view Local = ":local:";
+    if (text.starts_with(Local)) return Concat(Local, DisplayPath(std::string_view(text).substr(Local.size())));
     return ReplaceAll(text, ";pass=:", ":");
 }
 

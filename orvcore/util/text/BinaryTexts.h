@@ -12,5 +12,7 @@ inline constexpr TextEntry DamagedRevision{9870, "Revision %1 of '%2' cannot be 
 
 // Storing a revision.
 inline constexpr TextEntry RevisionNotStored{9301, "The new revision of '%1' could not be stored in '%2':\n%3"};
+inline constexpr TextEntry BaseRevisionDamaged{9871, "revision %1, on which it builds, cannot be read back whole: its "
+                                                     "stored copy is damaged or missing"};
 
 }  // namespace orvane::Text

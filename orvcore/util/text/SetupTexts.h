@@ -62,6 +62,12 @@ inline constexpr TextEntry WebTempFolderNotWritable{
     3234, "Cannot write to temp directory. The path of the temp directory is '%1'."};
 
 inline constexpr TextEntry CannotLaunch{238, "Cannot launch:\n%1"};
+inline constexpr TextEntry ToolNotOnHost{9975, "The program %1 is not on this host."};
+inline constexpr TextEntry UseOwnDiffTool{
+    9976, "%1\n\nGive the file type tools of your own: a user-defined difference tool (UserDiff), such as meld or "
+          "kdiff3, and a user-defined merge tool (UserMerge)."};
+inline constexpr TextEntry UseOwnViewer{
+    9977, "%1\n\nGive the file type a viewer of your own: a user-defined viewer (UserViewer), such as xdg-open."};
 inline constexpr TextEntry CannotCreateDemoProject{500, "Cannot create project. Error code = %1!d!"};
 
 }  // namespace orvane::Text

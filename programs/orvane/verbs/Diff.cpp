@@ -65,6 +65,9 @@ public:
                       "Compare the work file with this revision and not with the head; given twice, compare the two");
         syntax.Option("--html", "OUT", report_, "Write a report for a browser to this file");
         syntax.Operand("FILE", file_, "The file. Changes in the amount of white space do not count");
+        syntax.Footer("Without --html the differences are printed as diff(1) prints them.\n\n"
+                      "Exit status: 0 when there are no differences, 1 when there are, 2 after a failure or for wrong "
+                      "usage.");
     }
 
     std::string_view Misuse() const override { return revisions_.size() > 2 ? "-r is given at most twice" : ""; }

@@ -26,13 +26,14 @@ bool HoldsRepository(const std::string& root) {
     return files::Exists(master) || files::Exists(ReplaceExtension(master, RCSSetup::FileBackupExt));
 }
 
-bool CreateRepository(const std::string& root) {
+/// Without `announce` nothing is said: a workstation's own list of projects on servers is no news to the user.
+bool CreateRepository(const std::string& root, bool announce) {
     RCSSetup& setup = RCSSetup::NewSetup();
     setup.repositoryRoot = root;
     setup.environment = SetupEnvironment::MultiUser;
     if (!setup.SaveMaster() || !RCSSetup::ReloadSetup())
         return Fail("cannot create a repository in " + DisplayPath(root));
-    Print("Created the repository " + DisplayPath(root));
+    if (announce) Print("Created the repository " + DisplayPath(root));
     return true;
 }
 
@@ -46,12 +47,12 @@ bool JoinRepository(const std::string& root) {
 }
 
 /// Makes `root` this workstation's repository. After a failure the workstation keeps the one it had.
-bool UseRepository(const std::string& root) {
+bool UseRepository(const std::string& root, bool announce = true) {
     const std::string previous = GetFolderOfPath(RCSSetup::GetSetupFileName());
     if (RCSSetup::SetupLoaded() && IsSamePath(root, previous)) return true;
 
     RCSSetup::FreeSetup();
-    if (HoldsRepository(root) ? JoinRepository(root) : CreateRepository(root)) return true;
+    if (HoldsRepository(root) ? JoinRepository(root) : CreateRepository(root, announce)) return true;
     if (previous.empty()) {
         RCSSetup::DeleteSetupFileName();
     } else {
@@ -75,6 +76,19 @@ public:
         syntax.Choice("--mode", {"single", "exclusive", "concurrent"}, mode_,
                       "How a new project is shared; by default with exclusive locks");
         syntax.Operand("FOLDER", folder_, "Your work folder; by default the current one", Syntax::Presence::Optional);
+        syntax.Footer(
+            "A repository that does not exist yet is created, and so is a project; otherwise they are joined. Another\n"
+            "workstation joins a project with the same command and --project. Joining a repository in a folder takes\n"
+            "an admission first, by its administrator: 'orvane user add NAME'.\n\n"
+            "Examples:\n"
+            "  orvane init --repository /srv/docs --project Contracts\n"
+            "  orvane init --repository :pserver:ann@cvs.example.org:/cvs --module contracts --project Contracts\n"
+            "  orvane init --repository :local:/srv/cvs --project Contracts\n"
+            "  orvane init --repository ftp://ann@ftp.example.org/contracts --project Contracts --password-stdin "
+            "<password\n\n"
+            "The password of a server is asked on the terminal, or read with --password-stdin; it is never given as\n"
+            "an argument. Without a terminal and without --password-stdin, a login that must be asked for fails.\n\n"
+            "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
     }
 
     std::string_view Misuse() const override {
@@ -108,7 +122,7 @@ private:
     bool UseServer(std::string& folder) {
         const std::optional<RemoteRepository> remote = ParseRemoteRepository(repository_);
         InitLogins logins;
-        if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository())) return false;
+        if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository(), false)) return false;
         if (!(ProjectData::ProjectExists(project_) ? JoinServerProject(folder)
                                                    : CreateServerProject(*remote, logins, folder))) {
             return false;

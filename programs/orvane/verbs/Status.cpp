@@ -35,6 +35,11 @@ class Status : public Verb {
 public:
     void Describe(Syntax& syntax) override {
         syntax.Operands("PATH", paths_, "Files and folders; by default the current folder", Syntax::Presence::Optional);
+        syntax.Footer("Prints a line for each file: its status (such as Archived, Modified, Locked, Blocked by USER, "
+                      "Updated,\nNew or Not In Archive), its head revision and its path, separated by tabs. Whoever "
+                      "else holds the "
+                      "lock\nis named after any other status, as in \"Updated; Blocked by USER\".\n\n"
+                      "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
     }
 
     bool Run(Workspace& workspace) override {

@@ -169,6 +169,21 @@ TEST_F(ProjectActivation, MissingParametersAreNoErrorButUnreadableOnesAre) {
     EXPECT_TRUE(Project().ProjectIsOnline());
 }
 
+TEST_F(ProjectActivation, AnAdministratorWhoCannotBeReadIsNotNamed) {
+    const std::string root = Path("elsewhere");
+    ASSERT_TRUE(files::CreateDirectory(root));
+    AddAltProject("Far", root, Work("Far"), KeepEveryoneOut);
+    ActAs("joe");
+    EXPECT_FALSE(Project("Far").MayRead());
+    EXPECT_THAT(user.Transcript(), HasSubstr("project administrator ('ann')"));
+    user.Clear();
+    Restart();
+    const Unreadable outage(JoinPath(root, "prjprm.stp"));
+    EXPECT_FALSE(Project("Far").MayRead());
+    EXPECT_THAT(user.Transcript(), HasSubstr("User 'joe' may not access Orvane project 'Far'"));
+    EXPECT_THAT(user.Transcript(), testing::Not(HasSubstr("Unloaded Yet")));
+}
+
 TEST(SingleUserProject, HasTheDefaultGroupsWhateverIsStored) {
     TestRepository repository({.users = {"ann"}, .environment = SetupEnvironment::SingleUser});
     const ProjectData& project = repository.Configure([](ProjectPrm& prm) { prm.AddGroup("Lawyers", {}, {}); });

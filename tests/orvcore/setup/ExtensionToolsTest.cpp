@@ -67,6 +67,25 @@ TEST_F(ExtensionTools, AUsersToolGetsEachFileAsOneHostPath) {
     }
 }
 
+TEST_F(ExtensionTools, WithoutTheProductsOwnToolTheUserIsToldWhichSettingNamesAnother) {
+    Put(a, "one\n");
+    Put(b, "two\n");
+    EXPECT_FALSE(ExtensionData{.diffTool = Tool::Text}.DisplayDiffs(a, b, "old", "new"));
+    const std::string vhdiff = OnHost(Concat(Current().GetProgramDir(true), "\\VHDiff"));
+    EXPECT_THAT(user.Transcript(), AllOf(HasSubstr("The program " + vhdiff + " is not on this host."),
+                                         HasSubstr("user-defined difference tool (UserDiff)"),
+                                         Not(HasSubstr("Cannot launch")), Not(HasSubstr(":\\"))));
+
+    // A tool from the host's own packages then compares the two files by their host paths.
+    const std::string compared = sandbox.HostPath("compared");
+    const std::string tool =
+        tools.Install(sandbox.Path("bin\\compare"),
+                      Concat("colordiff \"$1\" \"$2\" >'", compared, "'; echo \"exit $?\" >>'", compared, "'"));
+    ASSERT_TRUE((ExtensionData{.diffTool = Tool::UserCommand, .userDiff = tool}.DisplayDiffs(a, b, "old", "new")));
+    EXPECT_EQ(tools.NextCall(), "[a][b $(x) \"y\" %22,z]");
+    EXPECT_THAT(Content(sandbox.Path("compared")), AllOf(HasSubstr("< one"), HasSubstr("> two"), EndsWith("exit 1\n")));
+}
+
 TEST_F(ExtensionTools, AUsersMergeToolGetsTheFilesInItsOwnOrder) {
     const std::string tool = tools.Install(sandbox.Path("merge"), "status=1");
     const std::pair<MergeToolType, std::string> orders[] = {{MergeToolType::OrderAbc, "[a][b b][c]"},

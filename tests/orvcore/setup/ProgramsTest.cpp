@@ -1,4 +1,5 @@
 #include "orvcore/setup/ServerClient.h"
+#include "orvcore/util/text/SetupTexts.h"
 #include "platform/BuiltInProgram.h"
 #include "platform/Desktop.h"
 #include "platform/Process.h"
@@ -59,7 +60,12 @@ TEST_F(LoadedSetup, ATitleCannotAddSwitchesToAUtility) {
     EXPECT_EQ(Content(home.Path("heard")), "[][a\" /delete \"b][dir\\]");
 
     EXPECT_EQ(Loaded().LaunchUtility("Missing", {"a"}), std::nullopt);
-    EXPECT_THAT(user.Ids(), ElementsAre(238));
+    EXPECT_THAT(user.Ids(), ElementsAre(Text::ToolNotOnHost.id));
+    EXPECT_THAT(user.Transcript(), HasSubstr(OnHost(Loaded().GetProgramDir(true)) + "/Missing is not on this host"));
+
+    // The viewer of a revision or of a server's tips is one that a file type may name.
+    EXPECT_EQ(Loaded().LaunchUtility("RevisionHistory", {"tips.txt", "Tips"}), std::nullopt);
+    EXPECT_THAT(user.Transcript(), HasSubstr("user-defined viewer (UserViewer)"));
 }
 
 TEST_F(LoadedSetup, AnAutomationClientIsHandedTheCommandLine) {

@@ -124,6 +124,29 @@ TEST_P(OfficeDocuments, ADamagedRevisionFailsByNameAndWritesNothing) {
     EXPECT_TRUE(joe.Read(Name()) == drafts[1]);
 }
 
+// Where a new revision is stored as the difference to the last, a damaged last one holds it back, and says so.
+TEST_P(OfficeDocuments, ACheckInThatBuildsOnADamagedRevisionNamesIt) {
+    const std::vector<std::string> drafts = Drafts();
+    ann.Add(Name(), drafts[0]);
+    ann.CheckIn(Name(), drafts[1]);
+    ann.Lock(Name());
+    const std::string whole = Content(Payload("1.1"));
+    Put(Payload("1.1"), whole.substr(0, whole.size() / 3));
+    ann.Write(Name(), drafts[2]);
+
+    const bool buildsOnLast = GetParam().mode >= StoreZippedDelta;
+    EXPECT_EQ(ann.Open(Name()).CheckIn({}), buildsOnLast ? Failure : Success);
+    if (!buildsOnLast) return;
+    EXPECT_THAT(user.Transcript(), HasSubstr("revision 1.1, on which it builds, cannot be read back whole"));
+    EXPECT_THAT(StockRlog(Name()), HasSubstr("head: 1.1\n"));
+    EXPECT_TRUE(ann.Read(Name()) == drafts[2]);
+
+    Put(Payload("1.1"), whole);
+    EXPECT_EQ(ann.Open(Name()).CheckIn({}), Success);
+    EXPECT_TRUE(ann.Revision(Name(), "1.2") == drafts[2]);
+    EXPECT_TRUE(WithUnixLineEnds(Unpack(ann.Revision(Name(), "1.1"))) == WithUnixLineEnds(Unpack(drafts[1])));
+}
+
 // A record vouches for its revision only while it is whole: one that is cut short or damaged counts as none.
 TEST_P(OfficeDocuments, ARecordThatIsCutOrDamagedCountsAsNone) {
     const std::vector<std::string> drafts = Drafts();
@@ -161,6 +184,25 @@ TEST_P(OfficeDocuments, ARecordThatIsCutOrDamagedCountsAsNone) {
         EXPECT_FALSE(joe.Open(Name()).WorkFileHasEdits());
     }
     EXPECT_THAT(user.Transcript(), testing::Not(HasSubstr("cannot be read back")));
+}
+
+// The zip's directory still records what the part held, so only its bytes can tell.
+TEST_F(BinaryDocuments, ADamagedPartOfAStoredPackageIsCaught) {
+    const std::string name = "lease.odt";
+    StoreAs("odt", StoreZippedXmlsDelta);
+    const std::vector<std::string> drafts = MadeByLibreOffice("odt", {{"one"}, {"one", "two"}});
+    ann.Add(name, drafts[0]);
+    ann.CheckIn(name, drafts[1]);
+    const std::string payload = Side(name, "1.1_4");
+    std::string bytes = Content(payload);
+    ASSERT_TRUE(bytes == drafts[1]);
+    const std::size_t stored = bytes.find("application/vnd.oasis.opendocument.text");
+    ASSERT_NE(stored, std::string::npos);
+    bytes[stored] = 'X';
+    Put(payload, bytes);
+
+    EXPECT_TRUE(joe.Revision(name, "1.1") == "<no such revision>");
+    EXPECT_THAT(user.Transcript(), HasSubstr("1.1"));
 }
 
 TEST_F(BinaryDocuments, ADamagedTextArchiveOfAPackageIsCaught) {

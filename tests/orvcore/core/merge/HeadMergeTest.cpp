@@ -71,6 +71,23 @@ TEST_F(HeadMerge, AConflictIsTheStatusForAsLongAsItsMarksAreInTheFile) {
     EXPECT_EQ(ann.Status(Plan), "Updated") << "a conflict that was resolved does not come back";
 }
 
+TEST_F(HeadMerge, MarksThatTheDocumentItselfQuotesAreNoConflictLeft) {
+    const std::string quoted = "<<<<<<< mine\r\nx\r\n=======\r\ny\r\n>>>>>>> theirs\r\n";
+    joe.CheckIn(Plan, quoted + Lines("abc"));
+    ann.Write(Plan, quoted + Lines("abc"));
+    ASSERT_EQ(ann.Status(Plan), "Archived");
+    joe.CheckIn(Plan, quoted + Lines("Jbc"));
+    ann.Write(Plan, quoted + Lines("Abc"));
+    RCSFile& file = ann.Open(Plan);
+    ASSERT_EQ(file.CvsMergeToWork(), Success);
+    EXPECT_EQ(file.GetStatus(), "Modified (Merge Conflict)");
+
+    ann.Write(Plan, quoted + Lines("JAbc"));
+    EXPECT_EQ(ann.Status(Plan), "Modified (Unlocked)") << "the quoted lines were there before the merge";
+    ann.SaveAndReload();
+    EXPECT_EQ(ann.Status(Plan), "Modified (Unlocked)");
+}
+
 TEST(ConflictMarks, AreLinesThatOpenOrCloseAConflict) {
     for (const auto& [text, marked] : std::vector<std::pair<std::string_view, bool>>{
              {"<<<<<<< 1.1\r\nJ\r\n", true},
@@ -83,6 +100,8 @@ TEST(ConflictMarks, AreLinesThatOpenOrCloseAConflict) {
          }) {
         EXPECT_EQ(MergeInfo::HasConflictMarks(text), marked) << text;
     }
+    EXPECT_FALSE(MergeInfo::HasConflictMarks("<<<<<<< mine\nx\n", "a\r\n<<<<<<< mine\r\n"));
+    EXPECT_TRUE(MergeInfo::HasConflictMarks("<<<<<<< mine\n<<<<<<< mine\n", "<<<<<<< mine\n")) << "one more";
 }
 
 TEST_F(HeadMerge, TheRecordSeesAnEditInTheSecondOfTheLastLook) {

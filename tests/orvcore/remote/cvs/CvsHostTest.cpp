@@ -128,6 +128,19 @@ TEST_F(CvsHost, AConflictThatCvsMarksHoldsTheCheckInBackUntilItIsResolved) {
     EXPECT_THAT(StockText("plan.txt"), HasSubstr("AJ\n-\nb\n"));
 }
 
+TEST_F(CvsHost, AnUpdateWithoutConflictsLeavesLinesThatOnlyLookLikeTheirMarks) {
+    TestRepository::Configure([](ProjectPrm& prm) { prm.workingMode = WorkingMode::ConcurrentChanges; }, Name);
+    Add("howto.txt", "a\r\n-\r\nb\r\n");
+    Orvane("joe", {"status"});
+    Put(At("joe", "howto.txt"), "J\r\n-\r\nb\r\n");
+    Orvane("joe", {"checkin", "howto.txt"});
+
+    Put(At("ann", "howto.txt"), "a\r\n-\r\nb\r\n<<<<<<< mine\r\n>>>>>>> theirs\r\n");
+    EXPECT_EQ(Orvane("ann", {"merge", "howto.txt"}), "howto.txt: merged 1.2\n");
+    EXPECT_EQ(Orvane("ann", {"status", "howto.txt"}), "Modified (Unlocked)\t1.2\thowto.txt\n");
+    EXPECT_EQ(Orvane("ann", {"checkin", "howto.txt"}), "howto.txt: checked in as 1.3\n");
+}
+
 TEST_F(CvsHost, NewFoldersReachOtherWorkstationsWhenTheProjectHasBranches) {
     Add("plan.txt", "one\r\n");
     Orvane("joe", {"status"});

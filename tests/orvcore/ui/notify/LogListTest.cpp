@@ -57,5 +57,19 @@ TEST_F(ProjectEvents, ShowsARowForEachFileAndResetKeepsOneGeneration) {
     });
 }
 
+TEST_F(ProjectEvents, OpensWideAndCanBeMadeNarrow) {
+    CheckIn({"offer.txt"});
+    WithEvents([](Window& window) {
+        QWidget& dialog = window.Widget();
+        const int opened = dialog.width();
+        EXPECT_GE(opened, 900);
+        dialog.resize(500, dialog.height());
+        EXPECT_LE(dialog.width(), 500);
+        EXPECT_LE(dialog.minimumSizeHint().width(), 500);
+        EXPECT_THAT(window.Rows("Events"), ElementsAre(HasSubstr("/offer.txt")));
+        window.Screenshot("project-events-narrow");
+    });
+}
+
 }  // namespace
 }  // namespace orvane::test

@@ -4,10 +4,12 @@
 
 #include "orvcore/projects/ProjectsReports.h"
 #include "orvcore/util/list/Report.h"
+#include "orvcore/util/text/SetupTexts.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "tests/orvcore/ui/projects/SheetFixture.h"
+#include "tests/support/CvsRepository.h"
 
 namespace orvane::test {
 namespace {
@@ -16,6 +18,7 @@ using Command = CProjectTree::Command;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 /// A host's window: the tree beside a list of documents.
 class ProjectTree : public SheetFixture {
@@ -194,7 +197,37 @@ TEST_F(ProjectTree, TheReportHidesUnreadableProjectsAndLinksNoPageThatWasNotWrit
     const ItemId docs = listFor("ann", projects);
     EXPECT_EQ(projects.GetTooltip(docs), "Secret");
     EXPECT_FALSE(projects.GenerateHlReport(docs, "C:\\page.htm"));
-    EXPECT_TRUE(user.Saw(238));
+    // The document explorer, which the report's links open, is not part of this host.
+    EXPECT_TRUE(user.Saw(Text::ToolNotOnHost.id));
+    EXPECT_THAT(user.Transcript(), Not(HasSubstr(":\\")));
+}
+
+TEST_F(ProjectTree, ALocalCvsRepositoryIsShownByItsFolder) {
+    const CvsRepository cvs(CvsUtils::ServerMode::Local);
+    CvsUtils connection = cvs.Connection("mod");
+    ASSERT_TRUE(connection.ValidCvsProject());
+    TestRepository::AddAltProject("Ledger", connection.GetDisplayRep(), "C:\\Work\\mod", [&](ProjectPrm& prm) {
+        prm.cvs = connection;
+        prm.SetRepositoryImplementation(RepositoryImplementation::Cvs);
+    });
+    const std::string root = Concat(":local:", cvs.HostPath("root"), "/mod");
+
+    tree->SetProjects();
+    Shown(cvs.HostPath("root") + " Repository");
+    window.Screenshot("project-tree-cvs");
+
+    WithPage("Components", [&](Window& sheet) {
+        sheet.Click("Add Project...", [&](Window& dialog) {
+            dialog.SelectRow("Projects", "Ledger");
+            EXPECT_TRUE(dialog.Shows("Repository root: " + root)) << root;
+            EXPECT_FALSE(dialog.Shows("Z:\\"));
+            dialog.Screenshot("select-project-cvs");
+            dialog.Click("Cancel");
+        });
+    });
+    CProjectsReports projects;
+    projects.InitList();
+    EXPECT_EQ(projects.GetItemText(projects.FindItem(0, "Ledger"), 1), root);
 }
 
 }  // namespace
