@@ -1,6 +1,9 @@
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "platform/CArchive.h"
 #include "platform/Checksum.h"
@@ -308,6 +311,25 @@ TEST_F(Orvane, CopiesThatAPowerCutDamagedAreMadeAgainNeverBelieved) {
     EXPECT_EQ(joe.Do({"unlock", "list.txt"}), "list.txt: unlocked\n");
     // Once seen whole, the records are believed again.
     EXPECT_EQ(joe.Do({"status"}), "Archived\t1.1\tlist.txt\nArchived\t1.0\tplan.txt\n");
+}
+
+TEST_F(Orvane, ACheckInKeepsItsHeadBesideThousandsOfCopiesMadeInTheSameSecond) {
+    Start();
+    Share("plan.txt", "first\n");
+    joe.Do({"lock", "plan.txt"});
+    // The names that another process, making a copy of each head of a large folder, takes within these seconds.
+    const std::string cache = sandbox.HostPath("homes/joe/drive_c/Local Application Data/Varnholt/Orvane/Cache");
+    std::filesystem::create_directories(cache);
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second < now + 3; ++second) {
+        for (int number = 0; number < 5000; ++number) {
+            std::ofstream(cache + "/" + fmt::format("{:x}{:x}.txt", second, number));
+        }
+    }
+    joe.Write("plan.txt", "first\nsecond\n");
+    joe.Do({"checkin", "-l", "-m", "second", "plan.txt"});
+    joe.Write("plan.txt", "first\nsecond\nthird\n");
+    EXPECT_EQ(joe.Do({"checkin", "-l", "-m", "third", "plan.txt"}), "plan.txt: checked in as 1.2\n");
 }
 
 TEST_F(Orvane, AnInterruptedCheckOutRemembersWhereItsFilesCameFrom) {
