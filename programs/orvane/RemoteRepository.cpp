@@ -58,6 +58,17 @@ bool SplitLogin(std::string_view typed, std::string_view authority, RemoteReposi
             false);
 }
 
+/// Checks the port of a server's address, "host:port": a number from 1 to 65535, or no ':' at all.
+bool CheckPort(std::string_view typed, std::string_view host) {
+    const std::size_t colon = host.rfind(':');
+    if (colon == std::string_view::npos || host.ends_with(']')) return true;
+    const std::string_view port = host.substr(colon + 1);
+    if (port.empty()) return Refuse(typed, "no port follows the ':' after the server's name"), false;
+    const bool number = port.size() <= 5 && std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; });
+    if (number && std::stoi(std::string(port)) >= 1 && std::stoi(std::string(port)) <= 65535) return true;
+    return Refuse(typed, Concat("'", port, "' is not a port number, which is one from 1 to 65535")), false;
+}
+
 CvsUtils Connection(Mode mode) {
     CvsUtils connection;
     connection.SetMode(mode);
@@ -94,7 +105,7 @@ std::optional<RemoteRepository> ParseFtp(std::string_view typed) {
     const std::string_view rest = typed.substr(FtpScheme.size());
     const std::size_t slash = std::min(rest.find('/'), rest.size());
     RemoteRepository remote{.kind = RepositoryImplementation::Ftp};
-    if (!SplitLogin(typed, rest.substr(0, slash), remote)) return std::nullopt;
+    if (!SplitLogin(typed, rest.substr(0, slash), remote) || !CheckPort(typed, remote.host)) return std::nullopt;
     remote.path = Trim(rest.substr(slash), "/");
     return remote;
 }
@@ -103,7 +114,7 @@ std::optional<RemoteRepository> ParseWeb(std::string_view typed, std::string_vie
     const std::string_view rest = typed.substr(scheme.size());
     const std::size_t slash = std::min(rest.find('/'), rest.size());
     RemoteRepository remote{.kind = RepositoryImplementation::Internet};
-    if (!SplitLogin(typed, rest.substr(0, slash), remote)) return std::nullopt;
+    if (!SplitLogin(typed, rest.substr(0, slash), remote) || !CheckPort(typed, remote.host)) return std::nullopt;
     remote.path = Concat(scheme, remote.host, rest.substr(slash));
     return remote;
 }

@@ -126,6 +126,10 @@ TEST_F(RemoteInit, ARepositoryThatCannotBeMeantIsRefusedBeforeAnythingIsAsked) {
         {"ftp://writer:secret@host/mod", "a password is never taken from an argument"},
         {"ftp:///mod", "Please enter the host name!"},
         {"ftp://host/mod", "Please enter user ID!"},
+        {"ftp://writer@host:/mod", "no port follows the ':' after the server's name"},
+        {"ftp://writer@host:99999/mod", "'99999' is not a port number"},
+        {"ftp://writer@host:ftp/mod", "'ftp' is not a port number"},
+        {"https://host:0/docs", "'0' is not a port number"},
     };
     for (const auto& [root, reason] : cases) {
         const ProcessResult result = ann.Run({"init", "--repository", root, "--project", "Contracts"});
