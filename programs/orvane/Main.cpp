@@ -160,7 +160,11 @@ int Main(int argc, char** argv) {
     std::map<CLI::App*, std::unique_ptr<Verb>> verbs;
     for (const VerbEntry& entry : Verbs) {
         if (named && &entry != named) continue;
-        CLI::App* parent = entry.group ? program.add_subcommand(entry.group, entry.summary) : &program;
+        CLI::App* parent = &program;
+        if (entry.group) {
+            parent = program.add_subcommand(entry.group, entry.summary);
+            parent->footer(std::string(ExitStatusHelp) + ".");
+        }
         CLI::App* command = parent->require_subcommand(1)->add_subcommand(entry.name, entry.summary);
         command->footer(std::string(ExitStatusHelp) + ".");
         Syntax syntax(*command);
