@@ -227,6 +227,17 @@ bool ConnectRemote(const RemoteRepository& remote, std::string_view module, Init
     }
 }
 
+bool LeadsTo(const ProjectPrm& prm, const RemoteRepository& remote) {
+    if (prm.GetRepositoryImplementation() != remote.kind) return false;
+    if (prm.IsCvsRepository()) {
+        return prm.cvs.GetMode() == remote.mode && CompareNoCase(prm.cvs.GetHost(), remote.host) == 0 &&
+               TrimRight(prm.cvs.GetRepRoot(), "/\\") == TrimRight(remote.path, "/\\");
+    }
+    if (prm.IsFtpRepository())
+        return CompareNoCase(prm.remote.Host, remote.host) == 0 && prm.remote.Module == remote.path;
+    return true;
+}
+
 std::string ListedRoot(const ProjectPrm& prm) {
     if (prm.IsCvsRepository()) return prm.cvs.GetDisplayRep();
     if (prm.IsFtpRepository()) return Concat(prm.remote.Host, ":", prm.remote.Module);

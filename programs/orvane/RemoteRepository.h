@@ -59,6 +59,9 @@ private:
 /// a message that says what failed.
 bool ConnectRemote(const RemoteRepository& remote, std::string_view module, InitLogins& logins, ProjectPrm& prm);
 
+/// Whether the project's connection leads to the repository that the user typed: same kind, server and place on it.
+bool LeadsTo(const ProjectPrm& prm, const RemoteRepository& remote);
+
 /// The root under which the project is listed: what the project sheet shows as its repository.
 std::string ListedRoot(const ProjectPrm& prm);
 

@@ -173,6 +173,20 @@ TEST_F(FtpInit, TwoWorkstationsShareAProjectInAFolderThatInitMakes) {
     EXPECT_THAT(ann.In("mine", {"status"}), HasSubstr("Blocked by joe"));
 }
 
+TEST_F(FtpInit, AJoinedProjectIsNotSaidToBeInAnotherRepository) {
+    const std::string secret = Concat(FtpServer::Password, "\n");
+    const Shell::Words project{"--project", "Contracts", "--password-stdin"};
+    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    for (const std::string& other : {Address("writer", "docs/other"), std::string("ftp://writer@127.0.0.2/docs/mod")}) {
+        Shell::Words words{"init", "--repository", other};
+        words.insert(words.end(), project.begin(), project.end());
+        const ProcessResult result = ann.Run(words, secret);
+        EXPECT_EQ(result.status, 1) << other;
+        EXPECT_THAT(result.errors, HasSubstr("is in another repository")) << other;
+    }
+    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+}
+
 TEST_F(FtpInit, WhatTheFolderTrialFindsIsSaid) {
     const std::string secret = Concat(FtpServer::Password, "\n");
     const std::pair<std::string, std::string> cases[] = {
