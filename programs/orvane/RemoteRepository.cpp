@@ -238,6 +238,20 @@ bool LeadsTo(const ProjectPrm& prm, const RemoteRepository& remote) {
     return true;
 }
 
+std::string RepositoryAddress(const ProjectPrm& prm) {
+    if (prm.IsCvsRepository()) {
+        const auto method = std::ranges::find(AccessMethods, prm.cvs.GetMode(), &AccessMethod::mode);
+        if (prm.cvs.GetMode() == Mode::Local || method == AccessMethods.end()) return prm.cvs.DisplayCvsRoot();
+        const std::string login = prm.cvs.LoginRequired() ? prm.cvs.CvsUserName() + "@" : "";
+        return Concat(":", method->name, ":", login, prm.cvs.GetHost(), ":", prm.cvs.GetRepRoot());
+    }
+    if (prm.IsFtpRepository()) {
+        return Concat(FtpScheme, prm.remote.User.empty() ? "" : prm.remote.User + "@", prm.remote.Host, "/",
+                      prm.remote.Module);
+    }
+    return prm.remote.Host;
+}
+
 std::string ListedRoot(const ProjectPrm& prm) {
     if (prm.IsCvsRepository()) return prm.cvs.GetDisplayRep();
     if (prm.IsFtpRepository()) return Concat(prm.remote.Host, ":", prm.remote.Module);

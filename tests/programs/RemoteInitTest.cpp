@@ -182,7 +182,8 @@ TEST_F(FtpInit, AJoinedProjectIsNotSaidToBeInAnotherRepository) {
         words.insert(words.end(), project.begin(), project.end());
         const ProcessResult result = ann.Run(words, secret);
         EXPECT_EQ(result.status, 1) << other;
-        EXPECT_THAT(result.errors, HasSubstr("is in another repository")) << other;
+        EXPECT_THAT(result.errors, HasSubstr("is in another repository, " + Address("writer") + ", not in " + other))
+            << other;
     }
     Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
 }

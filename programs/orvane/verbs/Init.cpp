@@ -140,7 +140,7 @@ private:
         }
         if (!LeadsTo(project.prm, remote)) {
             return Fail(Concat("the project ", project_, " of this workstation is in another repository, ",
-                               ListedRoot(project.prm), ", not in ", repository_));
+                               RepositoryAddress(project.prm), ", not in ", repository_));
         }
         return JoinProject(folder);
     }
