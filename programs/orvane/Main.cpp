@@ -150,7 +150,12 @@ int Main(int argc, char** argv) {
                      "orvane");
     program.require_subcommand(1);
     program.set_version_flag("--version", Concat("orvane ", ORVANE_VERSION));
-    program.footer(std::string(ExitStatusHelp) + "; 'diff' gives 1 when there are differences, and 2 after a failure.");
+    program.footer(Concat("Environment:\n"
+                          "  ORVANE_HOME    Your settings, caches, list of projects and default repository; by default "
+                          "$XDG_DATA_HOME/orvane, else ~/.local/share/orvane\n"
+                          "  LOGNAME        The user name by which the repository knows you; by default your login\n"
+                          "  VISUAL, EDITOR The editor for a log message that 'checkin' was not given\n\n",
+                          ExitStatusHelp, "; 'diff' gives 1 when there are differences, and 2 after a failure."));
 
     const VerbEntry* const named = NamedVerb(argc, argv);
     if (const std::string unknown = UnknownVerb(argc, argv, named); !unknown.empty()) {

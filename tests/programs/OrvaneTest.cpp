@@ -50,6 +50,12 @@ TEST_F(Orvane, EachVerbsHelpTellsItsOwnUsageAndExitStatus) {
         EXPECT_THAT(help, Not(HasSubstr("'diff'"))) << verb;
     }
     EXPECT_THAT(ann.Do({"diff", "--help"}), HasSubstr("0 when there are no differences, 1 when there are"));
+    EXPECT_THAT(ann.Do({"log", "--help"}), HasSubstr("its number, date, author and workflow state"));
+    // What a newcomer must know before the first verb: where their settings go, and who they are to the repository.
+    const std::string help = ann.Do({"--help"});
+    for (const std::string_view variable : {"ORVANE_HOME", "LOGNAME", "VISUAL", "EDITOR"}) {
+        EXPECT_THAT(help, HasSubstr(variable));
+    }
 }
 
 TEST_F(Orvane, JoiningTakesAnAdmissionAndLeavesTheAdministratorInOffice) {
