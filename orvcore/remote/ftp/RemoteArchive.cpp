@@ -21,8 +21,9 @@ bool IsStale(std::time_t listedLockTime) {
     return age < 0 || age > StaleAfterSeconds;
 }
 
+/// As large as the archive, so a killed process must not leave it for good: the next start removes it.
 Scratch PackedCopy() {
-    return Scratch(RCSFile::GetTempName("ftp", "gz"));
+    return Scratch::NewFile("ftp", ".gz", RCSFile::TempPath);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
+#include <csignal>
 #include <fstream>
 
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/remote/LoginWindows.h"
@@ -10,6 +13,8 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
+#include "tests/support/DiskFault.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/OldRevisionStory.h"
 #include "tests/support/RandomBytes.h"
@@ -110,6 +115,32 @@ TEST_F(FtpProject, AFailureAfterLockingPutsTheArchiveBack) {
     EXPECT_EQ(ann.Open("plan.txt").SetRevState("7.7", "Rel"), Failure);
     EXPECT_EQ(ann.Open("plan.txt").CheckIn(), Success);
     EXPECT_EQ(StockCo("plan.txt.ORV", "1.1"), "two\n");
+}
+
+TEST_F(FtpProject, ACheckInKilledWithItsPackedCopyWholeLeavesNoScratchForTheNextStart) {
+    ann.Add("plan.txt", std::string(200000, 'x') + "\r\n");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Killed once the packed copy is whole, as it is unpacked or sent.
+        bool packed = false;
+        const DiskFault killed([&](FileChange, std::string_view path) {
+            if (packed) raise(SIGKILL);
+            packed = path.ends_with(".gz");
+            return false;
+        });
+        ann.CheckIn("plan.txt", "two\r\n");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the check-in wrote no packed copy";
+
+    repository.InAnotherProcess("ann", [] {
+        std::vector<std::string> left;
+        for (const files::Entry& entry : files::Find(GetSystemTempFolder(), "*")) left.push_back(entry.name);
+        EXPECT_THAT(left, testing::IsEmpty());
+    });
 }
 
 TEST_F(FtpProject, AnotherClientsLockIsNeitherUndoneNorOverwritten) {
