@@ -233,9 +233,11 @@ bool LeadsTo(const ProjectPrm& prm, const RemoteRepository& remote) {
         return prm.cvs.GetMode() == remote.mode && CompareNoCase(prm.cvs.GetHost(), remote.host) == 0 &&
                TrimRight(prm.cvs.GetRepRoot(), "/\\") == TrimRight(remote.path, "/\\");
     }
-    if (prm.IsFtpRepository())
+    if (prm.IsFtpRepository()) {
         return CompareNoCase(prm.remote.Host, remote.host) == 0 && prm.remote.Module == remote.path;
-    return true;
+    }
+    const std::string url = IisUtils::ValidateHost(remote.path, remote.path.starts_with(WebSchemes[1]));
+    return CompareNoCase(prm.remote.Host, url) == 0;
 }
 
 std::string RepositoryAddress(const ProjectPrm& prm) {
