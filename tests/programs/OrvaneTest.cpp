@@ -41,6 +41,27 @@ TEST_F(Orvane, WrongUsageIsToldFromFailure) {
     EXPECT_THAT(ann.Refused({"lock", "typo.txt"}), HasSubstr("no such file"));
 }
 
+TEST_F(Orvane, EachVerbsHelpTellsItsOwnUsageAndExitStatus) {
+    for (const std::string verb : {"init", "user", "user add", "add", "status", "lock", "unlock", "checkin", "checkout",
+                                   "rename", "remove", "log", "branch", "switch", "merge"}) {
+        Shell::Words words{verb.substr(0, verb.find(' '))};
+        if (verb.find(' ') != std::string::npos) words.push_back(verb.substr(verb.find(' ') + 1));
+        words.emplace_back("--help");
+        const std::string help = ann.Do(words);
+        EXPECT_THAT(help, HasSubstr("Usage: orvane " + verb + " ")) << verb;
+        EXPECT_THAT(help, HasSubstr("Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.\n"))
+            << verb;
+        EXPECT_THAT(help, Not(HasSubstr("'diff'"))) << verb;
+    }
+    EXPECT_THAT(ann.Do({"diff", "--help"}), HasSubstr("0 when there are no differences, 1 when there are"));
+    EXPECT_THAT(ann.Do({"log", "--help"}), HasSubstr("its number, date, author and workflow state"));
+    // What a newcomer must know before the first verb: where their settings go, and who they are to the repository.
+    const std::string help = ann.Do({"--help"});
+    for (const std::string_view variable : {"ORVANE_HOME", "LOGNAME", "VISUAL", "EDITOR"}) {
+        EXPECT_THAT(help, HasSubstr(variable));
+    }
+}
+
 TEST_F(Orvane, JoiningTakesAnAdmissionAndLeavesTheAdministratorInOffice) {
     Start();
     const Shell eve(sandbox, "E.Ve");

@@ -127,7 +127,7 @@ private:
         InitLogins logins;
         if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository(), false)) return false;
         if (!(ProjectData::ProjectExists(project_)
-                  ? JoinServerProject(folder)
+                  ? JoinServerProject(*remote, folder)
                   : MayDefineAnew(project_) && CreateServerProject(*remote, logins, folder))) {
             return false;
         }
@@ -135,11 +135,16 @@ private:
         return true;
     }
 
-    bool JoinServerProject(std::string& folder) const {
+    /// A project that this workstation has joined already stays in its own repository, whatever was typed.
+    bool JoinServerProject(const RemoteRepository& remote, std::string& folder) const {
         const ProjectData& project = ProjectData::GetProject(project_);
         if (project.prm.IsRawRcsRepository()) {
             return Fail(Concat("the project ", project_, " exists already, in the folder ",
                                DisplayPath(project.RepositoryRoot())));
+        }
+        if (!LeadsTo(project.prm, remote)) {
+            return Fail(Concat("the project ", project_, " of this workstation is in another repository, ",
+                               RepositoryAddress(project.prm), ", not in ", repository_));
         }
         return JoinProject(folder);
     }
