@@ -107,10 +107,13 @@ def one_file(stage):
         return run(work, *command, "-m", "edit", name)
 
     locks = race(31, lambda: lock(ours, ORVANE), lambda: lock(svn, "svn"))
-    started = processes_started(ours, ORVANE, "lock", name)
+    locked = processes_started(ours, ORVANE, "lock", name)
+    run(ours, ORVANE, "unlock", name)
     commits = race(31, lambda: commit(ours, ORVANE, "checkin", "-l"), lambda: commit(git, "git", "commit"))
-    report("`checkin -l`, one file among 1,000", commits[0], "`git commit`", commits[1], 1)
-    report("`lock`, one file among 1,000", locks[0], "`svn lock`", locks[1], 1, started)
+    edit(ours / name)
+    started = processes_started(ours, ORVANE, "checkin", "-l", "-m", "edit", name)
+    report("`checkin -l`, one file among 1,000", commits[0], "`git commit`", commits[1], 0.6, started)
+    report("`lock`, one file among 1,000", locks[0], "`svn lock`", locks[1], 1, locked)
 
 
 def many_files(stage):
@@ -124,6 +127,23 @@ def many_files(stage):
     report("`status`, 10,000 unchanged files", times[0], "`svn status -u`", times[1], 1, processes_started(ours, ORVANE, "status"))
     for work, large, small in zip(("`add`", "first `status`"), per_file[10000], per_file[1000]):
         report(f"{work}, per file of 10,000", large, "of 1,000:", small, 1.5)
+
+
+def projects(stage):
+    """Whole projects added in one command, beside git adding and committing the same documents."""
+    for count, folder_size, rounds, label in ((10000, 100, 3, "10,000 documents in folders of 100"),
+                                             (2000, 2000, 3, "2,000 documents in one folder")):
+        times = ([], [])
+        for round in range(rounds):
+            ours = orvane_project(stage / f"add{count}-{round}", count, folder_size)
+            git = documents(stage / f"git{count}-{round}", count, folder_size)
+            for command in (["init", "-q"], ["config", "user.name", "ann"], ["config", "user.email", "ann@orvane.invalid"]):
+                run(git, "git", *command)
+            times[0].append(run(ours, ORVANE, "add", "."))
+            times[1].append(run(git, "sh", "-c", "git add -A && git commit -q -m first"))
+        ours_time, git_time = (statistics.median(each) for each in times)
+        print(f"| `add`, {label} | {ours_time:.2f} s | `git add -A && git commit` {git_time:.2f} s "
+              f"| {ours_time / git_time:.2f} | 2 | {'met' if ours_time <= 2 * git_time else '**missed**'} |", flush=True)
 
 
 def history(stage):
@@ -332,7 +352,7 @@ def add_one_folder(stage):
           f"{calls[2000] / calls[200]:.2f} | 1.2 | {verdict} |", flush=True)
 
 
-MEASUREMENTS = {each.__name__: each for each in (one_file, many_files, history, differ, delta, memory,
+MEASUREMENTS = {each.__name__: each for each in (one_file, many_files, projects, history, differ, delta, memory,
                                                     whole_projects, neighbours, diff_command, add_one_folder)}
 
 print("| Work | Orvane | Beside | Ratio | At most | |\n|---|---|---|---|---|---|")

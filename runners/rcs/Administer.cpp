@@ -4,6 +4,7 @@
 #include "runners/LineEnds.h"
 #include "runners/rcs/Commands.h"
 #include "runners/rcs/StockArchive.h"
+#include "runners/rcs/Writer.h"
 
 namespace orvane::rcs {
 
@@ -12,6 +13,7 @@ using namespace runners;
 void Administer(const Call& call) {
     Arguments arguments(call);
     StockArchive archive(FilePair(arguments.files, call.suffix).archive, call);
+    if (CreateWithoutStock(archive.Path(), call.suffix, arguments.options)) return;
 
     // "-M" lets "-u" break another user's lock, which is a right that the library checks. With "-l" it would steal one.
     if (arguments.Has('l')) arguments.Take('M');

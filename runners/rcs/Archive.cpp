@@ -212,6 +212,7 @@ private:
             }
             std::string text = ReadString(keepTexts);
             if (!node.index) continue;
+            archive_.textOrder.push_back(*node.index);
             archive_.history.revisions[*node.index].log = std::move(log);
             archive_.deltas[*node.index].text = std::move(text);
         }

@@ -18,7 +18,7 @@ enum class Extent {
     Texts,
 };
 
-/// An RCS archive as read from its file. Writing is left to the stock program.
+/// An RCS archive as read from its file. Writer.h writes one.
 struct Archive {
     /// How the text of one revision is stored.
     struct Delta {
@@ -41,6 +41,8 @@ struct Archive {
     /// One for each of `history.revisions`.
     std::vector<Delta> deltas;
     std::vector<Lock> locks;
+    /// With `Extent::Logs` and beyond: the indices of the revisions in the order in which the file holds their texts.
+    std::vector<std::size_t> textOrder;
     /// The bytes of the file between the word "locks" and its ";".
     std::uint64_t locksBegin = 0;
     std::uint64_t locksEnd = 0;

@@ -10,6 +10,7 @@
 #include "runners/rcs/Commands.h"
 #include "runners/rcs/PartArchive.h"
 #include "runners/rcs/StockArchive.h"
+#include "runners/rcs/Writer.h"
 
 namespace orvane::rcs {
 
@@ -43,12 +44,14 @@ std::string DateOf(const std::optional<std::string>& option, std::time_t fileTim
 
 /// Gives the work file what the check-in made of its copy: expanded keywords, a mode and perhaps the revision's time.
 /// A work file whose text went into the archive as it was keeps its bytes, and with them its line ends, as it would
-/// with the stock program.
+/// with the stock program. Without a copy the text went in as it was.
 void UpdateWorkFile(const Destination& work, const files::Info& before, const std::string& copy, bool binary) {
     const files::Info now = *Checked(files::Examine(work.path), work.path);
     if (now.modified != before.modified || now.size != before.size) throw CommandError("edited during its check-in");
 
-    if (!binary && !ConvertsTo(work.path, copy, LineEnds::Stored)) return work.ReceiveFile(copy, LineEnds::Working);
+    if (!binary && !copy.empty() && !ConvertsTo(work.path, copy, LineEnds::Stored)) {
+        return work.ReceiveFile(copy, LineEnds::Working);
+    }
     if (work.modified) Checked(files::SetModifiedTime(work.path, *work.modified), work.path);
     if (now.readOnly != work.readOnly) Checked(files::SetReadOnly(work.path, *work.readOnly), work.path);
 }
@@ -69,19 +72,35 @@ void CheckIn(const Call& call) {
     arguments.Take('r');
     arguments.Take('u');
     const std::string date = DateOf(arguments.Take('d'), before.modified, PredecessorOf(target, history));
-    std::vector<std::string>& options = arguments.options;
+    std::vector<std::string> options = arguments.options;
     options.insert(options.end(), {(keepLock ? "-l" : "-u") + target, "-d" + date});
     if (force) options.emplace_back("-f");
 
-    const std::string copy = archive.WorkCopy();
-    CopyConverted(paths.work, copy, history.IsBinary() ? LineEnds::Unchanged : LineEnds::Stored);
-    if (archive.IsPartArchive()) return CheckInPart(archive, call, target, history, options);
-    archive.Change("ci", options);
+    // Our own writer needs no copy. The text it is given is small enough to hold in memory.
+    std::optional<std::time_t> stored;
+    if (!archive.IsPartArchive() && before.size <= LargestText) {
+        const std::string text = *Checked(files::Read(paths.work), paths.work);
+        stored = CheckInWithoutStock({.archive = paths.archive,
+                                      .suffix = call.suffix,
+                                      .user = call.user,
+                                      .text = history.IsBinary() ? text : Convert(text, LineEnds::Stored),
+                                      .target = target,
+                                      .keepLock = keepLock,
+                                      .force = force,
+                                      .date = date,
+                                      .options = arguments.options});
+    }
+    const std::string copy = stored ? std::string() : archive.WorkCopy();
+    if (!stored) {
+        CopyConverted(paths.work, copy, history.IsBinary() ? LineEnds::Unchanged : LineEnds::Stored);
+        if (archive.IsPartArchive()) return CheckInPart(archive, call, target, history, options);
+        archive.Change("ci", options);
+    }
 
     // The revision is stored, and the caller has to learn that whatever becomes of the work file.
     try {
         Destination work{paths.work, !keepLock};
-        if (arguments.Has('M')) work.modified = files::ModifiedTime(copy);
+        if (arguments.Has('M')) work.modified = stored ? *stored : files::ModifiedTime(copy);
         UpdateWorkFile(work, before, copy, history.IsBinary());
     } catch (const CommandError& error) {
         TraceAssertion(error.what());

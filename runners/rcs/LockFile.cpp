@@ -15,14 +15,6 @@ namespace {
 constexpr std::size_t SlotCount = 4;
 constexpr std::size_t SlotWidth = 64;
 
-/// What stands between "locks" and ";": a line for each lock, then the free slots.
-std::string LocksWithSlots(const Archive& archive) {
-    std::string text = "\n";
-    for (const Archive::Lock& lock : archive.locks) text += Concat("\t", lock.user, ":", lock.number, "\n");
-    for (std::size_t slot = 0; slot < SlotCount; ++slot) text += std::string(SlotWidth, ' ') + '\n';
-    return text + '\t';
-}
-
 /// `padded` is the stock program's lock file, so it becomes the archive as it would for that program.
 void RewriteLocks(std::string_view path, StagedFile& padded) {
     const Archive archive = Archive::Read(path, Extent::Header);
@@ -31,11 +23,18 @@ void RewriteLocks(std::string_view path, StagedFile& padded) {
     Checked(old.Read(head) == head.size(), path);
     if (head.find(std::string(SlotWidth, ' '), archive.locksBegin) != std::string::npos) return;
 
-    head.replace(archive.locksBegin, std::string::npos, LocksWithSlots(archive));
+    head.replace(archive.locksBegin, std::string::npos, LocksWithSlots(archive.locks));
     Checked(padded.Content().Write(head) && padded.Content().WriteFrom(old) && padded.Commit(), path);
 }
 
 }  // namespace
+
+std::string LocksWithSlots(const std::vector<Archive::Lock>& locks) {
+    std::string text = "\n";
+    for (const Archive::Lock& lock : locks) text += Concat("\t", lock.user, ":", lock.number, "\n");
+    for (std::size_t slot = 0; slot < SlotCount; ++slot) text += std::string(SlotWidth, ' ') + '\n';
+    return text + '\t';
+}
 
 std::string LockFileName(std::string_view archive, std::string_view suffix) {
     std::string name(archive.substr(0, archive.size() - 1));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/Files.h"
+#include "runners/rcs/Archive.h"
 
 namespace orvane::rcs {
 
@@ -37,5 +38,8 @@ private:
 /// The library's quick lock overwrites blank lines in an archive's list of locks, and the stock program drops those
 /// lines whenever it writes. This puts them back. When it cannot, the archive stays as it is, which costs only speed.
 void RestoreLockSlots(std::string_view archive, std::string_view suffix);
+
+/// What stands between "locks" and ";" in an archive that has those blank lines: a line for each lock, then the slots.
+std::string LocksWithSlots(const std::vector<Archive::Lock>& locks);
 
 }  // namespace orvane::rcs

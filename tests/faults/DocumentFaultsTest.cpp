@@ -90,6 +90,30 @@ protected:
         });
     }
 
+    /// Adds `content` as a new document. `expectFirst` reads back its first revision.
+    void SweepAdd(std::string_view name, const std::string& content, const std::function<void()>& expectFirst) {
+        ann.Write(name, content);
+        RCSFile& file = ann.Open(name);
+        Strike([&] { return Succeeded(file.Create()); },
+               [&](Told told) {
+                   EXPECT_TRUE(ann.Read(name) == content);
+                   if (Head(name) != "1.0") {
+                       EXPECT_NE(told, Told::Success);
+                       Retry([&] { return Succeeded(ann.Open(name).Create()); });
+                   }
+                   expectFirst();
+                   ExpectTheNextLock(name);
+               });
+    }
+
+    void SweepAdd(BinFilesMode mode) {
+        StoreAs("dotx", mode);
+        SweepAdd(Package, Pack(Draft(0)), [&] {
+            StoreAs("dotx", mode);
+            ExpectDrafts(Package, 1);
+        });
+    }
+
     void SweepRename(std::string_view name, std::string_view newName) {
         AddDrafts(name, 2);
         ann.Write(name, "edited");
@@ -115,6 +139,22 @@ INSTANTIATE_TEST_SUITE_P(Each, Documents, Sweep::Cases(4), Sweep::CaseName);
 
 class LongOperations : public Documents {};
 INSTANTIATE_TEST_SUITE_P(Each, LongOperations, Sweep::Cases(16), Sweep::CaseName);
+
+TEST_P(Documents, AddOfText) {
+    SweepAdd(Text, Lines("abc"), [&] { EXPECT_EQ(ann.Revision(Text, "1.0"), Lines("abc")); });
+}
+
+TEST_P(Documents, AddOfACopy) {
+    SweepAdd(StoreCompleteRevision);
+}
+
+TEST_P(Documents, AddOfAZippedCopy) {
+    SweepAdd(StoreZippedRevision);
+}
+
+TEST_P(Documents, AddOfADelta) {
+    SweepAdd(StoreZippedDelta);
+}
 
 TEST_P(Documents, CheckInOfText) {
     const std::string texts[] = {Lines("a"), Lines("ab"), Lines("abc"), Lines("abcd")};

@@ -1,6 +1,6 @@
 // One road through every verb, for each kind of content in each working mode: add, check-out of the head and of an
-// older revision, check-in, lock and unlock, diff and log, rename, removal and restoring, a branch, and edits made at
-// two places at once.
+// older revision, check-in, lock and unlock, diff and log, rename, removal and restoring, a branch and its merge,
+// edits made at two places at once, and a state set with the lock kept.
 
 #include <functional>
 
@@ -178,23 +178,23 @@ TEST_P(EveryVerb, EveryRevisionAndStatusHoldsAtEachStep) {
     EXPECT_EQ(joe.Do({"switch", "trunk"}), "on the trunk\n");
     ExpectHolds(joe, renamed, 1);
     EXPECT_EQ(StatusOf(joe, renamed), "Archived\t1.3");
-    if (IsText()) {
-        EXPECT_EQ(ann.Do({"merge", "-b", "Renewal", renamed}), renamed + ": merged 1.3.1.1\n");
-        ExpectHolds(ann, renamed, 2);
-        EXPECT_EQ(StatusOf(ann, renamed), "Modified (Unlocked)\t1.3");
-        CheckInVersion(ann, renamed, 2, "1.4");
-    }
-    ExpectEveryVersion(renamed, {{"1.0", 0}, {"1.1", 1}, {"1.3", 1}, {"1.3.1.1", 2}});
+    // The trunk has not moved since, so even a binary takes the branch's revision.
+    EXPECT_EQ(ann.Do({"merge", "-b", "Renewal", renamed}), renamed + ": merged 1.3.1.1\n");
+    ExpectHolds(ann, renamed, 2);
+    EXPECT_EQ(StatusOf(ann, renamed), "Modified (Unlocked)\t1.3");
+    ann.Do({"checkin", "-m", "renewal", renamed});
+    Note(renamed, "1.4", Version(2));
+    ExpectEveryVersion(renamed, {{"1.0", 0}, {"1.1", 1}, {"1.3", 1}, {"1.3.1.1", 2}, {"1.4", 2}});
 
     // Edits made at two places: the later is refused until it is merged, and a merge that cannot be made loses nothing.
-    const std::string next = IsText() ? "1.5" : "1.4";
+    const std::string next = "1.5";
     joe.Do({"checkout", renamed});
     CheckInVersion(kim, renamed, 0, next);
     // An editor may write the text with CR LF.
     const auto signedOn = [&](int version, bool stored) {
         return Version(version, stored) + (C().name == "crlf" && !stored ? "Signed.\r\n" : "Signed.\n");
     };
-    const std::string mine = IsText() ? signedOn(2, false) : Version(2);
+    const std::string mine = IsText() ? signedOn(2, false) : Version(1);
     joe.Write(renamed, mine);
     EXPECT_EQ(StatusOf(joe, renamed), "Updated\t" + next);
     EXPECT_THAT(joe.Refused({"checkin", "-m", "mine", renamed}), HasSubstr("newer than what they were made to"));
@@ -213,6 +213,19 @@ TEST_P(EveryVerb, EveryRevisionAndStatusHoldsAtEachStep) {
         EXPECT_EQ(joe.Do({"checkout", "-f", renamed}), Concat(renamed, ": checked out ", next, "\n"));
         ExpectHolds(joe, renamed, 0);
     }
+
+    // A state set on the head, with the lock kept.
+    const std::string last = IsText() ? "1.6" : "1.5";
+    const std::string marked = IsText() ? "1.7" : "1.6";
+    EXPECT_EQ(ann.Do({"checkout", "-l", renamed}), Concat(renamed, ": checked out ", last, ", locked\n"));
+    EXPECT_EQ(ann.Do({"checkin", "-l", "-s", "Rel", "-m", "released", renamed}),
+              Concat(renamed, ": checked in as ", marked, "\n"));
+    EXPECT_THAT(StockRlog(renamed), HasSubstr(Concat("revision ", marked, "\tlocked by: ann;")));
+    EXPECT_THAT(StockRlog(renamed), HasSubstr("state: Rel;"));
+    // Joe's copy holds the text of the head, whose state alone is new.
+    EXPECT_EQ(StatusOf(joe, renamed), "Blocked by ann\t" + marked);
+    EXPECT_EQ(StatusOf(ann, renamed), "Locked\t" + marked);
+    EXPECT_EQ(ann.Do({"unlock", renamed}), renamed + ": unlocked\n");
 }
 
 std::vector<Case> Cases() {

@@ -1,7 +1,5 @@
 // An old revision in the work folder: out of date while nobody touches it, and never a way to undo the work of others.
 
-#include <functional>
-
 #include "platform/Strings.h"
 #include "tests/stories/ThreeWorkstations.h"
 #include "tests/support/RandomBytes.h"
@@ -80,56 +78,25 @@ TEST_F(OldRevisions, EditsMadeToAnOldRevisionAreRefusedAtLockAndCheckIn) {
 // head is undone.
 TEST_F(OldRevisions, EachVerbTakesAnUntouchedOldRevisionForOutOfDate) {
     struct Row {
-        std::string verb;
-        std::function<std::string(const std::string& name)> run;  ///< What Joe does; gives the file to look at.
-        bool locked;                                              ///< Joe took the lock before the old revision came.
-        std::string holds;                                        ///< What the file then holds.
-        std::string status;                                       ///< Its status, without the head revision.
+        Desk::Words words;   ///< What Joe does; FILE stands for the file's name.
+        bool locked;         ///< Joe took the lock before the old revision came.
+        std::string holds;   ///< What the file then holds.
+        std::string status;  ///< Its status, without the head revision.
     };
     Start("exclusive");
     const std::vector<Row> rows = {
-        {"checkout",
-         [&](const std::string& name) {
-             return joe.Do({"checkout", name}), name;
-         },
-         false, "rent 950\n", "Archived"},
-        {"checkout -f",
-         [&](const std::string& name) {
-             return joe.Do({"checkout", "-f", name}), name;
-         },
-         false, "rent 950\n", "Archived"},
-        {"merge",
-         [&](const std::string& name) {
-             return joe.Do({"merge", name}), name;
-         },
-         false, "rent 950\n", "Archived"},
-        {"checkin",
-         [&](const std::string& name) {
-             return joe.Do({"checkin", "-m", "none", name}), name;
-         },
-         true, "rent 900\n", "Updated"},
-        {"unlock",
-         [&](const std::string& name) {
-             return joe.Do({"unlock", name}), name;
-         },
-         true, "rent 900\n", "Updated"},
-        {"rename",
-         [&](const std::string& name) {
-             joe.Do({"rename", name, "renamed-" + name});
-             return "renamed-" + name;
-         },
-         false, "rent 950\n", "Archived"},
-        {"switch",
-         [&](const std::string& name) {
-             ann.Do({"branch", "Renewal"});
-             joe.Do({"switch", "Renewal"});
-             return name;
-         },
-         false, "rent 950\n", "Archived"},
+        {{"checkout", "FILE"}, false, "rent 950\n", "Archived"},
+        {{"checkout", "-f", "FILE"}, false, "rent 950\n", "Archived"},
+        {{"merge", "FILE"}, false, "rent 950\n", "Archived"},
+        {{"checkin", "-m", "none", "FILE"}, true, "rent 900\n", "Updated"},
+        {{"unlock", "FILE"}, true, "rent 900\n", "Updated"},
+        {{"rename", "FILE", "renamed-FILE"}, false, "rent 950\n", "Archived"},
+        // The file has to be there when the branch is made.
+        {{"switch", "Renewal"}, false, "rent 950\n", "Archived"},
     };
     int number = 0;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.verb);
+        SCOPED_TRACE(row.words.front());
         const std::string name = Concat("lease", std::to_string(++number), ".txt");
         ann.Write(name, "rent 900\n");
         ann.Do({"add", name});
@@ -137,7 +104,12 @@ TEST_F(OldRevisions, EachVerbTakesAnUntouchedOldRevisionForOutOfDate) {
         CheckIn(ann, name, "rent 950\n");
         joe.Do({"checkout", row.locked ? "-l" : "-f", name});
         joe.Do({"checkout", "-r", "1.0", name});
-        const std::string file = row.run(name);
+        if (row.words.front() == "switch") ann.Do({"branch", "Renewal"});
+
+        Desk::Words words = row.words;
+        for (std::string& word : words) word = ReplaceAll(word, "FILE", name);
+        joe.Do(words);
+        const std::string file = row.words.front() == "rename" ? words.back() : name;
         EXPECT_EQ(joe.Read(file), row.holds);
         EXPECT_THAT(StatusOf(joe, file), testing::StartsWith(row.status + "\t"));
         EXPECT_EQ(StockLocker(file), "");

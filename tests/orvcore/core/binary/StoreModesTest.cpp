@@ -1,5 +1,8 @@
 #include <chrono>
 
+#include <sys/stat.h>
+
+#include "platform/Host.h"
 #include "platform/Process.h"
 #include "tests/orvcore/core/binary/BinaryDocuments.h"
 
@@ -37,6 +40,24 @@ TEST_P(StoreModes, RevisionsComeBackAndStockToolsReadWhatIsStored) {
     joe.Retrieve(Plan);
     EXPECT_TRUE(joe.Read(Plan) == drafts[2]);
     EXPECT_TRUE(joe.IsReadOnly(Plan));
+}
+
+TEST_P(StoreModes, TheDescriptorsAreWrittenWithoutTheStockProgram) {
+    // A stand-in on the search path notes each command that reaches the stock program.
+    const Sandbox bin;
+    Put(bin.Path("rcs"),
+        Concat("#!/bin/sh\necho \"$1\" >> '", bin.HostPath("calls"), "'\nexec ", *FindHostProgram("rcs"), " \"$@\"\n"));
+    ::chmod(bin.HostPath("rcs").c_str(), S_IRWXU);
+    {
+        const ScopedEnvironment path("PATH", Concat(bin.HostPath(), ":", host::Environment("PATH")));
+        ann.Add(Plan, Pack(Draft(0)));
+        ann.CheckIn(Plan, Pack(Draft(1)));
+    }
+    ExpectDrafts(Plan, 2);
+    EXPECT_THAT(StockRlog(Plan), HasSubstr("total revisions: 2"));
+    // Parts stored as XML deltas have archives of their own, which the stock program writes.
+    const std::string calls = files::Exists(bin.Path("calls")) ? Content(bin.Path("calls")) : "";
+    EXPECT_EQ(Contains(calls, "ci"), GetParam() == 4) << calls;
 }
 
 TEST_P(StoreModes, RefusedCheckInsChangeNothingAndTheRetryWorks) {

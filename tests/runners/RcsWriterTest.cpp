@@ -1,0 +1,279 @@
+// The runner's own writer beside the stock program: the same histories, written by each, must give back the same.
+
+#include <map>
+#include <random>
+#include <utility>
+
+#include <sys/stat.h>
+
+#include "platform/Host.h"
+#include "platform/Strings.h"
+#include "runners/DateOption.h"
+#include "runners/LineEnds.h"
+#include "runners/rcs/Archive.h"
+#include "tests/runners/RcsRunnerFixture.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr std::time_t NewYear2026 = 1'767'225'600;
+
+/// Two archives of one history: one written through the runner, one by the stock program alone. Every call of the
+/// stock program that the runner makes is counted, by a stand-in on the search path that passes it on.
+class TwoWriters : public RcsRunner {
+protected:
+    TwoWriters() {
+        files::CreateDirectory(home.Path("stock"));
+        files::CreateDirectory(home.Path("bin"));
+        const std::string stand = home.Path("bin\\rcs");
+        Put(stand, Concat("#!/bin/sh\necho \"$*\" >> '", OnHost(home.Path("calls")), "'\nexec ", real_, " \"$@\"\n"));
+        files::SetReadOnly(stand, false);
+        ::chmod(OnHost(stand).c_str(), 0755);
+    }
+
+    /// Checks `work` in through the runner and its stored form through the stock program, each with the options
+    /// that the library and the runner would give.
+    void CheckIn(const std::string& workText, const Words& options, const std::string& line, bool keepLock,
+                 std::time_t date) {
+        const std::string target = !line.empty()                                      ? line
+                                   : files::Exists(archive) && !Head().number.empty() ? "1"
+                                                                                      : "1.0";
+        Put(work, workText);
+        Words ours{"ci", "-q", keepLock ? "-l" : "-u", "-d" + runners::StockDate(date)};
+        ours.insert(ours.end(), options.begin(), options.end());
+        if (!line.empty()) ours.push_back("-r" + line);
+        ASSERT_EQ(OnPair(ours), 0) << Join(ours, " ") << ": " << rcs::TakeLastFailure();
+
+        Put(stockWork_, binary_ ? workText : runners::Convert(workText, runners::LineEnds::Stored));
+        Words stock{"ci", "-q", (keepLock ? "-l" : "-u") + target, "-d" + runners::StockDate(date)};
+        stock.insert(stock.end(), options.begin(), options.end());
+        StockRun(stock);
+    }
+
+    /// Both hold a lock on the tip of `line` afterwards.
+    void EnsureLock(const std::string& line) {
+        if (Head(line).locker == "ann") return;
+        ASSERT_EQ(Run({"rcs", "-q", "-l" + line, archive}), 0);
+        StockRun({"rcs", "-q", "-l" + line});
+    }
+
+    void StockRun(Words words) {
+        const std::string command = words.front();
+        words.erase(words.begin());
+        words.insert(words.begin(), command == "rcs" ? "frob" : command);
+        words.push_back(OnHost(stockArchive_));
+        const ProcessResult result = RunProgram({.program = real_,
+                                                 .arguments = words,
+                                                 .folder = home.Path("stock"),
+                                                 .environment = {{"LOGNAME", "ann"}, {"RCSINIT", std::nullopt}}});
+        ASSERT_EQ(result.status, 0) << Join(words, " ") << ": " << result.errors;
+    }
+
+    std::string StockOutput(const std::string& archivePath, Words words) const {
+        words.push_back(OnHost(archivePath));
+        const ProcessResult result = RunProgram({.program = real_, .arguments = words, .folder = home.Path()});
+        EXPECT_EQ(result.status, 0) << Join(words, " ") << ": " << result.errors;
+        return result.output;
+    }
+
+    /// What stock `rlog` says, without the lines that name the files.
+    std::string Report(const std::string& archivePath) const {
+        std::string report;
+        const std::string output = StockOutput(archivePath, {"log"});
+        for (const std::string_view line : Split(output, '\n')) {
+            if (!line.starts_with("RCS file:") && !line.starts_with("Working file:")) report += Concat(line, "\n");
+        }
+        return report;
+    }
+
+    /// The numbers, lockers and names of both, as the runner reads them, which finds about where they part.
+    void ExpectTheSameHeader(int step) const {
+        const auto summary = [](const std::string& path) {
+            const rcs::Archive read = rcs::Archive::Read(path, rcs::Extent::Revisions);
+            std::string text;
+            for (const runners::Revision& revision : read.history.revisions) {
+                text += Concat(revision.number, " ", revision.locker, " ", revision.author, " ", revision.state, "\n");
+            }
+            for (const rcs::Archive::Lock& lock : read.locks)
+                text += Concat("lock ", lock.user, ":", lock.number, "\n");
+            for (const runners::Symbol& symbol : read.history.symbols)
+                text += Concat(symbol.name, ":", symbol.number, "\n");
+            return text;
+        };
+        const std::string ours = summary(archive);
+        ASSERT_EQ(ours, summary(stockArchive_)) << "after step " << step << " from\n" << previous_;
+        previous_ = ours;
+    }
+
+    /// Every revision, as stock `co` gives it from each archive, and what stock `rlog` says of both.
+    void ExpectTheSameHistories() {
+        EXPECT_EQ(Report(archive), Report(stockArchive_));
+        const runners::History history = Log();
+        for (const runners::Revision& revision : history.revisions) {
+            const Words co{"co", "-q", "-p", "-ko", "-r" + revision.number};
+            ASSERT_TRUE(StockOutput(archive, co) == StockOutput(stockArchive_, co)) << revision.number;
+        }
+    }
+
+    /// How often the runner left a check-in to the stock program.
+    long StockCheckIns() const {
+        const std::string calls = files::Exists(home.Path("calls")) ? Content(home.Path("calls")) : "";
+        return std::ranges::count_if(Split(calls, '\n'), [](std::string_view call) { return call.starts_with("ci "); });
+    }
+
+    mutable std::string previous_;
+    bool binary_ = false;
+    const std::string real_ = *FindHostProgram("rcs");
+    const ScopedEnvironment path_{"PATH", Concat(OnHost(home.Path("bin")), ":", host::Environment("PATH"))};
+    const std::string stockWork_ = home.Path("stock\\plan.txt");
+    const std::string stockArchive_ = home.Path("stock\\plan.txt,v");
+};
+
+/// Random edits of a text, with what makes archives awkward: repeated lines, which give a differ choices, long lines,
+/// empty lines and files, no final line end, "@", NUL bytes, CR LF and keywords.
+class Editor {
+public:
+    explicit Editor(unsigned seed) : random_(seed) {}
+
+    std::string Edit(std::string text, bool keywords) {
+        std::vector<std::string> lines;
+        for (std::string_view rest = text; !rest.empty();) {
+            const std::size_t length = std::min(rest.find('\n'), rest.size() - 1) + 1;
+            lines.emplace_back(rest.substr(0, length));
+            rest.remove_prefix(length);
+        }
+        if (!lines.empty() && !lines.back().ends_with('\n')) lines.back() += '\n';
+        if (Chance(60)) lines.clear();
+        for (int edits = 1 + Pick(4); edits > 0; --edits) {
+            const std::size_t at = lines.empty() ? 0 : Pick(lines.size());
+            switch (Pick(3)) {
+            case 0: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line()); break;
+            case 1:
+                if (!lines.empty()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            default:
+                if (!lines.empty()) lines[at] = Line();
+            }
+        }
+        if (keywords) lines.insert(lines.begin(), "$Id$ and $Revision$\n");
+        std::string edited = Join(lines, "");
+        if (Chance(15) && !edited.empty()) edited.pop_back();
+        return edited;
+    }
+
+    /// Work files have CR LF, except those with a NUL byte, which are left as they are.
+    static std::string Work(const std::string& text) {
+        return Contains(text, "\0"s) ? text : ReplaceAll(text, "\n", "\r\n");
+    }
+
+    bool Chance(unsigned oneIn) { return Pick(oneIn) == 0; }
+    std::size_t Pick(std::size_t count) { return random_() % count; }
+
+private:
+    std::string Line() {
+        switch (Pick(25)) {
+        case 0: return std::string(Chance(8) ? 3000 + Pick(5000) : 100 + Pick(300), 'x') + "\n";
+        case 1: return "\n";
+        case 2: return "@ sign and @@ two\n";
+        case 3: return "nul \0 byte\n"s;
+        case 4: return "carriage\rreturn\n";
+        default: return Concat("line ", std::to_string(Pick(12)), "\n");
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+TEST_F(TwoWriters, TwoThousandRevisionsOnTheTrunkAndBranchesComeBackAlike) {
+    constexpr int Revisions = 2000;
+    const std::vector<std::string> messages{"plain",           "trailing blanks  \t\n", "two\nlines", "at @ sign",
+                                            "cr lf\r\ninside", "  leading blanks",      "tab\tinside"};
+    Editor editor(24);
+    std::map<std::string, std::string> texts{{"", ""}};
+    std::vector<std::string> branches;
+    long leftToStock = 0;
+    for (int step = 0; step < Revisions; ++step) {
+        std::string line;
+        bool newBranch = false;
+        if (step > 5 && editor.Chance(12)) {
+            const std::string fromTheHead = Concat(Head().number, ".1");
+            newBranch = (branches.empty() || editor.Chance(4)) && !texts.contains(fromTheHead);
+            if (newBranch) {
+                line = fromTheHead;
+                texts[line] = texts[""];
+                branches.push_back(line);
+            } else {
+                line = branches[editor.Pick(branches.size())];
+            }
+        }
+        const bool keywords = editor.Chance(80);
+        std::string& text = texts[line];
+        const std::string before = std::exchange(text, editor.Edit(text, keywords));
+        const bool force = editor.Chance(30);
+        const bool unchanged = step > 0 && !force && Editor::Work(before) == Editor::Work(text);
+        leftToStock += Contains(text, "$Id$") || newBranch || unchanged ? 1 : 0;
+
+        Words options{"-m" + messages[editor.Pick(messages.size())]};
+        if (step == 0) options.emplace_back("-t-");
+        if (editor.Chance(5)) options.emplace_back("-sRel");
+        if (editor.Chance(7)) options.emplace_back("-wjoe");
+        if (editor.Chance(10)) options.emplace_back(Concat("-Nv", std::to_string(step)));
+        if (force) options.emplace_back("-f");
+        if (step > 0) EnsureLock(newBranch ? "" : line);
+        CheckIn(Editor::Work(text), options, line, !editor.Chance(6), NewYear2026 + step * 61);
+        if (HasFatalFailure()) return;
+        if (step % 50 == 0) ExpectTheSameHeader(step);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(StockCheckIns(), leftToStock) << Content(home.Path("calls"));
+    ExpectTheSameHistories();
+}
+
+TEST_F(TwoWriters, BinaryHistoriesComeBackAlike) {
+    binary_ = true;
+    ASSERT_EQ(OnPair({"rcs", "-q", "-i", "-t-", "-kb"}), 0);
+    EXPECT_FALSE(files::Exists(home.Path("calls")));
+    StockRun({"rcs", "-q", "-i", "-t-", "-kb"});
+    Editor editor(7);
+    std::string text;
+    long leftToStock = 0;
+    for (int step = 0; step < 200; ++step) {
+        const std::string before =
+            std::exchange(text, editor.Edit(text, false) + (editor.Chance(3) ? "\r\n\0\xff"s : ""));
+        leftToStock += step > 0 && before == text ? 1 : 0;
+        if (step > 0) EnsureLock("");
+        CheckIn(text, {"-m-"}, "", editor.Chance(2), NewYear2026 + step);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(StockCheckIns(), leftToStock) << Content(home.Path("calls"));
+    ExpectTheSameHistories();
+}
+
+TEST_F(TwoWriters, WhatTheWriterDeclinesTheStockProgramDoes) {
+    // A comment leader of its own, a revision beyond the next, and a new branch.
+    archive = home.Path("repository\\plan.c,v");
+    work = home.Path("plan.c");
+    Put(work, "int a;\r\n");
+    ASSERT_EQ(OnPair({"ci", "-q", "-l", "-m<>", "-t-"}), 0);
+    EXPECT_EQ(StockCheckIns(), 1);
+    EXPECT_THAT(Content(archive), testing::HasSubstr("comment\t@ * @;"));
+
+    archive = home.Path("repository\\plan.txt,v");
+    work = home.Path("plan.txt");
+    Commit("one\r\n");
+    Commit("two\r\n", "1.5");
+    Commit("three\r\n", "1.5.1");
+    EXPECT_EQ(StockCheckIns(), 3);
+    Commit("four\r\n", "1.5.1");
+    ASSERT_EQ(Lock(), 0);
+    Commit("five\r\n");
+    EXPECT_EQ(StockCheckIns(), 3);
+    EXPECT_EQ(Retrieve({"-r1.5.1.2"}), "four\r\n");
+    EXPECT_EQ(Retrieve({"-r1.6"}), "five\r\n");
+    EXPECT_THAT(Stock({"log", "-r1.5"}), testing::HasSubstr("branches:  1.5.1;"));
+}
+
+}  // namespace
+}  // namespace orvane::test
