@@ -19,7 +19,8 @@ using testing::HasSubstr;
 using testing::Not;
 
 /// Runs `orvane` at `desk` with a stock `rcs` that, once a check-in of its own has stored the revision, kills the
-/// `orvane` that ran it: what a user's kill at the worst moment leaves.
+/// `orvane` that ran it: what a user's kill at the worst moment leaves. Only a text too long for Orvane's own writer of
+/// archives goes to the stock `ci`.
 std::string KilledOnceStored(const TestRepository& repository, const Desk& desk, std::vector<std::string> words) {
     const fs::path bin = repository.HostPath("killing-rcs");
     fs::create_directories(bin);
@@ -57,22 +58,25 @@ class InterruptedCheckIn : public ThreeWorkstations, public testing::WithParamIn
 TEST_P(InterruptedCheckIn, LeavesTheNextEditToGoIn) {
     const auto [mode, lockFirst] = GetParam();
     Start(mode);
-    ann.Write("lease.txt", "rent 900\n");
+    std::string terms;
+    while (terms.size() <= 9 << 20) terms += Concat("clause ", std::to_string(terms.size()), "\n");
+    const auto lease = [&](std::string_view rent) { return Concat(terms, rent); };
+    ann.Write("lease.txt", lease("rent 900\n"));
     ann.Do({"add", "lease.txt"});
-    Note("lease.txt", "1.0", "rent 900\n");
+    Note("lease.txt", "1.0", lease("rent 900\n"));
 
     for (const char* next : {"checkin", "lock"}) {
         SCOPED_TRACE(next);
         const std::string head = StockRevisions("lease.txt").front();
         if (lockFirst) ann.Do({"lock", "lease.txt"});
-        ann.Write("lease.txt", Concat("rent 950 after ", head, "\n"));
+        ann.Write("lease.txt", lease(Concat("rent 950 after ", head, "\n")));
         KilledOnceStored(repository, ann, {"checkin", "-m", "raise", "lease.txt"});
-        Note("lease.txt", After(head), Concat("rent 950 after ", head, "\n"));
+        Note("lease.txt", After(head), lease(Concat("rent 950 after ", head, "\n")));
         const std::string made = StockRevisions("lease.txt").front();
         ASSERT_EQ(made, After(head)) << "the killed check-in stored nothing";
 
         // Ann edits on, straight away.
-        const std::string further = Concat("rent 950 after ", head, "\nfrom May\n");
+        const std::string further = lease(Concat("rent 950 after ", head, "\nfrom May\n"));
         ann.Write("lease.txt", further);
         const std::string newer = Concat("revision ", made, " is newer");
         if (std::string_view(next) == "lock") {
@@ -81,7 +85,7 @@ TEST_P(InterruptedCheckIn, LeavesTheNextEditToGoIn) {
         }
         EXPECT_THAT(ann({"checkin", "-m", "from May", "lease.txt"}), HasSubstr(Concat("checked in as ", After(made))));
         Note("lease.txt", After(made), further);
-        EXPECT_EQ(ann.Read("lease.txt"), further);
+        EXPECT_TRUE(ann.Read("lease.txt") == further);
         EXPECT_EQ(StockLocker("lease.txt"), "");
     }
     ExpectEveryRevision(kim, "lease.txt");
