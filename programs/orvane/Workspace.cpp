@@ -149,6 +149,12 @@ FolderRecords& Workspace::RecordsOf(const std::string& work) {
     return lastFolder_->second;
 }
 
+void Workspace::SaveRecordOf(RCSFile& file) {
+    FolderRecords& records = RecordsOf(file.WorkFileName());
+    records.Keep(file);
+    records.Save();
+}
+
 bool Workspace::SaveRecords() {
     bool allSaved = true;
     for (auto& [folder, records] : folders_) {

@@ -30,6 +30,9 @@ public:
 
     /// Call when the verb has run, and before a step after which the records could not be made again.
     bool SaveRecords();
+    /// Saves the record of one file at once, before a step that could end the process; the verb's end reports a
+    /// failure.
+    void SaveRecordOf(RCSFile& file);
     /// Call last: a mail server may be slow.
     void Publish() { announcements_.Publish(); }
 
