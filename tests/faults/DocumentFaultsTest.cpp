@@ -53,11 +53,14 @@ protected:
         Strike([&] { return Succeeded(file.CheckIn()); },
                [&](Told told) {
                    EXPECT_TRUE(ann.Read(name) == edit);
-                   // Once the revision is stored, the user edits on before anything looks at the file.
+                   // Once the revision is stored, the next look at the file finds it there, and the user edits on.
                    const bool stored =
                        RCSFile(TestRepository::Work(name)).ReadHeadRevisionInfo().value_or(HeadInfo{}).revision ==
                        "1.2";
-                   if (stored) ann.Write(name, further);
+                   if (stored) {
+                       ann.Status(name);
+                       ann.Write(name, further);
+                   }
                    expectRevisions(2);
                    if (!stored) {
                        EXPECT_NE(told, Told::Success);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/Host.h"
+#include "platform/HostPath.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/stories/ThreeWorkstations.h"
@@ -75,7 +76,8 @@ TEST_P(InterruptedCheckIn, LeavesTheNextEditToGoIn) {
         const std::string made = StockRevisions("lease.txt").front();
         ASSERT_EQ(made, After(head)) << "the killed check-in stored nothing";
 
-        // Ann edits on, straight away.
+        // Ann looks at what the check-in did, and edits on.
+        EXPECT_THAT(ann.Do({"status", "lease.txt"}), HasSubstr(made));
         const std::string further = lease(Concat("rent 950 after ", head, "\nfrom May\n"));
         ann.Write("lease.txt", further);
         const std::string newer = Concat("revision ", made, " is newer");
@@ -97,6 +99,43 @@ INSTANTIATE_TEST_SUITE_P(Roads, InterruptedCheckIn,
                          [](const testing::TestParamInfo<Road>& info) {
                              return Concat(info.param.mode, info.param.lockFirst ? "LockedFirst" : "");
                          });
+
+}  // namespace
+}  // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+/// Ann at a second workstation of her own, under the same name: her locks are the same locks there.
+std::string AtLaptop(const TestRepository& repository, std::vector<std::string> words) {
+    const std::string folder = repository.HostPath("laptop/Docs");
+    std::filesystem::create_directories(folder);
+    const ProcessResult result =
+        RunProgram({.program = ORVANE_BIN_DIR "/orvane",
+                    .arguments = std::move(words),
+                    .folder = FromHostPath(folder),
+                    .environment = {{"ORVANE_HOME", repository.Home("ann-laptop")}, {"LOGNAME", "ann"}},
+                    .errorsToOutput = true});
+    return result.output + (result.Succeeded() ? "" : "FAILED");
+}
+
+TEST_F(ThreeWorkstations, EditsToARevisionThatTheSameUserCheckedInElsewhereAreStillRefused) {
+    Start("exclusive");
+    ann.Write("lease.txt", "rent 900\n");
+    ann.Do({"add", "lease.txt"});
+    ann.Do({"lock", "lease.txt"});
+    EXPECT_THAT(AtLaptop(repository, {"init", "--repository", OnHost(repository.Root()), "--project", "Docs"}),
+                HasSubstr("Joined the repository"));
+    EXPECT_THAT(AtLaptop(repository, {"checkout", "lease.txt"}), HasSubstr("checked out 1.0"));
+    CheckIn(ann, "lease.txt", "rent 950\n", {"-l"});
+
+    // The laptop's copy was made from 1.0 under Ann's lock; 1.1 is Ann's own, but was not made from this copy.
+    Put(repository.Path("laptop\\Docs\\lease.txt"), "rent 900\npets allowed\n");
+    EXPECT_THAT(AtLaptop(repository, {"checkin", "-m", "pets", "lease.txt"}),
+                AllOf(HasSubstr("revision 1.1 is newer"), testing::EndsWith("FAILED")));
+    EXPECT_EQ(StockRevisions("lease.txt").front(), "1.1");
+    EXPECT_EQ(StockCo("lease.txt", "1.1"), "rent 950\n");
+}
 
 }  // namespace
 }  // namespace orvane::test

@@ -86,9 +86,16 @@ int RCSFile::CompareHeadRevNum(const RCSFile& a, const RCSFile& b) {
 void RCSFile::UpdateHeadInfo(const HeadInfo& head) {
     // Whatever the work file was compared with, it was not this head.
     if (head.revision != head_.revision) workTime_.Doubt();
-    if (CheckedInSinceRecord(head)) SetCoNum(head.revision);
+    const bool checkedInHere = CheckedInSinceRecord(head);
+    const std::string recorded = checkedOutRevision_;
     head_ = head;
     headReadAt_ = Now();
+    if (checkedInHere) {
+        // Only a work file that still holds that revision proves that it was checked in from here: the same user may
+        // have checked it in from another work folder, and edits made here were then made to the older revision.
+        SetCoNum(head.revision);
+        if (WorkFileHasEdits()) SetCoNum(recorded);
+    }
 
     locker_ = head.author;
     if (head.revision.empty()) {
