@@ -1,5 +1,7 @@
 // The order in which the setup's files are read and written, and what makes a load fail.
 
+#include <atomic>
+
 #include <fmt/format.h>
 
 #include "orvcore/projects/ProjectData.h"
@@ -18,6 +20,8 @@ namespace orvane {
 namespace {
 
 constexpr int FirstXmlBuild = 200;
+
+std::atomic<bool> lastLoadFailed = false;
 
 void StartSetupTrace(std::string_view file) {
     SetupXml::SetTraceFile(file);
@@ -51,11 +55,13 @@ void RCSSetup::FailLoad(LoadFailure failure, int offset) {
 }
 
 void RCSSetup::LoadSetupXml() {
-    SetupXml::ForgetReports();
+    // A load that failed has named the damaged files it met; trying again meets the same ones, and names them no more.
+    if (!lastLoadFailed.exchange(true)) SetupXml::ForgetReports();
     programBase = GetProgramBase();
     StartSetupTrace(GetUserKey("SetupTraceFileName"));
     if (!DoLoadSetupXml()) LoadArchive();
     adminArray.clear();
+    lastLoadFailed = false;
 }
 
 bool RCSSetup::DoLoadSetupXml() {

@@ -49,7 +49,9 @@ void RCSSetup::LoadArchive() {
     CArchive archive = CArchive::Loading(std::move(*bytes));
 
     if (!ReadStartMarker(archive)) {
-        MoveFileA(setupFileName, BackupTypes::Invalid);
+        // Neither XML nor an older build's: a damaged file, which comes back from its backup, or stays and is named,
+        // as a damaged XML one does. Moved away without a backup, it would leave every later load a missing file.
+        if (SetupXml::ReadXml(setupFileName).root && DoLoadSetupXml()) return;
         FailLoad(LoadFailure::NoStartMarker);
     }
     const std::uint32_t version = archive.ReadDword();

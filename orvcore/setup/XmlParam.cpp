@@ -3,6 +3,7 @@
 #include "orvcore/setup/SafeFile.h"
 #include "orvcore/setup/SetupXml.h"
 #include "orvcore/util/text/SetupTexts.h"
+#include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Strings.h"
 #include "platform/Trace.h"
@@ -64,6 +65,12 @@ bool XMLParam::SetField(std::string_view name, int value) {
 
 bool XMLParam::Close() {
     if (mode_ == Mode::Read) return true;
+    // A damaged file that nothing could bring back was named with the promise that nothing is saved over it.
+    if (files::Exists(fileName_) &&
+        SetupXml::ReadingOf(SetupXml::ReadXml(fileName_, {.root = RootName})) == SetupXml::Reading::Unreadable) {
+        ShowError(Text::SetupNotWritten);
+        return false;
+    }
     const Replacement outcome = ReplaceKeepingBackup(fileName_, FormatXml(*root_));
     if (outcome == Replacement::Unchanged || outcome == Replacement::Replaced) return true;
     ShowError(Text::SetupNotReplaced);

@@ -104,13 +104,16 @@ const Target Targets[] = {
     {"root_options_and_backup", Repository, "prjprm.stp", Closes, true, true},
     {"root_groups", Repository, "UsgData.stp", Closes, true},
     {"root_groups_backup", Repository, "UsgData.cpb", Recovers},
+    {"root_groups_and_backup", Repository, "UsgData.stp", Closes, true, true},
     {"root_states", Repository, "StateLst.stp", Closes, true},
+    {"root_states_and_backup", Repository, "StateLst.stp", Closes, true, true},
     {"root_milestones", Repository, "MstData.stp", Recovers, true},
     {"definition", Repository, "prj00001.vhq", Recovers, true},
     {"definition_and_backup", Repository, "prj00001.vhq", Closes, true, true},
     {"project_index", Repository, "prjdir.stp", Recovers},
     {"groups", Project, "UsgData.stp", Closes, true},
     {"groups_backup", Project, "UsgData.cpb", Recovers},
+    {"groups_and_backup", Project, "UsgData.stp", Closes, true, true},
     {"options", Project, "prjprm.stp", Recovers, true},
     {"options_and_backup", Project, "prjprm.stp", Closes, true, true},
     {"milestones", Project, "MstData.stp", Recovers, true},
@@ -188,6 +191,7 @@ const std::vector<Verb> Verbs{
     {"init", "ann", {"init", "--project", "Docs"}, true, false},
     {"joe lock", "joe", {"lock", "notes.txt"}},
     {"joe add", "joe", {"add", "joe.txt"}},
+    {"joe branch", "joe", {"branch", "Joes"}},
 };
 
 std::string Bytes(const fs::path& file) {
@@ -346,6 +350,7 @@ TEST_P(Corruption, NothingDiesSucceedsOnDamageWidensOrIsLost) {
     }
     ASSERT_NE(intact["joe lock"].status, 0) << "joe may only read";
     ASSERT_NE(intact["joe add"].status, 0) << "joe may only read";
+    ASSERT_NE(intact["joe branch"].status, 0) << "joe may only read";
     ASSERT_EQ(intact["status"].status, 0) << intact["status"].errors;
 
     for (const Damage damage : Damages) {

@@ -243,9 +243,19 @@ bool BinRcsFileActions::IsWhole(const RevisionStore& store, std::string_view rev
 
 std::optional<bool> BinRcsFileActions::HoldsRevision(std::string_view file, std::string_view revision) {
     const auto store = RevisionStore::Open(GetArchiveName());
-    const auto recorded = store ? store->FingerprintOf(revision) : std::nullopt;
-    if (!recorded) return std::nullopt;
-    return recorded->IsHeldBy(file);
+    if (!store) return std::nullopt;
+    if (const auto recorded = store->FingerprintOf(revision)) return recorded->IsHeldBy(file);
+
+    // A package stored part by part before records were kept comes back in other bytes: its parts must tell.
+    const auto descriptor = store->DescriptorOf(revision);
+    const Scratch rebuilt = Scratch::NewFile("out");
+    if (!descriptor || descriptor->mode != BinFilesMode::StoreZippedXmlsDelta || !rebuilt ||
+        !ReadBack(*store, revision, rebuilt.Path(), descriptor->mode))
+        return std::nullopt;
+    std::vector<std::string> texts;
+    for (const Descriptor::Part& part : descriptor->parts) texts.push_back(part.path);
+    const auto made = Fingerprint::Of(rebuilt.Path(), &texts);
+    return made ? std::optional(made->IsHeldBy(file)) : std::nullopt;
 }
 
 /// Empty when there is no such revision.

@@ -33,7 +33,8 @@ public:
     /// with `StoreZippedRevision`.
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
     OperationReturnState Rename(std::string_view newWork, bool move) override;
-    /// From the record that the revision's check-in made. Nothing for a revision stored before such records were kept.
+    /// From the record that the revision's check-in made. For a package stored part by part before such records were
+    /// kept, from its parts, rebuilt in a scratch file; nothing for any other revision without a record.
     std::optional<bool> HoldsRevision(std::string_view file, std::string_view revision) override;
 
     /// Stores every revision anew in `mode`, and keeps the former archive and side folder with ".bak" appended.

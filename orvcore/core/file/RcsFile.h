@@ -220,13 +220,13 @@ public:
     /// this; the status compares with the head instead, and where it cannot read the head it asks the store's
     /// record (below).
     ///
-    /// Content means bytes, except for a binary document whose store recorded what the revision holds: there a
-    /// package that holds the same parts counts as the same, whatever zip bytes hold them. The answer comes from, in
-    /// this order: the file's time, when the last comparison proved it and no cached copy of the base can tell more;
-    /// the cached copy of the base; the store's record (one read of the file, and of a package's parts); and only then
-    /// the base written out to a scratch file. No outside program runs for a document whose store keeps records. An
-    /// unreadable file counts as edited. It changes no status; edits that it finds may make the next status compare the
-    /// file afresh.
+    /// Content means bytes, except for a binary document whose store recorded what the revision holds, or keeps it
+    /// part by part: there a package that holds the same parts counts as the same, whatever zip bytes hold them. The
+    /// answer comes from, in this order: the file's time, when the last comparison proved it and no cached copy of the
+    /// base can tell more; the cached copy of the base; the store's record (one read of the file, and of a package's
+    /// parts); and only then the base written out to a scratch file. No outside program runs for a document whose store
+    /// keeps records. An unreadable file counts as edited. It changes no status; edits that it finds may make the next
+    /// status compare the file afresh.
     bool WorkFileHasEdits();
 
     static bool MayCheckin(RCSStatus status);

@@ -1,5 +1,6 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/SetupXml.h"
+#include "orvcore/util/text/SetupTexts.h"
 #include "platform/CArchive.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -72,8 +73,12 @@ TEST_F(LegacySetup, EachKindOfDamageHasItsCode) {
     EXPECT_EQ(codeWithout("long ago"), 28508);
     EXPECT_EQ(codeWithout("\xE9\xA4\x35"), 28509);
     EXPECT_EQ(codeWithout("EndArc"), 28510);
+    // Without a backup to come back from, a file that is neither XML nor an older build's stays, and is named.
+    user.Clear();
     EXPECT_EQ(codeWithout("StartArc"), 28501);
-    EXPECT_TRUE(files::Exists(Shared("Recycled\\Invalid\\ORVANE.stp")));
+    EXPECT_TRUE(files::Exists(master));
+    EXPECT_FALSE(files::Exists(Shared("Recycled\\Invalid\\ORVANE.stp")));
+    EXPECT_THAT(user.Ids(), Contains(Text::DamagedWithoutBackup.id)) << user.Transcript();
 
     EXPECT_FALSE(Load(LegacyFile(286).Bytes()));
     EXPECT_THAT(user.LastText(), EndsWith("#28502.\nPlease upgrade to the current product version."));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "orvcore/setup/SafeFile.h"
@@ -94,33 +95,52 @@ TEST_F(LoadedSetup, AnEditedMasterIsRefusedWithItsCode) {
     }
 }
 
+// Bytes that are neither XML nor the start of an older build's file.
+constexpr std::string_view Junk = "\x93\x07garbage\xff\x01 that no build ever wrote";
+
 TEST_F(LoadedSetup, ADamagedMasterOfANewRepositoryComesBackFromItsFirstSave) {
-    const std::string cut = Content(master).substr(0, 200);
-    Put(master, cut);
-    ASSERT_TRUE(Restart()) << user.Transcript();
-    EXPECT_THAT(user.Transcript(), AllOf(HasSubstr(OnHost(master)), HasSubstr("backup")));
-    EXPECT_EQ(Content(Shared("Recycled\\Invalid\\ORVANE.stp")), cut);
+    const std::string good = Content(master);
+    for (const std::string& damaged : {good.substr(0, 200), std::string(Junk)}) {
+        Put(master, damaged);
+        user.Clear();
+        // The first load brings it back: a host that loads once must not fail.
+        ASSERT_TRUE(Restart()) << user.Transcript();
+        EXPECT_THAT(user.Ids(), ElementsAre(Text::FileCameBack.id)) << user.Transcript();
+        EXPECT_THAT(user.Transcript(), AllOf(HasSubstr(OnHost(master)), HasSubstr("backup")));
+        EXPECT_EQ(Content(Shared("Recycled\\Invalid\\ORVANE.stp")), damaged);
+        EXPECT_EQ(Content(master), good);
+    }
 }
 
 TEST_F(LoadedSetup, AMasterThatNothingCanReplaceStaysAndIsNamed) {
     const std::string backup = BackupName(master);
     const std::string good = Content(master);
-    for (const char* damagedBackup : {"", "<XML><Vars"}) {
-        if (*damagedBackup) {
-            Put(backup, damagedBackup);
-        } else {
-            ASSERT_TRUE(files::Delete(backup));
+    for (const std::string_view damaged : {std::string_view("<XML><Vars"), Junk}) {
+        for (const char* damagedBackup : {"", "<XML><Vars"}) {
+            if (*damagedBackup) {
+                Put(backup, damagedBackup);
+            } else if (files::Exists(backup)) {
+                ASSERT_TRUE(files::Delete(backup));
+            }
+            Put(master, damaged);
+            user.Clear();
+            SetupXml::ForgetReports();  // As a new process does.
+            // A host that keeps the reasons of its first load to itself loads again to show them.
+            RCSSetup::FreeSetup();
+            EXPECT_FALSE(RCSSetup::LoadSetup(false, false));
+            EXPECT_FALSE(RCSSetup::LoadSetup(true, false));
+            EXPECT_THAT(user.Transcript(), AllOf(HasSubstr(OnHost(master)), HasSubstr("damaged"),
+                                                 Not(HasSubstr("No such file")), Not(HasSubstr("support"))))
+                << damagedBackup;
+            const auto named = std::ranges::count_if(user.Ids(), [](int id) {
+                return id == Text::DamagedWithoutBackup.id || id == Text::BackupDamagedToo.id;
+            });
+            EXPECT_EQ(named, 1) << user.Transcript();
+            EXPECT_EQ(Content(master), damaged);
+            EXPECT_FALSE(files::Exists(Shared("Recycled\\Invalid\\ORVANE.stp")));
         }
-        Put(master, "<XML><Vars");
-        user.Clear();
-        EXPECT_FALSE(Restart());
-        EXPECT_THAT(user.Transcript(), AllOf(HasSubstr(OnHost(master)), HasSubstr("damaged"),
-                                             Not(HasSubstr("No such file")), Not(HasSubstr("support"))))
-            << damagedBackup;
-        EXPECT_EQ(Content(master), "<XML><Vars");
-        EXPECT_FALSE(files::Exists(Shared("Recycled\\Invalid\\ORVANE.stp")));
-        Put(master, good);
     }
+    Put(master, good);
 }
 
 TEST_F(LoadedSetup, AWorkstationWithTheWrongKeyMovesAndOverwritesNothing) {
@@ -283,6 +303,23 @@ TEST_F(ParameterFile, ComesBackFromItsBackupHoweverItWasDamaged) {
     }
     files::Delete(file);
     EXPECT_EQ(Load(), -1);
+}
+
+TEST_F(ParameterFile, ADamagedOneThatNothingReplacesIsNotSavedOver) {
+    ASSERT_TRUE(Save(1));
+    for (const char* damage : {"<XML><n val", "binary", "<Other/>"}) {
+        ASSERT_TRUE(files::Delete(BackupName(file)) || !files::Exists(BackupName(file)));
+        Put(file, damage);
+        user.Clear();
+        SetupXml::ForgetReports();
+        EXPECT_EQ(Load(), std::nullopt) << damage;
+        EXPECT_FALSE(Save(2)) << damage;
+        EXPECT_EQ(Content(file), damage);
+        EXPECT_THAT(user.Transcript(), HasSubstr(OnHost(file))) << damage;
+    }
+    ASSERT_TRUE(files::Delete(file));
+    EXPECT_TRUE(Save(3));
+    EXPECT_EQ(Load(), 3);
 }
 
 TEST_F(ParameterFile, AHalfWrittenCopyNeverReplacesIt) {

@@ -124,6 +124,28 @@ TEST_P(OfficeDocuments, ADamagedRevisionFailsByNameAndWritesNothing) {
     EXPECT_TRUE(joe.Read(Name()) == drafts[1]);
 }
 
+// Revisions stored before records were kept: a package rebuilt from its parts still knows the document by them.
+TEST_P(OfficeDocuments, AnUntouchedDocumentIsNoEditWithoutRecordsToo) {
+    const std::vector<std::string> drafts = Drafts();
+    ann.Add(Name(), drafts[0]);
+    joe.Retrieve(Name());
+    ann.CheckIn(Name(), drafts[1]);
+    for (const auto& [path, bytes] : Snapshot(Side(Name()))) {
+        if (path.ends_with(".sum")) {
+            ASSERT_TRUE(ForceDeleteFile(path));
+        }
+    }
+
+    EXPECT_FALSE(joe.Open(Name()).WorkFileHasEdits());
+    joe.Write(Name(), joe.Revision(Name(), "1.0"));
+    EXPECT_FALSE(joe.Open(Name()).WorkFileHasEdits());
+    joe.Write(Name(), drafts[2]);
+    EXPECT_TRUE(joe.Open(Name()).WorkFileHasEdits());
+    joe.Write(Name(), drafts[0]);
+    joe.Lock(Name());
+    EXPECT_TRUE(joe.Read(Name()) == drafts[1]);
+}
+
 // Where a new revision is stored as the difference to the last, a damaged last one holds it back, and says so.
 TEST_P(OfficeDocuments, ACheckInThatBuildsOnADamagedRevisionNamesIt) {
     const std::vector<std::string> drafts = Drafts();

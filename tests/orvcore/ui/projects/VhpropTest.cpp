@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include "orvcore/ui/projects/PropertiesCommand.h"
+#include "orvcore/util/text/SetupTexts.h"
+#include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Process.h"
 #include "tests/orvcore/ui/projects/SheetFixture.h"
@@ -28,6 +32,33 @@ TEST_F(Vhprop, OpensTheProjectOfAFolderOrProposesANewOne) {
                       sheet.Click("Cancel");
                   });
     }
+}
+
+// The sheet of a project whose groups file is damaged names it once as it opens, and OK saves nothing over it.
+TEST_F(Vhprop, AProjectWhoseGroupsFileIsDamagedKeepsItsRights) {
+    TestRepository::Configure([](ProjectPrm& prm) {
+        prm.SetPermissions(UserGroup::All, {UserGroup::GroupPermissions::Read});
+        prm.inheritPermissions = false;
+    });
+    const std::string groups = repository.Path("repository\\C\\Work\\Docs\\UsgData.stp");
+    const std::string damaged = files::Read(groups).value_or("").substr(0, 300);
+    Put(groups, damaged);
+    repository.Restart();
+    const std::string options = repository.Path("repository\\C\\Work\\Docs\\prjprm.stp");
+    const std::string definition = repository.Path("repository\\prj00001.vhq");
+    const auto optionsBefore = files::Read(options);
+    const auto definitionBefore = files::Read(definition);
+    std::ptrdiff_t namedBeforeOk = 0;
+    WithDialog([&] { PropertiesCommand::ForFolder(TestRepository::Work()).Run(); },
+               [&](Window& sheet) {
+                   namedBeforeOk = std::ranges::count(user.Ids(), Text::RightsFileDamaged.id);
+                   sheet.Click("OK");
+               });
+    EXPECT_EQ(files::Read(groups), damaged) << user.Transcript();
+    EXPECT_EQ(files::Read(options), optionsBefore);
+    EXPECT_EQ(files::Read(definition), definitionBefore);
+    // Named once by the time the sheet is open; the reload after OK is a load of its own, which names it again.
+    EXPECT_EQ(namedBeforeOk, 1) << user.Transcript();
 }
 
 TEST_F(Vhprop, RefusesWhoeverMayNotChangeTheProperties) {
