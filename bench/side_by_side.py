@@ -295,31 +295,38 @@ def status_beside_git(stage, other, clone_, count):
 
 def neighbours(stage):
     """Work on one document costs the same in a folder of 20,000 as in one of 100."""
-    times = {}
+    name = "f0/d50.txt"
+    projects = {}
     for count in (100, 20000):
-        ours = orvane_project(stage, 100, folder_size=count)
+        os.environ["ORVANE_HOME"] = str(stage / f"home-of-{count}")
+        ours = documents(stage / f"neighbours{count}", 100)
+        run(ours, ORVANE, "init", "--repository", stage / f"repository-of-{count}")
         run(ours, ORVANE, "add", ".")
         # The other documents of the large folder are copies, archives and all, which the first status takes up.
-        archives = next((stage / f"repository{100}").rglob("d0.txt,v")).parent
+        archives = next((stage / f"repository-of-{count}").rglob("d0.txt,v")).parent
         for number in range(100, count):
             shutil.copy(archives / f"d{number % 100}.txt,v", archives / f"d{number}.txt,v")
             shutil.copy(ours / "f0" / f"d{number % 100}.txt", ours / "f0" / f"d{number}.txt")
         run(ours, ORVANE, "status")
-        name = "f0/d50.txt"
+        projects[count] = ours
 
-        def commit():
-            edit(ours / name)
-            return run(ours, ORVANE, "checkin", "-l", "-m", "edit", name)
+    def commit(count):
+        os.environ["ORVANE_HOME"] = str(stage / f"home-of-{count}")
+        edit(projects[count] / name)
+        return run(projects[count], ORVANE, "checkin", "-l", "-m", "edit", name)
 
-        def lock():
-            seconds = run(ours, ORVANE, "lock", name)
+    def lock(count):
+        os.environ["ORVANE_HOME"] = str(stage / f"home-of-{count}")
+        seconds = run(projects[count], ORVANE, "lock", name)
+        run(projects[count], ORVANE, "unlock", name)
+        return seconds
+
+    for work, action in (("`checkin -l`", commit), ("`lock`", lock)):
+        large, small = race(15, lambda: action(20000), lambda: action(100))
+        report(f"{work} of one file in a folder of 20,000", large, "in one of 100:", small, 1.3)
+        for count, ours in projects.items():
+            os.environ["ORVANE_HOME"] = str(stage / f"home-of-{count}")
             run(ours, ORVANE, "unlock", name)
-            return seconds
-
-        times[count] = race(15, commit, lock)
-        subprocess.run(["rm", "-rf", ours, stage / "repository100", stage / "home100"], check=True)
-    for index, work in enumerate(("`checkin -l`", "`lock`")):
-        report(f"{work} of one file in a folder of 20,000", times[20000][index], "in one of 100:", times[100][index], 1.3)
 
 
 def diff_command(stage):

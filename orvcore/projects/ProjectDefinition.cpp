@@ -10,6 +10,7 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/RepData.h"
 #include "orvcore/setup/SafeFile.h"
+#include "orvcore/setup/SetupContext.h"
 #include "orvcore/setup/SetupXml.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/ProjectTexts.h"
@@ -179,21 +180,29 @@ void ProjectData::SetStoredName(std::string_view name, std::string_view path) {
 bool ProjectData::LoadProjectXml(std::string_view path) {
     if (!StartsWithNoCase(path, JoinPath(RepositoryBase(), DefinitionPrefix))) return false;
     projectFile_ = std::string(path);
-    return DoLoadProjectXml(projectFile_);
+    if (DoLoadProjectXml(projectFile_)) return true;
+    // Reading it has named it already. What stays in place still defines a project, which is unavailable meanwhile.
+    std::vector<std::string>& unreadable = SetupContext::Get().UnreadableDefinitions();
+    if (files::IsFile(path) &&
+        std::ranges::none_of(unreadable, [&](const std::string& seen) { return EqualsNoCase(seen, path); })) {
+        unreadable.emplace_back(path);
+    }
+    return false;
 }
 
 bool ProjectData::DoLoadProjectXml(std::string_view path) {
     // Taken first, so that a save which overtakes this read is noticed later.
     const std::time_t timeBefore = files::ModifiedTime(path);
-    const XmlResult xml = SetupXml::ReadXml(path, {.mayBeLegacy = true});
-    if (!xml.root) {
-        if (xml.error != XmlError::NotXml || !LoadProject(path)) return false;
-    } else if (NamesRepositoryRoot(*xml.root)) {
+    const SetupXml::Expectation definition{.accepts = NamesRepositoryRoot};
+    XmlResult xml = SetupXml::ReadXml(path, {.mayBeLegacy = true, .accepts = NamesRepositoryRoot});
+    if (xml.error == XmlError::NotXml && ProjectData().LoadProject(path)) {
+        if (!LoadProject(path)) return false;
+    } else {
+        // Bytes that no build wrote are a damaged definition, which its backup may replace.
+        if (xml.error == XmlError::NotXml) xml = SetupXml::ReadXml(path, definition);
+        if (!xml.root) return false;
         ReadDefinition(*xml.root);
         SetStoredName(projectName_, path);
-    } else {
-        SetAsideDamagedDefinition(path);
-        return false;
     }
     if (prm.IsCvsRepository() && prm.cvs.GetRepRoot().empty()) prm.cvs.SetRepRoot(CvsUtils::RepositoryRoot(*this));
     prm.ConnectionChanged();

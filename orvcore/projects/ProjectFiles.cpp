@@ -40,11 +40,6 @@ std::vector<std::string> DefinitionFilesIn(std::string_view folder) {
     return FilesIn(folder, Concat("*.", DefinitionExtension));
 }
 
-void SetAsideDamagedDefinition(std::string_view path) {
-    const std::string setAside = RCSSetup::MoveFileA(path, BackupTypes::Invalid);
-    if (!files::Exists(path) && files::Exists(setAside)) ShowError(Text::ProjectDefinitionSetAside, path, setAside);
-}
-
 bool RecycleDefinition(std::string_view path, BackupTypes reason) {
     RCSSetup::MoveFileA(path, reason);
     if (files::Exists(path)) return false;

@@ -31,10 +31,6 @@ std::vector<std::string> DefinitionFilesIn(std::string_view folder);
 /// Moves a definition and its backup below "Recycled". False, with nothing moved, when the definition will not go.
 bool RecycleDefinition(std::string_view path, BackupTypes reason);
 
-/// Moves a definition that cannot be read to "Recycled\\Invalid", unless it is there already, and tells the user which
-/// it was and where it went.
-void SetAsideDamagedDefinition(std::string_view path);
-
 /// The paths that an index lists; nothing when it is missing, damaged or written by a newer build.
 std::optional<std::vector<std::string>> ReadProjectIndex(std::string_view path);
 /// Replaces the index, and gives it a time that no reader has seen yet.

@@ -36,11 +36,12 @@ bool ProjectData::LoadProject(std::string_view path) {
     try {
         CArchive archive = CArchive::Loading(std::move(*bytes));
         ReadLegacyDefinition(archive, path);
-        if (!repRoot_.empty()) return true;
+        // A version of no build that ever was tells damage, however well the rest happens to read.
+        const int build = RCSSetup::ArcVerToBuild(arcVersion_);
+        return build >= 0 && build <= static_cast<int>(RCSSetup::CurrentBuild()) && !repRoot_.empty();
     } catch (const CArchiveException& error) {
         TraceAssertion(error.what());
     }
-    SetAsideDamagedDefinition(path);
     return false;
 }
 

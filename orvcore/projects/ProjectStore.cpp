@@ -70,6 +70,7 @@ void ProjectData::InitMasterProject() {
 
 void ProjectData::InitProjectsPrm() {
     while (!SetupContext::Get().Projects().empty()) DropProject(*SetupContext::Get().Projects().begin()->second);
+    SetupContext::Get().UnreadableDefinitions().clear();
     LoadProjects();
     ProjectData& root = MasterPrj();
     root.isOnline_ = true;

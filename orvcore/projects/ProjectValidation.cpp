@@ -96,6 +96,9 @@ Objection ObjectionToName(std::string_view name) {
     }
     const auto isTaken = [&](const auto& entry) { return EqualsNoCase(entry.first, name); };
     if (std::ranges::any_of(SetupContext::Get().Projects(), isTaken)) return Object(Text::ProjectAlreadyDefined, name);
+    if (const auto& unreadable = SetupContext::Get().UnreadableDefinitions(); !unreadable.empty()) {
+        return Object(Text::DefinitionUnreadable, name, unreadable.front(), ProjectData::RepositoryBase());
+    }
     const std::size_t illegal = name.find_first_of("\\\"");
     return illegal == name.npos ? std::nullopt : Object(Text::IllegalInProjectName, name[illegal]);
 }

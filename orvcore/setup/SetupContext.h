@@ -64,6 +64,9 @@ public:
     /// "< All Documents >", which holds the master parameters. It is there even without a setup.
     ProjectData& RootProject() const { return *rootProject_; }
     CStrMap<std::unique_ptr<ProjectData>>& Projects() { return projects_; }
+    /// The definitions that stayed in place when the projects were loaded, since neither they nor their backups
+    /// could be read. Whatever project they define is unavailable, and none may be defined anew over it.
+    std::vector<std::string>& UnreadableDefinitions() { return unreadableDefinitions_; }
 
     /// Records and returns the time of the project index; 0 when there is none.
     std::time_t InitProjectsDirFileTime();
@@ -128,6 +131,7 @@ private:
     std::unique_ptr<ProjectData> rootProject_;
     CStrMap<std::unique_ptr<ProjectData>> projects_;
     std::vector<std::unique_ptr<ProjectData>> retired_;
+    std::vector<std::string> unreadableDefinitions_;
     std::time_t projectsDirFileTime_ = 0;
     std::map<std::string, ProjectData*, LessNoCase> work2prj_;  ///< By work folder.
     Row rootRow_{};

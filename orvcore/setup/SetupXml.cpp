@@ -55,7 +55,9 @@ void GetMiscData(const XmlElement& element, RCSSetup& setup, SetupXml::MasterSta
 
 XmlResult ReadExpected(std::string_view file, const SetupXml::Expectation& expectation) {
     XmlResult result = SetupXml::DoReadXml(file);
-    if (result.root && !expectation.root.empty() && result.root->Name() != expectation.root) {
+    if (!result.root) return result;
+    if ((!expectation.root.empty() && result.root->Name() != expectation.root) ||
+        (expectation.accepts && !expectation.accepts(*result.root))) {
         return {std::nullopt, XmlError::Damaged};
     }
     return result;

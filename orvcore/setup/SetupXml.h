@@ -40,6 +40,8 @@ public:
         bool mayBeLegacy = false;  ///< A file in another format is left alone and reported as `XmlError::NotXml`.
         Recovery recovery = Recovery::FromBackup;
         std::string_view root;  ///< When set, a document with another root counts as damaged.
+        /// When set, a document that it refuses counts as damaged.
+        bool (*accepts)(const XmlElement& document) = nullptr;
     };
 
     /// What the master file says about itself.

@@ -17,7 +17,7 @@ namespace orvane::cli {
 ProjectData* CurrentProject() {
     const std::string here = Resolve(".");
     if (!IsInProject(here)) {
-        Fail("this folder is not in a work folder of any project; see 'orvane init'");
+        Fail("this folder is not in a work folder of any project; " + NoProjectAdvice());
         return nullptr;
     }
     const std::string name = ProjectData::LookupByWorkRoot(here).project.ProjectName();

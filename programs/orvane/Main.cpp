@@ -150,7 +150,12 @@ int Main(int argc, char** argv) {
                      "orvane");
     program.require_subcommand(1);
     program.set_version_flag("--version", Concat("orvane ", ORVANE_VERSION));
-    program.footer(std::string(ExitStatusHelp) + "; 'diff' gives 1 when there are differences, and 2 after a failure.");
+    program.footer(Concat("Environment:\n"
+                          "  ORVANE_HOME    Your settings, caches, list of projects and default repository; by default "
+                          "$XDG_DATA_HOME/orvane, else ~/.local/share/orvane\n"
+                          "  LOGNAME        The user name by which the repository knows you; by default your login\n"
+                          "  VISUAL, EDITOR The editor for a log message that 'checkin' was not given\n\n",
+                          ExitStatusHelp, "; 'diff' gives 1 when there are differences, and 2 after a failure."));
 
     const VerbEntry* const named = NamedVerb(argc, argv);
     if (const std::string unknown = UnknownVerb(argc, argv, named); !unknown.empty()) {
@@ -160,7 +165,11 @@ int Main(int argc, char** argv) {
     std::map<CLI::App*, std::unique_ptr<Verb>> verbs;
     for (const VerbEntry& entry : Verbs) {
         if (named && &entry != named) continue;
-        CLI::App* parent = entry.group ? program.add_subcommand(entry.group, entry.summary) : &program;
+        CLI::App* parent = &program;
+        if (entry.group) {
+            parent = program.add_subcommand(entry.group, entry.summary);
+            parent->footer(std::string(ExitStatusHelp) + ".");
+        }
         CLI::App* command = parent->require_subcommand(1)->add_subcommand(entry.name, entry.summary);
         command->footer(std::string(ExitStatusHelp) + ".");
         Syntax syntax(*command);

@@ -58,6 +58,17 @@ bool SplitLogin(std::string_view typed, std::string_view authority, RemoteReposi
             false);
 }
 
+/// Checks the port of a server's address, "host:port": a number from 1 to 65535, or no ':' at all.
+bool CheckPort(std::string_view typed, std::string_view host) {
+    const std::size_t colon = host.rfind(':');
+    if (colon == std::string_view::npos || host.ends_with(']')) return true;
+    const std::string_view port = host.substr(colon + 1);
+    if (port.empty()) return Refuse(typed, "no port follows the ':' after the server's name"), false;
+    const bool number = port.size() <= 5 && std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; });
+    if (number && std::stoi(std::string(port)) >= 1 && std::stoi(std::string(port)) <= 65535) return true;
+    return Refuse(typed, Concat("'", port, "' is not a port number, which is one from 1 to 65535")), false;
+}
+
 CvsUtils Connection(Mode mode) {
     CvsUtils connection;
     connection.SetMode(mode);
@@ -94,7 +105,7 @@ std::optional<RemoteRepository> ParseFtp(std::string_view typed) {
     const std::string_view rest = typed.substr(FtpScheme.size());
     const std::size_t slash = std::min(rest.find('/'), rest.size());
     RemoteRepository remote{.kind = RepositoryImplementation::Ftp};
-    if (!SplitLogin(typed, rest.substr(0, slash), remote)) return std::nullopt;
+    if (!SplitLogin(typed, rest.substr(0, slash), remote) || !CheckPort(typed, remote.host)) return std::nullopt;
     remote.path = Trim(rest.substr(slash), "/");
     return remote;
 }
@@ -103,7 +114,7 @@ std::optional<RemoteRepository> ParseWeb(std::string_view typed, std::string_vie
     const std::string_view rest = typed.substr(scheme.size());
     const std::size_t slash = std::min(rest.find('/'), rest.size());
     RemoteRepository remote{.kind = RepositoryImplementation::Internet};
-    if (!SplitLogin(typed, rest.substr(0, slash), remote)) return std::nullopt;
+    if (!SplitLogin(typed, rest.substr(0, slash), remote) || !CheckPort(typed, remote.host)) return std::nullopt;
     remote.path = Concat(scheme, remote.host, rest.substr(slash));
     return remote;
 }
@@ -214,6 +225,33 @@ bool ConnectRemote(const RemoteRepository& remote, std::string_view module, Init
     case RepositoryImplementation::Internet: return ConnectInternet(remote, module, prm);
     default: return false;
     }
+}
+
+bool LeadsTo(const ProjectPrm& prm, const RemoteRepository& remote) {
+    if (prm.GetRepositoryImplementation() != remote.kind) return false;
+    if (prm.IsCvsRepository()) {
+        return prm.cvs.GetMode() == remote.mode && CompareNoCase(prm.cvs.GetHost(), remote.host) == 0 &&
+               TrimRight(prm.cvs.GetRepRoot(), "/\\") == TrimRight(remote.path, "/\\");
+    }
+    if (prm.IsFtpRepository()) {
+        return CompareNoCase(prm.remote.Host, remote.host) == 0 && prm.remote.Module == remote.path;
+    }
+    const std::string url = IisUtils::ValidateHost(remote.path, remote.path.starts_with(WebSchemes[1]));
+    return CompareNoCase(prm.remote.Host, url) == 0;
+}
+
+std::string RepositoryAddress(const ProjectPrm& prm) {
+    if (prm.IsCvsRepository()) {
+        const auto method = std::ranges::find(AccessMethods, prm.cvs.GetMode(), &AccessMethod::mode);
+        if (prm.cvs.GetMode() == Mode::Local || method == AccessMethods.end()) return prm.cvs.DisplayCvsRoot();
+        const std::string login = prm.cvs.LoginRequired() ? prm.cvs.CvsUserName() + "@" : "";
+        return Concat(":", method->name, ":", login, prm.cvs.GetHost(), ":", prm.cvs.GetRepRoot());
+    }
+    if (prm.IsFtpRepository()) {
+        return Concat(FtpScheme, prm.remote.User.empty() ? "" : prm.remote.User + "@", prm.remote.Host, "/",
+                      prm.remote.Module);
+    }
+    return prm.remote.Host;
 }
 
 std::string ListedRoot(const ProjectPrm& prm) {

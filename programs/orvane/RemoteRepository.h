@@ -59,6 +59,12 @@ private:
 /// a message that says what failed.
 bool ConnectRemote(const RemoteRepository& remote, std::string_view module, InitLogins& logins, ProjectPrm& prm);
 
+/// Whether the project's connection leads to the repository that the user typed: same kind, server and place on it.
+bool LeadsTo(const ProjectPrm& prm, const RemoteRepository& remote);
+
+/// The project's repository as a user would type it for `init --repository`, without a password.
+std::string RepositoryAddress(const ProjectPrm& prm);
+
 /// The root under which the project is listed: what the project sheet shows as its repository.
 std::string ListedRoot(const ProjectPrm& prm);
 

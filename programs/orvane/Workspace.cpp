@@ -1,8 +1,8 @@
 #include "programs/orvane/Workspace.h"
 
 #include "orvcore/projects/ProjectData.h"
-#include "orvcore/projects/ProjectFiles.h"
 #include "orvcore/setup/RcsSetup.h"
+#include "orvcore/setup/SetupContext.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
@@ -16,24 +16,9 @@
 namespace orvane::cli {
 namespace {
 
-/// A definition that could not be read is set aside, and its project's work folders then belong to no project. Only
-/// the first reader is told as it happens; everyone who then meets a folder without a project is told here.
-std::string DefinitionsSetAside() {
-    const std::string repository(TrimRight(GetFolderOfPath(RCSSetup::GetSetupFileName()), "\\"));
-    std::string told;
-    for (const std::string& definition : DefinitionFilesIn(Concat(repository, RCSSetup::InvalidSubFolder))) {
-        told += Concat("\nThe project definition set aside as ", DisplayPath(definition),
-                       " could not be read; its project is unavailable until a good copy of it is back.");
-    }
-    return told;
-}
-
 bool BelongsToProject(const Target& target) {
     const ProjectData::WorkRootMatch owner = ProjectData::LookupByWorkRoot(target.work);
-    if (owner.length < 0) {
-        return Fail(
-            Concat(target.shown, ": not in a work folder of any project; see 'orvane init'", DefinitionsSetAside()));
-    }
+    if (owner.length < 0) return Fail(target.shown + ": not in a work folder of any project; " + NoProjectAdvice());
     return !owner.project.prm.IsCvsRepository() || EnsureCheckedOut(target.work);
 }
 
@@ -50,7 +35,30 @@ bool OwnsItsArchive(const Document& document) {
            document.Fail(Concat("differs from ", owner, " only in letter case"));
 }
 
+std::string Unreadable() {
+    std::string listed;
+    for (const std::string& definition : SetupContext::Get().UnreadableDefinitions()) {
+        listed += Concat(listed.empty() ? "" : ", ", DisplayPath(definition));
+    }
+    return listed;
+}
+
 }  // namespace
+
+std::string NoProjectAdvice() {
+    if (SetupContext::Get().UnreadableDefinitions().empty()) return "see 'orvane init'";
+    return Concat("its project may be the one that ", Unreadable(),
+                  " defines, which cannot be read, nor its backup: put back a good copy from your own backup");
+}
+
+bool MayDefineAnew(std::string_view project) {
+    if (SetupContext::Get().UnreadableDefinitions().empty()) return true;
+    return Fail(Concat("will not create the project ", project, ": ", Unreadable(),
+                       " cannot be read, nor its backup, and may define it already, with archives and rights that a "
+                       "new definition would pass over. Put back a good copy from your own backup; if it defines no "
+                       "project that is still wanted, move it out of ",
+                       DisplayPath(ProjectData::RepositoryBase()), " first"));
+}
 
 bool IsInProject(const std::string& path) {
     return ProjectData::LookupByWorkRoot(path).length >= 0;
@@ -139,6 +147,12 @@ FolderRecords& Workspace::RecordsOf(const std::string& work) {
         lastFolder_ = &*folders_.try_emplace(std::string(folder), folder).first;
     }
     return lastFolder_->second;
+}
+
+void Workspace::SaveRecordOf(RCSFile& file) {
+    FolderRecords& records = RecordsOf(file.WorkFileName());
+    records.Keep(file);
+    records.Save();
 }
 
 bool Workspace::SaveRecords() {

@@ -30,6 +30,9 @@ public:
 
     /// Call when the verb has run, and before a step after which the records could not be made again.
     bool SaveRecords();
+    /// Saves the record of one file at once, before a step that could end the process; the verb's end reports a
+    /// failure.
+    void SaveRecordOf(RCSFile& file);
     /// Call last: a mail server may be slow.
     void Publish() { announcements_.Publish(); }
 
@@ -50,5 +53,11 @@ private:
 
 /// Whether the path lies in a work folder of some project.
 bool IsInProject(const std::string& path);
+/// What to do about a folder outside every project that could be loaded: "see 'orvane init'", unless a project
+/// definition that cannot be read may be that of its project.
+std::string NoProjectAdvice();
+/// False, after saying why, while a definition that cannot be read may be that of `project`: a new one would pass
+/// over its archives and rights.
+bool MayDefineAnew(std::string_view project);
 
 }  // namespace orvane::cli

@@ -155,11 +155,6 @@ const std::vector<Waiting> Exempt{
     {"archive_text", "switch", nullptr, "a damaged archive is a status, not a failure"},
     {"archive_binary", "switch", nullptr, "a damaged archive is a status, not a failure"},
     {"archive_in_folder", "switch", nullptr, "a damaged archive is a status, not a failure"},
-    // A definition that is not XML is taken for one of an older build; when that fails too the project vanishes
-    // without a word, and "init" defines it anew.
-    {"definition", "init", "binary junk", "a damaged project definition makes the project vanish"},
-    {"definition_and_backup", "*", "binary junk", "a damaged project definition makes the project vanish"},
-    {"definition_and_backup", "init", nullptr, "a damaged project definition makes the project vanish"},
 };
 
 struct Verb {

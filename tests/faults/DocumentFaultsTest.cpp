@@ -44,8 +44,8 @@ protected:
         EXPECT_THAT(asked, AnyOf(IsEmpty(), ElementsAre(137))) << what << " asks: " << user.Transcript();
     }
 
-    /// Checks in `edit` as 1.2. `expectRevisions` reads back the given number of revisions.
-    void SweepCheckIn(std::string_view name, const std::string& edit,
+    /// Checks in `edit` as 1.2, and then `further` as 1.3. `expectRevisions` reads back the given number of revisions.
+    void SweepCheckIn(std::string_view name, const std::string& edit, const std::string& further,
                       const std::function<void(unsigned)>& expectRevisions) {
         ann.Lock(name);
         ann.Write(name, edit);
@@ -53,21 +53,38 @@ protected:
         Strike([&] { return Succeeded(file.CheckIn()); },
                [&](Told told) {
                    EXPECT_TRUE(ann.Read(name) == edit);
+                   // Once the revision is stored, the user edits on before anything looks at the file.
+                   const bool stored =
+                       RCSFile(TestRepository::Work(name)).ReadHeadRevisionInfo().value_or(HeadInfo{}).revision ==
+                       "1.2";
+                   if (stored) ann.Write(name, further);
                    expectRevisions(2);
-                   if (Head(name) != "1.2") {
+                   if (!stored) {
                        EXPECT_NE(told, Told::Success);
                        EXPECT_TRUE(ann.Open(name).IsModified()) << ann.Status(name);
                        Retry([&] { return Succeeded(ann.Open(name).CheckIn()); });
                    }
                    expectRevisions(3);
+                   if (stored) ExpectTheNextCheckIn(name, further);
+                   expectRevisions(stored ? 4 : 3);
                    ExpectTheNextLock(name);
                });
+    }
+
+    /// The edit is made to the revision that the check-in stored, whatever the file's record missed of it.
+    void ExpectTheNextCheckIn(std::string_view name, const std::string& further) {
+        RCSFile& file = ann.Open(name);
+        EXPECT_EQ(file.CheckedOutRevision(), "1.2") << ann.Status(name);
+        EXPECT_TRUE(file.IsModified()) << ann.Status(name);
+        AtOnce([&] { return Succeeded(file.SetLock(true, true)) && Succeeded(file.CheckIn()); }, "the next check-in");
+        EXPECT_EQ(Head(name), "1.3");
+        EXPECT_TRUE(ann.Read(name) == further);
     }
 
     void SweepCheckIn(BinFilesMode mode) {
         StoreAs("dotx", mode);
         AddDrafts(Package, 2);
-        SweepCheckIn(Package, Pack(Draft(2)), [&](unsigned count) {
+        SweepCheckIn(Package, Pack(Draft(2)), Pack(Draft(3)), [&](unsigned count) {
             StoreAs("dotx", mode);
             ExpectDrafts(Package, count);
         });
@@ -140,10 +157,10 @@ TEST_P(Documents, AddOfADelta) {
 }
 
 TEST_P(Documents, CheckInOfText) {
-    const std::string texts[] = {Lines("a"), Lines("ab"), Lines("abc")};
+    const std::string texts[] = {Lines("a"), Lines("ab"), Lines("abc"), Lines("abcd")};
     ann.Add(Text, texts[0]);
     ann.CheckIn(Text, texts[1]);
-    SweepCheckIn(Text, texts[2], [&](unsigned count) {
+    SweepCheckIn(Text, texts[2], texts[3], [&](unsigned count) {
         for (unsigned n = 0; n < count; ++n) EXPECT_EQ(ann.Revision(Text, "1." + std::to_string(n)), texts[n]);
     });
 }

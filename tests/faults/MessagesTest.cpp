@@ -111,17 +111,20 @@ TEST_F(Messages, AJoinThatWasRefusedLeavesANewWorkstationNotADamagedOne) {
 TEST_F(Messages, ADamagedProjectDefinitionIsNamedWithWhereItWent) {
     Start();
     const std::string definition = sandbox.HostPath("repository/prj00001.vhq");
-    // Not XML, so it is read as a definition of an older build, which it is not either.
+    // Not XML, so it is read as a definition of an older build, which it is not either; its backup replaces it.
     Damage(definition, std::string("\x03\0\0\0junk", 8));
-    const std::string setAside = sandbox.HostPath("repository/Recycled/Invalid/prj00001.vhq");
-    const std::string told = ann.Refused({"status"});
-    EXPECT_THAT(told, HasSubstr(definition));
-    EXPECT_THAT(told, HasSubstr(setAside));
-    // The others learn it too, whenever their work folder has lost its project.
+    const ProcessResult run = ann.Run({"status"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_THAT(run.errors, HasSubstr(definition));
+    EXPECT_THAT(run.errors, HasSubstr(sandbox.HostPath("repository/Recycled/Invalid/prj00001.vhq")));
+    // Without a good backup it stays in place, and everybody whose work folder has lost its project is told.
+    Damage(definition, std::string("\x03\0\0\0junk", 8));
+    Damage(sandbox.HostPath("repository/prj00001.cpb"), std::string("\x03\0\0\0junk", 8));
     for (const Shell* user : {&joe, &ann}) {
         const std::string later = user->Refused({"status"});
-        EXPECT_THAT(later, HasSubstr("not in a work folder of any project")) << user->User();
-        EXPECT_THAT(later, HasSubstr(setAside)) << user->User();
+        EXPECT_THAT(later,
+                    HasSubstr("not in a work folder of any project; its project may be the one that " + definition))
+            << user->User();
     }
 }
 

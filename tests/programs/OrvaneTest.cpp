@@ -1,11 +1,15 @@
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "platform/CArchive.h"
 #include "platform/Checksum.h"
 #include "platform/HostPath.h"
 #include "tests/programs/TwoTerminals.h"
+#include "tests/support/RandomBytes.h"
 
 namespace orvane::test {
 namespace {
@@ -35,6 +39,27 @@ TEST_F(Orvane, WrongUsageIsToldFromFailure) {
     EXPECT_TRUE(files::Exists(sandbox.Path("homes\\ann\\drive_c\\RCS\\ORVANE.stp")));
     EXPECT_THAT(ann.Refused({"status", ".."}), HasSubstr("not in a work folder"));
     EXPECT_THAT(ann.Refused({"lock", "typo.txt"}), HasSubstr("no such file"));
+}
+
+TEST_F(Orvane, EachVerbsHelpTellsItsOwnUsageAndExitStatus) {
+    for (const std::string verb : {"init", "user", "user add", "add", "status", "lock", "unlock", "checkin", "checkout",
+                                   "rename", "remove", "log", "branch", "switch", "merge"}) {
+        Shell::Words words{verb.substr(0, verb.find(' '))};
+        if (verb.find(' ') != std::string::npos) words.push_back(verb.substr(verb.find(' ') + 1));
+        words.emplace_back("--help");
+        const std::string help = ann.Do(words);
+        EXPECT_THAT(help, HasSubstr("Usage: orvane " + verb + " ")) << verb;
+        EXPECT_THAT(help, HasSubstr("Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.\n"))
+            << verb;
+        EXPECT_THAT(help, Not(HasSubstr("'diff'"))) << verb;
+    }
+    EXPECT_THAT(ann.Do({"diff", "--help"}), HasSubstr("0 when there are no differences, 1 when there are"));
+    EXPECT_THAT(ann.Do({"log", "--help"}), HasSubstr("its number, date, author and workflow state"));
+    // What a newcomer must know before the first verb: where their settings go, and who they are to the repository.
+    const std::string help = ann.Do({"--help"});
+    for (const std::string_view variable : {"ORVANE_HOME", "LOGNAME", "VISUAL", "EDITOR"}) {
+        EXPECT_THAT(help, HasSubstr(variable));
+    }
 }
 
 TEST_F(Orvane, JoiningTakesAnAdmissionAndLeavesTheAdministratorInOffice) {
@@ -309,6 +334,25 @@ TEST_F(Orvane, CopiesThatAPowerCutDamagedAreMadeAgainNeverBelieved) {
     EXPECT_EQ(joe.Do({"status"}), "Archived\t1.1\tlist.txt\nArchived\t1.0\tplan.txt\n");
 }
 
+TEST_F(Orvane, ACheckInKeepsItsHeadBesideThousandsOfCopiesMadeInTheSameSecond) {
+    Start();
+    Share("plan.txt", "first\n");
+    joe.Do({"lock", "plan.txt"});
+    // The names that another process, making a copy of each head of a large folder, takes within these seconds.
+    const std::string cache = sandbox.HostPath("homes/joe/drive_c/Local Application Data/Varnholt/Orvane/Cache");
+    std::filesystem::create_directories(cache);
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second < now + 3; ++second) {
+        for (int number = 0; number < 5000; ++number) {
+            std::ofstream(cache + "/" + fmt::format("{:x}{:x}.txt", second, number));
+        }
+    }
+    joe.Write("plan.txt", "first\nsecond\n");
+    joe.Do({"checkin", "-l", "-m", "second", "plan.txt"});
+    joe.Write("plan.txt", "first\nsecond\nthird\n");
+    EXPECT_EQ(joe.Do({"checkin", "-l", "-m", "third", "plan.txt"}), "plan.txt: checked in as 1.2\n");
+}
+
 TEST_F(Orvane, AnInterruptedCheckOutRemembersWhereItsFilesCameFrom) {
     // So many long names fill the output's buffer, whose first write then meets a closed pipe.
     constexpr int Count = 60;
@@ -354,6 +398,41 @@ TEST_F(Orvane, UsersRacingForOneDocumentLoseNoLine) {
     for (std::thread& thread : threads) thread.join();
     ann.Do({"checkout", "list.txt"});
     EXPECT_EQ(ann.Read("list.txt").size(), users.size() * Rounds * std::string_view("ann\n").size());
+}
+
+TEST_F(Orvane, AProjectWhoseDefinitionIsDamagedComesBackOrStaysUnavailableNeverDefinedAnew) {
+    Start();
+    ann.Write("plan.txt", "first\n");
+    ann.Do({"add", "plan.txt"});
+    const std::string definition = sandbox.Path("repository\\prj00001.vhq");
+    const std::string backup = sandbox.Path("repository\\prj00001.cpb");
+    const std::string whole = Content(definition);
+    const std::string junk = RandomBytes(whole.size(), 7);
+
+    Put(definition, junk);
+    const ProcessResult recovered = ann.Run({"status"});
+    EXPECT_EQ(recovered.output, "Archived\t1.0\tplan.txt\n") << recovered.errors;
+    EXPECT_THAT(recovered.errors, HasSubstr(sandbox.HostPath("repository/prj00001.vhq") + "' was damaged"));
+    EXPECT_EQ(Content(sandbox.Path("repository\\Recycled\\Invalid\\prj00001.vhq")), junk);
+
+    for (const std::string& damaged : {junk, whole.substr(0, whole.size() / 2)}) {
+        Put(definition, damaged);
+        Put(backup, damaged);
+        for (const Shell::Words& words : std::vector<Shell::Words>{{"status"}, {"branch", "Second"}}) {
+            const std::string said = ann.Refused(words);
+            EXPECT_THAT(said, HasSubstr(sandbox.HostPath("repository/prj00001.vhq") + "' is damaged or missing"));
+            EXPECT_THAT(said,
+                        HasSubstr("its project may be the one that " + sandbox.HostPath("repository/prj00001.vhq")));
+        }
+        EXPECT_THAT(ann.Refused({"init", "--project", "Docs"}),
+                    HasSubstr("will not create the project Docs: " + sandbox.HostPath("repository/prj00001.vhq") +
+                              " cannot be read"));
+        EXPECT_FALSE(files::Exists(sandbox.Path("repository\\prj00002.vhq")));
+        EXPECT_EQ(Content(definition), damaged);
+        EXPECT_EQ(Content(backup), damaged);
+    }
+    Put(definition, whole);
+    EXPECT_EQ(ann.Do({"status"}), "Archived\t1.0\tplan.txt\n");
 }
 
 }  // namespace

@@ -126,6 +126,10 @@ TEST_F(RemoteInit, ARepositoryThatCannotBeMeantIsRefusedBeforeAnythingIsAsked) {
         {"ftp://writer:secret@host/mod", "a password is never taken from an argument"},
         {"ftp:///mod", "Please enter the host name!"},
         {"ftp://host/mod", "Please enter user ID!"},
+        {"ftp://writer@host:/mod", "no port follows the ':' after the server's name"},
+        {"ftp://writer@host:99999/mod", "'99999' is not a port number"},
+        {"ftp://writer@host:ftp/mod", "'ftp' is not a port number"},
+        {"https://host:0/docs", "'0' is not a port number"},
     };
     for (const auto& [root, reason] : cases) {
         const ProcessResult result = ann.Run({"init", "--repository", root, "--project", "Contracts"});
@@ -167,6 +171,21 @@ TEST_F(FtpInit, TwoWorkstationsShareAProjectInAFolderThatInitMakes) {
     EXPECT_EQ(joe.Read("mine\\plan.txt"), "two\n");
     EXPECT_EQ(joe.In("mine", {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
     EXPECT_THAT(ann.In("mine", {"status"}), HasSubstr("Blocked by joe"));
+}
+
+TEST_F(FtpInit, AJoinedProjectIsNotSaidToBeInAnotherRepository) {
+    const std::string secret = Concat(FtpServer::Password, "\n");
+    const Shell::Words project{"--project", "Contracts", "--password-stdin"};
+    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    for (const std::string& other : {Address("writer", "docs/other"), std::string("ftp://writer@127.0.0.2/docs/mod")}) {
+        Shell::Words words{"init", "--repository", other};
+        words.insert(words.end(), project.begin(), project.end());
+        const ProcessResult result = ann.Run(words, secret);
+        EXPECT_EQ(result.status, 1) << other;
+        EXPECT_THAT(result.errors, HasSubstr("is in another repository, " + Address("writer") + ", not in " + other))
+            << other;
+    }
+    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
 }
 
 TEST_F(FtpInit, WhatTheFolderTrialFindsIsSaid) {

@@ -22,15 +22,16 @@ namespace orvane {
 namespace {
 
 /// The present second and millisecond in hexadecimal. Within one second the second number only grows, so a process
-/// that makes several copies in a millisecond does not try the names it has used.
-std::string NextStamp() {
+/// that makes several copies in a millisecond does not try the names it has used. `skip` passes over numbers that
+/// another process may be using: one that makes thousands of copies in a second uses thousands of numbers.
+std::string NextStamp(std::int64_t skip) {
     static std::mutex mutex;
     static std::int64_t lastSecond = 0;
     static std::int64_t lastNumber = 0;
 
     const std::lock_guard lock(mutex);
     const std::int64_t now = NowMilliseconds();
-    lastNumber = now / 1000 == lastSecond ? std::max(now % 1000, lastNumber + 1) : now % 1000;
+    lastNumber = now / 1000 == lastSecond ? std::max(now % 1000, lastNumber + 1 + skip) : now % 1000 + skip;
     lastSecond = now / 1000;
     return fmt::format("{:x}{:x}", lastSecond, static_cast<std::uint16_t>(lastNumber));
 }
@@ -44,8 +45,10 @@ bool IsInCacheDir(std::string_view path) {
 std::string CachedRev::MakeCacheFile(std::string_view extension, const std::function<bool(const std::string&)>& make) {
     constexpr int MaxAttempts = 100;
     const std::string folder = RCSSetup::GetCacheDir();
+    // Taken names are passed over by growing leaps, which find the end of another's run of names within a few tries.
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        std::string path = fmt::format("{}{}.{}", folder, NextStamp(), extension);
+        const std::int64_t skip = attempt == 0 ? 0 : std::int64_t{1} << std::min(attempt, 12);
+        std::string path = fmt::format("{}{}.{}", folder, NextStamp(skip), extension);
         // Creating the file is what keeps another process from choosing the same name. `make` claims it as spelled
         // here, without a look for other spellings, which in a cache of many documents would list a large folder:
         // every name in the folder is formed here, and a record names its copy in this exact spelling.

@@ -526,6 +526,8 @@ private:
     bool GetRcsStatus(bool checkCachedHead);
     bool ReadChangedArchive(std::time_t archiveTime, bool checkCachedHead);
     void UpdateHeadInfo(const HeadInfo& head);
+    /// Whether `head` is the revision that this work file became, checked in since its record was made.
+    bool CheckedInSinceRecord(const HeadInfo& head) const;
     bool HeadIsRecent() const;
 
     // RcsFileStatus.cpp

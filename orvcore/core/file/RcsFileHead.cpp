@@ -86,6 +86,7 @@ int RCSFile::CompareHeadRevNum(const RCSFile& a, const RCSFile& b) {
 void RCSFile::UpdateHeadInfo(const HeadInfo& head) {
     // Whatever the work file was compared with, it was not this head.
     if (head.revision != head_.revision) workTime_.Doubt();
+    if (CheckedInSinceRecord(head)) SetCoNum(head.revision);
     head_ = head;
     headReadAt_ = Now();
 
@@ -100,6 +101,15 @@ void RCSFile::UpdateHeadInfo(const HeadInfo& head) {
         locker_ = head.locker;
         archiveStatus_ = actions_ && locker_ == actions_->GetUserName() ? RCSStatus::Locked : RCSStatus::Blocked;
     }
+}
+
+bool RCSFile::CheckedInSinceRecord(const HeadInfo& head) const {
+    // The work file was made from the head and the user held its lock, so the one revision on top of it that is the
+    // user's own was checked in from here, by a check-in that ended before it could say so.
+    const std::string& recorded = head_.revision;
+    if (!actions_ || recorded.empty() || checkedOutRevision_ != recorded) return false;
+    const std::string user = actions_->GetUserName();
+    return head_.locker == user && head.author == user && head.revision == GetNextRev(recorded);
 }
 
 bool RCSFile::GetRcsStatus(bool checkCachedHead) {

@@ -19,6 +19,10 @@ inline constexpr TextEntry ArchiveRootInUse{102, "Archive root directory already
 inline constexpr TextEntry WorkRootInUse{103, "Work root directory already defined for project '%1'."};
 inline constexpr TextEntry IllegalInProjectName{112, "Project name may not contain the '%1!c!' character."};
 inline constexpr TextEntry ProjectAlreadyDefined{129, "Project '%1' is already defined!"};
+inline constexpr TextEntry DefinitionUnreadable{
+    9262, "Project '%1' cannot be defined while the project definition '%2' cannot be read, nor its backup: it may "
+          "define '%1' already, with archives and rights that a new definition would pass over. Put back a good copy "
+          "of it from your own backup; if it defines no project that is still wanted, move it out of '%3' first."};
 inline constexpr TextEntry ProjectNameMissing{149, "Please specify a project name."};
 inline constexpr TextEntry AlternateRootInRepository{
     153, "\"Alternate repository\" project:\nArchive root must not be within the central repository tree."};
@@ -80,9 +84,6 @@ inline constexpr TextEntry ProjectUpdatedByAnother{
     "form."};
 inline constexpr TextEntry ProjectListNotSaved{
     186, "Error while saving project directory.\nPlease contact the Orvane system administrator.\n\nProject: %1\n%2"};
-inline constexpr TextEntry ProjectDefinitionSetAside{
-    9261, "The project definition '%1' cannot be read and was moved to '%2'.\nIts project is unavailable until a good "
-          "copy of the definition is back; a rescan of the projects restores its last backup, where there is one."};
 inline constexpr TextEntry ProjectUnreachable{363, "Unable to connect to project '%1'\nRepository: '%2'\n%3"};
 inline constexpr TextEntry RemoteProjectUnreachable{368, "Unable to connect to remote project directory."};
 inline constexpr TextEntry ProjectFileNotReplaced{

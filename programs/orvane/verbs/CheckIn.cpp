@@ -27,11 +27,12 @@ public:
             if (!written) return false;
             message_ = *written;
         }
-        return workspace.ForEachFile(files_, [this](const Document& document) {
+        return workspace.ForEachFile(files_, [&](const Document& document) {
             if (!document.Permits(Right::Modify) || !document.IsAlive()) return false;
             if (!files::IsFile(document.file.WorkFileName())) return document.Fail("there is no work file");
             if (!document.IsResolved()) return false;
-            return state_.empty() && !document.file.WorkFileHasEdits() ? SkipUnchanged(document) : Store(document);
+            return state_.empty() && !document.file.WorkFileHasEdits() ? SkipUnchanged(document)
+                                                                       : Store(workspace, document);
         });
     }
 
@@ -46,7 +47,7 @@ private:
         return document.Tell("unchanged");
     }
 
-    bool Store(const Document& document) const {
+    bool Store(Workspace& workspace, const Document& document) const {
         RCSFile& file = document.file;
         const std::string state = file.GetPrm().StateNameToAbbr(state_).value_or(state_);
         if (!state.empty() && !MaySet(document, state)) return false;
@@ -54,6 +55,9 @@ private:
         // RCS wants a lock for the length of a check-in, whatever the project's mode.
         const bool held = file.IsLocked();
         if (document.TracksLocks() ? !document.Lock() : !document.CanCatchUp(false)) return false;
+        // A check-in killed once the archive has the revision leaves this record, which then tells that the
+        // revision is the user's own, made from here.
+        if (!held && file.IsLocked()) workspace.SaveRecordOf(file);
         const bool useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime;
         if (Succeeded(
                 file.CheckIn({.lock = keepLock_, .message = message_, .state = state, .useFileTime = useFileTime}))) {

@@ -105,7 +105,10 @@ public:
         if (project_.empty()) project_ = GetNameOfPath(folder);
         if (NamesServer(repository_)) return UseServer(folder);
         if (!UseRepository(RepositoryRoot())) return false;
-        if (!(ProjectData::ProjectExists(project_) ? JoinProject(folder) : CreateProject(folder))) return false;
+        if (!(ProjectData::ProjectExists(project_) ? JoinProject(folder)
+                                                   : MayDefineAnew(project_) && CreateProject(folder))) {
+            return false;
+        }
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
         return true;
     }
@@ -123,19 +126,25 @@ private:
         const std::optional<RemoteRepository> remote = ParseRemoteRepository(repository_);
         InitLogins logins;
         if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository(), false)) return false;
-        if (!(ProjectData::ProjectExists(project_) ? JoinServerProject(folder)
-                                                   : CreateServerProject(*remote, logins, folder))) {
+        if (!(ProjectData::ProjectExists(project_)
+                  ? JoinServerProject(*remote, folder)
+                  : MayDefineAnew(project_) && CreateServerProject(*remote, logins, folder))) {
             return false;
         }
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
         return true;
     }
 
-    bool JoinServerProject(std::string& folder) const {
+    /// A project that this workstation has joined already stays in its own repository, whatever was typed.
+    bool JoinServerProject(const RemoteRepository& remote, std::string& folder) const {
         const ProjectData& project = ProjectData::GetProject(project_);
         if (project.prm.IsRawRcsRepository()) {
             return Fail(Concat("the project ", project_, " exists already, in the folder ",
                                DisplayPath(project.RepositoryRoot())));
+        }
+        if (!LeadsTo(project.prm, remote)) {
+            return Fail(Concat("the project ", project_, " of this workstation is in another repository, ",
+                               RepositoryAddress(project.prm), ", not in ", repository_));
         }
         return JoinProject(folder);
     }

@@ -38,7 +38,13 @@ bool ShowHistory(const Document& document) {
 
 class Log : public Verb {
 public:
-    void Describe(Syntax& syntax) override { syntax.Operand("FILE", file_, "The file"); }
+    void Describe(Syntax& syntax) override {
+        syntax.Operand("FILE", file_, "The file");
+        syntax.Footer("Prints a line for each revision: its number, date, author and workflow state, separated by "
+                      "tabs, and\nin parentheses its branch, symbolic names and locker where it has them; then its "
+                      "log message,\nindented.\n\n"
+                      "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
+    }
     bool Run(Workspace& workspace) override { return workspace.ForEachFile({file_}, ShowHistory); }
 
 private:

@@ -3,11 +3,13 @@
 #include "orvcore/projects/ProjectFiles.h"
 #include "orvcore/setup/SetupContext.h"
 #include "orvcore/util/PathUtils.h"
+#include "orvcore/util/text/SetupTexts.h"
 #include "platform/CArchive.h"
 #include "platform/Registry.h"
 #include "platform/Strings.h"
 #include "tests/orvcore/projects/ProjectTest.h"
 #include "tests/support/DiskFault.h"
+#include "tests/support/RandomBytes.h"
 
 namespace orvane::test {
 namespace {
@@ -101,22 +103,49 @@ TEST_F(ProjectStore, OfTwoDefinitionsWithOneRootTheLaterSurvives) {
     EXPECT_TRUE(files::Exists(Root("Recycled\\Duplicate\\prj00001.vhq")));
 }
 
-TEST_F(ProjectStore, ATruncatedDefinitionComesBackFromItsBackup) {
+TEST_F(ProjectStore, ADamagedDefinitionComesBackFromItsBackupWithAWord) {
     Configure([](ProjectPrm&) {});
     const std::string whole = Content(Root(FirstDefinition));
-    Put(Root(FirstDefinition), whole.substr(0, whole.size() / 2));
-    Restart();
-    EXPECT_EQ(Project().WorkRoot(false), WorkRoot);
-    EXPECT_TRUE(files::Exists(Root("Recycled\\Invalid\\prj00001.vhq")));
+    // Bytes that are no XML might be a definition of an older build, until they fail to read as one.
+    for (const std::string& damaged : {whole.substr(0, whole.size() / 2), RandomBytes(whole.size(), 7),
+                                       whole.substr(0, whole.find("<PrjVals>")) + "</XML>"}) {
+        Put(Root(FirstDefinition), damaged);
+        user.Clear();
+        Restart();
+        EXPECT_EQ(Project().WorkRoot(false), WorkRoot);
+        EXPECT_THAT(user.Ids(), ElementsAre(Text::FileCameBack.id));
+        EXPECT_EQ(Content(Root("Recycled\\Invalid\\prj00001.vhq")), damaged);
+        EXPECT_THAT(SetupContext::Get().UnreadableDefinitions(), IsEmpty());
+    }
 }
 
-TEST_F(ProjectStore, ADefinitionWithoutARootIsSetAside) {
+TEST_F(ProjectStore, ADefinitionThatNothingReplacesStaysInPlaceNamedAndUnavailable) {
     Put(Root("prj00002.vhq"), "<XML><PrjVals><ProjectName val=\"Rootless\"/></PrjVals></XML>");
     Put(Root("prj00003.vhq"), std::string("\x01\x02\0\0garbage", 11));
+    const std::string junk = RandomBytes(400, 7);
+    Put(Root(FirstDefinition), junk);
+    Put(Root("prj00001.cpb"), junk);
     files::Delete(Root("prjdir.stp"));
+    user.Clear();
     Restart();
-    EXPECT_THAT(ProjectData::GetProjectNames(), ElementsAre("Docs"));
-    EXPECT_THAT(DefinitionFilesIn(Root("Recycled\\Invalid")), SizeIs(2));
+    EXPECT_THAT(ProjectData::GetProjectNames(), IsEmpty());
+    EXPECT_THAT(user.Ids(),
+                ElementsAre(Text::BackupDamagedToo.id, Text::DamagedWithoutBackup.id, Text::DamagedWithoutBackup.id));
+    EXPECT_THAT(user.Transcript(), HasSubstr("prj00001.cpb"));
+    EXPECT_THAT(SetupContext::Get().UnreadableDefinitions(),
+                ElementsAre(Root(FirstDefinition), Root("prj00002.vhq"), Root("prj00003.vhq")));
+    EXPECT_EQ(Content(Root(FirstDefinition)), junk);
+    EXPECT_EQ(Content(Root("prj00001.cpb")), junk);
+    EXPECT_THAT(DefinitionFilesIn(Root("Recycled\\Invalid")), IsEmpty());
+
+    // Any of them may define the project that a new one would be.
+    user.Clear();
+    ProjectPrm prm;
+    std::string error;
+    EXPECT_FALSE(
+        ProjectData::AddSubProject("Docs", WorkRoot, "ann", &prm, ProjectData::SaveAllOptions, true, false, error));
+    EXPECT_THAT(user.Ids(), ElementsAre(Text::DefinitionUnreadable.id));
+    EXPECT_THAT(DefinitionFilesIn(Root()), SizeIs(3));
 }
 
 TEST_F(ProjectStore, ABinaryDefinitionLoadsAndLosesNothingWhenItBecomesXml) {

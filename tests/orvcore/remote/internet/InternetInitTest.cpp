@@ -55,6 +55,14 @@ TEST_F(InternetInit, TwoWorkstationsJoinTheServersProject) {
     EXPECT_THAT(RunProgram({"rlog", {OnHost(server.Archive("plan.txt"))}}).output, HasSubstr("locks: strict\n\tann:"));
 }
 
+TEST_F(InternetInit, AJoinedProjectStaysOnItsServer) {
+    ASSERT_EQ(Init("ann", server.Url(), WebServer::Password).status, 0);
+    const ProcessResult elsewhere = Init("ann", "http://127.0.0.2:1/docs", WebServer::Password);
+    EXPECT_EQ(elsewhere.status, 1);
+    EXPECT_THAT(elsewhere.errors, HasSubstr("is in another repository"));
+    EXPECT_EQ(Init("ann", server.Url(), WebServer::Password).status, 0);
+}
+
 TEST_F(InternetInit, ARefusedLoginIsSaidAndMakesNoProject) {
     const ProcessResult refused = Init("ann", server.Url(), "guessed");
     EXPECT_EQ(refused.status, 1);

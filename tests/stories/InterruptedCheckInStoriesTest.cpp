@@ -1,0 +1,102 @@
+// A check-in killed once the archive had its revision, before the records of the work folder were saved: the next edit
+// is made to that revision, which is the user's own, and goes in without a word about newer revisions.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/Host.h"
+#include "platform/Process.h"
+#include "platform/Strings.h"
+#include "tests/stories/ThreeWorkstations.h"
+
+namespace orvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// Runs `orvane` at `desk` with a stock `rcs` that, once a check-in of its own has stored the revision, kills the
+/// `orvane` that ran it: what a user's kill at the worst moment leaves. Only a text too long for Orvane's own writer of
+/// archives goes to the stock `ci`.
+std::string KilledOnceStored(const TestRepository& repository, const Desk& desk, std::vector<std::string> words) {
+    const fs::path bin = repository.HostPath("killing-rcs");
+    fs::create_directories(bin);
+    {
+        std::ofstream script(bin / "rcs");
+        script << "#!/bin/sh\n"
+                  "PATH=${PATH#*:} rcs \"$@\" || exit\n"
+                  "if [ \"$1\" = ci ]; then kill -KILL $PPID; fi\n";
+    }
+    fs::permissions(bin / "rcs", fs::perms::owner_all);
+    const ProcessResult result =
+        RunProgram({.program = ORVANE_BIN_DIR "/orvane",
+                    .arguments = std::move(words),
+                    .folder = desk.Path(),
+                    .environment = {{"ORVANE_HOME", repository.Home(desk.User())},
+                                    {"LOGNAME", desk.User()},
+                                    {"PATH", Concat(bin.string(), ":", host::Environment("PATH"))}},
+                    .errorsToOutput = true});
+    EXPECT_FALSE(result.Succeeded()) << result.output;
+    return result.output;
+}
+
+/// The revision after "1.N" on the trunk.
+std::string After(std::string_view revision) {
+    return Concat("1.", std::to_string(std::stoi(std::string(revision.substr(2))) + 1));
+}
+
+struct Road {
+    const char* mode;
+    bool lockFirst;  ///< The lock is taken by a verb of its own, not by the check-in.
+};
+
+class InterruptedCheckIn : public ThreeWorkstations, public testing::WithParamInterface<Road> {};
+
+TEST_P(InterruptedCheckIn, LeavesTheNextEditToGoIn) {
+    const auto [mode, lockFirst] = GetParam();
+    Start(mode);
+    std::string terms;
+    while (terms.size() <= 9 << 20) terms += Concat("clause ", std::to_string(terms.size()), "\n");
+    const auto lease = [&](std::string_view rent) { return Concat(terms, rent); };
+    ann.Write("lease.txt", lease("rent 900\n"));
+    ann.Do({"add", "lease.txt"});
+    Note("lease.txt", "1.0", lease("rent 900\n"));
+
+    for (const char* next : {"checkin", "lock"}) {
+        SCOPED_TRACE(next);
+        const std::string head = StockRevisions("lease.txt").front();
+        if (lockFirst) ann.Do({"lock", "lease.txt"});
+        ann.Write("lease.txt", lease(Concat("rent 950 after ", head, "\n")));
+        KilledOnceStored(repository, ann, {"checkin", "-m", "raise", "lease.txt"});
+        Note("lease.txt", After(head), lease(Concat("rent 950 after ", head, "\n")));
+        const std::string made = StockRevisions("lease.txt").front();
+        ASSERT_EQ(made, After(head)) << "the killed check-in stored nothing";
+
+        // Ann edits on, straight away.
+        const std::string further = lease(Concat("rent 950 after ", head, "\nfrom May\n"));
+        ann.Write("lease.txt", further);
+        const std::string newer = Concat("revision ", made, " is newer");
+        if (std::string_view(next) == "lock") {
+            EXPECT_THAT(ann.Do({"lock", "lease.txt"}), Not(HasSubstr(newer)));
+            EXPECT_EQ(StockLocker("lease.txt"), "ann");
+        }
+        EXPECT_THAT(ann({"checkin", "-m", "from May", "lease.txt"}), HasSubstr(Concat("checked in as ", After(made))));
+        Note("lease.txt", After(made), further);
+        EXPECT_TRUE(ann.Read("lease.txt") == further);
+        EXPECT_EQ(StockLocker("lease.txt"), "");
+    }
+    ExpectEveryRevision(kim, "lease.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, InterruptedCheckIn,
+                         testing::Values(Road{"exclusive", true}, Road{"single", true}, Road{"single", false},
+                                         Road{"concurrent", false}),
+                         [](const testing::TestParamInfo<Road>& info) {
+                             return Concat(info.param.mode, info.param.lockFirst ? "LockedFirst" : "");
+                         });
+
+}  // namespace
+}  // namespace orvane::test
