@@ -11,4 +11,8 @@ class File;
 /// A folder as the model does not make the file executable.
 void ShareLike(const File& file, std::string_view model);
 
+/// Gives `file` the mode of `model` and nothing else: its owner and group stay those that its folder gave it. Nothing
+/// changes when there is no such model.
+void TakeModeOf(const File& file, std::string_view model);
+
 }  // namespace orvane

@@ -62,6 +62,10 @@ void ShareLike(const File& file, std::string_view model) {
     if (struct stat status{}; posix::Stat(model, status)) GiveAccess(file, status);
 }
 
+void TakeModeOf(const File& file, std::string_view model) {
+    if (struct stat status{}; posix::Stat(model, status)) ::fchmod(file.Descriptor(), status.st_mode & ACCESSPERMS);
+}
+
 std::optional<File> File::Open(std::string_view path, Mode mode) {
     auto hostPath = posix::Resolve(path);
     if (!hostPath) return std::nullopt;

@@ -105,6 +105,12 @@ bool IsFolder(std::string_view path) {
     return Examine(path).value_or(Info{}).isFolder;
 }
 
+bool IsLink(std::string_view path) {
+    const auto hostPath = Resolve(path);
+    struct stat status {};
+    return hostPath && ::lstat(hostPath->c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 bool IsReadOnly(std::string_view path) {
     return Examine(path).value_or(Info{}).readOnly;
 }

@@ -48,6 +48,8 @@ bool Exists(std::string_view path);
 bool ExistsAsSpelled(std::string_view path);
 bool IsFile(std::string_view path);
 bool IsFolder(std::string_view path);
+/// Whether `path` itself is a symbolic link, whatever it leads to.
+bool IsLink(std::string_view path);
 /// False for a missing file.
 bool IsReadOnly(std::string_view path);
 /// 0 for a missing file.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/Access.h"
 #include "platform/File.h"
 #include "runners/CommandError.h"
 
@@ -91,6 +92,7 @@ std::string Convert(std::string_view content, LineEnds lineEnds) {
 void CopyConverted(std::string_view from, std::string_view to, LineEnds lineEnds) {
     File copy = *Checked(File::Open(to, File::Mode::Create), to);
     Stream(from, copy, to, lineEnds);
+    TakeModeOf(copy, from);
     Checked(copy.Close(), to);
 }
 

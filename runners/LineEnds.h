@@ -21,7 +21,7 @@ enum class LineEnds {
 
 std::string Convert(std::string_view content, LineEnds lineEnds);
 
-/// Streams a file into the scratch file `to`.
+/// Streams a file into the scratch file `to`, which takes its mode: a new archive is made with that of its work file.
 void CopyConverted(std::string_view from, std::string_view to, LineEnds lineEnds);
 /// Whether the file `from`, converted, holds the bytes of the file `to`.
 bool ConvertsTo(std::string_view from, std::string_view to, LineEnds lineEnds);

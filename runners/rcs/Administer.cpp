@@ -12,8 +12,9 @@ using namespace runners;
 
 void Administer(const Call& call) {
     Arguments arguments(call);
-    StockArchive archive(FilePair(arguments.files, call.suffix).archive, call);
-    if (CreateWithoutStock(archive.Path(), call.suffix, arguments.options)) return;
+    const FilePair paths(arguments.files, call.suffix);
+    StockArchive archive(paths.archive, call);
+    if (CreateWithoutStock(archive.Path(), call.suffix, paths.work, arguments.options)) return;
 
     // "-M" lets "-u" break another user's lock, which is a right that the library checks. With "-l" it would steal one.
     if (arguments.Has('l')) arguments.Take('M');

@@ -82,6 +82,7 @@ void CheckIn(const Call& call) {
         const std::string text = *Checked(files::Read(paths.work), paths.work);
         stored = CheckInWithoutStock({.archive = paths.archive,
                                       .suffix = call.suffix,
+                                      .work = paths.work,
                                       .user = call.user,
                                       .text = history.IsBinary() ? text : Convert(text, LineEnds::Stored),
                                       .target = target,

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/Access.h"
 #include "platform/Dates.h"
 #include "platform/File.h"
 #include "platform/Trace.h"
@@ -388,7 +389,8 @@ std::optional<StagedFile> TakeArchive(const std::string& archive, const std::str
 std::optional<std::time_t> CheckInWithoutStock(const CheckInPlan& plan) {
     const std::optional<Options> options = Understand(plan.options, plan.user);
     const std::optional<std::time_t> date = ParseStockDate(plan.date);
-    if (!options || !date || plan.text.size() > LargestText) return std::nullopt;
+    // The stock program takes the lock file beside the archive that a link leads to, where ours would not look.
+    if (!options || !date || plan.text.size() > LargestText || files::IsLink(plan.archive)) return std::nullopt;
 
     std::optional<StagedFile> staged = TakeArchive(plan.archive, plan.suffix);
     if (!staged) return std::nullopt;
@@ -404,12 +406,14 @@ std::optional<std::time_t> CheckInWithoutStock(const CheckInPlan& plan) {
         TraceAssertion(Concat(DisplayPath(plan.archive), ": a revision written here did not read back"));
         return std::nullopt;
     }
+    // A new archive is as open as the work file was, as the stock program makes it: an existing one keeps its mode.
+    if (!content) TakeModeOf(staged->Content(), plan.work);
     const std::optional<bool> readOnly = content ? std::nullopt : std::optional<bool>(true);
     Checked(staged->Content().Write(change->content) && staged->Commit(readOnly), plan.archive);
     return date;
 }
 
-bool CreateWithoutStock(const std::string& archive, const std::string& suffix,
+bool CreateWithoutStock(const std::string& archive, const std::string& suffix, const std::string& work,
                         const std::vector<std::string>& options) {
     const auto known = [](const std::string& option) {
         return option == "-q" || option == "-i" || option == "-t-" || option == "-kb";
@@ -421,6 +425,7 @@ bool CreateWithoutStock(const std::string& archive, const std::string& suffix,
     std::optional<StagedFile> staged = TakeArchive(archive, suffix);
     if (!staged || files::Exists(archive)) return false;
     const Layout layout{.locks = LocksWithSlots({}), .keywordMode = std::ranges::count(options, "-kb") != 0 ? "b" : ""};
+    TakeModeOf(staged->Content(), work);
     Checked(staged->Content().Write(layout.Format()) && staged->Commit(true), archive);
     return true;
 }

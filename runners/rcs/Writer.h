@@ -16,6 +16,8 @@ namespace orvane::rcs {
 struct CheckInPlan {
     std::string archive;
     std::string suffix;
+    /// Whose mode, without write, a new archive takes.
+    std::string work;
     std::string user;
     /// The revision's bytes, exactly as they are to be stored.
     std::string text;
@@ -39,7 +41,9 @@ inline constexpr std::uint64_t LargestText = 8 * 1024 * 1024;
 /// was.
 std::optional<std::time_t> CheckInWithoutStock(const CheckInPlan& plan);
 
-/// "rcs -i": an archive without revisions, binary or not. False when it declines.
-bool CreateWithoutStock(const std::string& archive, const std::string& suffix, const std::vector<std::string>& options);
+/// "rcs -i": an archive without revisions, binary or not, with the mode of `work` without write where it exists. False
+/// when it declines.
+bool CreateWithoutStock(const std::string& archive, const std::string& suffix, const std::string& work,
+                        const std::vector<std::string>& options);
 
 }  // namespace orvane::rcs

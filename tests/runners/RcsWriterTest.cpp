@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Host.h"
 #include "platform/Strings.h"
@@ -273,6 +274,65 @@ TEST_F(TwoWriters, WhatTheWriterDeclinesTheStockProgramDoes) {
     EXPECT_EQ(Retrieve({"-r1.5.1.2"}), "four\r\n");
     EXPECT_EQ(Retrieve({"-r1.6"}), "five\r\n");
     EXPECT_THAT(Stock({"log", "-r1.5"}), testing::HasSubstr("branches:  1.5.1;"));
+}
+
+TEST_F(TwoWriters, ANewArchiveHasTheModeOfItsWorkFileWithoutWrite) {
+    // Who may read the archive, and whether a check-out runs, is what the work file said when it was first stored:
+    // by our writer, by the stock program where ours declines (".c"), and by "rcs -i".
+    struct Case {
+        std::string name;
+        Words ours;
+        Words stock;
+        long stockCalls;
+    };
+    const std::vector<Case> cases{
+        {"plan.txt", {"ci", "-q", "-l", "-m<>", "-t-"}, {"ci", "-q", "-l1.1", "-m<>", "-t-"}, 0},
+        {"plan.c", {"ci", "-q", "-l", "-m<>", "-t-"}, {"ci", "-q", "-l1.1", "-m<>", "-t-"}, 1},
+        {"plan.txt", {"rcs", "-q", "-i", "-t-"}, {"rcs", "-q", "-i", "-t-"}, 0},
+    };
+    for (const Case& test : cases) {
+        for (const ::mode_t mode : {0750, 0640, 0604}) {
+            SCOPED_TRACE(Concat(test.name, " ", test.ours.front(), " ", std::to_string(mode)));
+            archive = home.Path(Concat("repository\\", test.name, ",v"));
+            work = home.Path(test.name);
+            ::unlink(OnHost(archive).c_str());
+            ::unlink(OnHost(stockArchive_).c_str());
+            ::unlink(OnHost(home.Path("calls")).c_str());
+            Put(work, "one\n");
+            Put(stockWork_, "one\n");
+            ASSERT_EQ(::chmod(OnHost(work).c_str(), mode), 0);
+            ASSERT_EQ(::chmod(OnHost(stockWork_).c_str(), mode), 0);
+            ASSERT_EQ(OnPair(test.ours), 0);
+            StockRun(test.stock);
+            struct stat ours {
+            }, stock{};
+            ASSERT_EQ(::stat(OnHost(archive).c_str(), &ours), 0);
+            ASSERT_EQ(::stat(OnHost(stockArchive_).c_str(), &stock), 0);
+            EXPECT_EQ(ours.st_mode & 07777, stock.st_mode & 07777);
+            EXPECT_EQ(ours.st_mode & 07777, mode & ~0222U);
+            EXPECT_EQ(StockCheckIns(), test.stockCalls);
+        }
+    }
+}
+
+TEST_F(TwoWriters, AnArchiveReachedThroughALinkIsHeldWhereTheLinkLeads) {
+    // The stock program takes the lock file beside the archive itself: a writer that takes it beside the link would
+    // write while the stock program does.
+    Commit("one\n");
+    files::CreateDirectory(home.Path("elsewhere"));
+    const std::string real = home.Path("elsewhere\\plan.txt,v");
+    ASSERT_EQ(::rename(OnHost(archive).c_str(), OnHost(real).c_str()), 0);
+    ASSERT_EQ(::symlink(OnHost(real).c_str(), OnHost(archive).c_str()), 0);
+    const std::string before = Content(real);
+
+    Put(home.Path("elsewhere\\,plan.txt,"), "");
+    Put(work, "two\n");
+    EXPECT_NE(OnPair({"ci", "-q", "-l", "-m<>"}), 0);
+    EXPECT_EQ(Content(real), before);
+
+    files::Delete(home.Path("elsewhere\\,plan.txt,"));
+    ASSERT_EQ(OnPair({"ci", "-q", "-l", "-m<>"}), 0);
+    EXPECT_EQ(Retrieve({"-r1.1"}), "two\r\n");
 }
 
 }  // namespace
