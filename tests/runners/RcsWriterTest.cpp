@@ -188,7 +188,12 @@ private:
 };
 
 TEST_F(TwoWriters, TwoThousandRevisionsOnTheTrunkAndBranchesComeBackAlike) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitized build runs each of the two programs many times slower; the release build walks the whole history.
+    constexpr int Revisions = 300;
+#else
     constexpr int Revisions = 2000;
+#endif
     const std::vector<std::string> messages{"plain",           "trailing blanks  \t\n", "two\nlines", "at @ sign",
                                             "cr lf\r\ninside", "  leading blanks",      "tab\tinside"};
     Editor editor(24);
