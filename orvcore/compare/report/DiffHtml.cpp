@@ -20,20 +20,6 @@ namespace {
 
 constexpr std::string_view TitleChanges = " [Title Changes - See source mode] ";
 
-std::string EscapeHtml(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string Title(const ReportSides& sides) {
     return sides.document.empty() ? std::string("Differences") : Concat("Differences in ", sides.document);
 }
@@ -77,8 +63,8 @@ DiffHtml::DiffHtml(const TextDifference& difference, const RenderSettings& setti
 void DiffHtml::WriteHeader() {
     // A page keeps its own document; what the report adds goes into it when the page is finished.
     if (IsHtmlPage()) return;
-    report_ +=
-        Concat("<!DOCTYPE html>\n<html>\n<head>\n<title>", EscapeHtml(Title(Settings().sides)), "</title>\n", Style());
+    report_ += Concat("<!DOCTYPE html>\n<html>\n<head>\n<title>", EscapeMarkup(Title(Settings().sides)), "</title>\n",
+                      Style());
     report_ += Concat("</head>\n", BodyStart(), "\n", Introduction(), "<pre>\n <span class=\"HDNormal\">\n");
 }
 
@@ -142,9 +128,10 @@ std::string DiffHtml::BodyStart() const {
 std::string DiffHtml::Introduction() const {
     const ReportSides& sides = Settings().sides;
     std::string text = Settings().showNavigation ? NavigationForm() + "\n" : std::string();
-    if (!sides.document.empty()) text += Concat("<h1>", EscapeHtml(Title(sides)), "</h1>\n");
+    if (!sides.document.empty()) text += Concat("<h1>", EscapeMarkup(Title(sides)), "</h1>\n");
     if (!sides.base.empty() && !sides.modified.empty()) {
-        text += Concat("<p>From <b>", EscapeHtml(sides.base), "</b> to <b>", EscapeHtml(sides.modified), "</b></p>\n");
+        text +=
+            Concat("<p>From <b>", EscapeMarkup(sides.base), "</b> to <b>", EscapeMarkup(sides.modified), "</b></p>\n");
     }
     return text;
 }
