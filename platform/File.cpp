@@ -1,9 +1,12 @@
 #include "platform/File.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -153,6 +156,42 @@ bool File::Sync() {
     return MayChange(FileChange::Sync, hostPath_) && (posix::IsTemporary(hostPath_) || Check(::fsync(descriptor_)));
 }
 
+std::vector<File*> File::SyncEach(std::span<File* const> files) {
+    constexpr std::size_t AtOnce = 16;
+    std::vector<File*> failed;
+    std::vector<File*> asked;
+    for (File* const file : files) {
+        (MayChange(FileChange::Sync, file->hostPath_) ? asked : failed).push_back(file);
+    }
+    // Each sync waits for the disk to flush its cache; many at once share a flush.
+    std::vector<int> errors(asked.size());
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t at; (at = next++) < asked.size();) {
+            const bool synced = posix::IsTemporary(asked[at]->hostPath_) || ::fsync(asked[at]->descriptor_) == 0;
+            errors[at] = synced ? 0 : errno;
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t count = 1; count < std::min(AtOnce, asked.size()); ++count) helpers.emplace_back(work);
+        work();
+    }
+    for (std::size_t at = 0; at < asked.size(); ++at) {
+        if (errors[at] != 0) {
+            Fail(errors[at]);
+            failed.push_back(asked[at]);
+        }
+    }
+    return failed;
+}
+
+void File::StartWriting() {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 bool File::Close() {
     return descriptor_ == Closed || Check(::close(std::exchange(descriptor_, Closed)));
 }
@@ -207,9 +246,13 @@ StagedFile::StagedFile(File file, std::string staged, std::string target)
     : file_(std::move(file)), staged_(std::move(staged)), target_(std::move(target)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : file_(std::move(other.file_)), staged_(std::exchange(other.staged_, {})), target_(std::move(other.target_)) {}
+    : file_(std::move(other.file_)),
+      staged_(std::exchange(other.staged_, {})),
+      target_(std::move(other.target_)),
+      holder_(std::exchange(other.holder_, {})) {}
 
 StagedFile::~StagedFile() {
+    if (!holder_.empty()) ::unlink(holder_.c_str());
     if (!staged_.empty()) ::unlink(staged_.c_str());
 }
 
@@ -218,8 +261,7 @@ std::time_t StagedFile::WrittenAt() const {
     return ::fstat(file_.Descriptor(), &status) == 0 ? status.st_mtime : 0;
 }
 
-bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t> modified,
-                        files::Durability durability) {
+void StagedFile::Settle(std::optional<bool> readOnly, std::optional<std::time_t> modified) {
     // A file system without modes or times still takes the content.
     struct stat status {};
     if (readOnly && ::fstat(file_.Descriptor(), &status) == 0) {
@@ -229,7 +271,33 @@ bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t>
         const std::array<timespec, 2> times{{{0, UTIME_OMIT}, {*modified, 0}}};
         ::futimens(file_.Descriptor(), times.data());
     }
+}
+
+bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t> modified,
+                        files::Durability durability) {
+    Settle(readOnly, modified);
     return (durability == files::Durability::Remakeable || file_.Sync()) && CommitWithoutSync();
+}
+
+bool StagedFile::HoldAs(std::string_view holder) {
+    if (!holder_.empty()) return Fail(EEXIST);
+    auto hostHolder = posix::Resolve(holder);
+    if (!hostHolder) return false;
+    if (!MayChange(FileChange::Create, *hostHolder) || !Check(::link(staged_.c_str(), hostHolder->c_str()))) {
+        return false;
+    }
+    holder_ = std::move(*hostHolder);
+    return true;
+}
+
+bool StagedFile::CommitHeld() {
+    if (holder_.empty() || !file_.Close()) return false;
+    if (!MayChange(FileChange::Rename, target_) || !Check(::rename(holder_.c_str(), target_.c_str()))) return false;
+    holder_.clear();
+    // The content has its name; a scratch name that stays behind is only a name too many.
+    if (MayChange(FileChange::Delete, staged_)) ::unlink(staged_.c_str());
+    staged_.clear();
+    return true;
 }
 
 bool StagedFile::CommitWithoutSync() {

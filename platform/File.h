@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Files.h"
 
@@ -43,6 +44,11 @@ public:
     std::uint64_t Size() const;
     /// Returns once what was written is on disk.
     bool Sync();
+    /// `Sync` of each, the waits overlapping. Gives the files that failed.
+    static std::vector<File*> SyncEach(std::span<File* const> files);
+    /// Sets the disk to work on what was written, without waiting: a `Sync` that follows, even of another file,
+    /// then waits less. Only a hint.
+    void StartWriting();
     /// Closes before the destructor would, to learn of a write that failed late.
     bool Close();
 
@@ -88,6 +94,14 @@ public:
     /// content, none, or a part of the new.
     bool CommitWithoutSync();
 
+    /// Gives the content its mode and time ahead of `Commit`, so that a sync takes them along.
+    void Settle(std::optional<bool> readOnly, std::optional<std::time_t> modified = std::nullopt);
+    /// Gives the content a second name, `holder`, which must not exist. Taking that name keeps other writers away, as
+    /// creating it would. False when it exists.
+    bool HoldAs(std::string_view holder);
+    /// Renames the holder over the target, without a sync: for content synced already. The scratch name goes.
+    bool CommitHeld();
+
 private:
     /// `staged` is a new name beside the target when empty.
     static std::optional<StagedFile> Beside(std::string target, std::string staged, unsigned permissions);
@@ -96,6 +110,7 @@ private:
     File file_;
     std::string staged_;
     std::string target_;
+    std::string holder_;
 };
 
 }  // namespace orvane
