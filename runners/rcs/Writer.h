@@ -4,7 +4,10 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/File.h"
 
 // The frequent writes, done without the stock program and the way it does them: a new archive, a new revision at the
 // tip of the trunk or of an existing branch. Each declines, having changed nothing, what it does not take on: an
@@ -45,5 +48,41 @@ std::optional<std::time_t> CheckInWithoutStock(const CheckInPlan& plan);
 /// when it declines.
 bool CreateWithoutStock(const std::string& archive, const std::string& suffix, const std::string& work,
                         const std::vector<std::string>& options);
+
+/// New archives written ahead of the check-ins that make them, so that their syncs do not wait one after another.
+/// While a batch is open, "stage" writes the archive that the same "ci" would make, under a scratch name beside it;
+/// `MakeDurable` syncs all of those; and the check-in that follows takes its synced archive through the lock file,
+/// where its text and everything else are still what was staged, instead of writing and syncing its own. An archive
+/// gets its name only once it is on disk. Whatever the batch holds when it ends is deleted; a kill leaves scratch files
+/// and no archive, so that an add again does the work again.
+class NewArchives {
+public:
+    /// The batch that "stage" and "ci" use, until it ends. One at a time.
+    NewArchives();
+    ~NewArchives();
+    NewArchives(const NewArchives&) = delete;
+    NewArchives& operator=(const NewArchives&) = delete;
+
+    static NewArchives* Open();
+
+    /// Waits for the disk once for all that was staged since the last call. One that cannot be synced is dropped.
+    void MakeDurable();
+
+    /// Writes ahead the archive that `plan` would make, unless the writer would decline it.
+    void Stage(const CheckInPlan& plan);
+    /// Puts the synced archive that was staged for `plan` in its place, and gives its date. Empty, having changed
+    /// nothing, when there is none, the archive exists already, or `plan` would now write other bytes.
+    std::optional<std::time_t> Commit(const CheckInPlan& plan);
+
+private:
+    struct Staged {
+        std::string content;
+        std::time_t date = 0;
+        StagedFile file;
+        bool synced = false;
+    };
+
+    std::unordered_map<std::string, Staged> staged_;
+};
 
 }  // namespace orvane::rcs
