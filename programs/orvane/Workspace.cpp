@@ -16,6 +16,9 @@
 namespace orvane::cli {
 namespace {
 
+/// How many files a look-ahead sees at once: enough to share a wait for the disk, few enough to hold in memory.
+constexpr std::size_t LookAheadFiles = 128;
+
 bool BelongsToProject(const Target& target) {
     const ProjectData::WorkRootMatch owner = ProjectData::LookupByWorkRoot(target.work);
     if (owner.length < 0) return Fail(target.shown + ": not in a work folder of any project; " + NoProjectAdvice());
@@ -80,7 +83,7 @@ bool Workspace::ForEachFile(const std::vector<std::string>& typed, const Action&
     return ForEach(targets, action) && allFiles;
 }
 
-bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action& action) {
+bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action& action, const LookAhead& lookAhead) {
     bool allListed = true;
     std::vector<Target> targets;
     for (const std::string& path : typed) {
@@ -93,17 +96,23 @@ bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action
             targets.push_back(std::move(target));
         }
     }
-    return ForEach(targets, action) && allListed;
+    return ForEach(targets, action, lookAhead) && allListed;
 }
 
-bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action) {
+bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action, const LookAhead& lookAhead) {
     bool allDone = true;
     std::vector<std::string> notReached;
+    std::deque<Opened> ahead;
     RunSteps("Orvane", "Files", targets.size(), [&](std::size_t index) {
-        if (!Interruption::Requested()) {
+        if (Interruption::Requested()) {
+            if (targets[index].named) notReached.push_back(targets[index].shown);
+        } else if (!lookAhead) {
             allDone &= With(targets[index], action);
-        } else if (targets[index].named) {
-            notReached.push_back(targets[index].shown);
+        } else {
+            if (ahead.empty()) ahead = OpenAhead(targets, index, lookAhead);
+            const Opened opened = std::move(ahead.front());
+            ahead.pop_front();
+            allDone &= Finish(opened, action);
         }
     });
     if (!Interruption::Requested()) return allDone;
@@ -112,23 +121,57 @@ bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action
 }
 
 bool Workspace::With(const Target& target, const Action& action) {
-    if (!InProject(target)) return false;
-    std::unique_ptr<RCSFile> file = RecordsOf(target.work).Restore(target.work);
-    if (!file) file = RCSFile::CreateRCSFile(target.work);
-    const Document document{*file, target, announcements_};
-    if (!file->IsFileNameValid(true)) return document.Fail("its path is too long");
+    return Finish(Open(target), action);
+}
 
+Workspace::Opened Workspace::Open(const Target& target) {
+    Opened opened;
+    if (!InProject(target)) {
+        opened.refused = true;
+        return opened;
+    }
+    opened.file = RecordsOf(target.work).Restore(target.work);
+    if (!opened.file) opened.file = RCSFile::CreateRCSFile(target.work);
+    RCSFile& file = *opened.file;
+    opened.document.emplace(Document{file, target, announcements_});
+    opened.validName = file.IsFileNameValid(false);
+    if (!opened.validName) return opened;
     // For one file, asking it is quicker than listing its folder.
     // A listing of CVS does not show that a lock has come or gone.
-    const bool hasUnlistedLock = file->IsCvsRepository() && file->GetWorkingMode() != WorkingMode::ConcurrentChanges;
-    file->UpdateStatus(!target.named && !hasUnlistedLock);
-    if (!document.Permits(Right::Read) || (target.named && !OwnsItsArchive(document))) return false;
+    const bool hasUnlistedLock = file.IsCvsRepository() && file.GetWorkingMode() != WorkingMode::ConcurrentChanges;
+    file.UpdateStatus(!target.named && !hasUnlistedLock);
+    return opened;
+}
+
+bool Workspace::Finish(const Opened& opened, const Action& action) {
+    if (opened.refused) return false;
+    RCSFile& file = *opened.file;
+    const Document& document = *opened.document;
+    if (!opened.validName) {
+        file.IsFileNameValid(true);
+        return document.Fail("its path is too long");
+    }
+    if (!document.Permits(Right::Read) || (document.target.named && !OwnsItsArchive(document))) return false;
     rcs::TakeLastFailure();  // Another file's.
     const bool done = action(document);
 
-    const bool everArchived = !file->GetHeadRevNum().empty();
-    if (everArchived) RecordsOf(file->WorkFileName()).Keep(*file);
+    const bool everArchived = !file.GetHeadRevNum().empty();
+    if (everArchived) RecordsOf(file.WorkFileName()).Keep(file);
     return done;
+}
+
+std::deque<Workspace::Opened> Workspace::OpenAhead(const std::vector<Target>& targets, std::size_t first,
+                                                   const LookAhead& lookAhead) {
+    const std::string_view folder = SplitPathView(targets[first].work).folder;
+    std::deque<Opened> opened;
+    std::vector<const Document*> coming;
+    for (std::size_t next = first; next < targets.size() && opened.size() < LookAheadFiles; ++next) {
+        if (next > first && SplitPathView(targets[next].work).folder != folder) break;
+        const Opened& each = opened.emplace_back(Open(targets[next]));
+        if (!each.refused && each.validName) coming.push_back(&*each.document);
+    }
+    lookAhead(coming);
+    return opened;
 }
 
 bool Workspace::InProject(const Target& target) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,14 @@ class Workspace {
 public:
     /// False after a failure, which it has reported.
     using Action = std::function<bool(const Document& document)>;
+    /// Sees the files that come next before the action meets the first of them: a batch at a time, each of one folder,
+    /// with their status, but before the checks that may refuse them. It changes nothing that the action would see.
+    using LookAhead = std::function<void(const std::vector<const Document*>& coming)>;
 
     /// Acts on each file that the user typed, going on after a failure. True when there was none.
     bool ForEachFile(const std::vector<std::string>& typed, const Action& action);
     /// The same, but a folder stands for all files in and below it.
-    bool ForEachBelow(const std::vector<std::string>& typed, const Action& action);
+    bool ForEachBelow(const std::vector<std::string>& typed, const Action& action, const LookAhead& lookAhead = {});
     /// Acts on one file: restores its record, updates its status, checks the right to read, and keeps the new record.
     bool With(const Target& target, const Action& action);
 
@@ -37,7 +42,21 @@ public:
     void Publish() { announcements_.Publish(); }
 
 private:
-    bool ForEach(const std::vector<Target>& targets, const Action& action);
+    /// A file with its record restored and its status up to date, before the checks that may refuse it.
+    struct Opened {
+        std::unique_ptr<RCSFile> file;
+        std::optional<Document> document;
+        /// Outside every project, as has been said.
+        bool refused = false;
+        bool validName = false;
+    };
+
+    bool ForEach(const std::vector<Target>& targets, const Action& action, const LookAhead& lookAhead = {});
+    Opened Open(const Target& target);
+    bool Finish(const Opened& opened, const Action& action);
+    /// Opens the files from `first` on that lie in its folder, as many as are handled at once, and shows them to
+    /// `lookAhead`.
+    std::deque<Opened> OpenAhead(const std::vector<Target>& targets, std::size_t first, const LookAhead& lookAhead);
     FolderRecords& RecordsOf(const std::string& work);
     /// Whether the file lies in a work folder of a project that is checked out, else reports that it does not.
     bool InProject(const Target& target);

@@ -59,6 +59,9 @@ public:
     /// Whether `CheckOut` gives text the LF that `unixLineEnds` asks for. Otherwise the caller converts it afterwards.
     virtual bool WritesUnixLineEnds() const { return false; }
     virtual OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) = 0;
+    /// Writes ahead the new archive that `CheckIn` would make of `request`, where a batch of new archives is open, so
+    /// that its sync waits together with those of the others (see the RCS runner's `NewArchives`). The base does not.
+    virtual void StageFirstRevision(const CheckInRequest& /*request*/) {}
 
     /// Reads the head of the owner's branch. `facts` comes with what the owner believes and is corrected.
     /// The base reads the answer to `RequestStatus`.

@@ -35,6 +35,8 @@ public:
     OperationReturnState Admin(std::string_view option1, std::string_view option2) override;
     OperationReturnState CheckOut(const CheckOutRequest& request) override;
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
+    /// The archive goes to the server.
+    void StageFirstRevision(const CheckInRequest& /*request*/) override {}
     std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) override;
     OperationReturnState Rename(std::string_view newWork, bool move) override;
     bool DeleteArchive() override;
