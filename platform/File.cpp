@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -161,20 +162,27 @@ std::vector<File*> File::SyncEach(std::span<File* const> files) {
     std::vector<File*> failed;
     std::vector<File*> asked;
     for (File* const file : files) {
-        (MayChange(FileChange::Sync, file->hostPath_) ? asked : failed).push_back(file);
+        if (!MayChange(FileChange::Sync, file->hostPath_)) {
+            failed.push_back(file);
+        } else if (!posix::IsTemporary(file->hostPath_)) {
+            asked.push_back(file);
+        }
     }
     // Each sync waits for the disk to flush its cache; many at once share a flush.
     std::vector<int> errors(asked.size());
     std::atomic<std::size_t> next = 0;
     const auto work = [&] {
         for (std::size_t at; (at = next++) < asked.size();) {
-            const bool synced = posix::IsTemporary(asked[at]->hostPath_) || ::fsync(asked[at]->descriptor_) == 0;
-            errors[at] = synced ? 0 : errno;
+            errors[at] = ::fsync(asked[at]->descriptor_) == 0 ? 0 : errno;
         }
     };
     {
         std::vector<std::jthread> helpers;
-        for (std::size_t count = 1; count < std::min(AtOnce, asked.size()); ++count) helpers.emplace_back(work);
+        try {
+            for (std::size_t count = 1; count < std::min(AtOnce, asked.size()); ++count) helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer helpers, or none: the syncs still happen, only one after another.
+        }
         work();
     }
     for (std::size_t at = 0; at < asked.size(); ++at) {
