@@ -157,41 +157,69 @@ bool File::Sync() {
     return MayChange(FileChange::Sync, hostPath_) && (posix::IsTemporary(hostPath_) || Check(::fsync(descriptor_)));
 }
 
-std::vector<File*> File::SyncEach(std::span<File* const> files) {
+namespace {
+
+constexpr int Running = 0;
+constexpr int Synced = -1;
+
+}  // namespace
+
+Syncs::Syncs(std::vector<File*> files) : files_(std::move(files)), outcomes_(files_.size(), Running) {
     constexpr std::size_t AtOnce = 16;
-    std::vector<File*> failed;
-    std::vector<File*> asked;
-    for (File* const file : files) {
-        if (!MayChange(FileChange::Sync, file->hostPath_)) {
-            failed.push_back(file);
-        } else if (!posix::IsTemporary(file->hostPath_)) {
-            asked.push_back(file);
-        }
-    }
     // Each sync waits for the disk to flush its cache; many at once share a flush.
-    std::vector<int> errors(asked.size());
-    std::atomic<std::size_t> next = 0;
-    const auto work = [&] {
-        for (std::size_t at; (at = next++) < asked.size();) {
-            errors[at] = ::fsync(asked[at]->descriptor_) == 0 ? 0 : errno;
+    for (std::size_t at = 0; at < files_.size(); ++at) {
+        if (!MayChange(FileChange::Sync, files_[at]->hostPath_)) {
+            outcomes_[at] = errno;
+        } else if (posix::IsTemporary(files_[at]->hostPath_)) {
+            outcomes_[at] = Synced;
         }
-    };
+    }
+    try {
+        for (std::size_t count = 0; count < std::min(AtOnce, files_.size()); ++count) {
+            helpers_.emplace_back([this] { Work(); });
+        }
+    } catch (const std::system_error&) {
+        // Fewer helpers, or none: then each file is synced when it is waited for.
+    }
+}
+
+Syncs::~Syncs() {
     {
-        std::vector<std::jthread> helpers;
-        try {
-            for (std::size_t count = 1; count < std::min(AtOnce, asked.size()); ++count) helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            // Fewer helpers, or none: the syncs still happen, only one after another.
-        }
-        work();
+        const std::lock_guard lock(mutex_);
+        next_ = files_.size();
     }
-    for (std::size_t at = 0; at < asked.size(); ++at) {
-        if (errors[at] != 0) {
-            Fail(errors[at]);
-            failed.push_back(asked[at]);
+    helpers_.clear();
+}
+
+void Syncs::Work() {
+    for (;;) {
+        std::size_t at = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            while (next_ < files_.size() && outcomes_[next_] != Running) ++next_;
+            if (next_ == files_.size()) return;
+            at = next_++;
         }
+        const int outcome = ::fsync(files_[at]->descriptor_) == 0 ? Synced : errno;
+        {
+            const std::lock_guard lock(mutex_);
+            outcomes_[at] = outcome;
+        }
+        done_.notify_all();
     }
-    return failed;
+}
+
+bool Syncs::Wait(std::size_t at) {
+    std::unique_lock lock(mutex_);
+    if (outcomes_[at] == Running && helpers_.empty()) {
+        // No helper would take it.
+        lock.unlock();
+        const int outcome = ::fsync(files_[at]->descriptor_) == 0 ? Synced : errno;
+        lock.lock();
+        outcomes_[at] = outcome;
+    }
+    done_.wait(lock, [&] { return outcomes_[at] != Running; });
+    return outcomes_[at] == Synced || Fail(outcomes_[at]);
 }
 
 void File::StartWriting() {

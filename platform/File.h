@@ -1,10 +1,13 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/Files.h"
@@ -44,8 +47,6 @@ public:
     std::uint64_t Size() const;
     /// Returns once what was written is on disk.
     bool Sync();
-    /// `Sync` of each, the waits overlapping. Gives the files that failed.
-    static std::vector<File*> SyncEach(std::span<File* const> files);
     /// Sets the disk to work on what was written, without waiting: a `Sync` that follows, even of another file,
     /// then waits less. Only a hint.
     void StartWriting();
@@ -63,8 +64,36 @@ public:
 private:
     File(int descriptor, std::string hostPath) : descriptor_(descriptor), hostPath_(std::move(hostPath)) {}
 
+    friend class Syncs;
+
     int descriptor_;
     std::string hostPath_;
+};
+
+/// `File::Sync` of many files, on helper threads, begun at once: the waits overlap, and each file's is waited for on
+/// its own, so that work on the first need not wait for the last. The files must stay open until they are waited for.
+class Syncs {
+public:
+    /// Begins. The seam is asked for each file here.
+    explicit Syncs(std::vector<File*> files);
+    /// Waits for those not waited for.
+    ~Syncs();
+    Syncs(const Syncs&) = delete;
+    Syncs& operator=(const Syncs&) = delete;
+
+    /// Returns once the file at `index` of those given is on disk, or its sync failed; false then.
+    bool Wait(std::size_t index);
+
+private:
+    void Work();
+
+    std::vector<File*> files_;
+    /// Of each file: 0 while its sync runs, -1 once it is done, or the error.
+    std::vector<int> outcomes_;
+    std::size_t next_ = 0;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::vector<std::jthread> helpers_;
 };
 
 /// New content for a file, written beside it and put in its place in one step. Dropped unless committed.

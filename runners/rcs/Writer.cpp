@@ -450,22 +450,24 @@ NewArchives* NewArchives::Open() {
 }
 
 void NewArchives::MakeDurable() {
-    std::vector<File*> unsynced;
+    // What the syncs before began and no check-in took is not wanted any more.
+    syncs_.reset();
+    std::erase_if(staged_, [](const auto& each) { return each.second.sync.has_value(); });
+    std::vector<File*> files;
     for (auto& [archive, staged] : staged_) {
-        if (!staged.synced) unsynced.push_back(&staged.file.Content());
+        staged.sync = files.size();
+        files.push_back(&staged.file.Content());
     }
-    const std::vector<File*> failed = File::SyncEach(unsynced);
-    for (auto each = staged_.begin(); each != staged_.end();) {
-        const bool lost = std::ranges::find(failed, &each->second.file.Content()) != failed.end();
-        each->second.synced = !lost;
-        each = lost ? staged_.erase(each) : std::next(each);
-    }
+    syncs_.emplace(std::move(files));
 }
 
 void NewArchives::Stage(const CheckInPlan& plan) {
     const std::optional<Options> options = Understand(plan.options, plan.user);
     const std::optional<std::time_t> date = ParseStockDate(plan.date);
-    if (!options || !date || plan.text.size() > LargestText || files::IsLink(plan.archive)) return;
+    if (!options || !date || plan.text.size() > LargestText || staged_.contains(plan.archive) ||
+        files::IsLink(plan.archive)) {
+        return;
+    }
     const std::optional<Change> change = Begin(plan, *options, *date, plan.text);
     if (!change || !ReadsBack(*change, plan.text)) return;
 
@@ -475,18 +477,18 @@ void NewArchives::Stage(const CheckInPlan& plan) {
     if (!file->Content().Write(change->content)) return;
     file->Settle(true);
     file->Content().StartWriting();
-    staged_.erase(plan.archive);
     staged_.emplace(plan.archive, Staged{.content = change->content, .date = *date, .file = std::move(*file)});
 }
 
 std::optional<std::time_t> NewArchives::Commit(const CheckInPlan& plan) {
     const auto found = staged_.find(plan.archive);
     if (found == staged_.end()) return std::nullopt;
+    const bool synced = found->second.sync && syncs_->Wait(*found->second.sync);
     Staged staged = std::move(found->second);
     staged_.erase(found);
     // Dated as it was staged, the check-in has to write exactly what was staged.
     const std::optional<Options> options = Understand(plan.options, plan.user);
-    if (!staged.synced || !options) return std::nullopt;
+    if (!synced || !options) return std::nullopt;
     const std::optional<Change> change = Begin(plan, *options, staged.date, plan.text);
     if (!change || change->content != staged.content) return std::nullopt;
 

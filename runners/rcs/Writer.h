@@ -65,7 +65,7 @@ public:
 
     static NewArchives* Open();
 
-    /// Waits for the disk once for all that was staged since the last call. One that cannot be synced is dropped.
+    /// Begins to sync all that was staged since the last call, at once. Each check-in waits for its own archive.
     void MakeDurable();
 
     /// Writes ahead the archive that `plan` would make, unless the writer would decline it.
@@ -79,10 +79,13 @@ private:
         std::string content;
         std::time_t date = 0;
         StagedFile file;
-        bool synced = false;
+        /// Its place among those that `syncs_` syncs.
+        std::optional<std::size_t> sync;
     };
 
     std::unordered_map<std::string, Staged> staged_;
+    /// Ends before the files that it syncs.
+    std::optional<Syncs> syncs_;
 };
 
 }  // namespace orvane::rcs
