@@ -453,10 +453,14 @@ void NewArchives::MakeDurable() {
     // What the syncs before began and no check-in took is not wanted any more.
     syncs_.reset();
     std::erase_if(staged_, [](const auto& each) { return each.second.sync.has_value(); });
+    // The check-ins come in the order of staging, and the first one waits for the first sync.
+    std::vector<Staged*> coming;
+    for (auto& [archive, staged] : staged_) coming.push_back(&staged);
+    std::ranges::sort(coming, {}, &Staged::number);
     std::vector<File*> files;
-    for (auto& [archive, staged] : staged_) {
-        staged.sync = files.size();
-        files.push_back(&staged.file.Content());
+    for (Staged* const staged : coming) {
+        staged->sync = files.size();
+        files.push_back(&staged->file.Content());
     }
     syncs_.emplace(std::move(files));
 }
@@ -477,7 +481,8 @@ void NewArchives::Stage(const CheckInPlan& plan) {
     if (!file->Content().Write(change->content)) return;
     file->Settle(true);
     file->Content().StartWriting();
-    staged_.emplace(plan.archive, Staged{.content = change->content, .date = *date, .file = std::move(*file)});
+    staged_.emplace(plan.archive,
+                    Staged{.content = change->content, .date = *date, .file = std::move(*file), .number = stagings_++});
 }
 
 std::optional<std::time_t> NewArchives::Commit(const CheckInPlan& plan) {

@@ -79,11 +79,14 @@ private:
         std::string content;
         std::time_t date = 0;
         StagedFile file;
+        /// In the order of staging, which is that of the check-ins to come.
+        std::size_t number = 0;
         /// Its place among those that `syncs_` syncs.
         std::optional<std::size_t> sync;
     };
 
     std::unordered_map<std::string, Staged> staged_;
+    std::size_t stagings_ = 0;
     /// Ends before the files that it syncs.
     std::optional<Syncs> syncs_;
 };
