@@ -175,7 +175,7 @@ Syncs::Syncs(std::vector<File*> files) : files_(std::move(files)), outcomes_(fil
         }
     }
     try {
-        for (std::size_t count = 0; count < std::min(AtOnce, files_.size()); ++count) {
+        for (std::size_t count = 0; files_.size() > 1 && count < std::min(AtOnce, files_.size()); ++count) {
             helpers_.emplace_back([this] { Work(); });
         }
     } catch (const std::system_error&) {

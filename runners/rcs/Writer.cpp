@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <ctime>
-#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <utility>

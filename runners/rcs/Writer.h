@@ -51,10 +51,10 @@ bool CreateWithoutStock(const std::string& archive, const std::string& suffix, c
 
 /// New archives written ahead of the check-ins that make them, so that their syncs do not wait one after another.
 /// While a batch is open, "stage" writes the archive that the same "ci" would make, under a scratch name beside it;
-/// `MakeDurable` syncs all of those; and the check-in that follows takes its synced archive through the lock file,
-/// where its text and everything else are still what was staged, instead of writing and syncing its own. An archive
-/// gets its name only once it is on disk. Whatever the batch holds when it ends is deleted; a kill leaves scratch files
-/// and no archive, so that an add again does the work again.
+/// `MakeDurable` begins to sync all of those at once; and the check-in that follows waits for its own and takes it
+/// through the lock file, where its text and everything else are still what was staged, instead of writing and syncing
+/// an archive itself. An archive gets its name only once it is on disk. Whatever the batch holds when it ends is
+/// deleted; a kill leaves scratch files and no archive, so that an add again does the work again.
 class NewArchives {
 public:
     /// The batch that "stage" and "ci" use, until it ends. One at a time.

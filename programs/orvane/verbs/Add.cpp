@@ -17,9 +17,10 @@ public:
 
     bool Run(Workspace& workspace) override {
         // The archives of a batch of new documents are written first and wait for the disk together; each is then
-        // made, and said to be, in its turn.
+        // made, and said to be, in its turn. One document alone waits as it would anyway.
         rcs::NewArchives batch;
         const auto writeAhead = [&](const std::vector<const Document*>& coming) {
+            if (coming.size() < 2) return;
             for (const Document* document : coming) {
                 if (MayCreate(document->file)) document->file.StageCreate(RequestFor(document->file));
             }
