@@ -103,13 +103,20 @@ bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action
     bool allDone = true;
     std::vector<std::string> notReached;
     std::deque<Opened> ahead;
+    std::deque<Opened> upcoming;
     RunSteps("Orvane", "Files", targets.size(), [&](std::size_t index) {
         if (Interruption::Requested()) {
             if (targets[index].named) notReached.push_back(targets[index].shown);
         } else if (!lookAhead) {
             allDone &= With(targets[index], action);
         } else {
-            if (ahead.empty()) ahead = OpenAhead(targets, index, lookAhead);
+            if (ahead.empty()) {
+                ahead = upcoming.empty() ? OpenAhead(targets, index, lookAhead) : std::move(upcoming);
+                upcoming.clear();
+                // The look-ahead sees the next files while the action is at these.
+                const std::size_t next = index + ahead.size();
+                if (next < targets.size()) upcoming = OpenAhead(targets, next, lookAhead);
+            }
             const Opened opened = std::move(ahead.front());
             ahead.pop_front();
             allDone &= Finish(opened, action);

@@ -23,7 +23,8 @@ public:
     /// False after a failure, which it has reported.
     using Action = std::function<bool(const Document& document)>;
     /// Sees the files that come next before the action meets the first of them: a batch at a time, each of one folder,
-    /// with their status, but before the checks that may refuse them. It changes nothing that the action would see.
+    /// with their status, but before the checks that may refuse them; and each batch while the action is at the one
+    /// before. It changes nothing that the action would see.
     using LookAhead = std::function<void(const std::vector<const Document*>& coming)>;
 
     /// Acts on each file that the user typed, going on after a failure. True when there was none.

@@ -441,7 +441,19 @@ NewArchives::NewArchives() {
 }
 
 NewArchives::~NewArchives() {
+    Drop([](const Staged&) { return true; });
     openBatch = nullptr;
+}
+
+void NewArchives::Drop(const std::function<bool(const Staged&)>& condition) {
+    for (auto each = staged_.begin(); each != staged_.end();) {
+        if (!condition(each->second)) {
+            ++each;
+            continue;
+        }
+        each->second.Synced();
+        each = staged_.erase(each);
+    }
 }
 
 NewArchives* NewArchives::Open() {
@@ -449,19 +461,23 @@ NewArchives* NewArchives::Open() {
 }
 
 void NewArchives::MakeDurable() {
-    // What the syncs before began and no check-in took is not wanted any more.
-    syncs_.reset();
-    std::erase_if(staged_, [](const auto& each) { return each.second.sync.has_value(); });
+    // The syncs of one round run while the check-ins of the round before go on.
+    ++rounds_;
+    Drop([&](const Staged& staged) { return staged.syncs && staged.round + 1 < rounds_; });
     // The check-ins come in the order of staging, and the first one waits for the first sync.
     std::vector<Staged*> coming;
-    for (auto& [archive, staged] : staged_) coming.push_back(&staged);
+    for (auto& [archive, staged] : staged_) {
+        if (!staged.syncs) coming.push_back(&staged);
+    }
     std::ranges::sort(coming, {}, &Staged::number);
     std::vector<File*> files;
-    for (Staged* const staged : coming) {
-        staged->sync = files.size();
-        files.push_back(&staged->file.Content());
+    for (Staged* const staged : coming) files.push_back(&staged->file.Content());
+    const auto syncs = std::make_shared<Syncs>(std::move(files));
+    for (std::size_t place = 0; place < coming.size(); ++place) {
+        coming[place]->syncs = syncs;
+        coming[place]->place = place;
+        coming[place]->round = rounds_;
     }
-    syncs_.emplace(std::move(files));
 }
 
 void NewArchives::Stage(const CheckInPlan& plan) {
@@ -487,7 +503,7 @@ void NewArchives::Stage(const CheckInPlan& plan) {
 std::optional<std::time_t> NewArchives::Commit(const CheckInPlan& plan) {
     const auto found = staged_.find(plan.archive);
     if (found == staged_.end()) return std::nullopt;
-    const bool synced = found->second.sync && syncs_->Wait(*found->second.sync);
+    const bool synced = found->second.Synced();
     Staged staged = std::move(found->second);
     staged_.erase(found);
     // Dated as it was staged, the check-in has to write exactly what was staged.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -65,7 +67,8 @@ public:
 
     static NewArchives* Open();
 
-    /// Begins to sync all that was staged since the last call, at once. Each check-in waits for its own archive.
+    /// Begins to sync all that was staged since the last call, at once. Each check-in waits for its own archive. What
+    /// was staged before the call before this one and is still here is dropped: its check-ins have come and gone.
     void MakeDurable();
 
     /// Writes ahead the archive that `plan` would make, unless the writer would decline it.
@@ -81,14 +84,22 @@ private:
         StagedFile file;
         /// In the order of staging, which is that of the check-ins to come.
         std::size_t number = 0;
-        /// Its place among those that `syncs_` syncs.
-        std::optional<std::size_t> sync;
+        /// The syncs that take it, once they have begun, and its place among their files.
+        std::shared_ptr<Syncs> syncs;
+        std::size_t place = 0;
+        /// Of the calls of `MakeDurable`, the one that began its sync.
+        std::size_t round = 0;
+
+        /// Whether it reached the disk. Its file may go only after this.
+        bool Synced() const { return syncs && syncs->Wait(place); }
     };
+
+    /// Drops the staged archives for which `condition` holds, each once its sync is over.
+    void Drop(const std::function<bool(const Staged&)>& condition);
 
     std::unordered_map<std::string, Staged> staged_;
     std::size_t stagings_ = 0;
-    /// Ends before the files that it syncs.
-    std::optional<Syncs> syncs_;
+    std::size_t rounds_ = 0;
 };
 
 }  // namespace orvane::rcs
