@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -22,6 +23,8 @@ constexpr std::uint32_t NoClass = 0;
 /// The table of classes is at most half full.
 constexpr std::size_t SlotsPerClass = 2;
 constexpr std::size_t FewestSlots = 64;
+/// How many lines are hashed before they are looked up, so that the lookup need not wait for memory.
+constexpr std::size_t LinesAhead = 8;
 
 /// Reads a line as it is compared: a run of white space is one blank, and one at the end is nothing.
 class FoldedLine {
@@ -50,9 +53,10 @@ bool AreEqual(std::string_view a, std::string_view b) {
 }
 
 /// Up to eight bytes, the first in the lowest; missing ones are 0.
-Word Load(const char* bytes, std::size_t count) {
+template <std::size_t Count = sizeof(Word)>
+Word Load(const char* bytes, std::size_t count = Count) {
     Word word = 0;
-    std::memcpy(&word, bytes, std::min(count, sizeof word));
+    std::memcpy(&word, bytes, Count == sizeof(Word) ? Count : count);
     if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     return word;
 }
@@ -82,14 +86,14 @@ public:
 
     void Add(Word word) {
         const Word blanks = Blanks(word);
-        const bool blankAcross = (blankAtEnd_ && (blanks & 0x80u) != 0) || (blanks & (blanks << 8)) != 0;
-        folded_ = folded_ && !blankAcross && OtherWhiteSpace(word) == 0;
-        blankAtEnd_ = (blanks >> 63) != 0;
+        // A blank right after a blank, in this word or at the end of the last.
+        strays_ |= OtherWhiteSpace(word) | (blanks & ((blanks << 8) | blankBefore_));
+        blankBefore_ = blanks >> 56;
         hash_ = std::rotl((hash_ ^ word) * MixFactor, 29);
     }
 
     /// Whether no byte is white space, other than single blanks between others.
-    bool IsFolded(std::string_view text) const { return folded_ && !text.ends_with(' '); }
+    bool IsFolded(std::string_view text) const { return strays_ == 0 && !text.ends_with(' '); }
 
     std::uint64_t Hash() const {
         const Word mixed = (hash_ ^ (hash_ >> 32)) * MixFactor;
@@ -98,13 +102,15 @@ public:
 
 private:
     Word hash_;
-    bool folded_ = true;
-    bool blankAtEnd_ = false;
+    Word strays_ = 0;
+    Word blankBefore_ = 0;
 };
 
 std::uint64_t HashOfText(std::string_view text, bool* folded) {
     Hasher hasher(text.size());
-    for (std::size_t at = 0; at < text.size(); at += sizeof(Word)) hasher.Add(Load(text.data() + at, text.size() - at));
+    std::size_t at = 0;
+    for (; at + sizeof(Word) <= text.size(); at += sizeof(Word)) hasher.Add(Load(text.data() + at));
+    if (at < text.size()) hasher.Add(Load<0>(text.data() + at, text.size() - at));
     if (folded != nullptr) *folded = hasher.IsFolded(text);
     return hasher.Hash();
 }
@@ -120,8 +126,21 @@ public:
     }
 
     Classes ClassifyBase(LineList base) {
+        // The slot of a line is on its way from memory while the lines before it are classed.
+        std::array<std::uint64_t, LinesAhead> hashes{};
+        const auto hashAhead = [&](std::size_t line) {
+            if (line >= base.size()) return;
+            const std::uint64_t hash = hashes[line % LinesAhead] = Hash(base[line]);
+            __builtin_prefetch(&slots_[SlotOf(hash)]);
+        };
+        for (std::size_t line = 0; line < LinesAhead; ++line) hashAhead(line);
+
         Classes numbers(base.size());
-        for (std::size_t line = 0; line < base.size(); ++line) numbers[line] = ClassOf(base[line], line);
+        for (std::size_t line = 0; line < base.size(); ++line) {
+            const std::uint64_t hash = hashes[line % LinesAhead];
+            hashAhead(line + LinesAhead);
+            numbers[line] = ClassOf(base[line], hash, line);
+        }
         return numbers;
     }
 
@@ -133,7 +152,7 @@ public:
                 numbers[line] = baseNumbers[repeated++];
                 continue;
             }
-            const std::uint32_t number = numbers[line] = ClassOf(modified[line], NotInBase);
+            const std::uint32_t number = numbers[line] = ClassOf(modified[line], Hash(modified[line]), NotInBase);
             if (repeated < base.size() && baseNumbers[repeated] == number) {
                 ++repeated;
             } else if (classes_[number].baseLine != NotInBase) {
@@ -168,11 +187,12 @@ private:
         return HashOfText(folding_, nullptr);
     }
 
-    std::uint32_t ClassOf(std::string_view line, std::size_t baseLine) {
-        const std::uint64_t hash = Hash(line);
+    std::size_t SlotOf(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 32) & (slots_.size() - 1); }
+
+    std::uint32_t ClassOf(std::string_view line, std::uint64_t hash, std::size_t baseLine) {
         const auto check = static_cast<std::uint32_t>(hash);
         const std::size_t mask = slots_.size() - 1;
-        std::size_t at = static_cast<std::size_t>(hash >> 32) & mask;
+        std::size_t at = SlotOf(hash);
         for (; slots_[at].number != NoClass; at = (at + 1) & mask) {
             const Slot slot = slots_[at];
             if (slot.check == check && AreEqual(classes_[slot.number].firstLine, line)) return slot.number;
@@ -190,7 +210,7 @@ private:
         const std::size_t mask = slots_.size() - 1;
         for (const Slot slot : old) {
             if (slot.number == NoClass) continue;
-            std::size_t at = static_cast<std::size_t>(classes_[slot.number].hash >> 32) & mask;
+            std::size_t at = SlotOf(classes_[slot.number].hash);
             while (slots_[at].number != NoClass) at = (at + 1) & mask;
             slots_[at] = slot;
         }
