@@ -10,6 +10,7 @@
 #include "runners/rcs/Archive.h"
 #include "runners/rcs/Lexer.h"
 #include "runners/rcs/RevisionText.h"
+#include "runners/rcs/StoredTexts.h"
 #include "tests/runners/RcsRunnerFixture.h"
 #include "tests/support/TestClock.h"
 
@@ -101,7 +102,31 @@ TEST_P(GeneratedHistory, RecordsAndTextsAgreeWithTheStockProgram) {
     }
 }
 
+TEST_P(GeneratedHistory, TextsReadInMemoryAreThoseThatTheStockProgramChecksOut) {
+    std::vector<std::string> names{""};
+    for (const Revision& revision : Log().revisions) names.push_back(revision.number);
+    for (const runners::Symbol& symbol : Log().symbols) names.push_back(symbol.name);
+    names.emplace_back("1");
+    const std::optional<std::vector<std::string>> texts = rcs::StoredTexts(archive, names);
+    ASSERT_TRUE(texts);
+    ASSERT_EQ(texts->size(), names.size());
+    for (std::size_t name = 0; name < names.size(); ++name) {
+        EXPECT_EQ(texts->at(name), Stock({"co", "-p" + names[name]})) << names[name];
+    }
+    EXPECT_FALSE(rcs::StoredTexts(archive, {"1.1", "9.9"}));
+    EXPECT_FALSE(rcs::StoredTexts(home.Path("repository\\missing.txt,v"), {""}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedHistory, testing::Values(1, 2, 3));
+
+TEST_F(RcsRunner, TextsThatACheckOutWouldChangeAreNotReadInMemory) {
+    Commit("$Id$\n");
+    EXPECT_FALSE(rcs::StoredTexts(archive, {""}));
+    Commit("plain\n");
+    EXPECT_EQ(rcs::StoredTexts(archive, {""}), std::vector<std::string>{"plain\n"});
+    ASSERT_EQ(Run({"rcs", "-q", "-kb", archive}), 0);
+    EXPECT_FALSE(rcs::StoredTexts(archive, {""}));
+}
 
 TEST_F(RcsRunner, ReadsForeignArchivesWithoutStartingAProcess) {
     Put(archive, ForeignArchive);
