@@ -134,8 +134,12 @@ Text TraceDownTheTrunk(const Archive& archive, std::size_t index) {
 std::string TextOf(const Archive& archive, const Revision& revision) {
     const std::size_t index = IndexOf(archive, revision);
     if (index == 0) return archive.deltas.front().text;
+    const Text lines = LinesOf(archive, index);
+    std::size_t size = 0;
+    for (const Line& line : lines) size += line.text.size();
     std::string text;
-    for (const Line& line : LinesOf(archive, index)) text += line.text;
+    text.reserve(size);
+    for (const Line& line : lines) text += line.text;
     return text;
 }
 

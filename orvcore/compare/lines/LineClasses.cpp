@@ -79,7 +79,7 @@ Word OtherWhiteSpace(Word word) {
     return fromTab & ~pastReturn & ~word & HighBits;
 }
 
-/// Hashes words of a text a word at a time, and tells whether the text is as a line reads folded.
+/// Hashes a text eight bytes at a time, and finds on the way whether it reads the same folded.
 class Hasher {
 public:
     explicit Hasher(std::size_t length) : hash_(length * MixFactor) {}
@@ -177,6 +177,7 @@ private:
         std::uint32_t number = NoClass;
     };
 
+    /// The hash of the line as it reads folded, which most lines are already.
     std::uint64_t Hash(std::string_view line) {
         bool folded = false;
         const std::uint64_t hash = HashOfText(line.substr(0, line.size() - 1), &folded);
