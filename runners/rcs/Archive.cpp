@@ -71,7 +71,8 @@ struct Node {
 
 class Parser {
 public:
-    explicit Parser(Lexer::Source source) : lexer_(std::move(source)), token_(lexer_.Next()) {}
+    explicit Parser(Lexer::Source source, std::uint64_t size = 0)
+        : lexer_(std::move(source), size), token_(lexer_.Next()) {}
 
     Archive Parse(Extent extent, const Archive::TextChoice& choice = {}) && {
         ReadHeader();
@@ -235,7 +236,7 @@ Archive ReadFile(std::string_view path, Extent extent, const Archive::TextChoice
         buffer.resize(std::clamp(buffer.size() * 2, FirstPieceSize, File::ChunkSize));
         return std::string_view(buffer.data(), *Checked(file.Read(buffer), path));
     };
-    return Parser(nextPiece).Parse(extent, choice);
+    return Parser(nextPiece, file.Size()).Parse(extent, choice);
 }
 
 }  // namespace

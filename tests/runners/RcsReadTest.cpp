@@ -157,13 +157,15 @@ TEST_F(RcsRunner, StatusStopsReadingAfterTheDescription) {
 }
 
 TEST(RcsLexer, TheTokensDoNotDependOnThePiecesInWhichTheArchiveArrives) {
-    const auto tokens = [](std::size_t pieceSize) {
+    const auto tokens = [](std::size_t pieceSize, std::size_t sizeTold = 0) {
         std::string_view rest = ForeignArchive;
-        rcs::Lexer lexer([&] {
-            const std::string_view piece = rest.substr(0, pieceSize);
-            rest.remove_prefix(piece.size());
-            return piece;
-        });
+        rcs::Lexer lexer(
+            [&] {
+                const std::string_view piece = rest.substr(0, pieceSize);
+                rest.remove_prefix(piece.size());
+                return piece;
+            },
+            sizeTold);
         std::vector<std::pair<rcs::Lexer::Kind, std::string>> read;
         for (auto token = lexer.Next(); token.kind != rcs::Lexer::Kind::End; token = lexer.Next()) {
             read.emplace_back(token.kind, std::move(token.text));
@@ -172,7 +174,13 @@ TEST(RcsLexer, TheTokensDoNotDependOnThePiecesInWhichTheArchiveArrives) {
     };
     const auto whole = tokens(ForeignArchive.size());
     ASSERT_GT(whole.size(), 50U);
-    for (const std::size_t pieceSize : {1, 2, 7}) EXPECT_EQ(tokens(pieceSize), whole) << pieceSize;
+    for (const std::size_t pieceSize : {1, 2, 7}) {
+        EXPECT_EQ(tokens(pieceSize), whole) << pieceSize;
+        // A size that is right makes room for strings at once; a wrong one must not change what is read.
+        for (const std::size_t size : {ForeignArchive.size(), std::size_t{9}}) {
+            EXPECT_EQ(tokens(pieceSize, size), whole) << pieceSize << " of " << size;
+        }
+    }
 }
 
 TEST(DamagedArchive, FailsCleanly) {
