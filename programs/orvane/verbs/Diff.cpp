@@ -4,6 +4,7 @@
 #include "orvcore/projects/ProjectPrm.h"
 #include "orvcore/util/RevisionNumber.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Unicode.h"
@@ -78,6 +79,8 @@ public:
     int FailedWith() const override { return 2; }
 
     bool Run(Workspace& workspace) override {
+        // A comparison holds each text several times over, in buffers that come and go.
+        KeepFreedMemory();
         return MayWriteReport(workspace) &&
                workspace.ForEachFile({file_}, [this](const Document& document) { return Compare(document); });
     }
