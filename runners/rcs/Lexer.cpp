@@ -7,6 +7,10 @@
 namespace orvane::rcs {
 namespace {
 
+/// Beyond this a string that is not yet at its end grows as it goes, so that a huge archive cannot ask for more memory
+/// than there is.
+constexpr std::uint64_t MostRoomTakenAtOnce = 64 << 20;
+
 bool IsWhiteSpace(char c) {
     return IsSpace(c) || c == '\b';
 }
@@ -52,7 +56,7 @@ std::string Lexer::ReadString(bool keep) {
     while (Fill()) {
         const std::size_t length = std::min(rest_.find('@'), rest_.size());
         if (keep && length == rest_.size() && !roomTaken && size_ > Offset()) {
-            text.reserve(text.size() + (size_ - Offset()));
+            text.reserve(text.size() + std::min(size_ - Offset(), MostRoomTakenAtOnce));
             roomTaken = true;
         }
         if (keep) text += rest_.substr(0, length);
