@@ -23,7 +23,7 @@ std::optional<std::vector<std::string>> StoredTexts(std::string_view path, const
             }
             return TextsNeeded(read, revisions);
         });
-        if (chosen.size() != names.size() || archive.history.IsBinary()) return std::nullopt;
+        if (chosen.size() != names.size()) return std::nullopt;
 
         std::vector<std::string> texts(names.size());
         std::optional<std::size_t> takesHead;
