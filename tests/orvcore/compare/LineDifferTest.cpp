@@ -18,6 +18,7 @@ namespace orvane::test {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 std::string RandomText(std::mt19937& random, std::size_t lines, unsigned distinctLines) {
     std::string text;
@@ -92,7 +93,7 @@ TEST(LineDiffer, LinesAreOneClassExactlyWhenTheyDifferOnlyInWhiteSpace) {
         {"abcdefgh i\n", "abcdefghi\n", false},
         {" abcdefgh\n", "abcdefgh\n", false},
         {"abcdefghijklmnop\n", "abcdefghijklmnoq\n", false},
-        {"abcdefgh\0\n", "abcdefgh\n", false},
+        {"abcdefgh\0\n"sv, "abcdefgh\n", false},
     };
     for (const auto& [a, b, same] : cases) {
         const std::vector<std::string_view> base{a, "x\n"}, modified{"y\n", b};
