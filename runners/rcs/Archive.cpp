@@ -83,8 +83,8 @@ public:
         archive_.history.description = ReadString(true);
         PlaceNodes();
         if (extent < Extent::Logs) return std::move(archive_);
-        const std::vector<bool> kept(archive_.deltas.size(), extent == Extent::Texts);
-        ReadLogsAndTexts(choice ? choice(archive_) : kept);
+        ReadLogsAndTexts(choice ? choice(archive_)
+                                : std::vector<bool>(archive_.deltas.size(), extent == Extent::Texts));
         return std::move(archive_);
     }
 
