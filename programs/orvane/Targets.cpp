@@ -228,6 +228,7 @@ public:
         ahead_.Ask(listedBelow);
 
         std::vector<Target> files;
+        files.reserve(listing.files.size());
         std::ranges::transform(listing.files, std::back_inserter(files), below);
         stopped_ = !act_(files);
         for (std::size_t next = 0; next < subfolders.size() && !stopped_; ++next)
