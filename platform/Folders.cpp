@@ -177,8 +177,10 @@ std::optional<std::vector<Entry>> ListingsAhead::Take(const std::string& folder)
         const auto taken = state.listings.find(folder);
         State::Listing listing = std::move(taken->second);
         state.listings.erase(taken);
+        // Threads that a full window stopped are woken when half of it has been taken, not at every listing taken.
+        const bool wake = state.listings.size() == State::MostWaiting / 2;
         lock.unlock();
-        state.room.notify_one();
+        if (wake) state.room.notify_all();
         if (listing.failure) std::rethrow_exception(listing.failure);
         if (listing.entries) return std::move(listing.entries);
     } else if (const auto queued = std::ranges::find(state.asked, folder); queued != state.asked.end()) {
