@@ -107,8 +107,8 @@ struct ListingsAhead::State {
     struct Listing {
         bool made = false;
         std::optional<std::vector<Entry>> entries;
-        std::exception_ptr
-            failure;  // Such as running out of memory, which reaches the walk as it would without threads.
+        /// Such as running out of memory, which reaches the walk as it would without threads.
+        std::exception_ptr failure;
     };
 
     std::mutex mutex;
@@ -173,7 +173,6 @@ std::optional<std::vector<Entry>> ListingsAhead::Take(const std::string& folder)
     std::unique_lock lock(state.mutex);
     if (state.listings.contains(folder)) {
         state.made.wait(lock, [&] { return state.listings.at(folder).made; });
-
         const auto taken = state.listings.find(folder);
         State::Listing listing = std::move(taken->second);
         state.listings.erase(taken);
