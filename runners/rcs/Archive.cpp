@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/ContentStamp.h"
 #include "platform/Dates.h"
 #include "platform/File.h"
 #include "runners/CommandError.h"
@@ -226,16 +229,62 @@ private:
     Archive archive_;
 };
 
+/// The archives read last, while their files prove them unchanged. One operation on a document reads its archive
+/// several times: for its type, for the status before, for the text, and for the status after.
+class RecentlyRead {
+public:
+    std::optional<Archive> Find(std::string_view path, Extent extent) {
+        const std::lock_guard lock(mutex_);
+        const auto kept =
+            std::ranges::find_if(kept_, [&](const Kept& each) { return each.extent == extent && each.path == path; });
+        if (kept == kept_.end()) return std::nullopt;
+        if (kept->stamp.Holds(path)) return kept->archive;
+        kept_.erase(kept);
+        return std::nullopt;
+    }
+
+    void Keep(std::string_view path, Extent extent, const ContentStamp& stamp, const Archive& archive) {
+        constexpr std::size_t MostKept = 4;
+        constexpr std::uint64_t LargestKept = 1 << 20;
+        if (stamp.size > LargestKept) return;
+        const std::lock_guard lock(mutex_);
+        std::erase_if(kept_, [&](const Kept& each) { return each.extent == extent && each.path == path; });
+        if (kept_.size() == MostKept) kept_.pop_back();
+        kept_.push_front({std::string(path), extent, stamp, archive});
+    }
+
+private:
+    struct Kept {
+        std::string path;
+        Extent extent;
+        ContentStamp stamp;
+        Archive archive;
+    };
+
+    std::mutex mutex_;
+    std::deque<Kept> kept_;  ///< The latest first.
+};
+
+RecentlyRead& Recent() {
+    // Never destroyed: an archive may be read from the destructor of another static object.
+    static RecentlyRead& recent = *new RecentlyRead;
+    return recent;
+}
+
 }  // namespace
 
 Archive Archive::Read(std::string_view path, Extent extent) {
+    if (std::optional<Archive> kept = Recent().Find(path, extent)) return std::move(*kept);
     File file = *Checked(File::Open(path), path);
+    const std::optional<ContentStamp> stamp = ContentStamp::Of(file);
     std::string buffer;
     const auto nextPiece = [&] {
         buffer.resize(std::clamp(buffer.size() * 2, FirstPieceSize, File::ChunkSize));
         return std::string_view(buffer.data(), *Checked(file.Read(buffer), path));
     };
-    return Parser(nextPiece).Parse(extent);
+    Archive archive = Parser(nextPiece).Parse(extent);
+    if (stamp) Recent().Keep(path, extent, *stamp, archive);
+    return archive;
 }
 
 Archive Archive::Parse(std::string_view content, Extent extent) {
