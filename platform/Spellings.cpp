@@ -14,7 +14,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include <linux/magic.h>
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
@@ -204,10 +203,15 @@ private:
 }  // namespace
 
 std::optional<std::string> OtherSpelling(const std::string& folder, std::string_view name) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
+    return OtherSpelling(folder, status, name);
+}
+
+std::optional<std::string> OtherSpelling(const std::string& folder, const struct stat& status, std::string_view name) {
     // Never destroyed: a lookup may come from the destructor of another static object.
     static Indexes& indexes = *new Indexes;
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    if (!S_ISDIR(status.st_mode)) return std::nullopt;
     return indexes.OtherSpelling(folder, status, name);
 }
 
