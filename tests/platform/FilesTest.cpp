@@ -152,6 +152,23 @@ TEST_F(Files, AFolderIsListedOnceHoweverOftenAnyProcessChangesIt) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that failed";
 }
 
+TEST_F(Files, AFolderRemovedAndMadeAgainOrMovedAwayIsLookedUpAfresh) {
+    Put(R"(C:\Docs\Plan.txt)", "plan");
+    ASSERT_TRUE(files::Exists(R"(C:\docs\PLAN.txt)"));
+
+    std::filesystem::remove_all(OnHost(R"(C:\Docs)"));
+    std::filesystem::create_directory(OnHost(R"(C:\Docs)"));
+    std::ofstream(OnHost(R"(C:\Docs)") + "/Lease.txt") << "lease";
+    EXPECT_FALSE(files::Exists(R"(C:\docs\PLAN.txt)"));
+    EXPECT_EQ(Content(R"(C:\docs\LEASE.txt)"), "lease");
+
+    // The old folder, moved away, keeps what it holds; its name now leads to another.
+    std::filesystem::rename(OnHost(R"(C:\Docs)"), OnHost(R"(C:\Old)"));
+    std::filesystem::create_directory(OnHost(R"(C:\Docs)"));
+    EXPECT_FALSE(files::Exists(R"(C:\docs\LEASE.txt)"));
+    EXPECT_EQ(Content(R"(C:\old\LEASE.txt)"), "lease");
+}
+
 TEST_F(Files, ReadOnlyHoldsEvenForRoot) {
     Put(R"(C:\kept)", "kept");
     Put(R"(C:\other)", "other");
