@@ -14,7 +14,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include <linux/magic.h>
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
@@ -33,25 +32,9 @@ Nanoseconds SinceEpoch(const timespec& time) {
     return std::chrono::seconds(time.tv_sec) + Nanoseconds(time.tv_nsec);
 }
 
-/// A folder that changed within the present tick of its file system's clock can change again and keep its time.
-bool HasSettled(const struct stat& folder) {
-    constexpr std::chrono::seconds CoarsestTick(2);
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    const Nanoseconds tick = folder.st_ctim.tv_nsec == 0 ? CoarsestTick : Nanoseconds(1);
-    return SinceEpoch(now) >= SinceEpoch(folder.st_ctim) + tick;
-}
-
-/// File systems whose every change passes through this machine's kernel, and so reaches its watchers.
-bool KernelSeesEveryChange(const std::string& folder) {
-    constexpr std::array<long, 10> Local = {
-        EXT4_SUPER_MAGIC,      XFS_SUPER_MAGIC,   BTRFS_SUPER_MAGIC, TMPFS_MAGIC, F2FS_SUPER_MAGIC,
-        OVERLAYFS_SUPER_MAGIC, MSDOS_SUPER_MAGIC, EXFAT_SUPER_MAGIC, RAMFS_MAGIC, 0x2fc12fc1 /* ZFS */};
+bool KernelSeesEveryChangeIn(const std::string& folder) {
     struct statfs volume {};
-    if (::statfs(folder.c_str(), &volume) != 0) return false;
-    for (const long type : Local)
-        if (static_cast<long>(volume.f_type) == type) return true;
-    return false;
+    return ::statfs(folder.c_str(), &volume) == 0 && KernelSeesEveryChange(static_cast<long>(volume.f_type));
 }
 
 struct FolderKey {
@@ -148,7 +131,7 @@ private:
     }
 
     int Watch(const std::string& folder) {
-        if (!KernelSeesEveryChange(folder)) return FolderIndex::Unwatched;
+        if (!KernelSeesEveryChangeIn(folder)) return FolderIndex::Unwatched;
         if (notices_ < 0) notices_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (notices_ < 0) return FolderIndex::Unwatched;
         const int watch = ::inotify_add_watch(notices_, folder.c_str(), NameChanges | IN_ONLYDIR);
@@ -220,10 +203,15 @@ private:
 }  // namespace
 
 std::optional<std::string> OtherSpelling(const std::string& folder, std::string_view name) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
+    return OtherSpelling(folder, status, name);
+}
+
+std::optional<std::string> OtherSpelling(const std::string& folder, const struct stat& status, std::string_view name) {
     // Never destroyed: a lookup may come from the destructor of another static object.
     static Indexes& indexes = *new Indexes;
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    if (!S_ISDIR(status.st_mode)) return std::nullopt;
     return indexes.OtherSpelling(folder, status, name);
 }
 

@@ -1,5 +1,8 @@
 #include "programs/orvane/Workspace.h"
 
+#include <algorithm>
+#include <deque>
+
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/SetupContext.h"
@@ -67,6 +70,81 @@ bool IsInProject(const std::string& path) {
     return ProjectData::LookupByWorkRoot(path).length >= 0;
 }
 
+/// Acts on targets as they come, with one display of the progress for all of them.
+class Workspace::Steps {
+public:
+    Steps(Workspace& workspace, const Action& action, std::size_t count, const LookAhead& lookAhead = {})
+        : workspace_(workspace), action_(action), lookAhead_(lookAhead), progress_("Orvane", "Files", count) {}
+
+    /// False once the user has interrupted the verb or cancelled it: the rest is not reached.
+    bool Take(std::span<const Target> targets) {
+        if (lookAhead_) return TakeAhead(targets);
+        for (const Target& target : targets) {
+            if (!Stopped()) {
+                allDone_ &= workspace_.With(target, action_);
+                progress_.Step();
+            } else if (target.named) {
+                notReached_.push_back(target.shown);
+            }
+        }
+        return !Stopped();
+    }
+
+    /// Whether every target was reached and acted on without a failure.
+    bool AllDone() {
+        FinishPending();
+        if (!Stopped()) return allDone_;
+        if (!notReached_.empty()) Fail("interrupted; not reached: " + Join(notReached_, ", "));
+        return false;
+    }
+
+private:
+    /// Each batch is opened and shown to the look-ahead before the action is at the batch before, which may have come
+    /// with an earlier call; so the targets are kept until they are acted on.
+    bool TakeAhead(std::span<const Target> targets) {
+        for (std::size_t first = 0; first < targets.size() && !Stopped(); first += LookAheadFiles) {
+            const std::span<const Target> batch =
+                targets.subspan(first, std::min(LookAheadFiles, targets.size() - first));
+            const std::vector<Target>& kept = kept_.emplace_back(batch.begin(), batch.end());
+            std::vector<Opened> opened;
+            opened.reserve(kept.size());  // The look-ahead is shown where they are.
+            std::vector<const Document*> coming;
+            for (const Target& target : kept) {
+                const Opened& each = opened.emplace_back(workspace_.Open(target));
+                if (!each.refused && each.validName) coming.push_back(&*each.document);
+            }
+            lookAhead_(coming);
+            FinishPending();
+            pending_ = std::move(opened);
+            while (kept_.size() > 1) kept_.pop_front();
+        }
+        return !Stopped();
+    }
+
+    void FinishPending() {
+        for (const Opened& opened : pending_) {
+            if (!Stopped()) {
+                allDone_ &= workspace_.Finish(opened, action_);
+                progress_.Step();
+            } else if (opened.target->named) {
+                notReached_.push_back(opened.target->shown);
+            }
+        }
+        pending_.clear();
+    }
+
+    bool Stopped() const { return Interruption::Requested() || progress_.Cancelled(); }
+
+    Workspace& workspace_;
+    const Action& action_;
+    LookAhead lookAhead_;
+    std::deque<std::vector<Target>> kept_;
+    std::vector<Opened> pending_;
+    Progress progress_;
+    bool allDone_ = true;
+    std::vector<std::string> notReached_;
+};
+
 bool Workspace::ForEachFile(const std::vector<std::string>& typed, const Action& action) {
     bool allFiles = true;
     std::vector<Target> targets;
@@ -80,51 +158,27 @@ bool Workspace::ForEachFile(const std::vector<std::string>& typed, const Action&
             targets.push_back(std::move(target));
         }
     }
-    return ForEach(targets, action) && allFiles;
+    Steps steps(*this, action, targets.size());
+    steps.Take(targets);
+    return steps.AllDone() && allFiles;
 }
 
 bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action& action, const LookAhead& lookAhead) {
     bool allListed = true;
-    std::vector<Target> targets;
+    // How many files a folder holds is known only once it is listed, and each folder is acted on as soon as it is.
+    Steps steps(*this, action, 0, lookAhead);
+    const auto take = [&steps](std::span<const Target> files) { return steps.Take(files); };
     for (const std::string& path : typed) {
         Target target{Resolve(path), path};
         if (!CanBeStored(path)) {
             allListed = false;
         } else if (IsWorkFolder(target.work)) {
-            allListed &= BelongsToProject(target) && ListFolder(target, targets);
+            allListed &= BelongsToProject(target) && ForEachFileBelow(target, take);
         } else {
-            targets.push_back(std::move(target));
+            steps.Take({&target, 1});
         }
     }
-    return ForEach(targets, action, lookAhead) && allListed;
-}
-
-bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action, const LookAhead& lookAhead) {
-    bool allDone = true;
-    std::vector<std::string> notReached;
-    std::deque<Opened> ahead;
-    std::deque<Opened> upcoming;
-    RunSteps("Orvane", "Files", targets.size(), [&](std::size_t index) {
-        if (Interruption::Requested()) {
-            if (targets[index].named) notReached.push_back(targets[index].shown);
-        } else if (!lookAhead) {
-            allDone &= With(targets[index], action);
-        } else {
-            if (ahead.empty()) {
-                ahead = upcoming.empty() ? OpenAhead(targets, index, lookAhead) : std::move(upcoming);
-                upcoming.clear();
-                // The look-ahead sees the next files while the action is at these.
-                const std::size_t next = index + ahead.size();
-                if (next < targets.size()) upcoming = OpenAhead(targets, next, lookAhead);
-            }
-            const Opened opened = std::move(ahead.front());
-            ahead.pop_front();
-            allDone &= Finish(opened, action);
-        }
-    });
-    if (!Interruption::Requested()) return allDone;
-    if (!notReached.empty()) Fail("interrupted; not reached: " + Join(notReached, ", "));
-    return false;
+    return steps.AllDone() && allListed;
 }
 
 bool Workspace::With(const Target& target, const Action& action) {
@@ -132,7 +186,7 @@ bool Workspace::With(const Target& target, const Action& action) {
 }
 
 Workspace::Opened Workspace::Open(const Target& target) {
-    Opened opened;
+    Opened opened{.target = &target};
     if (!InProject(target)) {
         opened.refused = true;
         return opened;
@@ -165,20 +219,6 @@ bool Workspace::Finish(const Opened& opened, const Action& action) {
     const bool everArchived = !file.GetHeadRevNum().empty();
     if (everArchived) RecordsOf(file.WorkFileName()).Keep(file);
     return done;
-}
-
-std::deque<Workspace::Opened> Workspace::OpenAhead(const std::vector<Target>& targets, std::size_t first,
-                                                   const LookAhead& lookAhead) {
-    const std::string_view folder = SplitPathView(targets[first].work).folder;
-    std::deque<Opened> opened;
-    std::vector<const Document*> coming;
-    for (std::size_t next = first; next < targets.size() && opened.size() < LookAheadFiles; ++next) {
-        if (next > first && SplitPathView(targets[next].work).folder != folder) break;
-        const Opened& each = opened.emplace_back(Open(targets[next]));
-        if (!each.refused && each.validName) coming.push_back(&*each.document);
-    }
-    lookAhead(coming);
-    return opened;
 }
 
 bool Workspace::InProject(const Target& target) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,8 +42,10 @@ public:
     void Publish() { announcements_.Publish(); }
 
 private:
+    class Steps;
     /// A file with its record restored and its status up to date, before the checks that may refuse it.
     struct Opened {
+        const Target* target = nullptr;
         std::unique_ptr<RCSFile> file;
         std::optional<Document> document;
         /// Outside every project, as has been said.
@@ -52,12 +53,8 @@ private:
         bool validName = false;
     };
 
-    bool ForEach(const std::vector<Target>& targets, const Action& action, const LookAhead& lookAhead = {});
     Opened Open(const Target& target);
     bool Finish(const Opened& opened, const Action& action);
-    /// Opens the files from `first` on that lie in its folder, as many as are handled at once, and shows them to
-    /// `lookAhead`.
-    std::deque<Opened> OpenAhead(const std::vector<Target>& targets, std::size_t first, const LookAhead& lookAhead);
     FolderRecords& RecordsOf(const std::string& work);
     /// Whether the file lies in a work folder of a project that is checked out, else reports that it does not.
     bool InProject(const Target& target);
