@@ -1,0 +1,379 @@
+#include "programs/orvane/RecordsFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <iterator>
+#include <map>
+#include <span>
+
+#include "platform/CArchive.h"
+#include "platform/Checksum.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+
+namespace orvane::cli::records {
+namespace {
+
+// The layout: a header, the table of slots, then the records that the slots lead to, each where it was appended.
+constexpr std::string_view Magic("\x7f"
+                                 "ORVREC\n",
+                                 8);
+constexpr std::size_t HeaderSize = 32;
+constexpr std::size_t SlotSize = 20;
+constexpr std::uint32_t FewestSlots = 16;
+/// Slots are read this many at a time: a name's slot is rarely more than a few places past the one its hash gives.
+constexpr std::uint32_t SlotsRead = 16;
+/// A file of up to this size is read whole at once, which costs no more than reading a few slots and records.
+constexpr std::uint64_t ReadWholeUpTo = 64 * 1024;
+/// How much of the file may be records that no slot leads to any longer, beyond as much again as those it leads to,
+/// before a save writes it anew.
+constexpr std::uint64_t SpareBytes = 64 * 1024;
+
+std::uint64_t NumberAt(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint64_t number = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        number |= std::uint64_t{static_cast<unsigned char>(bytes[at + i])} << (i * CHAR_BIT);
+    return number;
+}
+
+void AppendNumber(std::string& bytes, std::uint64_t number, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>(number >> (i * CHAR_BIT)));
+}
+
+std::uint32_t HashOf(std::string_view name) {
+    return Checksum(name);
+}
+
+/// Magic, slot count, slots in use, bytes of the records that slots lead to, a word kept 0, and the checksum of the
+/// bytes before it. The counts only tell when the file is to be written anew, so a stale one does no harm.
+struct Header {
+    std::uint32_t slots = 0;  ///< A power of two.
+    std::uint32_t used = 0;
+    std::uint64_t live = 0;
+
+    std::uint64_t TableEnd() const { return HeaderSize + std::uint64_t{slots} * SlotSize; }
+
+    static std::optional<Header> Parse(std::string_view bytes) {
+        if (bytes.size() < HeaderSize || !bytes.starts_with(Magic)) return std::nullopt;
+        if (NumberAt(bytes, HeaderSize - 4, 4) != Checksum(bytes.substr(0, HeaderSize - 4))) return std::nullopt;
+        const Header header{static_cast<std::uint32_t>(NumberAt(bytes, 8, 4)),
+                            static_cast<std::uint32_t>(NumberAt(bytes, 12, 4)), NumberAt(bytes, 16, 8)};
+        if (header.slots < FewestSlots || !std::has_single_bit(header.slots)) return std::nullopt;
+        return header;
+    }
+
+    std::string Bytes() const {
+        std::string bytes(Magic);
+        AppendNumber(bytes, slots, 4);
+        AppendNumber(bytes, used, 4);
+        AppendNumber(bytes, live, 8);
+        AppendNumber(bytes, 0, 4);
+        AppendNumber(bytes, Checksum(bytes), 4);
+        return bytes;
+    }
+};
+
+/// The hash of a name, the length of its record, the checksum of the record, and where it lies. Empty is all 0.
+struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t length = 0;
+    std::uint32_t checksum = 0;
+    std::uint64_t offset = 0;
+
+    bool IsEmpty() const { return length == 0; }
+
+    static Slot Parse(std::string_view bytes) {
+        return {static_cast<std::uint32_t>(NumberAt(bytes, 0, 4)), static_cast<std::uint32_t>(NumberAt(bytes, 4, 4)),
+                static_cast<std::uint32_t>(NumberAt(bytes, 8, 4)), NumberAt(bytes, 12, 8)};
+    }
+
+    std::string Bytes() const {
+        std::string bytes;
+        AppendNumber(bytes, hash, 4);
+        AppendNumber(bytes, length, 4);
+        AppendNumber(bytes, checksum, 4);
+        AppendNumber(bytes, offset, 8);
+        return bytes;
+    }
+};
+
+std::uint64_t SlotAt(std::uint32_t index) {
+    return HeaderSize + std::uint64_t{index} * SlotSize;
+}
+
+/// The three lengths, then the name, the boot and the record.
+std::string EntryOf(const Saved& saved) {
+    std::string entry;
+    entry.reserve(12 + saved.name.size() + saved.boot.size() + saved.record.size());
+    for (const std::string_view part : {saved.name, saved.boot, saved.record}) AppendNumber(entry, part.size(), 4);
+    for (const std::string_view part : {saved.name, saved.boot, saved.record}) entry.append(part);
+    return entry;
+}
+
+/// The record that the slot leads to, if `entry` holds it whole.
+std::optional<Saved> Follow(const Slot& slot, std::string_view entry) {
+    constexpr std::size_t Lengths = 12;
+    if (entry.size() != slot.length || entry.size() < Lengths || Checksum(entry) != slot.checksum) return std::nullopt;
+    const std::uint64_t name = NumberAt(entry, 0, 4);
+    const std::uint64_t boot = NumberAt(entry, 4, 4);
+    const std::uint64_t record = NumberAt(entry, 8, 4);
+    if (Lengths + name + boot + record != entry.size()) return std::nullopt;
+    Saved saved{entry.substr(Lengths, name), entry.substr(Lengths + name, boot), entry.substr(Lengths + name + boot)};
+    if (HashOf(saved.name) != slot.hash) return std::nullopt;
+    return saved;
+}
+
+/// Up to `size` bytes from `at`: fewer where the file ends first.
+std::string ReadAt(File& file, std::uint64_t at, std::size_t size) {
+    std::string bytes(size, '\0');
+    const std::optional<std::size_t> count = file.Seek(at) ? file.Read(bytes) : std::nullopt;
+    bytes.resize(count.value_or(0));
+    return bytes;
+}
+
+/// The slots of an open file, read a few at a time as they are asked for. Past the end of the file, they are empty.
+class SlotReader {
+public:
+    SlotReader(File& file, std::uint32_t slots) : file_(file), slots_(slots) {}
+
+    Slot At(std::uint32_t index) {
+        const std::uint32_t first = index - index % SlotsRead;
+        auto [read, isNew] = read_.try_emplace(first);
+        if (isNew) read->second = ReadAt(file_, SlotAt(first), std::min(SlotsRead, slots_ - first) * SlotSize);
+        const std::size_t at = std::size_t{index - first} * SlotSize;
+        return at + SlotSize <= read->second.size() ? Slot::Parse(std::string_view(read->second).substr(at)) : Slot{};
+    }
+
+    /// The record that a slot leads to, if it is whole there.
+    std::optional<Saved> RecordAt(const Slot& slot, std::string& entry, std::uint64_t fileSize) {
+        if (slot.offset < SlotAt(slots_) || slot.offset > fileSize || slot.length > fileSize - slot.offset) {
+            return std::nullopt;
+        }
+        entry = ReadAt(file_, slot.offset, slot.length);
+        return Follow(slot, entry);
+    }
+
+private:
+    File& file_;
+    std::uint32_t slots_;
+    std::map<std::uint32_t, std::string> read_;  ///< By the first slot of each piece.
+};
+
+// The earlier form: a sequence of strings as `CArchive` writes them, a name and its record, in the order of the names,
+// ended by an empty name and the checksum of all bytes before it. Under names that no file has, as they hold a
+// backslash: the run of the system in which the file was saved, and, joined by NUL bytes, those names whose records
+// were saved in an earlier one and had not been looked at since.
+constexpr std::string_view EarlierBootKey = "\\boot";
+constexpr std::string_view EarlierDoubtedKey = "\\doubted";
+/// Stands for a run before the one that saved the file. No run has this identity.
+constexpr std::string_view AnEarlierRun = "an earlier run";
+
+std::vector<Saved> ReadEarlierForm(CArchive& archive) {
+    std::vector<Saved> records;
+    try {
+        const std::string_view bytes = archive.Bytes();
+        for (;;) {
+            const std::size_t end = bytes.size() - archive.Remaining();
+            const std::string_view name = archive.ReadStringView();
+            const std::string_view record = archive.ReadStringView();
+            if (name.empty()) {
+                CArchive seal = CArchive::Storing();
+                seal.WriteDword(Checksum(bytes.substr(0, end)));
+                if (archive.Remaining() != 0 || record != seal.Bytes()) return {};
+                break;
+            }
+            records.push_back({name, {}, record});
+        }
+    } catch (const CArchiveException&) {
+        return {};
+    }
+    if (!std::ranges::is_sorted(records, {}, &Saved::name)) return {};
+
+    const auto take = [&](std::string_view key) -> std::optional<std::string_view> {
+        const auto found = std::ranges::find(records, key, &Saved::name);
+        if (found == records.end()) return std::nullopt;
+        const std::string_view value = found->record;
+        records.erase(found);
+        return value;
+    };
+    const std::optional<std::string_view> boot = take(EarlierBootKey);
+    const std::optional<std::string_view> doubted = take(EarlierDoubtedKey);
+    // Without a mark, the records were made of copies that had waited for the disk, and every run believes them.
+    if (!boot) return records;
+    std::vector<std::string_view> earlier = doubted ? Split(*doubted, '\0') : std::vector<std::string_view>{};
+    std::ranges::sort(earlier);
+    for (Saved& saved : records) saved.boot = std::ranges::binary_search(earlier, saved.name) ? AnEarlierRun : *boot;
+    return records;
+}
+
+std::vector<Saved> ReadSlotted(std::string_view bytes) {
+    const std::optional<Header> header = Header::Parse(bytes);
+    if (!header) return {};
+    std::vector<Saved> records;
+    for (std::uint32_t index = 0; index < header->slots && SlotAt(index) + SlotSize <= bytes.size(); ++index) {
+        const Slot slot = Slot::Parse(bytes.substr(SlotAt(index)));
+        if (slot.IsEmpty() || slot.offset < header->TableEnd() || slot.offset > bytes.size()) continue;
+        if (auto saved = Follow(slot, bytes.substr(slot.offset, slot.length))) records.push_back(*saved);
+    }
+    // A name has one slot, unless damage made another: either record is one that was saved.
+    std::ranges::stable_sort(records, {}, &Saved::name);
+    const auto [first, last] = std::ranges::unique(records, {}, &Saved::name);
+    records.erase(first, last);
+    return records;
+}
+
+/// Where a save puts the record of a name.
+struct Place {
+    std::uint32_t index = 0;
+    std::optional<Slot> replaced;  ///< The slot of the name's record before.
+    bool wasEmpty = false;
+};
+
+/// The slot that holds the name's record, else the first empty one in its run, or a damaged one of the same hash
+/// before it. Empty when every slot is another's.
+std::optional<Place> PlaceOf(SlotReader& slots, const Header& header, std::uint64_t fileSize, std::string_view name,
+                             const std::map<std::uint32_t, Slot>& placed) {
+    const std::uint32_t hash = HashOf(name);
+    const std::uint32_t mask = header.slots - 1;
+    std::optional<std::uint32_t> damaged;
+    std::string entry;
+    for (std::uint32_t probed = 0, index = hash & mask; probed < header.slots; ++probed, index = (index + 1) & mask) {
+        // What this save has placed already belongs to other names.
+        if (placed.contains(index)) continue;
+        const Slot slot = slots.At(index);
+        if (slot.IsEmpty()) return damaged ? Place{*damaged} : Place{index, std::nullopt, true};
+        if (slot.hash != hash) continue;
+        const std::optional<Saved> saved = slots.RecordAt(slot, entry, fileSize);
+        if (saved && saved->name == name) return Place{index, slot};
+        if (!saved && !damaged) damaged = index;
+    }
+    if (damaged) return Place{*damaged};
+    return std::nullopt;
+}
+
+/// Appends the records and writes their slots over; empty when the file is rather to be written anew: missing, of the
+/// earlier form, damaged, too full, or holding too many records that no slot leads to.
+std::optional<bool> Append(const std::string& path, const CStrMap<std::string>& changed, std::string_view boot) {
+    std::optional<File> file = File::Open(path, File::Mode::Update);
+    if (!file) return files::LastError() == files::Error::NotFound ? std::nullopt : std::optional(false);
+    const std::uint64_t size = file->Size();
+    const std::optional<Header> header = Header::Parse(ReadAt(*file, 0, HeaderSize));
+    // Many records at once are quicker written with all the others than looked for one by one.
+    constexpr std::uint32_t FewRecords = 64;
+    if (!header || size < header->TableEnd() || changed.size() > std::max(FewRecords, header->used / 8)) {
+        return std::nullopt;
+    }
+
+    SlotReader slots(*file, header->slots);
+    Header after = *header;
+    std::map<std::uint32_t, Slot> placed;
+    std::string appended;
+    for (const auto& [name, record] : changed) {
+        const std::optional<Place> place = PlaceOf(slots, *header, size, name, placed);
+        if (!place) return std::nullopt;
+        const std::string entry = EntryOf({name, boot, record});
+        if (place->replaced) after.live -= std::min<std::uint64_t>(after.live, place->replaced->length);
+        if (place->wasEmpty) ++after.used;
+        placed[place->index] = {HashOf(name), static_cast<std::uint32_t>(entry.size()), Checksum(entry),
+                                size + appended.size()};
+        after.live += entry.size();
+        appended += entry;
+    }
+    const std::uint64_t recordBytes = size + appended.size() - header->TableEnd();
+    if (after.used > header->slots / 4 * 3 || recordBytes > 2 * after.live + SpareBytes) return std::nullopt;
+
+    // The records before the slots that lead to them, so that a reader meanwhile finds either the old or the new.
+    bool written = file->Seek(size) && file->Write(appended);
+    for (const auto& [index, slot] : placed)
+        written = written && file->Seek(SlotAt(index)) && file->Write(slot.Bytes());
+    return written && file->Seek(0) && file->Write(after.Bytes()) && file->Close();
+}
+
+/// Writes the whole file over in place, with a table that leaves every other slot free.
+bool Rewrite(const std::string& path, const std::vector<Saved>& records) {
+    Header header{std::max(FewestSlots, std::bit_ceil(static_cast<std::uint32_t>(2 * records.size()))),
+                  static_cast<std::uint32_t>(records.size()), 0};
+    const std::uint32_t mask = header.slots - 1;
+    std::vector<bool> taken(header.slots);
+    std::string table(header.slots * SlotSize, '\0');
+    std::string entries;
+    for (const Saved& saved : records) {
+        const std::uint32_t hash = HashOf(saved.name);
+        std::uint32_t index = hash & mask;
+        while (taken[index]) index = (index + 1) & mask;
+        taken[index] = true;
+        const std::string entry = EntryOf(saved);
+        const Slot slot{hash, static_cast<std::uint32_t>(entry.size()), Checksum(entry),
+                        header.TableEnd() + entries.size()};
+        table.replace(SlotAt(index) - HeaderSize, SlotSize, slot.Bytes());
+        entries += entry;
+        header.live += entry.size();
+    }
+    return files::Overwrite(path, Concat(header.Bytes(), table, entries));
+}
+
+}  // namespace
+
+Snapshot Snapshot::ReadAll(const std::string& path) {
+    return Of(files::Read(path).value_or(""));
+}
+
+Snapshot Snapshot::Of(std::string bytes) {
+    Snapshot snapshot;
+    snapshot.bytes_ = std::make_unique<CArchive>(CArchive::Loading(std::move(bytes)));
+    CArchive& archive = *snapshot.bytes_;
+    snapshot.records_ = archive.Bytes().starts_with(Magic) ? ReadSlotted(archive.Bytes()) : ReadEarlierForm(archive);
+    return snapshot;
+}
+
+const Saved* Snapshot::Find(std::string_view name) const {
+    const auto found = std::ranges::lower_bound(records_, name, {}, &Saved::name);
+    return found != records_.end() && found->name == name ? &*found : nullptr;
+}
+
+std::variant<Index, Snapshot> Index::Open(const std::string& path) {
+    std::optional<File> file = File::Open(path);
+    if (!file) return Snapshot();
+    if (const std::uint64_t size = file->Size(); size > ReadWholeUpTo) {
+        const std::optional<Header> header = Header::Parse(ReadAt(*file, 0, HeaderSize));
+        if (header) return Index(std::move(*file), header->slots, size);
+    }
+    std::optional<std::string> bytes = file->Seek(0) ? file->ReadRest() : std::nullopt;
+    return Snapshot::Of(std::move(bytes).value_or(""));
+}
+
+Snapshot Index::Find(std::string_view name) {
+    Snapshot found;
+    SlotReader slots(file_, slots_);
+    const std::uint32_t hash = HashOf(name);
+    const std::uint32_t mask = slots_ - 1;
+    std::string entry;
+    for (std::uint32_t probed = 0, index = hash & mask; probed < slots_; ++probed, index = (index + 1) & mask) {
+        const Slot slot = slots.At(index);
+        if (slot.IsEmpty()) break;
+        if (slot.hash != hash) continue;
+        // Another process may have added to the file since it was opened.
+        if (slot.length > size_ || slot.offset > size_ - slot.length) size_ = file_.Size();
+        if (const std::optional<Saved> saved = slots.RecordAt(slot, entry, size_); saved && saved->name == name) {
+            found.bytes_ = std::make_unique<CArchive>(CArchive::Loading(std::move(entry)));
+            found.records_.push_back(*Follow(slot, found.bytes_->Bytes()));
+            break;
+        }
+    }
+    return found;
+}
+
+bool Save(const std::string& path, const CStrMap<std::string>& changed, std::string_view boot) {
+    if (const std::optional<bool> appended = Append(path, changed, boot)) return *appended;
+    const Snapshot saved = Snapshot::ReadAll(path);
+    std::vector<Saved> all;
+    all.reserve(changed.size() + saved.All().size());
+    std::vector<Saved> updates;
+    updates.reserve(changed.size());
+    for (const auto& [name, record] : changed) updates.push_back({name, boot, record});
+    std::ranges::set_union(updates, saved.All(), std::back_inserter(all), {}, &Saved::name, &Saved::name);
+    return Rewrite(path, all);
+}
+
+}  // namespace orvane::cli::records
