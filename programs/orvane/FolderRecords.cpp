@@ -33,13 +33,14 @@ FolderRecords::FolderRecords(std::string_view workFolder)
       lookUpsLeft_(LookUpsOneByOne) {}
 
 void FolderRecords::Release() {
+    lastLookUp_.reset();
     index_.reset();
     lookedUp_.clear();
     lookUpsLeft_ = LookUpsOneByOne;
     all_.reset();
 }
 
-const records::Saved* FolderRecords::SavedOf(std::string_view name) {
+std::optional<records::Saved> FolderRecords::SavedOf(std::string_view name) {
     if (all_) return all_->Find(name);
     if (lookUpsLeft_ > 0 && !index_) {
         std::variant<records::Index, records::Snapshot> opened = records::Index::Open(path_);
@@ -65,11 +66,15 @@ const records::Saved* FolderRecords::SavedOf(std::string_view name) {
 
 std::optional<FolderRecords::Latest> FolderRecords::LatestOf(std::string_view name) {
     if (const std::string* record = Lookup(changed_, name)) return Latest{*record};
-    const records::Saved* saved = SavedOf(name);
-    if (!saved) return std::nullopt;
+    // A file's record is looked for when it is restored and again when it is kept.
+    if (lastLookUp_ && lastLookUp_->first == name) return lastLookUp_->second;
+    const std::optional<records::Saved> saved = SavedOf(name);
+    std::optional<Latest> latest;
     // A work file just checked out and a cached head were written without waiting for the disk, so a record from
     // before the system last started may vouch for copies that a power cut damaged.
-    return Latest{saved->record, !saved->boot.empty() && saved->boot != host::BootSession()};
+    if (saved) latest = Latest{saved->record, !saved->boot.empty() && saved->boot != host::BootSession()};
+    lastLookUp_.emplace(name, latest);
+    return latest;
 }
 
 std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {

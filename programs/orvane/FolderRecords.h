@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "orvcore/util/CStrMap.h"
 #include "programs/orvane/RecordsFile.h"
@@ -41,7 +42,7 @@ private:
     /// What has changed in this process, else what was saved; empty when there is none.
     std::optional<Latest> LatestOf(std::string_view name);
     /// What was saved.
-    const records::Saved* SavedOf(std::string_view name);
+    std::optional<records::Saved> SavedOf(std::string_view name);
 
     std::string path_;
     std::string archiveFolder_;  ///< Where the archives of the folder's files belong.
@@ -51,6 +52,8 @@ private:
     std::size_t lookUpsLeft_;
     /// All the records, once many have been asked for.
     std::optional<records::Snapshot> all_;
+    /// What `LatestOf` found last, which lives as long as what was read.
+    std::optional<std::pair<std::string, std::optional<Latest>>> lastLookUp_;
     CStrMap<std::string> changed_;  ///< By file name in lower case.
 };
 

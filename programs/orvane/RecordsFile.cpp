@@ -30,22 +30,24 @@ constexpr std::uint64_t ReadWholeUpTo = 64 * 1024;
 /// before a save writes it anew.
 constexpr std::uint64_t SpareBytes = 64 * 1024;
 
-std::uint64_t NumberAt(std::string_view bytes, std::size_t at, std::size_t size) {
+template <std::size_t Size>
+std::uint64_t NumberAt(std::string_view bytes, std::size_t at) {
     std::uint64_t number = 0;
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; i < Size; ++i)
         number |= std::uint64_t{static_cast<unsigned char>(bytes[at + i])} << (i * CHAR_BIT);
     return number;
 }
 
-void AppendNumber(std::string& bytes, std::uint64_t number, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>(number >> (i * CHAR_BIT)));
+template <std::size_t Size>
+void AppendNumber(std::string& bytes, std::uint64_t number) {
+    for (std::size_t i = 0; i < Size; ++i) bytes.push_back(static_cast<char>(number >> (i * CHAR_BIT)));
 }
 
 std::uint32_t HashOf(std::string_view name) {
     return Checksum(name);
 }
 
-/// Magic, slot count, slots in use, bytes of the records that slots lead to, a word kept 0, and the checksum of the
+/// Magic, slot count, slots in use, bytes of the entries that slots lead to, a word kept 0, and the checksum of the
 /// bytes before it. The counts only tell when the file is to be written anew, so a stale one does no harm.
 struct Header {
     std::uint32_t slots = 0;  ///< A power of two.
@@ -56,25 +58,25 @@ struct Header {
 
     static std::optional<Header> Parse(std::string_view bytes) {
         if (bytes.size() < HeaderSize || !bytes.starts_with(Magic)) return std::nullopt;
-        if (NumberAt(bytes, HeaderSize - 4, 4) != Checksum(bytes.substr(0, HeaderSize - 4))) return std::nullopt;
-        const Header header{static_cast<std::uint32_t>(NumberAt(bytes, 8, 4)),
-                            static_cast<std::uint32_t>(NumberAt(bytes, 12, 4)), NumberAt(bytes, 16, 8)};
+        if (NumberAt<4>(bytes, HeaderSize - 4) != Checksum(bytes.substr(0, HeaderSize - 4))) return std::nullopt;
+        const Header header{static_cast<std::uint32_t>(NumberAt<4>(bytes, 8)),
+                            static_cast<std::uint32_t>(NumberAt<4>(bytes, 12)), NumberAt<8>(bytes, 16)};
         if (header.slots < FewestSlots || !std::has_single_bit(header.slots)) return std::nullopt;
         return header;
     }
 
     std::string Bytes() const {
         std::string bytes(Magic);
-        AppendNumber(bytes, slots, 4);
-        AppendNumber(bytes, used, 4);
-        AppendNumber(bytes, live, 8);
-        AppendNumber(bytes, 0, 4);
-        AppendNumber(bytes, Checksum(bytes), 4);
+        AppendNumber<4>(bytes, slots);
+        AppendNumber<4>(bytes, used);
+        AppendNumber<8>(bytes, live);
+        AppendNumber<4>(bytes, 0);
+        AppendNumber<4>(bytes, Checksum(bytes));
         return bytes;
     }
 };
 
-/// The hash of a name, the length of its record, the checksum of the record, and where it lies. Empty is all 0.
+/// The hash of a name, the length of its entry, the checksum of the entry, and where it lies. Empty is all 0.
 struct Slot {
     std::uint32_t hash = 0;
     std::uint32_t length = 0;
@@ -84,16 +86,16 @@ struct Slot {
     bool IsEmpty() const { return length == 0; }
 
     static Slot Parse(std::string_view bytes) {
-        return {static_cast<std::uint32_t>(NumberAt(bytes, 0, 4)), static_cast<std::uint32_t>(NumberAt(bytes, 4, 4)),
-                static_cast<std::uint32_t>(NumberAt(bytes, 8, 4)), NumberAt(bytes, 12, 8)};
+        return {static_cast<std::uint32_t>(NumberAt<4>(bytes, 0)), static_cast<std::uint32_t>(NumberAt<4>(bytes, 4)),
+                static_cast<std::uint32_t>(NumberAt<4>(bytes, 8)), NumberAt<8>(bytes, 12)};
     }
 
     std::string Bytes() const {
         std::string bytes;
-        AppendNumber(bytes, hash, 4);
-        AppendNumber(bytes, length, 4);
-        AppendNumber(bytes, checksum, 4);
-        AppendNumber(bytes, offset, 8);
+        AppendNumber<4>(bytes, hash);
+        AppendNumber<4>(bytes, length);
+        AppendNumber<4>(bytes, checksum);
+        AppendNumber<8>(bytes, offset);
         return bytes;
     }
 };
@@ -106,22 +108,20 @@ std::uint64_t SlotAt(std::uint32_t index) {
 std::string EntryOf(const Saved& saved) {
     std::string entry;
     entry.reserve(12 + saved.name.size() + saved.boot.size() + saved.record.size());
-    for (const std::string_view part : {saved.name, saved.boot, saved.record}) AppendNumber(entry, part.size(), 4);
+    for (const std::string_view part : {saved.name, saved.boot, saved.record}) AppendNumber<4>(entry, part.size());
     for (const std::string_view part : {saved.name, saved.boot, saved.record}) entry.append(part);
     return entry;
 }
 
-/// The record that the slot leads to, if `entry` holds it whole.
+/// The record in `entry`, if the slot that led there vouches for it.
 std::optional<Saved> Follow(const Slot& slot, std::string_view entry) {
     constexpr std::size_t Lengths = 12;
     if (entry.size() != slot.length || entry.size() < Lengths || Checksum(entry) != slot.checksum) return std::nullopt;
-    const std::uint64_t name = NumberAt(entry, 0, 4);
-    const std::uint64_t boot = NumberAt(entry, 4, 4);
-    const std::uint64_t record = NumberAt(entry, 8, 4);
+    const std::uint64_t name = NumberAt<4>(entry, 0);
+    const std::uint64_t boot = NumberAt<4>(entry, 4);
+    const std::uint64_t record = NumberAt<4>(entry, 8);
     if (Lengths + name + boot + record != entry.size()) return std::nullopt;
-    Saved saved{entry.substr(Lengths, name), entry.substr(Lengths + name, boot), entry.substr(Lengths + name + boot)};
-    if (HashOf(saved.name) != slot.hash) return std::nullopt;
-    return saved;
+    return Saved{entry.substr(Lengths, name), entry.substr(Lengths + name, boot), entry.substr(Lengths + name + boot)};
 }
 
 /// Up to `size` bytes from `at`: fewer where the file ends first.
@@ -132,32 +132,67 @@ std::string ReadAt(File& file, std::uint64_t at, std::size_t size) {
     return bytes;
 }
 
-/// The slots of an open file, read a few at a time as they are asked for. Past the end of the file, they are empty.
-class SlotReader {
+/// Visits the run of slots from the one that the hash gives, wrapping round at the end of the table, until `visit`
+/// answers false. The slot of a name lies in its run, before the first empty slot.
+template <class Visit>
+void InRunOf(std::uint32_t hash, std::uint32_t count, const Visit& visit) {
+    const std::uint32_t mask = count - 1;
+    for (std::uint32_t probed = 0, index = hash & mask; probed < count && visit(index); ++probed) {
+        index = (index + 1) & mask;
+    }
+}
+
+/// The slots of a file and the records that they lead to: from its bytes in memory, or read from the open file a few
+/// at a time as they are asked for. Past the end of the file, slots are empty.
+class Slots {
 public:
-    SlotReader(File& file, std::uint32_t slots) : file_(file), slots_(slots) {}
+    Slots(std::string_view bytes, std::uint32_t count) : count_(count), bytes_(bytes), size_(bytes.size()) {}
+    Slots(File& file, std::uint32_t count, std::uint64_t size) : count_(count), file_(&file), size_(size) {}
+
+    std::uint32_t Count() const { return count_; }
 
     Slot At(std::uint32_t index) {
+        if (!file_) return SlotAt(index) + SlotSize <= size_ ? Slot::Parse(bytes_.substr(SlotAt(index))) : Slot{};
         const std::uint32_t first = index - index % SlotsRead;
         auto [read, isNew] = read_.try_emplace(first);
-        if (isNew) read->second = ReadAt(file_, SlotAt(first), std::min(SlotsRead, slots_ - first) * SlotSize);
+        if (isNew) read->second = ReadAt(*file_, SlotAt(first), std::min(SlotsRead, count_ - first) * SlotSize);
         const std::size_t at = std::size_t{index - first} * SlotSize;
         return at + SlotSize <= read->second.size() ? Slot::Parse(std::string_view(read->second).substr(at)) : Slot{};
     }
 
-    /// The record that a slot leads to, if it is whole there.
-    std::optional<Saved> RecordAt(const Slot& slot, std::string& entry, std::uint64_t fileSize) {
-        if (slot.offset < SlotAt(slots_) || slot.offset > fileSize || slot.length > fileSize - slot.offset) {
-            return std::nullopt;
-        }
-        entry = ReadAt(file_, slot.offset, slot.length);
-        return Follow(slot, entry);
+    /// The record that the slot leads to, if it is whole there. Read from the file, it lasts until the next call.
+    std::optional<Saved> RecordOf(const Slot& slot) {
+        // Another process may have added to the file since it was opened.
+        if (file_ && !Holds(slot)) size_ = file_->Size();
+        if (slot.offset < SlotAt(count_) || !Holds(slot)) return std::nullopt;
+        if (!file_) return Follow(slot, bytes_.substr(slot.offset, slot.length));
+        entry_ = ReadAt(*file_, slot.offset, slot.length);
+        return Follow(slot, entry_);
+    }
+
+    /// The record of the name, from the first slot of its run that holds it.
+    std::optional<Saved> Find(std::string_view name) {
+        const std::uint32_t hash = HashOf(name);
+        std::optional<Saved> found;
+        InRunOf(hash, count_, [&](std::uint32_t index) {
+            const Slot slot = At(index);
+            if (slot.hash == hash && !slot.IsEmpty()) {
+                if (std::optional<Saved> saved = RecordOf(slot); saved && saved->name == name) found = saved;
+            }
+            return !found && !slot.IsEmpty();
+        });
+        return found;
     }
 
 private:
-    File& file_;
-    std::uint32_t slots_;
+    bool Holds(const Slot& slot) const { return slot.offset <= size_ && slot.length <= size_ - slot.offset; }
+
+    std::uint32_t count_;
+    File* file_ = nullptr;
+    std::string_view bytes_;
+    std::uint64_t size_;
     std::map<std::uint32_t, std::string> read_;  ///< By the first slot of each piece.
+    std::string entry_;
 };
 
 // The earlier form: a sequence of strings as `CArchive` writes them, a name and its record, in the order of the names,
@@ -207,22 +242,6 @@ std::vector<Saved> ReadEarlierForm(CArchive& archive) {
     return records;
 }
 
-std::vector<Saved> ReadSlotted(std::string_view bytes) {
-    const std::optional<Header> header = Header::Parse(bytes);
-    if (!header) return {};
-    std::vector<Saved> records;
-    for (std::uint32_t index = 0; index < header->slots && SlotAt(index) + SlotSize <= bytes.size(); ++index) {
-        const Slot slot = Slot::Parse(bytes.substr(SlotAt(index)));
-        if (slot.IsEmpty() || slot.offset < header->TableEnd() || slot.offset > bytes.size()) continue;
-        if (auto saved = Follow(slot, bytes.substr(slot.offset, slot.length))) records.push_back(*saved);
-    }
-    // A name has one slot, unless damage made another: either record is one that was saved.
-    std::ranges::stable_sort(records, {}, &Saved::name);
-    const auto [first, last] = std::ranges::unique(records, {}, &Saved::name);
-    records.erase(first, last);
-    return records;
-}
-
 /// Where a save puts the record of a name.
 struct Place {
     std::uint32_t index = 0;
@@ -232,24 +251,25 @@ struct Place {
 
 /// The slot that holds the name's record, else the first empty one in its run, or a damaged one of the same hash
 /// before it. Empty when every slot is another's.
-std::optional<Place> PlaceOf(SlotReader& slots, const Header& header, std::uint64_t fileSize, std::string_view name,
-                             const std::map<std::uint32_t, Slot>& placed) {
+std::optional<Place> PlaceOf(Slots& slots, std::string_view name, const std::map<std::uint32_t, Slot>& placed) {
     const std::uint32_t hash = HashOf(name);
-    const std::uint32_t mask = header.slots - 1;
+    std::optional<Place> place;
     std::optional<std::uint32_t> damaged;
-    std::string entry;
-    for (std::uint32_t probed = 0, index = hash & mask; probed < header.slots; ++probed, index = (index + 1) & mask) {
+    InRunOf(hash, slots.Count(), [&](std::uint32_t index) {
         // What this save has placed already belongs to other names.
-        if (placed.contains(index)) continue;
+        if (placed.contains(index)) return true;
         const Slot slot = slots.At(index);
-        if (slot.IsEmpty()) return damaged ? Place{*damaged} : Place{index, std::nullopt, true};
-        if (slot.hash != hash) continue;
-        const std::optional<Saved> saved = slots.RecordAt(slot, entry, fileSize);
-        if (saved && saved->name == name) return Place{index, slot};
-        if (!saved && !damaged) damaged = index;
-    }
-    if (damaged) return Place{*damaged};
-    return std::nullopt;
+        if (slot.IsEmpty()) {
+            place = damaged ? Place{*damaged} : Place{index, std::nullopt, true};
+        } else if (slot.hash == hash) {
+            const std::optional<Saved> saved = slots.RecordOf(slot);
+            if (saved && saved->name == name) place = Place{index, slot};
+            if (!saved && !damaged) damaged = index;
+        }
+        return !place;
+    });
+    if (!place && damaged) place = Place{*damaged};
+    return place;
 }
 
 /// Appends the records and writes their slots over; empty when the file is rather to be written anew: missing, of the
@@ -265,12 +285,12 @@ std::optional<bool> Append(const std::string& path, const CStrMap<std::string>& 
         return std::nullopt;
     }
 
-    SlotReader slots(*file, header->slots);
+    Slots slots(*file, header->slots, size);
     Header after = *header;
     std::map<std::uint32_t, Slot> placed;
     std::string appended;
     for (const auto& [name, record] : changed) {
-        const std::optional<Place> place = PlaceOf(slots, *header, size, name, placed);
+        const std::optional<Place> place = PlaceOf(slots, name, placed);
         if (!place) return std::nullopt;
         const std::string entry = EntryOf({name, boot, record});
         if (place->replaced) after.live -= std::min<std::uint64_t>(after.live, place->replaced->length);
@@ -280,17 +300,18 @@ std::optional<bool> Append(const std::string& path, const CStrMap<std::string>& 
         after.live += entry.size();
         appended += entry;
     }
-    const std::uint64_t recordBytes = size + appended.size() - header->TableEnd();
-    if (after.used > header->slots / 4 * 3 || recordBytes > 2 * after.live + SpareBytes) return std::nullopt;
+    const std::uint64_t entryBytes = size + appended.size() - header->TableEnd();
+    if (after.used > header->slots / 4 * 3 || entryBytes > 2 * after.live + SpareBytes) return std::nullopt;
 
     // The records before the slots that lead to them, so that a reader meanwhile finds either the old or the new.
     bool written = file->Seek(size) && file->Write(appended);
-    for (const auto& [index, slot] : placed)
+    for (const auto& [index, slot] : placed) {
         written = written && file->Seek(SlotAt(index)) && file->Write(slot.Bytes());
+    }
     return written && file->Seek(0) && file->Write(after.Bytes()) && file->Close();
 }
 
-/// Writes the whole file over in place, with a table that leaves every other slot free.
+/// Writes the whole file over in place, with a table that leaves at least every other slot empty.
 bool Rewrite(const std::string& path, const std::vector<Saved>& records) {
     Header header{std::max(FewestSlots, std::bit_ceil(static_cast<std::uint32_t>(2 * records.size()))),
                   static_cast<std::uint32_t>(records.size()), 0};
@@ -323,13 +344,51 @@ Snapshot Snapshot::Of(std::string bytes) {
     Snapshot snapshot;
     snapshot.bytes_ = std::make_unique<CArchive>(CArchive::Loading(std::move(bytes)));
     CArchive& archive = *snapshot.bytes_;
-    snapshot.records_ = archive.Bytes().starts_with(Magic) ? ReadSlotted(archive.Bytes()) : ReadEarlierForm(archive);
+    if (const std::optional<Header> header = Header::Parse(archive.Bytes())) {
+        // Each record is checked once, as most commands that read the file whole ask for most of them, some twice.
+        Slots slots(archive.Bytes(), header->slots);
+        snapshot.bySlot_.resize(header->slots);
+        for (std::uint32_t index = 0; index < header->slots; ++index) {
+            if (const Slot slot = slots.At(index); !slot.IsEmpty()) snapshot.bySlot_[index] = slots.RecordOf(slot);
+        }
+    } else if (!archive.Bytes().starts_with(Magic)) {
+        snapshot.records_ = ReadEarlierForm(archive);
+    }
     return snapshot;
 }
 
-const Saved* Snapshot::Find(std::string_view name) const {
+std::optional<std::uint32_t> Snapshot::SlotOf(std::string_view name) const {
+    const std::uint32_t hash = HashOf(name);
+    Slots slots(bytes_->Bytes(), static_cast<std::uint32_t>(bySlot_.size()));
+    std::optional<std::uint32_t> found;
+    InRunOf(hash, static_cast<std::uint32_t>(bySlot_.size()), [&](std::uint32_t index) {
+        const Slot slot = slots.At(index);
+        if (slot.hash == hash && bySlot_[index] && bySlot_[index]->name == name) found = index;
+        return !found && !slot.IsEmpty();
+    });
+    return found;
+}
+
+std::optional<Saved> Snapshot::Find(std::string_view name) const {
+    if (!bySlot_.empty()) {
+        if (const std::optional<std::uint32_t> index = SlotOf(name)) return bySlot_[*index];
+        return std::nullopt;
+    }
     const auto found = std::ranges::lower_bound(records_, name, {}, &Saved::name);
-    return found != records_.end() && found->name == name ? &*found : nullptr;
+    if (found != records_.end() && found->name == name) return *found;
+    return std::nullopt;
+}
+
+std::vector<Saved> Snapshot::All() const {
+    if (bySlot_.empty()) return records_;
+    // Each record that a look for its name finds: a slot that damage made for a name that has one before it does not
+    // count.
+    std::vector<Saved> all;
+    for (std::uint32_t index = 0; index < bySlot_.size(); ++index) {
+        if (bySlot_[index] && SlotOf(bySlot_[index]->name) == index) all.push_back(*bySlot_[index]);
+    }
+    std::ranges::sort(all, {}, &Saved::name);
+    return all;
 }
 
 std::variant<Index, Snapshot> Index::Open(const std::string& path) {
@@ -345,34 +404,27 @@ std::variant<Index, Snapshot> Index::Open(const std::string& path) {
 
 Snapshot Index::Find(std::string_view name) {
     Snapshot found;
-    SlotReader slots(file_, slots_);
-    const std::uint32_t hash = HashOf(name);
-    const std::uint32_t mask = slots_ - 1;
-    std::string entry;
-    for (std::uint32_t probed = 0, index = hash & mask; probed < slots_; ++probed, index = (index + 1) & mask) {
-        const Slot slot = slots.At(index);
-        if (slot.IsEmpty()) break;
-        if (slot.hash != hash) continue;
-        // Another process may have added to the file since it was opened.
-        if (slot.length > size_ || slot.offset > size_ - slot.length) size_ = file_.Size();
-        if (const std::optional<Saved> saved = slots.RecordAt(slot, entry, size_); saved && saved->name == name) {
-            found.bytes_ = std::make_unique<CArchive>(CArchive::Loading(std::move(entry)));
-            found.records_.push_back(*Follow(slot, found.bytes_->Bytes()));
-            break;
-        }
-    }
+    Slots slots(file_, slots_, size_);
+    const std::optional<Saved> inFile = slots.Find(name);
+    if (!inFile) return found;
+    const Saved& saved = *inFile;
+    found.bytes_ = std::make_unique<CArchive>(CArchive::Loading(Concat(saved.name, saved.boot, saved.record)));
+    const std::string_view own = found.bytes_->Bytes();
+    found.records_.push_back({own.substr(0, saved.name.size()), own.substr(saved.name.size(), saved.boot.size()),
+                              own.substr(saved.name.size() + saved.boot.size())});
     return found;
 }
 
 bool Save(const std::string& path, const CStrMap<std::string>& changed, std::string_view boot) {
     if (const std::optional<bool> appended = Append(path, changed, boot)) return *appended;
-    const Snapshot saved = Snapshot::ReadAll(path);
-    std::vector<Saved> all;
-    all.reserve(changed.size() + saved.All().size());
+    const Snapshot snapshot = Snapshot::ReadAll(path);
+    const std::vector<Saved> saved = snapshot.All();
     std::vector<Saved> updates;
     updates.reserve(changed.size());
     for (const auto& [name, record] : changed) updates.push_back({name, boot, record});
-    std::ranges::set_union(updates, saved.All(), std::back_inserter(all), {}, &Saved::name, &Saved::name);
+    std::vector<Saved> all;
+    all.reserve(changed.size() + saved.size());
+    std::ranges::set_union(updates, saved, std::back_inserter(all), {}, &Saved::name, &Saved::name);
     return Rewrite(path, all);
 }
 

@@ -37,16 +37,20 @@ public:
     /// told the run of all its records, is read too.
     static Snapshot ReadAll(const std::string& path);
 
-    const Saved* Find(std::string_view name) const;
+    std::optional<Saved> Find(std::string_view name) const;
     /// In the order of their names.
-    const std::vector<Saved>& All() const { return records_; }
+    std::vector<Saved> All() const;
 
 private:
     friend class Index;
     static Snapshot Of(std::string bytes);
+    std::optional<std::uint32_t> SlotOf(std::string_view name) const;
 
     /// Where the records lie. It is not moved, so that they stay where they point.
     std::unique_ptr<CArchive> bytes_ = std::make_unique<CArchive>(CArchive::Loading({}));
+    /// Of a file in slots: by slot, the record that each one leads to, where that is whole.
+    std::vector<std::optional<Saved>> bySlot_;
+    /// Else: of a file of the earlier form, or found one by one, in the order of their names.
     std::vector<Saved> records_;
 };
 

@@ -57,7 +57,7 @@ std::optional<std::string> LookUp(const std::string& path, std::string_view name
     std::variant<Index, Snapshot> opened = Index::Open(path);
     const Snapshot found = std::holds_alternative<Index>(opened) ? std::get<Index>(opened).Find(name)
                                                                  : std::move(std::get<Snapshot>(opened));
-    const Saved* saved = found.Find(name);
+    const std::optional<Saved> saved = found.Find(name);
     if (!saved) return std::nullopt;
     EXPECT_EQ(saved->boot, ThisRun);
     return std::string(saved->record);
