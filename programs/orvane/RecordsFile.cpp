@@ -5,7 +5,6 @@
 #include <climits>
 #include <iterator>
 #include <map>
-#include <span>
 
 #include "platform/CArchive.h"
 #include "platform/Checksum.h"
@@ -21,7 +20,7 @@ constexpr std::string_view Magic("\x7f"
                                  8);
 constexpr std::size_t HeaderSize = 32;
 constexpr std::size_t SlotSize = 20;
-constexpr std::uint32_t FewestSlots = 16;
+constexpr std::uint32_t FewestSlots = 4;
 /// Slots are read this many at a time: a name's slot is rarely more than a few places past the one its hash gives.
 constexpr std::uint32_t SlotsRead = 16;
 /// A file of up to this size is read whole at once, which costs no more than reading a few slots and records.

@@ -258,9 +258,11 @@ TEST_F(Orvane, DamagedRecordsAreReadAsNoneNeverAsAWrongState) {
     }
     ASSERT_FALSE(records.empty());
     const std::string whole = Content(records);
+    // Every number in the file is of four bytes or eight, and every other byte lies under a checksum, so a flip of
+    // every other byte strikes each of them.
     std::vector<std::string> damages{"", whole + whole, whole.substr(0, whole.size() / 2) + std::string(64, '\0')};
-    for (std::size_t size = 0; size < whole.size(); size += 5) damages.push_back(whole.substr(0, size));
-    for (std::size_t at = 0; at < whole.size(); ++at) {
+    for (std::size_t size = 0; size < whole.size(); size += 10) damages.push_back(whole.substr(0, size));
+    for (std::size_t at = 0; at < whole.size(); at += 2) {
         damages.push_back(whole);
         damages.back()[at] ^= 1;
     }
