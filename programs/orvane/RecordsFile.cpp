@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <map>
+#include <type_traits>
 
 #include "platform/CArchive.h"
 #include "platform/Checksum.h"
@@ -29,11 +31,19 @@ constexpr std::uint64_t ReadWholeUpTo = 64 * 1024;
 /// before a save writes it anew.
 constexpr std::uint64_t SpareBytes = 64 * 1024;
 
+/// A little-endian number of `Size` bytes. A table of slots is read many times over, so this is one load where it can
+/// be.
 template <std::size_t Size>
 std::uint64_t NumberAt(std::string_view bytes, std::size_t at) {
-    std::uint64_t number = 0;
-    for (std::size_t i = 0; i < Size; ++i)
-        number |= std::uint64_t{static_cast<unsigned char>(bytes[at + i])} << (i * CHAR_BIT);
+    using Number = std::conditional_t<Size == 4, std::uint32_t, std::uint64_t>;
+    static_assert(sizeof(Number) == Size);
+    Number number = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&number, bytes.data() + at, Size);
+    } else {
+        for (std::size_t i = 0; i < Size; ++i)
+            number |= Number{static_cast<unsigned char>(bytes[at + i])} << (i * CHAR_BIT);
+    }
     return number;
 }
 
