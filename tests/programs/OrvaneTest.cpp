@@ -5,11 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/CArchive.h"
-#include "platform/Checksum.h"
 #include "platform/Host.h"
 #include "platform/HostPath.h"
 #include "programs/orvane/RecordsFile.h"
+#include "tests/programs/EarlierRecords.h"
 #include "tests/programs/TwoTerminals.h"
 #include "tests/support/RandomBytes.h"
 
@@ -353,20 +352,11 @@ TEST_F(Orvane, AnUpgradeBelievesTheRecordsThatTheBuildBeforeSaved) {
     const auto copiesOfHeads = [&] { return std::distance(std::filesystem::directory_iterator(cache), {}); };
     const auto copies = copiesOfHeads();
 
-    // As the build before wrote them: names and records in the order of the names, a mark of the run, and a seal.
+    // As the build before wrote them, with a mark of the run that saved them.
     for (const std::string& path : RecordsFiles(sandbox, "joe")) {
         CStrMap<std::string> records = RecordsIn(path);
         records.emplace("\\boot", host::BootSession());
-        CArchive earlier = CArchive::Storing();
-        for (const auto& [name, record] : records) {
-            earlier.WriteString(name);
-            earlier.WriteString(record);
-        }
-        CArchive seal = CArchive::Storing();
-        seal.WriteDword(Checksum(earlier.Bytes()));
-        earlier.WriteString("");
-        earlier.WriteString(seal.Bytes());
-        Put(path, earlier.Bytes());
+        Put(path, EarlierRecordsForm(records));
     }
 
     // Believed, they need no head to be fetched and compared, before the next save or after it.

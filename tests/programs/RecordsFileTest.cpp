@@ -11,10 +11,9 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "platform/CArchive.h"
-#include "platform/Checksum.h"
 #include "platform/Files.h"
 #include "platform/NamedMutex.h"
+#include "tests/programs/EarlierRecords.h"
 #include "tests/support/DiskFault.h"
 #include "tests/support/RandomBytes.h"
 #include "tests/support/TestHome.h"
@@ -234,20 +233,6 @@ TEST_F(RecordsFile, WritersMeanwhileKeepEachOthersRecordsAndReadersSeeOnlyWholeO
     EXPECT_EQ(AllOf(Snapshot::ReadAll(path_)), history_.last);
 }
 
-/// The form in which the build before kept the records.
-std::string EarlierForm(const std::map<std::string, std::string>& records) {
-    CArchive archive = CArchive::Storing();
-    for (const auto& [name, record] : records) {
-        archive.WriteString(name);
-        archive.WriteString(record);
-    }
-    CArchive seal = CArchive::Storing();
-    seal.WriteDword(Checksum(archive.Bytes()));
-    archive.WriteString("");
-    archive.WriteString(seal.Bytes());
-    return archive.Bytes();
-}
-
 TEST_F(RecordsFile, RecordsOfTheBuildBeforeAreReadWithTheRunsTheyCameFromAndKeptOnTheNextSave) {
     const std::map<std::string, std::string> records{{"1.txt", Record(60)}, {"plan.txt", Record(300)}, {"zoo.txt", ""}};
     std::map<std::string, std::string> marked = records;
@@ -258,7 +243,7 @@ TEST_F(RecordsFile, RecordsOfTheBuildBeforeAreReadWithTheRunsTheyCameFromAndKept
         {"", {{"1.txt", ""}, {"plan.txt", ""}, {"zoo.txt", ""}}},
     };
     for (const auto& file : {marked, records}) {
-        Put(path_, EarlierForm(file));
+        Put(path_, EarlierRecordsForm(file));
         const std::map<std::string, std::string>& expected = runs.at(file.contains("\\boot") ? "this run" : "");
         const auto runsOf = [](const Snapshot& snapshot) {
             std::map<std::string, std::string> runs;
@@ -277,7 +262,7 @@ TEST_F(RecordsFile, RecordsOfTheBuildBeforeAreReadWithTheRunsTheyCameFromAndKept
         EXPECT_EQ(runsOf(Snapshot::ReadAll(path_)), afterRuns);
 
         // One byte off, and nothing of the earlier form is believed.
-        std::string damaged = EarlierForm(file);
+        std::string damaged = EarlierRecordsForm(file);
         damaged[damaged.size() / 2] ^= 1;
         Put(path_, damaged);
         EXPECT_THAT(Snapshot::ReadAll(path_).All(), testing::IsEmpty());
