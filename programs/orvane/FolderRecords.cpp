@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::uint32_t CurrentVersion = RCSSetup::BuildToArcVer(RCSSetup::CurrentBuild());
 /// One by one, a record costs a few small reads; after this many, reading all of them at once is quicker.
-constexpr std::size_t LookUpsOneByOne = 256;
+constexpr std::size_t LookUpsOneByOne = 16;
 
 std::string KeyOf(std::string_view work) {
     return ToLower(SplitPathView(work).name);

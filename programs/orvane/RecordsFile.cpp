@@ -356,9 +356,13 @@ Snapshot Snapshot::Of(std::string bytes) {
     if (const std::optional<Header> header = Header::Parse(archive.Bytes())) {
         // Each record is checked once, as most commands that read the file whole ask for most of them, some twice.
         Slots slots(archive.Bytes(), header->slots);
-        snapshot.bySlot_.resize(header->slots);
+        snapshot.bySlot_.assign(header->slots, 0);
         for (std::uint32_t index = 0; index < header->slots; ++index) {
-            if (const Slot slot = slots.At(index); !slot.IsEmpty()) snapshot.bySlot_[index] = slots.RecordOf(slot);
+            const Slot slot = slots.At(index);
+            const std::optional<Saved> saved = slot.IsEmpty() ? std::nullopt : slots.RecordOf(slot);
+            if (!saved) continue;
+            snapshot.records_.push_back(*saved);
+            snapshot.bySlot_[index] = static_cast<std::uint32_t>(snapshot.records_.size());
         }
     } else if (!archive.Bytes().starts_with(Magic)) {
         snapshot.records_ = ReadEarlierForm(archive);
@@ -372,7 +376,7 @@ std::optional<std::uint32_t> Snapshot::SlotOf(std::string_view name) const {
     std::optional<std::uint32_t> found;
     InRunOf(hash, static_cast<std::uint32_t>(bySlot_.size()), [&](std::uint32_t index) {
         const Slot slot = slots.At(index);
-        if (slot.hash == hash && bySlot_[index] && bySlot_[index]->name == name) found = index;
+        if (slot.hash == hash && bySlot_[index] > 0 && records_[bySlot_[index] - 1].name == name) found = index;
         return !found && !slot.IsEmpty();
     });
     return found;
@@ -380,7 +384,7 @@ std::optional<std::uint32_t> Snapshot::SlotOf(std::string_view name) const {
 
 std::optional<Saved> Snapshot::Find(std::string_view name) const {
     if (!bySlot_.empty()) {
-        if (const std::optional<std::uint32_t> index = SlotOf(name)) return bySlot_[*index];
+        if (const std::optional<std::uint32_t> index = SlotOf(name)) return records_[bySlot_[*index] - 1];
         return std::nullopt;
     }
     const auto found = std::ranges::lower_bound(records_, name, {}, &Saved::name);
@@ -394,7 +398,9 @@ std::vector<Saved> Snapshot::All() const {
     // count.
     std::vector<Saved> all;
     for (std::uint32_t index = 0; index < bySlot_.size(); ++index) {
-        if (bySlot_[index] && SlotOf(bySlot_[index]->name) == index) all.push_back(*bySlot_[index]);
+        if (bySlot_[index] == 0) continue;
+        const Saved& saved = records_[bySlot_[index] - 1];
+        if (SlotOf(saved.name) == index) all.push_back(saved);
     }
     std::ranges::sort(all, {}, &Saved::name);
     return all;

@@ -48,9 +48,11 @@ private:
 
     /// Where the records lie. It is not moved, so that they stay where they point.
     std::unique_ptr<CArchive> bytes_ = std::make_unique<CArchive>(CArchive::Loading({}));
-    /// Of a file in slots: by slot, the record that each one leads to, where that is whole.
-    std::vector<std::optional<Saved>> bySlot_;
-    /// Else: of a file of the earlier form, or found one by one, in the order of their names.
+    /// Of a file in slots: by slot, 1 and the place in `records_` of the record that it leads to, where that is whole;
+    /// else 0.
+    std::vector<std::uint32_t> bySlot_;
+    /// Of a file in slots, the whole ones in the order of their slots; else those of a file of the earlier form, or
+    /// the one found by itself, in the order of their names.
     std::vector<Saved> records_;
 };
 
