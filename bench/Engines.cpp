@@ -18,8 +18,7 @@ std::string Load(const char* hostPath) {
 
 void Diff(benchmark::State& state, const char* older, const char* newer) {
     for ([[maybe_unused]] auto round : state) {
-        const std::string base = Load(older), modified = Load(newer);
-        benchmark::DoNotOptimize(orvane::TextDifference(base, modified));
+        benchmark::DoNotOptimize(orvane::TextDifference(Load(older), Load(newer)));
     }
 }
 

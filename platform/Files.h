@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,10 +119,28 @@ enum class Detail {
 /// The entries, without "." and "..", sorted without regard to case. Empty optional when the folder cannot be listed.
 /// Left out are pipes, sockets and devices, and host names that hold a backslash and so have no Windows path.
 std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail = Detail::All);
-/// `List` of each folder, in the same order. Several are listed at once: most of a listing is spent waiting for the
-/// file system to examine each entry, and the waits of different folders overlap. After a failure `LastError` does not
-/// tell why; `List` that folder again to learn it.
-std::vector<std::optional<std::vector<Entry>>> ListEach(const std::vector<std::string>& folders);
+/// Lists folders on threads of its own, ahead of a walk that takes their listings one after another. The folders asked
+/// for last are listed first, as a walk asks for those below the folder that it has just entered and takes them before
+/// the rest: most of a listing is spent waiting while the file system examines each entry, and the waits of different
+/// folders overlap each other and the walk's own work. Only a few listings wait to be taken at a time.
+class ListingsAhead {
+public:
+    ListingsAhead();
+    /// Stops listing, and lets go of what was listed and not taken.
+    ~ListingsAhead();
+    ListingsAhead(const ListingsAhead&) = delete;
+    ListingsAhead& operator=(const ListingsAhead&) = delete;
+
+    /// To be listed in this order, before all that were asked for earlier and not yet listed.
+    void Ask(const std::vector<std::string>& folders);
+    /// `List` of the folder: the one made ahead, waited for if it is under way; made here if it was not asked for,
+    /// not yet begun, or failed, so that `LastError` tells why.
+    std::optional<std::vector<Entry>> Take(const std::string& folder);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 /// The entries whose names match a pattern with `*` and `?`; none when the folder cannot be listed.
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern);
 /// Ignores case. "*.*" matches every name, with a dot or without.

@@ -27,6 +27,7 @@ void Feed(std::string_view bytes) {
         for (const runners::Revision& revision : archive.history.revisions) {
             rcs::TextOf(archive, revision);
             rcs::Annotate(archive, revision);
+            rcs::TextsNeeded(archive, {&revision});
         }
     } catch (const runners::CommandError&) {
     }

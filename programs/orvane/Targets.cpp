@@ -5,8 +5,6 @@
 #include <iterator>
 #include <optional>
 #include <set>
-#include <span>
-#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -80,20 +78,11 @@ bool IsOrvanesOwn(const std::string& path, const std::string& archiveFolder) {
 
 using Listings = std::function<void(const std::vector<files::Entry>&)>;
 
-/// Listings made before the walk reaches their folders, by folder. Each is taken when it is reached.
-using ListedAhead = std::unordered_map<std::string, std::vector<files::Entry>>;
-
 /// Lists the folder with the times of its files, which `keep` hands on to the status that follows: it need not list
 /// the folder again. Where some entry cannot be examined, the names alone are listed.
 std::vector<files::Entry> Entries(const std::string& folder, Listing& listing, const Listings& keep,
-                                  ListedAhead& ahead) {
-    std::optional<std::vector<files::Entry>> entries;
-    if (const auto listed = ahead.find(folder); listed != ahead.end()) {
-        entries = std::move(listed->second);
-        ahead.erase(listed);
-    } else {
-        entries = files::List(folder);
-    }
+                                  files::ListingsAhead& ahead) {
+    std::optional<std::vector<files::Entry>> entries = ahead.Take(folder);
     if (entries) {
         keep(*entries);
         return std::move(*entries);
@@ -107,7 +96,8 @@ std::vector<files::Entry> Entries(const std::string& folder, Listing& listing, c
     return {};
 }
 
-void AddWorkEntries(const Target& folder, const std::string& archiveFolder, Listing& listing, ListedAhead& ahead) {
+void AddWorkEntries(const Target& folder, const std::string& archiveFolder, Listing& listing,
+                    files::ListingsAhead& ahead) {
     const ProjectPrm& prm = PrmOf(folder.work);
     const bool hasLinks = prm.WorkFileMethod == WorkFileHandling::ShadowLink;
     Names clashing;
@@ -135,7 +125,7 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
 }
 
 void AddArchiveEntries(const std::string& workFolder, const std::string& archiveFolder, Listing& listing,
-                       ListedAhead& ahead) {
+                       files::ListingsAhead& ahead) {
     const RCSSetup& setup = RCSSetup::TheSetup();
     const std::string sideFolderMark = setup.sysParam.rcsSuffix + ",f";
     auto* const archives =
@@ -212,42 +202,45 @@ std::vector<std::string> FoldersListedFor(const std::string& workFolder) {
     return folders;
 }
 
-void ListAhead(std::span<const Target> subfolders, ListedAhead& ahead) {
-    std::vector<std::string> folders;
-    for (const Target& subfolder : subfolders)
-        std::ranges::move(FoldersListedFor(subfolder.work), std::back_inserter(folders));
-    std::vector<std::optional<std::vector<files::Entry>>> listings = files::ListEach(folders);
-    // One that failed is listed again when it is reached, which tells why.
-    for (std::size_t index = 0; index < folders.size(); ++index) {
-        if (listings[index]) ahead.insert_or_assign(std::move(folders[index]), std::move(*listings[index]));
-    }
-}
+/// A walk of a tree of work folders, which acts on the files of each folder as soon as it is listed.
+class Walk {
+public:
+    explicit Walk(const FilesOfFolder& act) : act_(act) {}
 
-bool ListTree(const Target& folder, std::vector<Target>& targets, ListedAhead& ahead) {
-    const std::string archiveFolder = ArchiveFolderOf(folder.work);
-    const ProjectPrm& prm = PrmOf(folder.work);
-    Listing listing;
-    if (ListsWorkFolder(prm)) AddWorkEntries(folder, archiveFolder, listing, ahead);
-    if (ListsArchiveFolder(prm)) AddArchiveEntries(folder.work, archiveFolder, listing, ahead);
-    if (const ServerKind* server = ServerKindOf(prm)) AddListedEntries(folder, server->list(folder.work), listing);
+    /// False when something could not be listed, which is reported.
+    bool Tree(const Target& folder) {
+        const std::string archiveFolder = ArchiveFolderOf(folder.work);
+        const ProjectPrm& prm = PrmOf(folder.work);
+        Listing listing;
+        if (ListsWorkFolder(prm)) AddWorkEntries(folder, archiveFolder, listing, ahead_);
+        if (ListsArchiveFolder(prm)) AddArchiveEntries(folder.work, archiveFolder, listing, ahead_);
+        if (const ServerKind* server = ServerKindOf(prm)) AddListedEntries(folder, server->list(folder.work), listing);
 
-    const auto below = [&folder](const std::string& name) {
-        return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};
-    };
-    std::ranges::transform(listing.files, std::back_inserter(targets), below);
-    std::vector<Target> subfolders;
-    std::ranges::transform(listing.folders, std::back_inserter(subfolders), below);
-    // The folders below are listed a batch at a time, all of a batch at once, which keeps a wide tree's listings
-    // from all waiting in memory.
-    constexpr std::size_t Batch = 32;
-    for (std::size_t first = 0; first < subfolders.size(); first += Batch) {
-        const auto batch =
-            std::span<const Target>(subfolders).subspan(first, std::min(Batch, subfolders.size() - first));
-        ListAhead(batch, ahead);
-        for (const Target& subfolder : batch) listing.complete &= ListTree(subfolder, targets, ahead);
+        const auto below = [&folder](const std::string& name) {
+            return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};
+        };
+        std::vector<Target> subfolders;
+        std::ranges::transform(listing.folders, std::back_inserter(subfolders), below);
+        // The folders below are listed while the files here are acted on.
+        std::vector<std::string> listedBelow;
+        for (const Target& subfolder : subfolders)
+            std::ranges::move(FoldersListedFor(subfolder.work), std::back_inserter(listedBelow));
+        ahead_.Ask(listedBelow);
+
+        std::vector<Target> files;
+        files.reserve(listing.files.size());
+        std::ranges::transform(listing.files, std::back_inserter(files), below);
+        stopped_ = !act_(files);
+        for (std::size_t next = 0; next < subfolders.size() && !stopped_; ++next)
+            listing.complete &= Tree(subfolders[next]);
+        return listing.complete;
     }
-    return listing.complete;
-}
+
+private:
+    const FilesOfFolder& act_;
+    files::ListingsAhead ahead_;
+    bool stopped_ = false;
+};
 
 }  // namespace
 
@@ -282,9 +275,8 @@ bool IsWorkFolder(const std::string& path) {
     return project.prm.IsRawRcsRepository() && files::IsFolder(ArchiveFolderOf(path));
 }
 
-bool ListFolder(const Target& folder, std::vector<Target>& targets) {
-    ListedAhead ahead;
-    return ListTree(folder, targets, ahead);
+bool ForEachFileBelow(const Target& folder, const FilesOfFolder& act) {
+    return Walk(act).Tree(folder);
 }
 
 }  // namespace orvane::cli

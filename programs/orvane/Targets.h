@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +32,10 @@ std::string Resolve(std::string_view typed);
 /// Whether the folder is a work folder: it exists here, or in the repository.
 bool IsWorkFolder(const std::string& path);
 
-/// Adds the files in and below a folder, those that are only in the repository included, folder by folder in order of
-/// name. False when something could not be listed, which is reported.
-bool ListFolder(const Target& folder, std::vector<Target>& targets);
+/// Takes the files of one folder, in order of name, and says whether to go on.
+using FilesOfFolder = std::function<bool(std::span<const Target> files)>;
+/// Hands on the files in and below a folder, those that are only in the repository included, folder by folder in order
+/// of name, each folder as soon as it is listed. False when something could not be listed, which is reported.
+bool ForEachFileBelow(const Target& folder, const FilesOfFolder& act);
 
 }  // namespace orvane::cli

@@ -37,7 +37,10 @@ public:
         if (now - shown_ < Interval) return true;
         shown_ = now;
         EraseProgress();
-        WriteError(total == 0 ? std::string(text) : fmt::format("{} {}/{}", text, done, total));
+        // While the total is not known, how far it has come.
+        WriteError(total != 0  ? fmt::format("{} {}/{}", text, done, total)
+                   : done != 0 ? fmt::format("{} {}", text, done)
+                               : std::string(text));
         progressOnScreen = true;
         return true;
     }

@@ -64,6 +64,42 @@ bool IsInProject(const std::string& path) {
     return ProjectData::LookupByWorkRoot(path).length >= 0;
 }
 
+/// Acts on targets as they come, with one display of the progress for all of them.
+class Workspace::Steps {
+public:
+    Steps(Workspace& workspace, const Action& action, std::size_t count)
+        : workspace_(workspace), action_(action), progress_("Orvane", "Files", count) {}
+
+    /// False once the user has interrupted the verb or cancelled it: the rest is not reached.
+    bool Take(std::span<const Target> targets) {
+        for (const Target& target : targets) {
+            if (!Stopped()) {
+                allDone_ &= workspace_.With(target, action_);
+                progress_.Step();
+            } else if (target.named) {
+                notReached_.push_back(target.shown);
+            }
+        }
+        return !Stopped();
+    }
+
+    /// Whether every target was reached and acted on without a failure.
+    bool AllDone() const {
+        if (!Stopped()) return allDone_;
+        if (!notReached_.empty()) Fail("interrupted; not reached: " + Join(notReached_, ", "));
+        return false;
+    }
+
+private:
+    bool Stopped() const { return Interruption::Requested() || progress_.Cancelled(); }
+
+    Workspace& workspace_;
+    const Action& action_;
+    Progress progress_;
+    bool allDone_ = true;
+    std::vector<std::string> notReached_;
+};
+
 bool Workspace::ForEachFile(const std::vector<std::string>& typed, const Action& action) {
     bool allFiles = true;
     std::vector<Target> targets;
@@ -77,38 +113,27 @@ bool Workspace::ForEachFile(const std::vector<std::string>& typed, const Action&
             targets.push_back(std::move(target));
         }
     }
-    return ForEach(targets, action) && allFiles;
+    Steps steps(*this, action, targets.size());
+    steps.Take(targets);
+    return steps.AllDone() && allFiles;
 }
 
 bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action& action) {
     bool allListed = true;
-    std::vector<Target> targets;
+    // How many files a folder holds is known only once it is listed, and each folder is acted on as soon as it is.
+    Steps steps(*this, action, 0);
+    const auto take = [&steps](std::span<const Target> files) { return steps.Take(files); };
     for (const std::string& path : typed) {
         Target target{Resolve(path), path};
         if (!CanBeStored(path)) {
             allListed = false;
         } else if (IsWorkFolder(target.work)) {
-            allListed &= BelongsToProject(target) && ListFolder(target, targets);
+            allListed &= BelongsToProject(target) && ForEachFileBelow(target, take);
         } else {
-            targets.push_back(std::move(target));
+            steps.Take({&target, 1});
         }
     }
-    return ForEach(targets, action) && allListed;
-}
-
-bool Workspace::ForEach(const std::vector<Target>& targets, const Action& action) {
-    bool allDone = true;
-    std::vector<std::string> notReached;
-    RunSteps("Orvane", "Files", targets.size(), [&](std::size_t index) {
-        if (!Interruption::Requested()) {
-            allDone &= With(targets[index], action);
-        } else if (targets[index].named) {
-            notReached.push_back(targets[index].shown);
-        }
-    });
-    if (!Interruption::Requested()) return allDone;
-    if (!notReached.empty()) Fail("interrupted; not reached: " + Join(notReached, ", "));
-    return false;
+    return steps.AllDone() && allListed;
 }
 
 bool Workspace::With(const Target& target, const Action& action) {

@@ -37,7 +37,7 @@ public:
     void Publish() { announcements_.Publish(); }
 
 private:
-    bool ForEach(const std::vector<Target>& targets, const Action& action);
+    class Steps;
     FolderRecords& RecordsOf(const std::string& work);
     /// Whether the file lies in a work folder of a project that is checked out, else reports that it does not.
     bool InProject(const Target& target);

@@ -71,9 +71,10 @@ struct Node {
 
 class Parser {
 public:
-    explicit Parser(Lexer::Source source) : lexer_(std::move(source)), token_(lexer_.Next()) {}
+    explicit Parser(Lexer::Source source, std::uint64_t size = 0)
+        : lexer_(std::move(source), size), token_(lexer_.Next()) {}
 
-    Archive Parse(Extent extent) && {
+    Archive Parse(Extent extent, const Archive::TextChoice& choice = {}) && {
         ReadHeader();
         if (extent == Extent::Header) return std::move(archive_);
 
@@ -81,7 +82,9 @@ public:
         Require(token_.Is("desc"), "the description is missing");
         archive_.history.description = ReadString(true);
         PlaceNodes();
-        if (extent >= Extent::Logs) ReadLogsAndTexts(extent == Extent::Texts);
+        if (extent < Extent::Logs) return std::move(archive_);
+        ReadLogsAndTexts(choice ? choice(archive_)
+                                : std::vector<bool>(archive_.deltas.size(), extent == Extent::Texts));
         return std::move(archive_);
     }
 
@@ -199,7 +202,7 @@ private:
         }
     }
 
-    void ReadLogsAndTexts(bool keepTexts) {
+    void ReadLogsAndTexts(const std::vector<bool>& keepText) {
         std::size_t count = 0;
         for (token_ = lexer_.Next(); token_.kind != Kind::End; token_ = lexer_.Next(), ++count) {
             Require(AtNumber(), "a text lacks its revision number");
@@ -210,7 +213,7 @@ private:
             for (token_ = lexer_.Next(); !token_.Is("text"); ReadPhrase()) {
                 Require(AtPhrase(), "a revision lacks its text");
             }
-            std::string text = ReadString(keepTexts);
+            std::string text = ReadString(node.index && *node.index < keepText.size() && keepText[*node.index]);
             if (!node.index) continue;
             archive_.textOrder.push_back(*node.index);
             archive_.history.revisions[*node.index].log = std::move(log);
@@ -226,16 +229,24 @@ private:
     Archive archive_;
 };
 
-}  // namespace
-
-Archive Archive::Read(std::string_view path, Extent extent) {
+Archive ReadFile(std::string_view path, Extent extent, const Archive::TextChoice& choice) {
     File file = *Checked(File::Open(path), path);
     std::string buffer;
     const auto nextPiece = [&] {
         buffer.resize(std::clamp(buffer.size() * 2, FirstPieceSize, File::ChunkSize));
         return std::string_view(buffer.data(), *Checked(file.Read(buffer), path));
     };
-    return Parser(nextPiece).Parse(extent);
+    return Parser(nextPiece, file.Size()).Parse(extent, choice);
+}
+
+}  // namespace
+
+Archive Archive::Read(std::string_view path, Extent extent) {
+    return ReadFile(path, extent, {});
+}
+
+Archive Archive::Read(std::string_view path, const TextChoice& choice) {
+    return ReadFile(path, Extent::Texts, choice);
 }
 
 Archive Archive::Parse(std::string_view content, Extent extent) {

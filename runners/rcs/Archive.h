@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,14 @@ struct Archive {
         std::string number;
     };
 
-    /// Both throw `CommandError` for an archive that cannot be read or is damaged within the extent.
+    /// Which revisions' texts a reading keeps, one flag for each of `history.revisions`. Asked of the archive as read
+    /// up to the texts.
+    using TextChoice = std::function<std::vector<bool>(const Archive&)>;
+
+    /// All throw `CommandError` for an archive that cannot be read or is damaged within the extent.
     static Archive Read(std::string_view path, Extent extent);
+    /// To `Extent::Texts`, keeping only the texts chosen, so that the others take no memory.
+    static Archive Read(std::string_view path, const TextChoice& choice);
     static Archive Parse(std::string_view content, Extent extent);
 
     runners::History history;

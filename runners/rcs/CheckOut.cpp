@@ -1,7 +1,6 @@
 // The command "co".
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "runners/CommandError.h"
@@ -20,19 +19,6 @@ namespace {
 
 /// Larger archives are left to the stock program, which keeps them out of this process's memory.
 constexpr std::uint64_t LargestArchiveInMemory = 8 << 20;
-
-constexpr std::array<std::string_view, 11> Keywords{"Author", "Date",    "Header",   "Id",     "Locker", "Log",
-                                                    "Name",   "RCSfile", "Revision", "Source", "State"};
-
-bool MayHoldKeyword(std::string_view text) {
-    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
-        const std::string_view rest = text.substr(at + 1);
-        if (std::ranges::any_of(Keywords, [&](std::string_view keyword) { return rest.starts_with(keyword); })) {
-            return true;
-        }
-    }
-    return false;
-}
 
 /// The revision that the options name. It is taken off them, so that the remaining ones name none.
 std::string TakeRevision(Arguments& arguments) {

@@ -7,6 +7,10 @@
 namespace orvane::rcs {
 namespace {
 
+/// Beyond this a string that is not yet at its end grows as it goes, so that a huge archive cannot ask for more memory
+/// than there is.
+constexpr std::uint64_t MostRoomTakenAtOnce = 64 << 20;
+
 bool IsWhiteSpace(char c) {
     return IsSpace(c) || c == '\b';
 }
@@ -48,14 +52,23 @@ std::string Lexer::ReadWord() {
 
 std::string Lexer::ReadString(bool keep) {
     std::string text;
+    bool roomTaken = false;
     while (Fill()) {
         const std::size_t length = std::min(rest_.find('@'), rest_.size());
+        if (keep && length == rest_.size() && !roomTaken && size_ > Offset()) {
+            text.reserve(text.size() + std::min(size_ - Offset(), MostRoomTakenAtOnce));
+            roomTaken = true;
+        }
         if (keep) text += rest_.substr(0, length);
         rest_.remove_prefix(length);
         if (rest_.empty()) continue;
 
         rest_.remove_prefix(1);
-        if (!Fill() || rest_.front() != '@') return text;
+        if (!Fill() || rest_.front() != '@') {
+            // What the rest of the archive held besides the string is given back.
+            if (roomTaken && text.capacity() - text.size() > text.size()) text.shrink_to_fit();
+            return text;
+        }
         if (keep) text += '@';
         rest_.remove_prefix(1);
     }

@@ -23,7 +23,9 @@ public:
         bool Is(std::string_view word) const { return kind == Kind::Word && text == word; }
     };
 
-    explicit Lexer(Source source) : source_(std::move(source)) {}
+    /// `size` is that of the whole archive where it is known. A string that runs on past a piece then takes the room
+    /// it may need at once, and does not grow piece by piece.
+    explicit Lexer(Source source, std::uint64_t size = 0) : source_(std::move(source)), size_(size) {}
 
     Token Next() { return Read(true); }
     /// As `Next`, but a string comes without its text, which may be larger than memory.
@@ -41,6 +43,7 @@ private:
     Source source_;
     std::string_view rest_;
     std::uint64_t delivered_ = 0;
+    std::uint64_t size_;
 };
 
 }  // namespace orvane::rcs

@@ -1,6 +1,7 @@
 #include "runners/rcs/RevisionText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -12,6 +13,9 @@ namespace orvane::rcs {
 using namespace runners;
 
 namespace {
+
+constexpr std::array<std::string_view, 11> Keywords{"Author", "Date",    "Header",   "Id",     "Locker", "Log",
+                                                    "Name",   "RCSfile", "Revision", "Source", "State"};
 
 /// A line of text, and a number that follows it through edits.
 struct Line {
@@ -130,9 +134,33 @@ Text TraceDownTheTrunk(const Archive& archive, std::size_t index) {
 std::string TextOf(const Archive& archive, const Revision& revision) {
     const std::size_t index = IndexOf(archive, revision);
     if (index == 0) return archive.deltas.front().text;
+    const Text lines = LinesOf(archive, index);
+    std::size_t size = 0;
+    for (const Line& line : lines) size += line.text.size();
     std::string text;
-    for (const Line& line : LinesOf(archive, index)) text += line.text;
+    text.reserve(size);
+    for (const Line& line : lines) text += line.text;
     return text;
+}
+
+std::vector<bool> TextsNeeded(const Archive& archive, const std::vector<const Revision*>& revisions) {
+    std::vector<bool> needed(archive.deltas.size());
+    if (needed.empty()) return needed;
+    needed.front() = true;
+    for (const Revision* revision : revisions) {
+        for (const std::size_t index : Route(archive, 0, IndexOf(archive, *revision))) needed[index] = true;
+    }
+    return needed;
+}
+
+bool MayHoldKeyword(std::string_view text) {
+    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        const std::string_view rest = text.substr(at + 1);
+        if (std::ranges::any_of(Keywords, [&](std::string_view keyword) { return rest.starts_with(keyword); })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<AnnotatedLine> Annotate(const Archive& archive, const Revision& revision) {

@@ -13,6 +13,13 @@ namespace orvane::rcs {
 /// The text as it is stored: no keyword is expanded.
 std::string TextOf(const Archive& archive, const runners::Revision& revision);
 
+/// Which texts `TextOf` reads to rebuild these revisions, one flag for each of the archive's: a reading may skip the
+/// others.
+std::vector<bool> TextsNeeded(const Archive& archive, const std::vector<const runners::Revision*>& revisions);
+
+/// Whether a check-out could expand or reduce a keyword in the text, which is then not the stored text.
+bool MayHoldKeyword(std::string_view text);
+
 struct AnnotatedLine {
     /// With its line end, which only the last line may lack. Points into the archive.
     std::string_view text;

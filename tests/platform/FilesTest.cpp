@@ -224,29 +224,37 @@ TEST_F(Files, RemovingAFolderFollowsNoLinkAndSparesTheRoot) {
     EXPECT_TRUE(files::Exists(R"(C:\outside\precious)"));
 }
 
-TEST_F(Files, ListingFoldersTogetherGivesEachItsOwnListingInOrder) {
+TEST_F(Files, ListingsMadeAheadAreTheFoldersOwnWhateverOrderTheyAreTakenIn) {
     std::vector<std::string> folders;
-    for (int number = 0; number < 20; ++number) {
+    for (int number = 0; number < 200; ++number) {
         folders.push_back(home.Path(fmt::format("work\\f{}", number)));
         for (int file = 0; file <= number % 4; ++file)
             Put(fmt::format("{}\\d{}-{}", folders.back(), number, file), "x");
     }
-    folders.insert(folders.begin() + 7, home.Path("work\\missing"));
-    folders.insert(folders.begin() + 13, home.Path("work\\f1\\d1-0"));  // A file.
+    const std::string missing = home.Path("work\\missing"), file = home.Path("work\\f1\\d1-0");
+    folders.insert(folders.begin() + 7, missing);
+    folders.insert(folders.begin() + 13, file);
+    folders.push_back(folders[3]);  // Asked for twice.
 
-    const std::vector<std::optional<std::vector<files::Entry>>> together = files::ListEach(folders);
-    ASSERT_EQ(together.size(), folders.size());
-    for (std::size_t index = 0; index < folders.size(); ++index) {
-        const std::optional<std::vector<files::Entry>> alone = files::List(folders[index]);
-        ASSERT_EQ(together[index].has_value(), alone.has_value()) << folders[index];
-        if (!alone) continue;
-        std::vector<std::string> names, namesAlone;
-        for (const files::Entry& entry : *together[index]) names.push_back(entry.name);
-        for (const files::Entry& entry : *alone) namesAlone.push_back(entry.name);
-        EXPECT_EQ(names, namesAlone);
+    const auto names = [](const std::optional<std::vector<files::Entry>>& entries) {
+        std::vector<std::string> listed;
+        for (const files::Entry& entry : entries.value_or(std::vector<files::Entry>())) listed.push_back(entry.name);
+        return listed;
+    };
+    files::ListingsAhead ahead;
+    ahead.Ask(folders);
+    // Some taken before they can have been listed, others long after, some twice, some never; one never asked for.
+    std::vector<std::string> taken = {folders[150], folders[0], folders[3], folders[3], home.Path("work")};
+    taken.insert(taken.end(), folders.begin() + 1, folders.begin() + 100);
+    for (const std::string& folder : taken) {
+        const std::optional<std::vector<files::Entry>> alone = files::List(folder);
+        const std::optional<std::vector<files::Entry>> made = ahead.Take(folder);
+        ASSERT_EQ(made.has_value(), alone.has_value()) << folder;
+        EXPECT_EQ(names(made), names(alone)) << folder;
     }
-    EXPECT_FALSE(together[7]);
-    EXPECT_FALSE(together[13]);
+    EXPECT_FALSE(ahead.Take(missing));
+    EXPECT_EQ(files::LastError(), files::Error::NotFound);
+    EXPECT_FALSE(ahead.Take(file));
 }
 
 TEST_F(Files, APipeIsNeitherListedNorWaitedForNorReplaced) {

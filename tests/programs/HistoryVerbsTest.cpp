@@ -50,6 +50,16 @@ TEST_F(HistoryVerbs, DiffComparesTheWorkFileOrTwoRevisions) {
     EXPECT_THAT(joe.DiffFails({"diff", "--html", "out.html", "seal.png"}), HasSubstr("cannot be compared"));
 }
 
+TEST_F(HistoryVerbs, TwoRevisionsDifferNotInTheValuesOfTheirKeywords) {
+    joe.Write("lease.txt", "$Revision: 1.1 $\nRent: 950\n");
+    joe.Do({"checkin", "-l", "-m", "Marked", "lease.txt"});
+    joe.Write("lease.txt", "$Revision: 1.2 $\nRent: 990\n");
+    joe.Do({"checkin", "-l", "-m", "Raised", "lease.txt"});
+    EXPECT_EQ(joe.Differs({"diff", "-r", "1.2", "-r", "1.3", "lease.txt"}), "2c2\n< Rent: 950\n---\n> Rent: 990\n");
+    EXPECT_EQ(joe.Differs({"diff", "-r", "1.0", "-r", "1.3", "lease.txt"}),
+              "1,2c1,2\n< Rent: 900\n< Term: one year\n---\n> $Revision$\n> Rent: 990\n");
+}
+
 TEST_F(HistoryVerbs, AReportNeverTakesThePlaceOfADocument) {
     EXPECT_EQ(joe.Do({"diff", "--html", "out.html", "lease.txt"}), "lease.txt: no differences\n");
     EXPECT_THAT(joe.Differs({"diff", "-r", "1.0", "--html", "out.html", "lease.txt"}),

@@ -116,6 +116,30 @@ TEST_F(Orvane, ASecondStatusSeesWhatChangedSinceTheFirst) {
               "Updated\t1.1\tnewer.txt\nArchived\t1.0\tsub/deep.txt\nUpdated\t1.1\tnewer.txt\n");
 }
 
+// The folders of a tree are listed ahead, several at once and in another order than they are walked; each still shows
+// its own files, in order of name, folder by folder, with what changed in it.
+TEST_F(Orvane, StatusOfATreeShowsEachFolderInTurnWithItsOwnChanges) {
+    Start();
+    const std::vector<std::string> names = {"a\\x.txt",    "a\\b\\c\\z.txt", "a\\b\\y.txt",
+                                            "a\\d\\w.txt", "e\\v.txt",       "top.txt"};
+    for (const std::string& name : names) ann.Write(name, "one\n");
+    for (int folder = 0; folder < 40; ++folder) ann.Write(fmt::format("many\\f{:02}\\d.txt", folder), "one\n");
+    ann.Do({"add", "."});
+    joe.Do({"checkout", "."});
+
+    joe.Write("a\\b\\c\\z.txt", "joe's\n");
+    ann.Do({"lock", "a/d/w.txt"});
+    files::SetReadOnly(joe.Path("many\\f37\\d.txt"), false);
+    ASSERT_TRUE(files::Delete(joe.Path("many\\f37\\d.txt")));
+    std::string expected = "Archived\t1.0\ttop.txt\nArchived\t1.0\ta/x.txt\nArchived\t1.0\ta/b/y.txt\n"
+                           "Modified (Unlocked)\t1.0\ta/b/c/z.txt\nBlocked by ann\t1.0\ta/d/w.txt\n"
+                           "Archived\t1.0\te/v.txt\n";
+    for (int folder = 0; folder < 40; ++folder)
+        expected += fmt::format("{}\t1.0\tmany/f{:02}/d.txt\n", folder == 37 ? "New" : "Archived", folder);
+    EXPECT_EQ(joe.Do({"status"}), expected);
+    EXPECT_EQ(joe.Do({"status"}), expected);
+}
+
 TEST_F(Orvane, LockingAnOutdatedFileBringsTheHeadOrIsRefused) {
     Start();
     for (const char* name : {"clean.txt", "edited.txt"}) {

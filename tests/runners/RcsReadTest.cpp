@@ -10,6 +10,7 @@
 #include "runners/rcs/Archive.h"
 #include "runners/rcs/Lexer.h"
 #include "runners/rcs/RevisionText.h"
+#include "runners/rcs/StoredTexts.h"
 #include "tests/runners/RcsRunnerFixture.h"
 #include "tests/support/TestClock.h"
 
@@ -101,7 +102,31 @@ TEST_P(GeneratedHistory, RecordsAndTextsAgreeWithTheStockProgram) {
     }
 }
 
+TEST_P(GeneratedHistory, TextsReadInMemoryAreThoseThatTheStockProgramChecksOut) {
+    std::vector<std::string> names{""};
+    for (const Revision& revision : Log().revisions) names.push_back(revision.number);
+    for (const runners::Symbol& symbol : Log().symbols) names.push_back(symbol.name);
+    names.emplace_back("1");
+    const std::optional<std::vector<std::string>> texts = rcs::StoredTexts(archive, names);
+    ASSERT_TRUE(texts);
+    ASSERT_EQ(texts->size(), names.size());
+    for (std::size_t name = 0; name < names.size(); ++name) {
+        EXPECT_EQ(texts->at(name), Stock({"co", "-p" + names[name]})) << names[name];
+    }
+    EXPECT_FALSE(rcs::StoredTexts(archive, {"1.1", "9.9"}));
+    EXPECT_FALSE(rcs::StoredTexts(home.Path("repository\\missing.txt,v"), {""}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedHistory, testing::Values(1, 2, 3));
+
+TEST_F(RcsRunner, TextsThatACheckOutWouldChangeAreNotReadInMemory) {
+    Commit("$Id$\n");
+    EXPECT_FALSE(rcs::StoredTexts(archive, {""}));
+    Commit("plain\n");
+    EXPECT_EQ(rcs::StoredTexts(archive, {""}), std::vector<std::string>{"plain\n"});
+    ASSERT_EQ(Run({"rcs", "-q", "-kb", archive}), 0);
+    EXPECT_FALSE(rcs::StoredTexts(archive, {""}));
+}
 
 TEST_F(RcsRunner, ReadsForeignArchivesWithoutStartingAProcess) {
     Put(archive, ForeignArchive);
@@ -132,13 +157,15 @@ TEST_F(RcsRunner, StatusStopsReadingAfterTheDescription) {
 }
 
 TEST(RcsLexer, TheTokensDoNotDependOnThePiecesInWhichTheArchiveArrives) {
-    const auto tokens = [](std::size_t pieceSize) {
+    const auto tokens = [](std::size_t pieceSize, std::size_t sizeTold = 0) {
         std::string_view rest = ForeignArchive;
-        rcs::Lexer lexer([&] {
-            const std::string_view piece = rest.substr(0, pieceSize);
-            rest.remove_prefix(piece.size());
-            return piece;
-        });
+        rcs::Lexer lexer(
+            [&] {
+                const std::string_view piece = rest.substr(0, pieceSize);
+                rest.remove_prefix(piece.size());
+                return piece;
+            },
+            sizeTold);
         std::vector<std::pair<rcs::Lexer::Kind, std::string>> read;
         for (auto token = lexer.Next(); token.kind != rcs::Lexer::Kind::End; token = lexer.Next()) {
             read.emplace_back(token.kind, std::move(token.text));
@@ -147,7 +174,13 @@ TEST(RcsLexer, TheTokensDoNotDependOnThePiecesInWhichTheArchiveArrives) {
     };
     const auto whole = tokens(ForeignArchive.size());
     ASSERT_GT(whole.size(), 50U);
-    for (const std::size_t pieceSize : {1, 2, 7}) EXPECT_EQ(tokens(pieceSize), whole) << pieceSize;
+    for (const std::size_t pieceSize : {1, 2, 7}) {
+        EXPECT_EQ(tokens(pieceSize), whole) << pieceSize;
+        // A size that is right makes room for strings at once; a wrong one must not change what is read.
+        for (const std::size_t size : {ForeignArchive.size(), std::size_t{9}}) {
+            EXPECT_EQ(tokens(pieceSize, size), whole) << pieceSize << " of " << size;
+        }
+    }
 }
 
 TEST(DamagedArchive, FailsCleanly) {

@@ -1,7 +1,12 @@
 // Texts with either line end and names in any script, in each working mode, at three workstations.
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/stories/ThreeWorkstations.h"
+#include "tests/support/TestHome.h"
 
 namespace orvane::test {
 namespace {
@@ -207,6 +212,64 @@ TEST_F(TextStories, ABranchIsWorkedOnBesideTheTrunkAndMergedBack) {
     Note(Lease, "1.2", "The rent is 950.\n-\nRenewed for a year.\n");
     EXPECT_EQ(StatusOf(joe, Lease), "New\t1.2");
     for (const Desk* desk : {&joe, &kim}) ExpectEveryRevision(*desk, Lease);
+}
+
+TEST_F(TextStories, TheDifferencesOfALongDocumentAreThoseThatStockDiffFinds) {
+    Start("exclusive");
+    constexpr std::string_view Report = "report.txt";
+    // Runs of white space of every kind, the archive's own '@', lines that repeat, and one longer than a piece of the
+    // archive as it is read.
+    std::vector<std::string> lines;
+    for (int line = 0; line < 3000; ++line) {
+        const std::string number = std::to_string(line * 7919 % 3001);
+        switch (line % 7) {
+        case 0: lines.push_back("}"); break;
+        case 1: lines.push_back("\tclause " + number + "  of\tthe lease "); break;
+        case 2: lines.push_back("mail @ " + number + " @@ office"); break;
+        case 3: lines.push_back(""); break;
+        default: lines.push_back("  term " + number + " runs on"); break;
+        }
+    }
+    lines[1500] = std::string(300'000, 'x');
+    const auto text = [](const std::vector<std::string>& of) { return Join(of, "\n") + "\n"; };
+    ann.Write(Report, text(lines));
+    ann.Do({"add", std::string(Report)});
+
+    std::vector<std::string> edited = lines;
+    for (int line = 10; line < 3000; line += 97) edited[line] += " amended";
+    for (int line = 20; line < 3000; line += 131) edited[line] = "\t" + edited[line] + "   ";
+    edited.erase(edited.begin() + 700, edited.begin() + 707);
+    edited.insert(edited.begin() + 2000, {"new clause", "}", "", "mail @@@ here"});
+    CheckIn(ann, Report, text(edited));
+    ann.Do({"branch", "Draft"});
+    ann.Do({"switch", "Draft"});
+    edited[1500] += "y";
+    CheckIn(ann, Report, text(edited));
+
+    // Kim, at another workstation, sees what stock `diff -b` finds between the revisions that stock `co` gives.
+    const std::vector<std::string> revisions = StockRevisions(Report);
+    const auto onBranch =
+        std::ranges::find_if(revisions, [](const std::string& number) { return Split(number, '.').size() == 4; });
+    ASSERT_NE(onBranch, revisions.end()) << StockRlog(Report);
+    const std::string draft = *onBranch;
+    kim.Do({"checkout", "."});
+    const std::string older = repository.Path("older"), newer = repository.Path("newer");
+    const auto expectStockDifferences = [&](const Desk::Words& words) {
+        const ProcessResult stock = RunProgram({.program = "diff", .arguments = {"-b", OnHost(older), OnHost(newer)}});
+        EXPECT_EQ(stock.status, 1) << stock.errors;
+        const std::string ours = kim(words);
+        // Either is long; where they part is what tells.
+        const auto apart = std::ranges::mismatch(ours, stock.output).in1 - ours.begin();
+        EXPECT_TRUE(ours == stock.output) << Join(words, " ") << ": apart after " << apart << " bytes";
+    };
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"1.0", "1.1"}, {"1.1", "1.0"}, {"1.0", draft}, {draft, "1.1"}}) {
+        Put(older, StockCo(Report, from));
+        Put(newer, StockCo(Report, to));
+        expectStockDifferences({"diff", "-r", from, "-r", to, std::string(Report)});
+    }
+    Put(newer, kim.Read(Report));
+    expectStockDifferences({"diff", "-r", draft, std::string(Report)});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <span>
 
 #include <fmt/format.h>
@@ -18,6 +19,25 @@ constexpr std::size_t BinaryProbeSize = 8192;
 
 bool HoldsBinaryData(std::string_view bytes) {
     return bytes.substr(0, BinaryProbeSize).find('\0') != bytes.npos;
+}
+
+/// Turns each CR LF into LF, in place.
+void DropCarriageReturns(std::string& text) {
+    std::size_t kept = text.find("\r\n");
+    if (kept == std::string::npos) return;
+    for (std::size_t at = kept; at < text.size(); ++at) {
+        if (text[at] != '\r' || at + 1 == text.size() || text[at + 1] != '\n') text[kept++] = text[at];
+    }
+    text.resize(kept);
+}
+
+std::size_t CountLines(std::string_view text) {
+    std::size_t count = 0;
+    for (const char *at = text.data(), *end = at + text.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr; ++at) {
+        ++count;
+    }
+    return count;
 }
 
 /// Only the lines between the identical head and the identical tail are hashed and searched.
@@ -51,19 +71,23 @@ void AppendLines(std::string& output, std::string_view flag, const TextLines& te
 
 }  // namespace
 
-TextLines::TextLines(std::string_view bytes)
-    : text_(ToLf(bytes)), missingNewline_(!text_.empty() && text_.back() != '\n') {
+TextLines::TextLines(std::string bytes) : text_(std::move(bytes)) {
+    DropCarriageReturns(text_);
+    missingNewline_ = !text_.empty() && text_.back() != '\n';
     if (missingNewline_) text_ += '\n';
-    for (std::string_view rest = text_; !rest.empty(); rest.remove_prefix(lines_.back().size())) {
-        lines_.push_back(rest.substr(0, rest.find('\n') + 1));
+    lines_.reserve(CountLines(text_));
+    for (std::size_t begin = 0; begin < text_.size();) {
+        const std::size_t end = text_.find('\n', begin) + 1;
+        lines_.emplace_back(text_.data() + begin, end - begin);
+        begin = end;
     }
 }
 
-TextDifference::TextDifference(std::string_view base, std::string_view modified)
+TextDifference::TextDifference(std::string base, std::string modified)
     : binary_(HoldsBinaryData(base) || HoldsBinaryData(modified)),
       differentData_(binary_ && base != modified),
-      base_(binary_ ? "" : base),
-      modified_(binary_ ? "" : modified),
+      base_(binary_ ? std::string() : std::move(base)),
+      modified_(binary_ ? std::string() : std::move(modified)),
       hunks_(FindHunks(base_, modified_)) {}
 
 Comparison TextDifference::Result() const {

@@ -25,7 +25,7 @@ struct Hunk {
 /// A text cut into lines, each of which ends with one LF, whether the file had LF, CR LF or nothing there.
 class TextLines {
 public:
-    explicit TextLines(std::string_view bytes);
+    explicit TextLines(std::string bytes);
     TextLines(const TextLines&) = delete;
     TextLines& operator=(const TextLines&) = delete;
 
@@ -51,7 +51,7 @@ enum class Comparison {
 /// A text with a NUL byte among its first 8192 is binary data: it is the same as another or not, and has no lines.
 class TextDifference {
 public:
-    TextDifference(std::string_view base, std::string_view modified);
+    TextDifference(std::string base, std::string modified);
 
     Comparison Result() const;
     bool IsBinary() const { return binary_; }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvcore/core/backend/HeadInfo.h"
 #include "orvcore/core/backend/Requests.h"
@@ -58,6 +59,11 @@ public:
     virtual OperationReturnState CheckOut(const CheckOutRequest& request) = 0;
     /// Whether `CheckOut` gives text the LF that `unixLineEnds` asks for. Otherwise the caller converts it afterwards.
     virtual bool WritesUnixLineEnds() const { return false; }
+    /// The texts of revisions of the owner's archive as it stores them, with LF, where they can be had in memory; the
+    /// head of the owner's branch for an empty name. Empty where only `CheckOut` can give them, as the base says.
+    virtual std::optional<std::vector<std::string>> StoredTexts(const std::vector<std::string>& /*revisions*/) {
+        return std::nullopt;
+    }
     virtual OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) = 0;
 
     /// Reads the head of the owner's branch. `facts` comes with what the owner believes and is corrected.

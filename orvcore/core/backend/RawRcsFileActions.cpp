@@ -16,6 +16,7 @@
 #include "platform/ReplySlot.h"
 #include "platform/Strings.h"
 #include "platform/Trace.h"
+#include "runners/rcs/StoredTexts.h"
 
 namespace orvane {
 namespace {
@@ -119,6 +120,15 @@ OperationReturnState RawRcsFileActions::CheckOut(const CheckOutRequest& request)
     if (request.unixLineEnds) arguments.emplace_back("--lf");
     arguments.insert(arguments.end(), {GetWorkName(), GetArchiveName()});
     return RCSSetup::CallGnu(arguments);
+}
+
+std::optional<std::vector<std::string>> RawRcsFileActions::StoredTexts(const std::vector<std::string>& revisions) {
+    std::vector<std::string> names = revisions;
+    for (std::string& name : names) {
+        if (name.starts_with('-')) return std::nullopt;
+        if (name.empty()) name = GetBranch();
+    }
+    return rcs::StoredTexts(GetArchiveName(), names);
 }
 
 OperationReturnState RawRcsFileActions::CheckIn(const CheckInRequest& request, bool newArchive) {

@@ -30,6 +30,9 @@ public:
     OperationReturnState SetLock(bool lock) override;
     OperationReturnState CheckOut(const CheckOutRequest& request) override;
     bool WritesUnixLineEnds() const override { return true; }
+    /// Read by the RCS runner's code in this process. A back-end whose archive is not all there, or not as the runner
+    /// reads it, must say no.
+    std::optional<std::vector<std::string>> StoredTexts(const std::vector<std::string>& revisions) override;
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
     std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) override;
     /// A copying rename never replaces an archive. It takes up the one that an interrupted rename left at the new name,

@@ -29,6 +29,10 @@ public:
     /// number of a damaged revision.
     OperationReturnState CheckOut(const CheckOutRequest& request) override;
     bool WritesUnixLineEnds() const override { return false; }
+    /// The archive stores a revision under another number, or in parts.
+    std::optional<std::vector<std::string>> StoredTexts(const std::vector<std::string>& /*revisions*/) override {
+        return std::nullopt;
+    }
     /// A failure changes nothing that is stored. Once a file is too large for `StoreZippedDelta`, this object goes on
     /// with `StoreZippedRevision`.
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;

@@ -374,6 +374,9 @@ public:
                                           bool revisionTime = false, bool unixLineEnds = false);
     /// Into `outFile`, which, if empty, is set to a temporary name first. The file is the caller's to delete.
     OperationReturnState RetrieveTmpRevision(std::string_view revision, std::string& outFile, bool expandKeywords);
+    /// The texts of revisions as the archive stores them, with LF, read in memory; the head of the file's branch for an
+    /// empty name. Empty where the back-end cannot give them so, and `RetrieveTmpRevision` has to.
+    std::optional<std::vector<std::string>> StoredTexts(const std::vector<std::string>& revisions);
 
     /// The handler of a file, or of its shadow link when only that exists.
     static ViewFileButton GetOpenHandler(std::string_view path);

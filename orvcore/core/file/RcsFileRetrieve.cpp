@@ -1,5 +1,6 @@
 // Fetching a revision, and showing it.
 
+#include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
@@ -53,6 +54,10 @@ OperationReturnState RCSFile::RetrieveTmpRevision(std::string_view revision, std
                        .timeMode = TimeMode::ArchiveTime,
                        .expandKeywords = expandKeywords},
                       false);
+}
+
+std::optional<std::vector<std::string>> RCSFile::StoredTexts(const std::vector<std::string>& revisions) {
+    return actions_ ? actions_->StoredTexts(revisions) : std::nullopt;
 }
 
 ViewFileButton RCSFile::GetOpenHandler(std::string_view path) {

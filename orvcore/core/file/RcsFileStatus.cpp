@@ -74,7 +74,7 @@ std::time_t RCSFile::LookUpWorkTime() {
 
 bool RCSFile::MayBeInWorkFolder(std::string_view path) {
     if (!useImprovedCheckTimeLocal || bypassListing_) return true;
-    const auto [folder, name] = SplitPath(path);
+    const auto [folder, name] = SplitPathView(path);
     return WorkFolders().Lookup(folder, name) != LsFileCache::NoSuchFile;
 }
 

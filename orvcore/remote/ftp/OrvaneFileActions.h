@@ -34,6 +34,10 @@ public:
     OperationReturnState Rlog(std::string_view outFile) override;
     OperationReturnState Admin(std::string_view option1, std::string_view option2) override;
     OperationReturnState CheckOut(const CheckOutRequest& request) override;
+    /// The local archive may be behind the server's, which only a check-out fetches.
+    std::optional<std::vector<std::string>> StoredTexts(const std::vector<std::string>& /*revisions*/) override {
+        return std::nullopt;
+    }
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
     std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) override;
     OperationReturnState Rename(std::string_view newWork, bool move) override;

@@ -4,6 +4,7 @@
 #include "orvcore/projects/ProjectPrm.h"
 #include "orvcore/util/RevisionNumber.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Unicode.h"
@@ -32,21 +33,24 @@ Scratch Retrieve(const Document& document, std::string_view revision, bool expan
 }
 
 /// `differ` becomes true when the two differ.
-bool PrintDifferences(const Document& document, std::string_view base, std::string_view modified, bool& differ) {
-    const std::optional<std::string> before = files::Read(base);
-    const std::optional<std::string> after = files::Read(modified);
-    if (!before || !after) return document.Fail("cannot be read: " + files::LastErrorText());
-
-    const TextDifference difference(ToByteText(*before), ToByteText(*after));
+bool PrintDifferences(const Document& document, std::string before, std::string after, bool& differ) {
+    const bool same = before == after;
+    const TextDifference difference(ToByteText(std::move(before)), ToByteText(std::move(after)));
     if (difference.IsBinary() || document.file.IsBinary()) {
-        differ = differ || before != after;
-        return before == after || document.Tell("binary contents differ; try --html");
+        differ = differ || !same;
+        return same || document.Tell("binary contents differ; try --html");
     }
     const std::string hunks = difference.NormalFormat();
     differ = differ || !hunks.empty();
     for (const std::string_view line : Lines(hunks)) Print(line);
     return true;
 }
+
+/// What is compared: a revision, and another revision or the work file.
+struct Texts {
+    std::string base;
+    std::string modified;
+};
 
 /// Pages and XML are filed as plain text, but read better through the engines that know their structure.
 ExtensionData ReportSettings(const RCSFile& file) {
@@ -75,6 +79,8 @@ public:
     int FailedWith() const override { return 2; }
 
     bool Run(Workspace& workspace) override {
+        // A comparison holds each text several times over, in buffers that come and go.
+        KeepFreedMemory();
         return MayWriteReport(workspace) &&
                workspace.ForEachFile({file_}, [this](const Document& document) { return Compare(document); });
     }
@@ -95,6 +101,9 @@ private:
         const bool withWorkFile = revisions_.size() < 2;
         if (!(revisions_.empty() ? document.IsAlive() : document.IsArchived())) return false;
         if (withWorkFile && !files::IsFile(file.WorkFileName())) return document.Fail("has no work file to compare");
+        if (std::optional<Texts> texts = report_.empty() ? ReadInMemory(file) : std::nullopt) {
+            return PrintDifferences(document, std::move(texts->base), std::move(texts->modified), differ_);
+        }
 
         const bool expandKeywords = withWorkFile && file.GetPrm().keyExpand;
         const Scratch base = Retrieve(document, revisions_.empty() ? "" : revisions_.front(), expandKeywords);
@@ -104,8 +113,24 @@ private:
         return modified && Show(document, base.Path(), modified.Path());
     }
 
+    /// Both sides, where the archive gives its revisions without a check-out.
+    std::optional<Texts> ReadInMemory(RCSFile& file) const {
+        std::optional<std::vector<std::string>> stored =
+            file.StoredTexts(revisions_.empty() ? std::vector<std::string>{""} : revisions_);
+        if (!stored) return std::nullopt;
+        if (stored->size() == 2) return Texts{std::move(stored->front()), std::move(stored->back())};
+        std::optional<std::string> work = files::Read(file.WorkFileName());
+        if (!work) return std::nullopt;
+        return Texts{std::move(stored->front()), std::move(*work)};
+    }
+
     bool Show(const Document& document, std::string_view base, std::string_view modified) const {
-        if (report_.empty()) return PrintDifferences(document, base, modified, differ_);
+        if (report_.empty()) {
+            std::optional<std::string> before = files::Read(base);
+            std::optional<std::string> after = files::Read(modified);
+            if (!before || !after) return document.Fail("cannot be read: " + files::LastErrorText());
+            return PrintDifferences(document, std::move(*before), std::move(*after), differ_);
+        }
 
         const std::string report = Resolve(report_);
         if (!files::Write(report, {})) return Fail(Concat(report_, ": cannot be written: ", files::LastErrorText()));

@@ -18,6 +18,7 @@ namespace orvane::test {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 std::string RandomText(std::mt19937& random, std::size_t lines, unsigned distinctLines) {
     std::string text;
@@ -72,6 +73,60 @@ TEST(LineDiffer, WritesTheNormalFormat) {
         const TextDifference difference(base, modified);
         EXPECT_EQ(difference.NormalFormat(), expected) << base;
         EXPECT_EQ(difference.Result(), expected.empty() ? Comparison::Same : Comparison::Different);
+    }
+}
+
+TEST(LineDiffer, LinesAreOneClassExactlyWhenTheyDifferOnlyInWhiteSpace) {
+    // Lines are read eight bytes at a time, so runs of white space sit on either side of those bounds.
+    const struct {
+        std::string_view a, b;
+        bool same;
+    } cases[] = {
+        {"abcdefg h\n", "abcdefg  h\n", true},
+        {"abcdefgh i\n", "abcdefgh\t\t i\n", true},
+        {"abcdefg\vh\n", "abcdefg\fh\n", true},
+        {"a b\r\n", "a b\n", true},
+        {"abcdefgh \n", "abcdefgh\n", true},
+        {" abcdefgh\n", "\t abcdefgh\n", true},
+        {" \t \n", "\n", true},
+        {"abcdefghijklmnop\n", "abcdefghijklmnop\n", true},
+        {"abcdefgh i\n", "abcdefghi\n", false},
+        {" abcdefgh\n", "abcdefgh\n", false},
+        {"abcdefghijklmnop\n", "abcdefghijklmnoq\n", false},
+        {"abcdefgh\0\n"sv, "abcdefgh\n", false},
+    };
+    for (const auto& [a, b, same] : cases) {
+        const std::vector<std::string_view> base{a, "x\n"}, modified{"y\n", b};
+        const lines::Both<lines::Classes> classes = lines::Classify(base, modified);
+        EXPECT_EQ(classes.base[0] == classes.modified[1], same) << a << b;
+    }
+}
+
+TEST(LineDiffer, ClassesHoldWhereverTheModifiedTextRepeatsTheBase) {
+    std::mt19937 random(4);
+    const auto someLine = [&] { return std::string(random() % 3, ' ') + "l" + std::to_string(random() % 8) + "\n"; };
+    // What a line is compared by: whether white space leads it, and the rest.
+    const auto key = [](std::string_view line) { return Concat(line.starts_with(' ') ? " " : "", Trim(line)); };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> base(random() % 60), modified;
+        std::ranges::generate(base, someLine);
+        for (const std::string& line : base) {
+            const unsigned edit = random() % 8;
+            if (edit == 0) modified.push_back(someLine());
+            if (edit != 1) modified.push_back(edit == 2 ? " " + line : line);
+        }
+        const std::vector<std::string_view> baseLines(base.begin(), base.end());
+        const std::vector<std::string_view> modifiedLines(modified.begin(), modified.end());
+        const lines::Both<lines::Classes> classes = lines::Classify(baseLines, modifiedLines);
+
+        std::vector<std::pair<std::string, std::uint32_t>> all;
+        for (std::size_t line = 0; line < base.size(); ++line) all.emplace_back(key(base[line]), classes.base[line]);
+        for (std::size_t line = 0; line < modified.size(); ++line) {
+            all.emplace_back(key(modified[line]), classes.modified[line]);
+        }
+        for (const auto& [keyA, classA] : all) {
+            for (const auto& [keyB, classB] : all) ASSERT_EQ(classA == classB, keyA == keyB) << "round " << round;
+        }
     }
 }
 
