@@ -181,12 +181,14 @@ std::optional<StagedFile> StagedFile::At(std::string_view target, std::string_vi
 }
 
 std::optional<StagedFile> StagedFile::Beside(std::string target, std::string staged, unsigned permissions) {
-    // A link stays a link: the new content goes where it leads.
-    if (std::error_code error; std::filesystem::is_symlink(target, error)) {
-        if (const auto resolved = std::filesystem::canonical(target, error); !error) target = resolved;
-    }
     struct stat existing {};
-    const bool replaces = ::stat(target.c_str(), &existing) == 0;
+    bool replaces = ::lstat(target.c_str(), &existing) == 0;
+    // A link stays a link: the new content goes where it leads.
+    if (replaces && S_ISLNK(existing.st_mode)) {
+        std::error_code error;
+        if (const auto resolved = std::filesystem::canonical(target, error); !error) target = resolved;
+        replaces = ::stat(target.c_str(), &existing) == 0;
+    }
     if (replaces && posix::IsSpecial(existing.st_mode)) {
         Fail(EINVAL);
         return std::nullopt;

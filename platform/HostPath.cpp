@@ -109,13 +109,17 @@ Respelled Respell(const std::string& missing, std::size_t volumeLength) {
     const std::string_view name = std::string_view(missing).substr(slash + 1);
     std::string folder = missing.substr(0, slash);
 
-    if (slash > volumeLength && IsMissing(folder)) {
+    // A folder seen here as it stands is not looked at again by the lookup.
+    struct stat status {};
+    const bool seen = slash > volumeLength && ::lstat(folder.c_str(), &status) == 0;
+    if (slash > volumeLength && !seen && errno == ENOENT) {
         Respelled parent = Respell(folder, volumeLength);
         if (!parent.found) return {Concat(parent.path, "/", name), false};
         folder = std::move(parent.path);
         if (std::string exact = Concat(folder, "/", name); !IsMissing(exact)) return {std::move(exact), true};
     }
-    const auto other = posix::OtherSpelling(folder.empty() ? "/" : folder, name);
+    const auto other = seen && S_ISDIR(status.st_mode) ? posix::OtherSpelling(folder, status, name)
+                                                       : posix::OtherSpelling(folder.empty() ? "/" : folder, name);
     return {Concat(folder, "/", other.value_or(std::string(name))), other.has_value()};
 }
 

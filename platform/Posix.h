@@ -49,8 +49,16 @@ mode_t WithReadOnly(mode_t mode, bool readOnly);
 bool ForEachIn(const std::string& folder, const std::function<bool(int, const dirent&)>& visit);
 std::optional<std::vector<std::string>> NamesIn(const std::string& folder);
 
+/// Whether a file or folder last changed before the present tick of its file system's clock: a change within that tick
+/// can leave its times as they were.
+bool HasSettled(const struct stat& status);
+/// Whether every change to a file system of this type passes through this machine's kernel, which then reports it.
+bool KernelSeesEveryChange(long fileSystemType);
+
 /// How `folder` spells `name`, which it does not hold in this spelling; empty when it holds it in none.
 std::optional<std::string> OtherSpelling(const std::string& folder, std::string_view name);
+/// The same, given the folder's `stat`.
+std::optional<std::string> OtherSpelling(const std::string& folder, const struct stat& status, std::string_view name);
 
 std::string ParentOf(std::string_view path);
 

@@ -1,8 +1,23 @@
-// Case-blind lookup on a case-sensitive file system: an index of each folder's names, kept until the folder changes.
+// Case-blind lookup on a case-sensitive file system: an index of each folder's names.
+//
+// On a local file system the kernel tells a watcher of every name that any process adds to or takes from a folder,
+// before the call that changed it returns. An index watched so is kept exact by those notices and is listed once,
+// however much the folder changes, whether this process changes it or another. Where the kernel cannot see every
+// change (a network share, which other machines change too) an index is kept only while the folder's change time
+// stays as it was when listed, and only once that time lies behind the file system's clock, so that a later change
+// is bound to move it.
+#include <array>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <mutex>
 #include <unordered_map>
+
+#include <pthread.h>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include "platform/Ascii.h"
 #include "platform/Posix.h"
@@ -17,56 +32,187 @@ Nanoseconds SinceEpoch(const timespec& time) {
     return std::chrono::seconds(time.tv_sec) + Nanoseconds(time.tv_nsec);
 }
 
+bool KernelSeesEveryChangeIn(const std::string& folder) {
+    struct statfs volume {};
+    return ::statfs(folder.c_str(), &volume) == 0 && KernelSeesEveryChange(static_cast<long>(volume.f_type));
+}
+
+struct FolderKey {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FolderKey&) const = default;
+};
+
+struct FolderKeyHash {
+    std::size_t operator()(const FolderKey& key) const { return std::hash<ino_t>()(key.inode) ^ (key.device << 1); }
+};
+
 struct FolderIndex {
-    ino_t inode = 0;
-    Nanoseconds changed{};
+    static constexpr int Unwatched = -1;
+
+    int watch = Unwatched;
+    Nanoseconds changed{};  ///< For an unwatched folder: its change time when listed.
     bool settled = false;
-    std::unordered_map<std::string, std::string> spellings;  ///< By lower-case name.
+    std::unordered_multimap<std::string, std::string> spellings;  ///< By lower-case name.
 
     bool Describes(const struct stat& folder) const {
-        return settled && inode == folder.st_ino && changed == SinceEpoch(folder.st_ctim);
+        return watch != Unwatched || (settled && changed == SinceEpoch(folder.st_ctim));
+    }
+
+    void Add(const std::string& name) {
+        const auto [begin, end] = spellings.equal_range(ToLower(name));
+        for (auto at = begin; at != end; ++at)
+            if (at->second == name) return;
+        spellings.emplace(ToLower(name), name);
+    }
+
+    void Remove(const std::string& name) {
+        const auto [begin, end] = spellings.equal_range(ToLower(name));
+        for (auto at = begin; at != end; ++at)
+            if (at->second == name) return static_cast<void>(spellings.erase(at));
+    }
+
+    /// Of several spellings, always the same one: the least.
+    std::optional<std::string> Find(std::string_view name) const {
+        const auto [begin, end] = spellings.equal_range(ToLower(name));
+        const std::string* least = nullptr;
+        for (auto at = begin; at != end; ++at)
+            if (!least || at->second < *least) least = &at->second;
+        return least ? std::optional(*least) : std::nullopt;
     }
 };
 
-/// A folder that changed within the present tick of its file system's clock can change again and keep its time.
-bool HasSettled(const struct stat& folder) {
-    constexpr std::chrono::seconds CoarsestTick(2);
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    const Nanoseconds tick = folder.st_ctim.tv_nsec == 0 ? CoarsestTick : Nanoseconds(1);
-    return SinceEpoch(now) >= SinceEpoch(folder.st_ctim) + tick;
-}
-
-FolderIndex Scan(const std::string& folder, const struct stat& status) {
-    FolderIndex index{status.st_ino, SinceEpoch(status.st_ctim), HasSettled(status)};
-    const auto names = NamesIn(folder);
-    if (!names) return {};
-    index.spellings.reserve(names->size());
-    for (const std::string& name : *names) {
-        std::string& spelling = index.spellings[ToLower(name)];
-        if (spelling.empty() || name < spelling) spelling = name;
+/// The indexes of one process. A child made by `fork` starts its own: the notices of the parent's watches are the
+/// parent's to read.
+class Indexes {
+public:
+    Indexes() {
+        ::pthread_atfork(nullptr, nullptr, [] { forked = true; });
     }
-    return index;
-}
+
+    std::optional<std::string> OtherSpelling(const std::string& folder, const struct stat& status,
+                                             std::string_view name) {
+        const std::lock_guard lock(mutex_);
+        if (forked) ForgetAll();
+        // Taken after the folder's `stat`: a folder that was removed has left its last notice before another can
+        // have its inode.
+        TakeNotices();
+
+        const FolderKey key{status.st_dev, status.st_ino};
+        auto found = byFolder_.find(key);
+        if (found == byFolder_.end() || !found->second.Describes(status)) {
+            if (byFolder_.size() >= MostFolders) ForgetAll();
+            found = Index(folder, status, key);
+        }
+        if (found == byFolder_.end()) return std::nullopt;
+        return found->second.Find(name);
+    }
+
+private:
+    static constexpr std::size_t MostFolders = 1024;
+    static constexpr std::uint32_t NameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+
+    /// The folder's index, listed anew; none when it cannot be listed.
+    std::unordered_map<FolderKey, FolderIndex, FolderKeyHash>::iterator Index(const std::string& folder,
+                                                                              const struct stat& status,
+                                                                              const FolderKey& key) {
+        Forget(key);
+        FolderIndex index{.watch = Watch(folder), .changed = SinceEpoch(status.st_ctim), .settled = HasSettled(status)};
+        // The watch comes before the listing: a change made while it is read is in it, or in a notice, or in both.
+        const auto names = NamesIn(folder);
+        if (!names) {
+            if (index.watch != FolderIndex::Unwatched) ::inotify_rm_watch(notices_, index.watch);
+            return byFolder_.end();
+        }
+        index.spellings.reserve(names->size());
+        for (const std::string& name : *names) index.spellings.emplace(ToLower(name), name);
+        if (index.watch != FolderIndex::Unwatched) byWatch_[index.watch] = key;
+        return byFolder_.insert_or_assign(key, std::move(index)).first;
+    }
+
+    int Watch(const std::string& folder) {
+        if (!KernelSeesEveryChangeIn(folder)) return FolderIndex::Unwatched;
+        if (notices_ < 0) notices_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (notices_ < 0) return FolderIndex::Unwatched;
+        const int watch = ::inotify_add_watch(notices_, folder.c_str(), NameChanges | IN_ONLYDIR);
+        return watch < 0 ? FolderIndex::Unwatched : watch;
+    }
+
+    void TakeNotices() {
+        if (notices_ < 0) return;
+        alignas(inotify_event) std::array<char, 64 * 1024> buffer;
+        for (;;) {
+            const ssize_t length = ::read(notices_, buffer.data(), buffer.size());
+            if (length < 0 && errno == EINTR) continue;
+            if (length <= 0) {
+                // Nothing more to read; or the notices cannot be read, and then no watched index can be believed.
+                if (length < 0 && errno != EAGAIN) ForgetAll();
+                return;
+            }
+            for (ssize_t at = 0; at < length;) {
+                const auto& notice = *reinterpret_cast<const inotify_event*>(buffer.data() + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + notice.len);
+                if (notice.mask & IN_Q_OVERFLOW) return ForgetAll();
+                Take(notice);
+            }
+        }
+    }
+
+    void Take(const inotify_event& notice) {
+        const auto watched = byWatch_.find(notice.wd);
+        if (watched == byWatch_.end()) return;
+        if (notice.mask & IN_IGNORED) {
+            byFolder_.erase(watched->second);
+            byWatch_.erase(watched);
+            return;
+        }
+        const auto index = byFolder_.find(watched->second);
+        if (index == byFolder_.end() || notice.len == 0) return;
+        const std::string name = notice.name;
+        if (notice.mask & (IN_CREATE | IN_MOVED_TO)) index->second.Add(name);
+        if (notice.mask & (IN_DELETE | IN_MOVED_FROM)) index->second.Remove(name);
+    }
+
+    void Forget(const FolderKey& key) {
+        const auto found = byFolder_.find(key);
+        if (found == byFolder_.end()) return;
+        if (found->second.watch != FolderIndex::Unwatched) {
+            ::inotify_rm_watch(notices_, found->second.watch);
+            byWatch_.erase(found->second.watch);
+        }
+        byFolder_.erase(found);
+    }
+
+    void ForgetAll() {
+        // In a child, this closes its copy of the parent's descriptor, which leaves the parent's watches as they are.
+        if (notices_ >= 0) ::close(notices_);
+        notices_ = -1;
+        forked = false;
+        byFolder_.clear();
+        byWatch_.clear();
+    }
+
+    static inline std::atomic<bool> forked = false;
+
+    std::mutex mutex_;
+    int notices_ = -1;
+    std::unordered_map<FolderKey, FolderIndex, FolderKeyHash> byFolder_;
+    std::unordered_map<int, FolderKey> byWatch_;
+};
 
 }  // namespace
 
 std::optional<std::string> OtherSpelling(const std::string& folder, std::string_view name) {
-    constexpr std::size_t MostFolders = 1024;
-    static std::mutex mutex;
-    static std::unordered_map<std::string, FolderIndex> indexes;
-
     struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
+    return OtherSpelling(folder, status, name);
+}
 
-    const std::lock_guard lock(mutex);
-    if (indexes.size() > MostFolders) indexes.clear();
-    FolderIndex& index = indexes[folder];
-    if (!index.Describes(status)) index = Scan(folder, status);
-
-    const auto found = index.spellings.find(ToLower(name));
-    if (found == index.spellings.end()) return std::nullopt;
-    return found->second;
+std::optional<std::string> OtherSpelling(const std::string& folder, const struct stat& status, std::string_view name) {
+    // Never destroyed: a lookup may come from the destructor of another static object.
+    static Indexes& indexes = *new Indexes;
+    if (!S_ISDIR(status.st_mode)) return std::nullopt;
+    return indexes.OtherSpelling(folder, status, name);
 }
 
 }  // namespace orvane::posix

@@ -70,8 +70,10 @@ void Stream(std::string_view from, File& to, std::string_view toPath, LineEnds l
 }
 
 StagedFile Stage(std::string_view path) {
+    if (std::optional<StagedFile> staged = StagedFile::For(path)) return std::move(*staged);
     // Should this fail, staging says why.
-    files::CreateDirectory(path.substr(0, path.find_last_of("\\/") + 1));
+    if (files::LastError() == files::Error::NotFound)
+        files::CreateDirectory(path.substr(0, path.find_last_of("\\/") + 1));
     return *Checked(StagedFile::For(path), path);
 }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/ContentStamp.h"
 #include "platform/Dates.h"
 #include "platform/File.h"
 #include "runners/CommandError.h"
@@ -229,8 +232,53 @@ private:
     Archive archive_;
 };
 
-Archive ReadFile(std::string_view path, Extent extent, const Archive::TextChoice& choice) {
+/// The archives read last, while their files prove them unchanged. One operation on a document reads its archive
+/// several times: for its type, for the status before, for the text, and for the status after.
+class RecentlyRead {
+public:
+    std::optional<Archive> Find(std::string_view path, Extent extent) {
+        const std::lock_guard lock(mutex_);
+        const auto kept =
+            std::ranges::find_if(kept_, [&](const Kept& each) { return each.extent == extent && each.path == path; });
+        if (kept == kept_.end()) return std::nullopt;
+        if (kept->stamp.Holds(path)) return kept->archive;
+        kept_.erase(kept);
+        return std::nullopt;
+    }
+
+    void Keep(std::string_view path, Extent extent, const ContentStamp& stamp, const Archive& archive) {
+        constexpr std::size_t MostKept = 4;
+        constexpr std::uint64_t LargestKept = 1 << 20;
+        if (stamp.size > LargestKept) return;
+        const std::lock_guard lock(mutex_);
+        std::erase_if(kept_, [&](const Kept& each) { return each.extent == extent && each.path == path; });
+        if (kept_.size() == MostKept) kept_.pop_back();
+        kept_.push_front({std::string(path), extent, stamp, archive});
+    }
+
+private:
+    struct Kept {
+        std::string path;
+        Extent extent;
+        ContentStamp stamp;
+        Archive archive;
+    };
+
+    std::mutex mutex_;
+    std::deque<Kept> kept_;  ///< The latest first.
+};
+
+RecentlyRead& Recent() {
+    // Never destroyed: an archive may be read from the destructor of another static object.
+    static RecentlyRead& recent = *new RecentlyRead;
+    return recent;
+}
+
+/// `stamp`, where given, gets the file's stamp as it was opened, before a byte of it was read.
+Archive ReadFile(std::string_view path, Extent extent, const Archive::TextChoice& choice,
+                 std::optional<ContentStamp>* stamp) {
     File file = *Checked(File::Open(path), path);
+    if (stamp) *stamp = ContentStamp::Of(file);
     std::string buffer;
     const auto nextPiece = [&] {
         buffer.resize(std::clamp(buffer.size() * 2, FirstPieceSize, File::ChunkSize));
@@ -242,11 +290,16 @@ Archive ReadFile(std::string_view path, Extent extent, const Archive::TextChoice
 }  // namespace
 
 Archive Archive::Read(std::string_view path, Extent extent) {
-    return ReadFile(path, extent, {});
+    if (std::optional<Archive> kept = Recent().Find(path, extent)) return std::move(*kept);
+    std::optional<ContentStamp> stamp;
+    Archive archive = ReadFile(path, extent, {}, &stamp);
+    if (stamp) Recent().Keep(path, extent, *stamp, archive);
+    return archive;
 }
 
 Archive Archive::Read(std::string_view path, const TextChoice& choice) {
-    return ReadFile(path, Extent::Texts, choice);
+    // Not kept: it holds only the texts that were chosen.
+    return ReadFile(path, Extent::Texts, choice, nullptr);
 }
 
 Archive Archive::Parse(std::string_view content, Extent extent) {

@@ -7,14 +7,19 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/File.h"
 #include "platform/Host.h"
 #include "platform/HostPath.h"
+#include "platform/Posix.h"
 #include "platform/Process.h"
 #include "platform/TempFiles.h"
 #include "tests/support/DiskFault.h"
@@ -85,6 +90,83 @@ TEST_F(Files, LookupIgnoresCasePrefersTheExactSpellingAndSeesNewFiles) {
         std::ofstream(OnHost(R"(C:\Docs)") + "/new" + number) << number;
         ASSERT_TRUE(files::Exists(R"(C:\docs\NEW)" + number));
     }
+}
+
+/// Fails every listing of a folder that this process makes from now on, as a folder that cannot be read would.
+bool ForbidListings() {
+    const std::array<sock_filter, 4> program = {{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getdents64, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    }};
+    const sock_fprog filter{program.size(), const_cast<sock_filter*>(program.data())};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+TEST_F(Files, AFolderIsListedOnceHoweverOftenAnyProcessChangesIt) {
+    Put(R"(C:\Docs\Plan.txt)", "plan");
+    Put(R"(C:\Docs\Lease.txt)", "lease");
+    std::array<int, 2> ready{}, done{};
+    ASSERT_EQ(pipe(ready.data()), 0);
+    ASSERT_EQ(pipe(done.data()), 0);
+
+    // The child looks the folder up once, can list no folder after that, and must still see every change.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const auto failedStep = [&]() -> int {
+            if (!files::Exists(R"(C:\docs\PLAN.txt)") || !ForbidListings()) return 1;
+            if (posix::NamesIn(OnHost(R"(C:\Docs)"))) return 2;
+            for (int i = 0; i < 50; ++i) {
+                const std::string number = std::to_string(i);
+                if (files::Exists(R"(C:\docs\NEW)" + number)) return 3;
+                if (!files::Write(R"(C:\Docs\New)" + number, number)) return 4;
+                if (Content(R"(C:\docs\NEW)" + number) != number) return 5;
+            }
+            if (!files::Move(R"(C:\Docs\New0)", R"(C:\Docs\Moved)") || files::Exists(R"(C:\docs\new0)") ||
+                !files::Exists(R"(C:\docs\MOVED)"))
+                return 6;
+            if (!files::Delete(R"(C:\docs\new1)") || files::Exists(R"(C:\docs\NEW1)")) return 7;
+
+            char byte = 0;
+            if (write(ready[1], &byte, 1) != 1 || read(done[0], &byte, 1) != 1) return 8;
+            if (files::Exists(R"(C:\docs\lease.TXT)") || Content(R"(C:\docs\OTHER.txt)") != "other") return 9;
+            return 0;
+        };
+        _exit(failedStep());
+    }
+    close(ready[1]);
+    close(done[0]);
+    char byte = 0;
+    if (read(ready[0], &byte, 1) == 1) {
+        std::filesystem::remove(OnHost(R"(C:\Docs\Lease.txt)"));
+        std::ofstream(OnHost(R"(C:\Docs)") + "/Other.txt") << "other";
+        EXPECT_EQ(write(done[1], &byte, 1), 1);
+    }
+    close(ready[0]);
+    close(done[1]);
+
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that failed";
+}
+
+TEST_F(Files, AFolderRemovedAndMadeAgainOrMovedAwayIsLookedUpAfresh) {
+    Put(R"(C:\Docs\Plan.txt)", "plan");
+    ASSERT_TRUE(files::Exists(R"(C:\docs\PLAN.txt)"));
+
+    std::filesystem::remove_all(OnHost(R"(C:\Docs)"));
+    std::filesystem::create_directory(OnHost(R"(C:\Docs)"));
+    std::ofstream(OnHost(R"(C:\Docs)") + "/Lease.txt") << "lease";
+    EXPECT_FALSE(files::Exists(R"(C:\docs\PLAN.txt)"));
+    EXPECT_EQ(Content(R"(C:\docs\LEASE.txt)"), "lease");
+
+    // The old folder, moved away, keeps what it holds; its name now leads to another.
+    std::filesystem::rename(OnHost(R"(C:\Docs)"), OnHost(R"(C:\Old)"));
+    std::filesystem::create_directory(OnHost(R"(C:\Docs)"));
+    EXPECT_FALSE(files::Exists(R"(C:\docs\LEASE.txt)"));
+    EXPECT_EQ(Content(R"(C:\old\LEASE.txt)"), "lease");
 }
 
 TEST_F(Files, ReadOnlyHoldsEvenForRoot) {

@@ -1,10 +1,15 @@
 // The commands that only read, held against the stock program.
 
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <random>
+#include <thread>
 
 #include <fmt/core.h>
 
+#include "platform/ContentStamp.h"
+#include "platform/File.h"
 #include "platform/Strings.h"
 #include "runners/CommandError.h"
 #include "runners/rcs/Archive.h"
@@ -136,6 +141,45 @@ TEST_F(RcsRunner, ReadsForeignArchivesWithoutStartingAProcess) {
     EXPECT_EQ(Log().description, "mail@host\n");
     EXPECT_EQ(Retrieve({"-rstart"}), "a\r\nc\r\n");
     EXPECT_EQ(Run({"ann", archive, home.Path("annotated"), "111r"}), 0);
+}
+
+TEST_F(RcsRunner, AnArchiveReadBeforeIsReadAgainOnceItChangesHoweverLittle) {
+    Commit("one\n");
+    // Until its last change lies behind the clock, nothing read of it is kept; that is a few milliseconds.
+    const auto settled = [&] {
+        for (int look = 0; look < 2000; ++look) {
+            if (ContentStamp::Of(*File::Open(archive))) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(Head().locker, "ann");
+    ASSERT_EQ(Head().locker, "ann");
+
+    // Changed in place, to as many bytes and the same time, to the nanosecond.
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(OnHost(archive));
+    std::string text = Content(archive);
+    text.replace(text.find("ann:1.0"), 7, "joe:1.0");
+    ASSERT_TRUE(files::SetReadOnly(archive, false));
+    {
+        auto file = File::Open(archive, File::Mode::Update);
+        ASSERT_TRUE(file && file->Write(text));
+    }
+    ASSERT_TRUE(files::SetReadOnly(archive, true));
+    std::filesystem::last_write_time(OnHost(archive), time);
+    EXPECT_EQ(Head().locker, "joe");
+
+    // Replaced by another file of as many bytes and the same time, once that has settled.
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(Head().locker, "joe");
+    text.replace(text.find("joe:1.0"), 7, "bob:1.0");
+    Put(home.Path("repository\\other"), text);
+    std::filesystem::last_write_time(OnHost(home.Path("repository\\other")), time);
+    ASSERT_TRUE(files::Move(home.Path("repository\\other"), archive, files::Existing::ReplaceReadOnly));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(Head().locker, "bob");
+    EXPECT_EQ(Retrieve({}), "one\r\n");
 }
 
 TEST_F(RcsRunner, ADefaultBranchWithoutRevisionsLeavesTheTrunkInCharge) {
