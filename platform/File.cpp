@@ -1,9 +1,13 @@
 #include "platform/File.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -153,6 +157,77 @@ bool File::Sync() {
     return MayChange(FileChange::Sync, hostPath_) && (posix::IsTemporary(hostPath_) || Check(::fsync(descriptor_)));
 }
 
+namespace {
+
+constexpr int Running = 0;
+constexpr int Synced = -1;
+
+}  // namespace
+
+Syncs::Syncs(std::vector<File*> files) : files_(std::move(files)), outcomes_(files_.size(), Running) {
+    constexpr std::size_t AtOnce = 16;
+    // Each sync waits for the disk to flush its cache; many at once share a flush.
+    for (std::size_t at = 0; at < files_.size(); ++at) {
+        if (!MayChange(FileChange::Sync, files_[at]->hostPath_)) {
+            outcomes_[at] = errno;
+        } else if (posix::IsTemporary(files_[at]->hostPath_)) {
+            outcomes_[at] = Synced;
+        }
+    }
+    try {
+        for (std::size_t count = 0; files_.size() > 1 && count < std::min(AtOnce, files_.size()); ++count) {
+            helpers_.emplace_back([this] { Work(); });
+        }
+    } catch (const std::system_error&) {
+        // Fewer helpers, or none: then each file is synced when it is waited for.
+    }
+}
+
+Syncs::~Syncs() {
+    {
+        const std::lock_guard lock(mutex_);
+        next_ = files_.size();
+    }
+    helpers_.clear();
+}
+
+void Syncs::Work() {
+    for (;;) {
+        std::size_t at = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            while (next_ < files_.size() && outcomes_[next_] != Running) ++next_;
+            if (next_ == files_.size()) return;
+            at = next_++;
+        }
+        const int outcome = ::fsync(files_[at]->descriptor_) == 0 ? Synced : errno;
+        {
+            const std::lock_guard lock(mutex_);
+            outcomes_[at] = outcome;
+        }
+        done_.notify_all();
+    }
+}
+
+bool Syncs::Wait(std::size_t at) {
+    std::unique_lock lock(mutex_);
+    if (outcomes_[at] == Running && helpers_.empty()) {
+        // No helper would take it.
+        lock.unlock();
+        const int outcome = ::fsync(files_[at]->descriptor_) == 0 ? Synced : errno;
+        lock.lock();
+        outcomes_[at] = outcome;
+    }
+    done_.wait(lock, [&] { return outcomes_[at] != Running; });
+    return outcomes_[at] == Synced || Fail(outcomes_[at]);
+}
+
+void File::StartWriting() {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 bool File::Close() {
     return descriptor_ == Closed || Check(::close(std::exchange(descriptor_, Closed)));
 }
@@ -211,9 +286,13 @@ StagedFile::StagedFile(File file, std::string staged, std::string target)
     : file_(std::move(file)), staged_(std::move(staged)), target_(std::move(target)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : file_(std::move(other.file_)), staged_(std::exchange(other.staged_, {})), target_(std::move(other.target_)) {}
+    : file_(std::move(other.file_)),
+      staged_(std::exchange(other.staged_, {})),
+      target_(std::move(other.target_)),
+      holder_(std::exchange(other.holder_, {})) {}
 
 StagedFile::~StagedFile() {
+    if (!holder_.empty()) ::unlink(holder_.c_str());
     if (!staged_.empty()) ::unlink(staged_.c_str());
 }
 
@@ -222,8 +301,7 @@ std::time_t StagedFile::WrittenAt() const {
     return ::fstat(file_.Descriptor(), &status) == 0 ? status.st_mtime : 0;
 }
 
-bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t> modified,
-                        files::Durability durability) {
+void StagedFile::Settle(std::optional<bool> readOnly, std::optional<std::time_t> modified) {
     // A file system without modes or times still takes the content.
     struct stat status {};
     if (readOnly && ::fstat(file_.Descriptor(), &status) == 0) {
@@ -233,7 +311,33 @@ bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t>
         const std::array<timespec, 2> times{{{0, UTIME_OMIT}, {*modified, 0}}};
         ::futimens(file_.Descriptor(), times.data());
     }
+}
+
+bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t> modified,
+                        files::Durability durability) {
+    Settle(readOnly, modified);
     return (durability == files::Durability::Remakeable || file_.Sync()) && CommitWithoutSync();
+}
+
+bool StagedFile::HoldAs(std::string_view holder) {
+    if (!holder_.empty()) return Fail(EEXIST);
+    auto hostHolder = posix::Resolve(holder);
+    if (!hostHolder) return false;
+    if (!MayChange(FileChange::Create, *hostHolder) || !Check(::link(staged_.c_str(), hostHolder->c_str()))) {
+        return false;
+    }
+    holder_ = std::move(*hostHolder);
+    return true;
+}
+
+bool StagedFile::CommitHeld() {
+    if (holder_.empty() || !file_.Close()) return false;
+    if (!MayChange(FileChange::Rename, target_) || !Check(::rename(holder_.c_str(), target_.c_str()))) return false;
+    holder_.clear();
+    // The content has its name; a scratch name that stays behind is only a name too many.
+    if (MayChange(FileChange::Delete, staged_)) ::unlink(staged_.c_str());
+    staged_.clear();
+    return true;
 }
 
 bool StagedFile::CommitWithoutSync() {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/Files.h"
 
@@ -43,6 +47,9 @@ public:
     std::uint64_t Size() const;
     /// Returns once what was written is on disk.
     bool Sync();
+    /// Sets the disk to work on what was written, without waiting: a `Sync` that follows, even of another file,
+    /// then waits less. Only a hint.
+    void StartWriting();
     /// Closes before the destructor would, to learn of a write that failed late.
     bool Close();
 
@@ -57,8 +64,36 @@ public:
 private:
     File(int descriptor, std::string hostPath) : descriptor_(descriptor), hostPath_(std::move(hostPath)) {}
 
+    friend class Syncs;
+
     int descriptor_;
     std::string hostPath_;
+};
+
+/// `File::Sync` of many files, on helper threads, begun at once: the waits overlap, and each file's is waited for on
+/// its own, so that work on the first need not wait for the last. The files must stay open until they are waited for.
+class Syncs {
+public:
+    /// Begins. The seam is asked for each file here.
+    explicit Syncs(std::vector<File*> files);
+    /// Waits for those not waited for.
+    ~Syncs();
+    Syncs(const Syncs&) = delete;
+    Syncs& operator=(const Syncs&) = delete;
+
+    /// Returns once the file at `index` of those given is on disk, or its sync failed; false then.
+    bool Wait(std::size_t index);
+
+private:
+    void Work();
+
+    std::vector<File*> files_;
+    /// Of each file: 0 while its sync runs, -1 once it is done, or the error.
+    std::vector<int> outcomes_;
+    std::size_t next_ = 0;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::vector<std::jthread> helpers_;
 };
 
 /// New content for a file, written beside it and put in its place in one step. Dropped unless committed.
@@ -88,6 +123,14 @@ public:
     /// content, none, or a part of the new.
     bool CommitWithoutSync();
 
+    /// Gives the content its mode and time ahead of `Commit`, so that a sync takes them along.
+    void Settle(std::optional<bool> readOnly, std::optional<std::time_t> modified = std::nullopt);
+    /// Gives the content a second name, `holder`, which must not exist. Taking that name keeps other writers away, as
+    /// creating it would. False when it exists.
+    bool HoldAs(std::string_view holder);
+    /// Renames the holder over the target, without a sync: for content synced already. The scratch name goes.
+    bool CommitHeld();
+
 private:
     /// `staged` is a new name beside the target when empty.
     static std::optional<StagedFile> Beside(std::string target, std::string staged, unsigned permissions);
@@ -96,6 +139,7 @@ private:
     File file_;
     std::string staged_;
     std::string target_;
+    std::string holder_;
 };
 
 }  // namespace orvane

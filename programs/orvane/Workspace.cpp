@@ -1,5 +1,8 @@
 #include "programs/orvane/Workspace.h"
 
+#include <algorithm>
+#include <deque>
+
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/SetupContext.h"
@@ -15,6 +18,9 @@
 
 namespace orvane::cli {
 namespace {
+
+/// How many files a look-ahead sees at once: enough to share a wait for the disk, few enough to hold in memory.
+constexpr std::size_t LookAheadFiles = 128;
 
 bool BelongsToProject(const Target& target) {
     const ProjectData::WorkRootMatch owner = ProjectData::LookupByWorkRoot(target.work);
@@ -67,11 +73,12 @@ bool IsInProject(const std::string& path) {
 /// Acts on targets as they come, with one display of the progress for all of them.
 class Workspace::Steps {
 public:
-    Steps(Workspace& workspace, const Action& action, std::size_t count)
-        : workspace_(workspace), action_(action), progress_("Orvane", "Files", count) {}
+    Steps(Workspace& workspace, const Action& action, std::size_t count, const LookAhead& lookAhead = {})
+        : workspace_(workspace), action_(action), lookAhead_(lookAhead), progress_("Orvane", "Files", count) {}
 
     /// False once the user has interrupted the verb or cancelled it: the rest is not reached.
     bool Take(std::span<const Target> targets) {
+        if (lookAhead_) return TakeAhead(targets);
         for (const Target& target : targets) {
             if (!Stopped()) {
                 allDone_ &= workspace_.With(target, action_);
@@ -84,17 +91,55 @@ public:
     }
 
     /// Whether every target was reached and acted on without a failure.
-    bool AllDone() const {
+    bool AllDone() {
+        FinishPending();
         if (!Stopped()) return allDone_;
         if (!notReached_.empty()) Fail("interrupted; not reached: " + Join(notReached_, ", "));
         return false;
     }
 
 private:
+    /// Each batch is opened and shown to the look-ahead before the action is at the batch before, which may have come
+    /// with an earlier call; so the targets are kept until they are acted on.
+    bool TakeAhead(std::span<const Target> targets) {
+        for (std::size_t first = 0; first < targets.size() && !Stopped(); first += LookAheadFiles) {
+            const std::span<const Target> batch =
+                targets.subspan(first, std::min(LookAheadFiles, targets.size() - first));
+            const std::vector<Target>& kept = kept_.emplace_back(batch.begin(), batch.end());
+            std::vector<Opened> opened;
+            opened.reserve(kept.size());  // The look-ahead is shown where they are.
+            std::vector<const Document*> coming;
+            for (const Target& target : kept) {
+                const Opened& each = opened.emplace_back(workspace_.Open(target));
+                if (!each.refused && each.validName) coming.push_back(&*each.document);
+            }
+            lookAhead_(coming);
+            FinishPending();
+            pending_ = std::move(opened);
+            while (kept_.size() > 1) kept_.pop_front();
+        }
+        return !Stopped();
+    }
+
+    void FinishPending() {
+        for (const Opened& opened : pending_) {
+            if (!Stopped()) {
+                allDone_ &= workspace_.Finish(opened, action_);
+                progress_.Step();
+            } else if (opened.target->named) {
+                notReached_.push_back(opened.target->shown);
+            }
+        }
+        pending_.clear();
+    }
+
     bool Stopped() const { return Interruption::Requested() || progress_.Cancelled(); }
 
     Workspace& workspace_;
     const Action& action_;
+    LookAhead lookAhead_;
+    std::deque<std::vector<Target>> kept_;
+    std::vector<Opened> pending_;
     Progress progress_;
     bool allDone_ = true;
     std::vector<std::string> notReached_;
@@ -118,10 +163,10 @@ bool Workspace::ForEachFile(const std::vector<std::string>& typed, const Action&
     return steps.AllDone() && allFiles;
 }
 
-bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action& action) {
+bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action& action, const LookAhead& lookAhead) {
     bool allListed = true;
     // How many files a folder holds is known only once it is listed, and each folder is acted on as soon as it is.
-    Steps steps(*this, action, 0);
+    Steps steps(*this, action, 0, lookAhead);
     const auto take = [&steps](std::span<const Target> files) { return steps.Take(files); };
     for (const std::string& path : typed) {
         Target target{Resolve(path), path};
@@ -137,22 +182,42 @@ bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action
 }
 
 bool Workspace::With(const Target& target, const Action& action) {
-    if (!InProject(target)) return false;
-    std::unique_ptr<RCSFile> file = RecordsOf(target.work).Restore(target.work);
-    if (!file) file = RCSFile::CreateRCSFile(target.work);
-    const Document document{*file, target, announcements_};
-    if (!file->IsFileNameValid(true)) return document.Fail("its path is too long");
+    return Finish(Open(target), action);
+}
 
+Workspace::Opened Workspace::Open(const Target& target) {
+    Opened opened{.target = &target};
+    if (!InProject(target)) {
+        opened.refused = true;
+        return opened;
+    }
+    opened.file = RecordsOf(target.work).Restore(target.work);
+    if (!opened.file) opened.file = RCSFile::CreateRCSFile(target.work);
+    RCSFile& file = *opened.file;
+    opened.document.emplace(Document{file, target, announcements_});
+    opened.validName = file.IsFileNameValid(false);
+    if (!opened.validName) return opened;
     // For one file, asking it is quicker than listing its folder.
     // A listing of CVS does not show that a lock has come or gone.
-    const bool hasUnlistedLock = file->IsCvsRepository() && file->GetWorkingMode() != WorkingMode::ConcurrentChanges;
-    file->UpdateStatus(!target.named && !hasUnlistedLock);
-    if (!document.Permits(Right::Read) || (target.named && !OwnsItsArchive(document))) return false;
+    const bool hasUnlistedLock = file.IsCvsRepository() && file.GetWorkingMode() != WorkingMode::ConcurrentChanges;
+    file.UpdateStatus(!target.named && !hasUnlistedLock);
+    return opened;
+}
+
+bool Workspace::Finish(const Opened& opened, const Action& action) {
+    if (opened.refused) return false;
+    RCSFile& file = *opened.file;
+    const Document& document = *opened.document;
+    if (!opened.validName) {
+        file.IsFileNameValid(true);
+        return document.Fail("its path is too long");
+    }
+    if (!document.Permits(Right::Read) || (document.target.named && !OwnsItsArchive(document))) return false;
     rcs::TakeLastFailure();  // Another file's.
     const bool done = action(document);
 
-    const bool everArchived = !file->GetHeadRevNum().empty();
-    if (everArchived) RecordsOf(file->WorkFileName()).Keep(*file);
+    const bool everArchived = !file.GetHeadRevNum().empty();
+    if (everArchived) RecordsOf(file.WorkFileName()).Keep(file);
     return done;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,15 @@ class Workspace {
 public:
     /// False after a failure, which it has reported.
     using Action = std::function<bool(const Document& document)>;
+    /// Sees the files that come next before the action meets the first of them: a batch at a time, each of one folder,
+    /// with their status, but before the checks that may refuse them; and each batch while the action is at the one
+    /// before. It changes nothing that the action would see.
+    using LookAhead = std::function<void(const std::vector<const Document*>& coming)>;
 
     /// Acts on each file that the user typed, going on after a failure. True when there was none.
     bool ForEachFile(const std::vector<std::string>& typed, const Action& action);
     /// The same, but a folder stands for all files in and below it.
-    bool ForEachBelow(const std::vector<std::string>& typed, const Action& action);
+    bool ForEachBelow(const std::vector<std::string>& typed, const Action& action, const LookAhead& lookAhead = {});
     /// Acts on one file: restores its record, updates its status, checks the right to read, and keeps the new record.
     bool With(const Target& target, const Action& action);
 
@@ -38,6 +43,18 @@ public:
 
 private:
     class Steps;
+    /// A file with its record restored and its status up to date, before the checks that may refuse it.
+    struct Opened {
+        const Target* target = nullptr;
+        std::unique_ptr<RCSFile> file;
+        std::optional<Document> document;
+        /// Outside every project, as has been said.
+        bool refused = false;
+        bool validName = false;
+    };
+
+    Opened Open(const Target& target);
+    bool Finish(const Opened& opened, const Action& action);
     FolderRecords& RecordsOf(const std::string& work);
     /// Whether the file lies in a work folder of a project that is checked out, else reports that it does not.
     bool InProject(const Target& target);

@@ -56,6 +56,27 @@ void UpdateWorkFile(const Destination& work, const files::Info& before, const st
     if (now.readOnly != work.readOnly) Checked(files::SetReadOnly(work.path, *work.readOnly), work.path);
 }
 
+/// What the writer is asked to do, once the options that the runner answers itself are taken out of `arguments`. The
+/// text is still to be given.
+CheckInPlan PlanOf(Arguments& arguments, const Call& call, const FilePair& paths, const std::string& target,
+                   const History& history, std::time_t fileTime) {
+    CheckInPlan plan{.archive = paths.archive, .suffix = call.suffix, .work = paths.work, .user = call.user};
+    plan.target = target;
+    plan.force = arguments.Take('f').has_value();
+    plan.keepLock = arguments.Take('l').has_value();
+    arguments.Take('r');
+    arguments.Take('u');
+    plan.date = DateOf(arguments.Take('d'), fileTime, PredecessorOf(target, history));
+    plan.options = arguments.options;
+    return plan;
+}
+
+/// The revision's bytes as they are stored.
+std::string StoredText(const std::string& work, const History& history) {
+    std::string text = *Checked(files::Read(work), work);
+    return history.IsBinary() ? text : Convert(text, LineEnds::Stored);
+}
+
 }  // namespace
 
 void CheckIn(const Call& call) {
@@ -67,29 +88,16 @@ void CheckIn(const Call& call) {
     const std::string target = TargetOf(arguments, history);
     if (archive.IsPartArchive()) history = PreparePart(archive, call, target);
 
-    const bool force = arguments.Take('f').has_value();
-    const bool keepLock = arguments.Take('l').has_value();
-    arguments.Take('r');
-    arguments.Take('u');
-    const std::string date = DateOf(arguments.Take('d'), before.modified, PredecessorOf(target, history));
+    CheckInPlan plan = PlanOf(arguments, call, paths, target, history, before.modified);
     std::vector<std::string> options = arguments.options;
-    options.insert(options.end(), {(keepLock ? "-l" : "-u") + target, "-d" + date});
-    if (force) options.emplace_back("-f");
+    options.insert(options.end(), {(plan.keepLock ? "-l" : "-u") + target, "-d" + plan.date});
+    if (plan.force) options.emplace_back("-f");
 
     // Our own writer needs no copy. The text it is given is small enough to hold in memory.
     std::optional<std::time_t> stored;
     if (!archive.IsPartArchive() && before.size <= LargestText) {
-        const std::string text = *Checked(files::Read(paths.work), paths.work);
-        stored = CheckInWithoutStock({.archive = paths.archive,
-                                      .suffix = call.suffix,
-                                      .work = paths.work,
-                                      .user = call.user,
-                                      .text = history.IsBinary() ? text : Convert(text, LineEnds::Stored),
-                                      .target = target,
-                                      .keepLock = keepLock,
-                                      .force = force,
-                                      .date = date,
-                                      .options = arguments.options});
+        plan.text = StoredText(paths.work, history);
+        stored = CheckInWithoutStock(plan);
     }
     const std::string copy = stored ? std::string() : archive.WorkCopy();
     if (!stored) {
@@ -100,12 +108,28 @@ void CheckIn(const Call& call) {
 
     // The revision is stored, and the caller has to learn that whatever becomes of the work file.
     try {
-        Destination work{paths.work, !keepLock};
+        Destination work{paths.work, !plan.keepLock};
         if (arguments.Has('M')) work.modified = stored ? *stored : files::ModifiedTime(copy);
         UpdateWorkFile(work, before, copy, history.IsBinary());
     } catch (const CommandError& error) {
         TraceAssertion(error.what());
     }
+}
+
+void StageCheckIn(const Call& call) {
+    NewArchives* const batch = NewArchives::Open();
+    if (batch == nullptr) return;
+    Arguments arguments(call);
+    const FilePair paths(arguments.files, call.suffix);
+    const StockArchive archive(paths.archive, call);
+    if (archive.IsPartArchive() || files::Exists(paths.archive)) return;
+    const std::optional<files::Info> before = files::Examine(paths.work);
+    if (!before || before->size > LargestText) return;
+
+    const History none;
+    CheckInPlan plan = PlanOf(arguments, call, paths, TargetOf(arguments, none), none, before->modified);
+    plan.text = StoredText(paths.work, none);
+    batch->Stage(plan);
 }
 
 }  // namespace orvane::rcs

@@ -31,6 +31,9 @@ struct Arguments {
 
 // These change an archive, or may, and run the stock program.
 void CheckIn(const Call& call);
+/// Takes the arguments of "ci" for a new archive, and writes ahead what it would store where a batch of new archives
+/// is open (see `NewArchives`). Changes nothing else, and nothing at all without a batch.
+void StageCheckIn(const Call& call);
 void CheckOut(const Call& call);
 void Administer(const Call& call);
 void WriteReport(const Call& call);

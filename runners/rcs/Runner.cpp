@@ -38,11 +38,17 @@ struct Verb {
 };
 
 constexpr std::array Verbs{
-    Verb{"ci", Perform<CheckIn>},          Verb{"co", Perform<CheckOut>},
-    Verb{"rcs", Perform<Administer>},      Verb{"rlog", Perform<WriteReport>},
-    Verb{"status", Perform<PostStatus>},   Verb{"brstatus", Perform<PostBranchStatus>},
-    Verb{"log", Perform<WriteLog>},        Verb{"ann", Perform<WriteAnnotated>},
-    Verb{"cmp", Answer<Compare>, Trouble}, Verb{"diff3", Answer<Merge>, Trouble},
+    Verb{"ci", Perform<CheckIn>},
+    Verb{"stage", Perform<StageCheckIn>},
+    Verb{"co", Perform<CheckOut>},
+    Verb{"rcs", Perform<Administer>},
+    Verb{"rlog", Perform<WriteReport>},
+    Verb{"status", Perform<PostStatus>},
+    Verb{"brstatus", Perform<PostBranchStatus>},
+    Verb{"log", Perform<WriteLog>},
+    Verb{"ann", Perform<WriteAnnotated>},
+    Verb{"cmp", Answer<Compare>, Trouble},
+    Verb{"diff3", Answer<Merge>, Trouble},
 };
 
 thread_local std::string lastFailure;

@@ -384,6 +384,8 @@ std::optional<StagedFile> TakeArchive(const std::string& archive, const std::str
     return staged;
 }
 
+NewArchives* openBatch = nullptr;
+
 }  // namespace
 
 std::optional<std::time_t> CheckInWithoutStock(const CheckInPlan& plan) {
@@ -391,6 +393,9 @@ std::optional<std::time_t> CheckInWithoutStock(const CheckInPlan& plan) {
     const std::optional<std::time_t> date = ParseStockDate(plan.date);
     // The stock program takes the lock file beside the archive that a link leads to, where ours would not look.
     if (!options || !date || plan.text.size() > LargestText || files::IsLink(plan.archive)) return std::nullopt;
+    if (openBatch != nullptr) {
+        if (const std::optional<std::time_t> staged = openBatch->Commit(plan)) return staged;
+    }
 
     std::optional<StagedFile> staged = TakeArchive(plan.archive, plan.suffix);
     if (!staged) return std::nullopt;
@@ -428,6 +433,98 @@ bool CreateWithoutStock(const std::string& archive, const std::string& suffix, c
     TakeModeOf(staged->Content(), work);
     Checked(staged->Content().Write(layout.Format()) && staged->Commit(true), archive);
     return true;
+}
+
+NewArchives::NewArchives() {
+    Verify(openBatch == nullptr);
+    openBatch = this;
+}
+
+NewArchives::~NewArchives() {
+    Drop([](const Staged&) { return true; });
+    openBatch = nullptr;
+}
+
+void NewArchives::Drop(const std::function<bool(const Staged&)>& condition) {
+    for (auto each = staged_.begin(); each != staged_.end();) {
+        if (!condition(each->second)) {
+            ++each;
+            continue;
+        }
+        each->second.Synced();
+        each = staged_.erase(each);
+    }
+}
+
+NewArchives* NewArchives::Open() {
+    return openBatch;
+}
+
+void NewArchives::MakeDurable() {
+    // The syncs of one round run while the check-ins of the round before go on.
+    ++rounds_;
+    Drop([&](const Staged& staged) { return staged.syncs && staged.round + 1 < rounds_; });
+    // The check-ins come in the order of staging, and the first one waits for the first sync.
+    std::vector<Staged*> coming;
+    for (auto& [archive, staged] : staged_) {
+        if (!staged.syncs) coming.push_back(&staged);
+    }
+    std::ranges::sort(coming, {}, &Staged::number);
+    std::vector<File*> files;
+    for (Staged* const staged : coming) files.push_back(&staged->file.Content());
+    const auto syncs = std::make_shared<Syncs>(std::move(files));
+    for (std::size_t place = 0; place < coming.size(); ++place) {
+        coming[place]->syncs = syncs;
+        coming[place]->place = place;
+        coming[place]->round = rounds_;
+    }
+}
+
+void NewArchives::Stage(const CheckInPlan& plan) {
+    const std::optional<Options> options = Understand(plan.options, plan.user);
+    const std::optional<std::time_t> date = ParseStockDate(plan.date);
+    if (!options || !date || plan.text.size() > LargestText || staged_.contains(plan.archive) ||
+        files::IsLink(plan.archive)) {
+        return;
+    }
+    const std::optional<Change> change = Begin(plan, *options, *date, plan.text);
+    if (!change || !ReadsBack(*change, plan.text)) return;
+
+    std::optional<StagedFile> file = StagedFile::For(plan.archive);
+    if (!file) return;
+    TakeModeOf(file->Content(), plan.work);
+    if (!file->Content().Write(change->content)) return;
+    file->Settle(true);
+    file->Content().StartWriting();
+    staged_.emplace(plan.archive,
+                    Staged{.content = change->content, .date = *date, .file = std::move(*file), .number = stagings_++});
+}
+
+std::optional<std::time_t> NewArchives::Commit(const CheckInPlan& plan) {
+    const auto found = staged_.find(plan.archive);
+    if (found == staged_.end()) return std::nullopt;
+    const bool synced = found->second.Synced();
+    Staged staged = std::move(found->second);
+    staged_.erase(found);
+    // Dated as it was staged, the check-in has to write exactly what was staged.
+    const std::optional<Options> options = Understand(plan.options, plan.user);
+    if (!synced || !options) return std::nullopt;
+    const std::optional<Change> change = Begin(plan, *options, staged.date, plan.text);
+    if (!change || change->content != staged.content) return std::nullopt;
+
+    const std::string lockFile = LockFileName(plan.archive, plan.suffix);
+    bool held = false;
+    bool inUse = false;
+    RetryWhileInUse(lockFile, [&] {
+        held = staged.file.HoldAs(lockFile);
+        inUse = !held && files::LastError() == files::Error::AlreadyExists;
+        return !inUse;
+    });
+    if (inUse) throw CommandError(Concat(DisplayPath(plan.archive), " is in use"));
+    // Another writer may have made the archive meanwhile: the check-in then goes on over that one.
+    if (!held || files::Exists(plan.archive) || files::LastError() != files::Error::NotFound) return std::nullopt;
+    Checked(staged.file.CommitHeld(), plan.archive);
+    return staged.date;
 }
 
 }  // namespace orvane::rcs

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/File.h"
 
 // The frequent writes, done without the stock program and the way it does them: a new archive, a new revision at the
 // tip of the trunk or of an existing branch. Each declines, having changed nothing, what it does not take on: an
@@ -45,5 +50,56 @@ std::optional<std::time_t> CheckInWithoutStock(const CheckInPlan& plan);
 /// when it declines.
 bool CreateWithoutStock(const std::string& archive, const std::string& suffix, const std::string& work,
                         const std::vector<std::string>& options);
+
+/// New archives written ahead of the check-ins that make them, so that their syncs do not wait one after another.
+/// While a batch is open, "stage" writes the archive that the same "ci" would make, under a scratch name beside it;
+/// `MakeDurable` begins to sync all of those at once; and the check-in that follows waits for its own and takes it
+/// through the lock file, where its text and everything else are still what was staged, instead of writing and syncing
+/// an archive itself. An archive gets its name only once it is on disk. Whatever the batch holds when it ends is
+/// deleted; a kill leaves scratch files and no archive, so that an add again does the work again.
+class NewArchives {
+public:
+    /// The batch that "stage" and "ci" use, until it ends. One at a time.
+    NewArchives();
+    ~NewArchives();
+    NewArchives(const NewArchives&) = delete;
+    NewArchives& operator=(const NewArchives&) = delete;
+
+    static NewArchives* Open();
+
+    /// Begins to sync all that was staged since the last call, at once. Each check-in waits for its own archive. What
+    /// was staged before the call before this one and is still here is dropped: its check-ins have come and gone.
+    void MakeDurable();
+
+    /// Writes ahead the archive that `plan` would make, unless the writer would decline it.
+    void Stage(const CheckInPlan& plan);
+    /// Puts the synced archive that was staged for `plan` in its place, and gives its date. Empty, having changed
+    /// nothing, when there is none, the archive exists already, or `plan` would now write other bytes.
+    std::optional<std::time_t> Commit(const CheckInPlan& plan);
+
+private:
+    struct Staged {
+        std::string content;
+        std::time_t date = 0;
+        StagedFile file;
+        /// In the order of staging, which is that of the check-ins to come.
+        std::size_t number = 0;
+        /// The syncs that take it, once they have begun, and its place among their files.
+        std::shared_ptr<Syncs> syncs;
+        std::size_t place = 0;
+        /// Of the calls of `MakeDurable`, the one that began its sync.
+        std::size_t round = 0;
+
+        /// Whether it reached the disk. Its file may go only after this.
+        bool Synced() const { return syncs && syncs->Wait(place); }
+    };
+
+    /// Drops the staged archives for which `condition` holds, each once its sync is over.
+    void Drop(const std::function<bool(const Staged&)>& condition);
+
+    std::unordered_map<std::string, Staged> staged_;
+    std::size_t stagings_ = 0;
+    std::size_t rounds_ = 0;
+};
 
 }  // namespace orvane::rcs

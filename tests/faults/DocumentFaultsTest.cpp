@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "runners/rcs/Writer.h"
 #include "tests/faults/Sweep.h"
 #include "tests/support/MergeFixture.h"
 
@@ -93,20 +94,28 @@ protected:
         });
     }
 
-    /// Adds `content` as a new document. `expectFirst` reads back its first revision.
-    void SweepAdd(std::string_view name, const std::string& content, const std::function<void()>& expectFirst) {
+    /// Adds `content` as a new document. `expectFirst` reads back its first revision. `writtenAhead`: as an add of a
+    /// folder does it, with the archive written ahead and synced in a batch.
+    void SweepAdd(std::string_view name, const std::string& content, const std::function<void()>& expectFirst,
+                  bool writtenAhead = false) {
         ann.Write(name, content);
         RCSFile& file = ann.Open(name);
-        Strike([&] { return Succeeded(file.Create()); },
-               [&](Told told) {
-                   EXPECT_TRUE(ann.Read(name) == content);
-                   if (Head(name) != "1.0") {
-                       EXPECT_NE(told, Told::Success);
-                       Retry([&] { return Succeeded(ann.Open(name).Create()); });
-                   }
-                   expectFirst();
-                   ExpectTheNextLock(name);
-               });
+        const auto add = [&] {
+            if (!writtenAhead) return Succeeded(file.Create());
+            rcs::NewArchives batch;
+            file.StageCreate();
+            batch.MakeDurable();
+            return Succeeded(file.Create());
+        };
+        Strike(add, [&](Told told) {
+            EXPECT_TRUE(ann.Read(name) == content);
+            if (Head(name) != "1.0") {
+                EXPECT_NE(told, Told::Success);
+                Retry([&] { return Succeeded(ann.Open(name).Create()); });
+            }
+            expectFirst();
+            ExpectTheNextLock(name);
+        });
     }
 
     void SweepAdd(BinFilesMode mode) {
@@ -145,6 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Each, LongOperations, Sweep::Cases(16), Sweep::CaseName
 
 TEST_P(Documents, AddOfText) {
     SweepAdd(Text, Lines("abc"), [&] { EXPECT_EQ(ann.Revision(Text, "1.0"), Lines("abc")); });
+}
+
+TEST_P(Documents, AddOfTextWrittenAhead) {
+    SweepAdd(
+        Text, Lines("abc"), [&] { EXPECT_EQ(ann.Revision(Text, "1.0"), Lines("abc")); }, true);
 }
 
 TEST_P(Documents, AddOfACopy) {

@@ -12,6 +12,7 @@
 #include "runners/DateOption.h"
 #include "runners/LineEnds.h"
 #include "runners/rcs/Archive.h"
+#include "runners/rcs/Writer.h"
 #include "tests/runners/RcsRunnerFixture.h"
 
 namespace orvane::test {
@@ -338,6 +339,90 @@ TEST_F(TwoWriters, AnArchiveReachedThroughALinkIsHeldWhereTheLinkLeads) {
     files::Delete(home.Path("elsewhere\\,plan.txt,"));
     ASSERT_EQ(OnPair({"ci", "-q", "-l", "-m<>"}), 0);
     EXPECT_EQ(Retrieve({"-r1.1"}), "two\r\n");
+}
+
+/// Documents written ahead in one batch, each in its own archive.
+class WrittenAhead : public TwoWriters {
+protected:
+    void Document(std::size_t number) {
+        work = home.Path(Concat("d", std::to_string(number), ".txt"));
+        archive = home.Path(Concat("repository\\d", std::to_string(number), ".txt,v"));
+    }
+
+    /// "ci" of a new document with the options that the library gives, or "stage" with the same.
+    int Store(const std::string& command) const {
+        Words words{command, "-q", "-u", "-m<>", "-sExp", "-f1.0", "-t-", "-d" + runners::StockDate(NewYear2026)};
+        return OnPair(words);
+    }
+
+    std::vector<files::Entry> Scratches() const { return files::Find(home.Path("repository"), ".orvane*"); }
+};
+
+TEST_F(WrittenAhead, ArchivesAreThoseThatTheirCheckInsWouldWriteAlone) {
+    const std::vector<std::string> texts{"one\r\ntwo\r\n",    "",
+                                         "no final line end", "@ sign and @@ two\r\n",
+                                         "nul \0 byte\n"s,    std::string(100'000, 'x') + "\r\n"};
+    std::vector<std::string> ahead;
+    {
+        rcs::NewArchives batch;
+        for (std::size_t number = 0; number < texts.size(); ++number) {
+            Document(number);
+            Put(work, texts[number]);
+            ASSERT_EQ(Store("stage"), 0);
+            EXPECT_FALSE(files::Exists(archive)) << "an archive is named before it is on disk";
+        }
+        batch.MakeDurable();
+        for (std::size_t number = 0; number < texts.size(); ++number) {
+            Document(number);
+            ASSERT_EQ(Store("ci"), 0) << rcs::TakeLastFailure();
+            ahead.push_back(Content(archive));
+        }
+    }
+    EXPECT_EQ(StockCheckIns(), 0);
+    EXPECT_THAT(Scratches(), testing::IsEmpty());
+    for (std::size_t number = 0; number < texts.size(); ++number) {
+        SCOPED_TRACE(number);
+        Document(number);
+        EXPECT_TRUE(StockOutput(archive, {"co", "-q", "-p", "-ko"}) ==
+                    runners::Convert(texts[number], runners::LineEnds::Stored));
+        ASSERT_TRUE(files::ForceDelete(archive));
+        Put(work, texts[number]);
+        ASSERT_EQ(Store("ci"), 0);
+        EXPECT_TRUE(Content(archive) == ahead[number]);
+    }
+}
+
+TEST_F(WrittenAhead, WhatChangedSinceGoesInAndWhatWasNotCheckedInGoes) {
+    std::optional<rcs::NewArchives> batch;
+    batch.emplace();
+    for (std::size_t number = 0; number < 3; ++number) {
+        Document(number);
+        Put(work, "staged\r\n");
+        ASSERT_EQ(Store("stage"), 0);
+    }
+    batch->MakeDurable();
+
+    // An edit after the write-ahead.
+    Document(0);
+    Put(work, "edited since\r\n");
+    ASSERT_EQ(Store("ci"), 0);
+    EXPECT_EQ(Retrieve({"-r1.0"}), "edited since\r\n");
+
+    // Another writer's archive, made meanwhile, stays as it is.
+    Document(1);
+    Put(work, "theirs\r\n");
+    Stock({"ci", "-q", "-u", "-mtheirs", "-t-"}, "bob");
+    const std::string theirs = Content(archive);
+    Put(work, "staged\r\n");
+    EXPECT_NE(Store("ci"), 0);
+    EXPECT_EQ(Content(archive), theirs);
+
+    // The third is never checked in, and the end of the batch takes its scratch file away.
+    EXPECT_THAT(Scratches(), testing::SizeIs(1));
+    batch.reset();
+    EXPECT_THAT(Scratches(), testing::IsEmpty());
+    Document(2);
+    EXPECT_FALSE(files::Exists(archive));
 }
 
 }  // namespace

@@ -93,6 +93,40 @@ TEST_P(InterruptedCheckIn, LeavesTheNextEditToGoIn) {
     ExpectEveryRevision(kim, "lease.txt");
 }
 
+TEST_F(ThreeWorkstations, AnAddKilledAmidAFolderLeavesOnlyWholeArchivesAndTheNextAddFinishes) {
+    // An add writes the archives of a folder's new documents ahead, 128 at a time. The ".c" document goes to the stock
+    // program, which kills the add amid the second batch, with the rest of that batch written ahead and not yet added.
+    Start("single");
+    std::map<std::string, std::string> texts;
+    for (int number = 0; number < 140; ++number) {
+        const std::string digits = std::to_string(1000 + number).substr(1);
+        texts[Concat("terms/d", digits, ".txt")] = Concat("clause ", digits, "\n", std::string(2000, 'x'), "\n");
+    }
+    texts["terms/d130.c"] = "int clause;\n";
+    for (int number = 0; number < 5; ++number) texts[Concat("annex/a", std::to_string(number), ".txt")] = "annex\n";
+    for (const auto& [name, text] : texts) ann.Write(name, text);
+
+    KilledOnceStored(repository, ann, {"add", "."});
+    std::size_t archived = 0;
+    for (const auto& [name, text] : texts) {
+        EXPECT_EQ(ann.Read(name), text) << name;
+        if (!fs::exists(Archive(name))) continue;
+        ++archived;
+        EXPECT_TRUE(StockCo(name, "1.0") == text) << name << " is archived, but not whole";
+    }
+    EXPECT_EQ(archived, 5U + 131U) << "the kill came elsewhere than amid the second batch";
+
+    ann.Do({"add", "."});
+    for (const auto& [name, text] : texts) EXPECT_TRUE(StockCo(name, "1.0") == text) << name;
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(OnHost(repository.Root("C\\Work\\Docs")))) {
+        if (entry.path().filename().string().starts_with(",")) ADD_FAILURE() << entry.path() << " is held";
+    }
+    Note("terms/d139.txt", "1.0", texts["terms/d139.txt"]);
+    ExpectEveryRevision(ann, "terms/d139.txt");
+    EXPECT_EQ(StatusOf(ann, "terms/d139.txt"), "Archived\t1.0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, InterruptedCheckIn,
                          testing::Values(Road{"exclusive", true}, Road{"single", true}, Road{"single", false},
                                          Road{"concurrent", false}),

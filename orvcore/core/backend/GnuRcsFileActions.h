@@ -65,6 +65,9 @@ public:
         return std::nullopt;
     }
     virtual OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) = 0;
+    /// Writes ahead the new archive that `CheckIn` would make of `request`, where a batch of new archives is open, so
+    /// that its sync waits together with those of the others (see the RCS runner's `NewArchives`). The base does not.
+    virtual void StageFirstRevision(const CheckInRequest& /*request*/) {}
 
     /// Reads the head of the owner's branch. `facts` comes with what the owner believes and is corrected.
     /// The base reads the answer to `RequestStatus`.

@@ -152,6 +152,14 @@ OperationReturnState RawRcsFileActions::CheckInArchive(std::string_view work, co
     return result;
 }
 
+void RawRcsFileActions::StageFirstRevision(const CheckInRequest& request) {
+    // Without a suffix the archive is made empty first, and the check-in then changes it.
+    if (RCSSetup::SuffixLength() == 0) return;
+    Arguments arguments = CheckInArguments(GetWorkName(), request, true);
+    arguments.front() = "stage";
+    RCSSetup::CallGnu(arguments);
+}
+
 std::vector<std::string> RawRcsFileActions::CheckInArguments(std::string_view work, const CheckInRequest& request,
                                                              bool newArchive) {
     const ProjectPrm& prm = Owner().GetPrm();

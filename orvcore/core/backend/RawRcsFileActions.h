@@ -34,6 +34,7 @@ public:
     /// reads it, must say no.
     std::optional<std::vector<std::string>> StoredTexts(const std::vector<std::string>& revisions) override;
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
+    void StageFirstRevision(const CheckInRequest& request) override;
     std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) override;
     /// A copying rename never replaces an archive. It takes up the one that an interrupted rename left at the new name,
     /// and fails on any other.

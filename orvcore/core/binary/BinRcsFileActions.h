@@ -36,6 +36,8 @@ public:
     /// A failure changes nothing that is stored. Once a file is too large for `StoreZippedDelta`, this object goes on
     /// with `StoreZippedRevision`.
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
+    /// The revision store writes its own archives.
+    void StageFirstRevision(const CheckInRequest& /*request*/) override {}
     OperationReturnState Rename(std::string_view newWork, bool move) override;
     /// From the record that the revision's check-in made. For a package stored part by part before such records were
     /// kept, from its parts, rebuilt in a scratch file; nothing for any other revision without a record.

@@ -320,6 +320,9 @@ public:
 
     /// Makes the archive, with the work file as its first revision. Fails, harming nothing, when there is one.
     OperationReturnState Create(const CreateRequest& request = {});
+    /// Writes ahead the archive that `Create` would make of the same request, where a batch of new archives is open,
+    /// so that the syncs of many wait together. Changes nothing else; `Create` does the rest.
+    void StageCreate(const CreateRequest& request = {});
     /// `AlreadyDone` when the user holds the lock. Unlocking breaks another user's lock.
     /// The lock is on the archive's head, which may be newer than the work file.
     OperationReturnState SetLock(bool lock, bool updateStatus);
@@ -565,6 +568,9 @@ private:
     void TakeBackSetAsideWork();
     OperationReturnState DoCreate(const CreateRequest& request);
     OperationReturnState CheckInFirstRevision(const CreateRequest& request, std::string_view revision);
+    CheckInRequest FirstRevisionRequest(const CreateRequest& request, std::string_view revision) const;
+    /// `request` with the log message and the state that it leaves to the file, kept in `message` and `state`.
+    CheckInRequest Completed(CheckInRequest request, bool newArchive, std::string& message, std::string& state) const;
     OperationReturnState DoCheckIn(CheckInRequest request);
     OperationReturnState CheckInWorkFile(const CheckInRequest& request, bool newArchive);
     /// Updates the status of a work file that an operation has just written or read. One that `isHead`, as last read,

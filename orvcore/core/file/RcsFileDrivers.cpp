@@ -73,25 +73,48 @@ OperationReturnState RCSFile::DoCreate(const CreateRequest& request) {
     return IsTrunk() || serverBranches ? Success : GrowOwnBranch(request, revision);
 }
 
+void RCSFile::StageCreate(const CreateRequest& request) {
+    // A first revision on the trunk, of text, is the common case; the rest waits for the disk as it goes.
+    const bool filtered = FilterIsActive(FilterTypes::Create) || FilterIsActive(FilterTypes::CheckIn);
+    if (!actions_ || filtered || status_ != RCSStatus::NotInArchive || standIn_ || !IsTrunk() || IsBinary()) return;
+    if (!actions_->CreateArchiveDir()) return;
+    const std::string revision = request.revision.empty() ? project_->InitialRevNum() : std::string(request.revision);
+    std::string message;
+    std::string state;
+    actions_->StageFirstRevision(Completed(FirstRevisionRequest(request, revision), true, message, state));
+}
+
+CheckInRequest RCSFile::FirstRevisionRequest(const CreateRequest& request, std::string_view revision) const {
+    return {.lock = request.lock,
+            .message = request.message,
+            .symbolicName = request.symbolicName,
+            .revision = revision,
+            .state = IsTrunk() ? std::string_view() : SoftDeleteState,
+            .useFileTime = request.useFileTime};
+}
+
 OperationReturnState RCSFile::CheckInFirstRevision(const CreateRequest& request, std::string_view revision) {
-    return CheckIn({.lock = request.lock,
-                    .message = request.message,
-                    .symbolicName = request.symbolicName,
-                    .revision = revision,
-                    .state = IsTrunk() ? std::string_view() : SoftDeleteState,
-                    .useFileTime = request.useFileTime});
+    return CheckIn(FirstRevisionRequest(request, revision));
+}
+
+CheckInRequest RCSFile::Completed(CheckInRequest request, bool newArchive, std::string& message,
+                                  std::string& state) const {
+    message = LogMessage(request.message, newArchive);
+    state = request.state.empty() ? GetNormalState() : std::string(request.state);
+    request.message = message;
+    request.state = state;
+    return request;
 }
 
 OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
     if (!actions_) return Failure;
     const bool newArchive = status_ == RCSStatus::NotInArchive && !standIn_;
-    const std::string message = LogMessage(request.message, newArchive);
-    const std::string state = request.state.empty() ? GetNormalState() : std::string(request.state);
+    std::string message;
+    std::string state;
+    request = Completed(request, newArchive, message, state);
     const bool serverGrowsBranch = newArchive && (IsCvsRepository() || GetPrm().IsIisRepository());
     const bool makesHead =
         request.revision.empty() || (orvane::IsTrunk(request.revision) && (IsTrunk() || serverGrowsBranch));
-    request.message = message;
-    request.state = state;
 
     const std::string previous = head_.revision;
     const std::optional<files::Info> before = files::Examine(workFile_);

@@ -39,6 +39,8 @@ public:
         return std::nullopt;
     }
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
+    /// The archive goes to the server.
+    void StageFirstRevision(const CheckInRequest& /*request*/) override {}
     std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) override;
     OperationReturnState Rename(std::string_view newWork, bool move) override;
     bool DeleteArchive() override;

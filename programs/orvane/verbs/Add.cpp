@@ -1,7 +1,9 @@
+#include "orvcore/projects/ProjectData.h"
 #include "orvcore/projects/ProjectPrm.h"
 #include "platform/Files.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
+#include "runners/rcs/Writer.h"
 
 namespace orvane::cli {
 namespace {
@@ -14,16 +16,42 @@ public:
     }
 
     bool Run(Workspace& workspace) override {
-        return workspace.ForEachBelow(paths_, [this](const Document& document) {
-            RCSFile& file = document.file;
-            if (file.Status() == RCSStatus::NotInArchive) return Create(document);
-            if (!document.IsArchived()) return false;
-            if (!document.target.named) return true;
-            return file.Status() == RCSStatus::Deleted ? Restore(document) : document.Fail("has been added already");
-        });
+        // The archives of a batch of new documents are written first and wait for the disk together; each is then
+        // made, and said to be, in its turn. One document alone waits as it would anyway.
+        rcs::NewArchives batch;
+        const auto writeAhead = [&](const std::vector<const Document*>& coming) {
+            if (coming.size() < 2) return;
+            for (const Document* document : coming) {
+                if (MayCreate(document->file)) document->file.StageCreate(RequestFor(document->file));
+            }
+            batch.MakeDurable();
+        };
+        return workspace.ForEachBelow(
+            paths_,
+            [this](const Document& document) {
+                RCSFile& file = document.file;
+                if (file.Status() == RCSStatus::NotInArchive) return Create(document);
+                if (!document.IsArchived()) return false;
+                if (!document.target.named) return true;
+                return file.Status() == RCSStatus::Deleted ? Restore(document)
+                                                           : document.Fail("has been added already");
+            },
+            writeAhead);
     }
 
 private:
+    CreateRequest RequestFor(RCSFile& file) const {
+        return {.message = message_, .useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime};
+    }
+
+    /// What `Create` would go on to create, asked without a word to the user.
+    static bool MayCreate(RCSFile& file) {
+        ProjectData& project = file.GetProjectData();
+        return file.Status() == RCSStatus::NotInArchive && files::IsFile(file.WorkFileName()) &&
+               !file.GetExtensionData().IgnoreType() && project.HasPermission(Right::Read) &&
+               project.HasPermission(Right::Create);
+    }
+
     bool Create(const Document& document) const {
         RCSFile& file = document.file;
         if (!files::IsFile(file.WorkFileName())) return !document.target.named || document.Fail("no such file");
@@ -32,8 +60,7 @@ private:
         }
         if (!document.Permits(Right::Create)) return false;
 
-        const bool useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime;
-        if (!Succeeded(file.Create({.message = message_, .useFileTime = useFileTime}))) {
+        if (!Succeeded(file.Create(RequestFor(file)))) {
             const bool elsewhere = !file.IsTrunk() && file.GetArchiveTime() > 0;
             return elsewhere ? document.Fail("cannot be added: another line has a document of this name")
                              : document.CannotBe("added");
