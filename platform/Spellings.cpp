@@ -118,10 +118,16 @@ private:
                                                                               const FolderKey& key) {
         Forget(key);
         FolderIndex index{.watch = Watch(folder), .changed = SinceEpoch(status.st_ctim), .settled = HasSettled(status)};
-        // The watch comes before the listing: a change made while it is read is in it, or in a notice, or in both.
-        const auto names = NamesIn(folder);
+        // The watch comes before the listing: a change made while it is read is in it, or in a notice, or in both. A
+        // folder put in the place of the one whose `stat` was taken would be watched and listed instead: then neither
+        // is indexed. Its watch is left alone if it is another index's, as watching a folder twice gives the same one.
+        struct stat now {};
+        const bool same = ::stat(folder.c_str(), &now) == 0 && FolderKey{now.st_dev, now.st_ino} == key;
+        const auto names = same ? NamesIn(folder) : std::nullopt;
         if (!names) {
-            if (index.watch != FolderIndex::Unwatched) ::inotify_rm_watch(notices_, index.watch);
+            if (index.watch != FolderIndex::Unwatched && !byWatch_.contains(index.watch)) {
+                ::inotify_rm_watch(notices_, index.watch);
+            }
             return byFolder_.end();
         }
         index.spellings.reserve(names->size());

@@ -169,6 +169,25 @@ TEST_F(Files, AFolderRemovedAndMadeAgainOrMovedAwayIsLookedUpAfresh) {
     EXPECT_EQ(Content(R"(C:\old\LEASE.txt)"), "lease");
 }
 
+TEST_F(Files, AFolderReplacedWhileItIsLookedUpLeavesNoIndexOfTheOtherBehind) {
+    // The folder as it was when its `stat` was taken, then moved away and another made in its place before the
+    // lookup lists it.
+    std::filesystem::create_directory(OnHost(R"(C:\Docs)"));
+    std::ofstream(OnHost(R"(C:\Docs)") + "/Plan.txt") << "plan";
+    struct stat old {};
+    ASSERT_EQ(stat(OnHost(R"(C:\Docs)").c_str(), &old), 0);
+    std::filesystem::rename(OnHost(R"(C:\Docs)"), OnHost(R"(C:\Old)"));
+    std::filesystem::create_directory(OnHost(R"(C:\Docs)"));
+    std::ofstream(OnHost(R"(C:\Docs)") + "/Lease.txt") << "lease";
+    posix::OtherSpelling(OnHost(R"(C:\Docs)"), old, "lease.txt");
+
+    EXPECT_EQ(posix::OtherSpelling(OnHost(R"(C:\Old)"), "plan.TXT"), "Plan.txt");
+    EXPECT_EQ(posix::OtherSpelling(OnHost(R"(C:\Old)"), "lease.txt"), std::nullopt);
+    EXPECT_EQ(posix::OtherSpelling(OnHost(R"(C:\Docs)"), "LEASE.txt"), "Lease.txt");
+    std::ofstream(OnHost(R"(C:\Old)") + "/Draft.txt") << "draft";
+    EXPECT_EQ(posix::OtherSpelling(OnHost(R"(C:\Old)"), "DRAFT.txt"), "Draft.txt");
+}
+
 TEST_F(Files, ReadOnlyHoldsEvenForRoot) {
     Put(R"(C:\kept)", "kept");
     Put(R"(C:\other)", "other");
