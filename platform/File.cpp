@@ -173,7 +173,9 @@ std::optional<StagedFile> StagedFile::ForHostPath(std::string target, unsigned p
 
 std::optional<StagedFile> StagedFile::At(std::string_view target, std::string_view staged) {
     auto hostTarget = posix::Resolve(target);
-    auto hostStaged = posix::Resolve(staged);
+    // Every writer names the staged file after the target. Where that is spelled as on disk, so is every staged name,
+    // and no other spelling is looked for, which in a large folder would list it.
+    auto hostStaged = files::ExistsAsSpelled(target) ? posix::ResolveMadeUpName(staged) : posix::Resolve(staged);
     if (!hostTarget || !hostStaged) return std::nullopt;
     return Beside(std::move(*hostTarget), std::move(*hostStaged), DEFFILEMODE);
 }

@@ -69,7 +69,7 @@ public:
     /// For the rest of `platform/`. `permissions` are those of a target that does not exist yet.
     static std::optional<StagedFile> ForHostPath(std::string target, unsigned permissions = 0666);
     /// Written in `staged`, which must not exist yet: creating it may be what keeps other writers away. Empty when it
-    /// exists.
+    /// exists. `staged` is named after the target, beside it, as a lock file is.
     static std::optional<StagedFile> At(std::string_view target, std::string_view staged);
 
     StagedFile(StagedFile&& other) noexcept;

@@ -1,15 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "orvcore/util/CStrMap.h"
-#include "platform/CArchive.h"
+#include "programs/orvane/RecordsFile.h"
 
 namespace orvane {
 class RCSFile;
@@ -19,7 +18,8 @@ namespace orvane::cli {
 
 /// The saved records of the files of one work folder, in one file of the Orvane home (see docs/formats.md).
 ///
-/// A record stays bytes until its file is asked for, so a command pays little for the files it does not name.
+/// A record stays bytes until its file is asked for, and a command that asks for a few files reads no more than their
+/// records, so it pays little for the files it does not name.
 class FolderRecords {
 public:
     explicit FolderRecords(std::string_view workFolder);
@@ -28,38 +28,33 @@ public:
     std::unique_ptr<RCSFile> Restore(std::string_view work);
     void Keep(RCSFile& file);
     /// Lets go of the records that were read, to be read again if they are asked for later. Those that changed stay.
-    void Release() { saved_.reset(); }
+    void Release();
 
     /// Writes the records that have changed, among those that other processes have saved meanwhile.
     bool Save();
 
 private:
-    using Records = CStrMap<std::string>;  ///< By file name in lower case.
-    using Names = std::set<std::string, std::less<>>;
-
-    /// The file as it was read: its records, in the order of their names, point into its bytes, which are not copied.
-    struct Saved {
-        using Entry = std::pair<std::string_view, std::string_view>;
-        CArchive bytes = CArchive::Storing();
-        std::vector<Entry> records;
-
-        const std::string_view* Find(std::string_view name) const;
-        /// The records that were saved before the system last started and that nobody has looked at since, which it
-        /// takes off `records`.
-        Names TakeDoubted();
+    struct Latest {
+        std::string_view record;
+        /// Saved in an earlier run of the system, and not looked at since.
+        bool doubted = false;
     };
-
-    Saved Load() const;
-    /// What was read.
-    Saved& Loaded();
-    /// The latest record: what has changed in this process, else what was read; null when there is none.
-    std::optional<std::string_view> Latest(std::string_view name);
+    /// What has changed in this process, else what was saved; empty when there is none.
+    std::optional<Latest> LatestOf(std::string_view name);
+    /// What was saved.
+    std::optional<records::Saved> SavedOf(std::string_view name);
 
     std::string path_;
     std::string archiveFolder_;  ///< Where the archives of the folder's files belong.
-    std::optional<Saved> saved_;
-    Records changed_;
-    Names doubted_;  ///< Of those read.
+    /// The records looked up one by one, by name, while few have been asked for.
+    std::optional<records::Index> index_;
+    CStrMap<records::Snapshot> lookedUp_;
+    std::size_t lookUpsLeft_;
+    /// All the records, once many have been asked for.
+    std::optional<records::Snapshot> all_;
+    /// What `LatestOf` found last, which lives as long as what was read.
+    std::optional<std::pair<std::string, std::optional<Latest>>> lastLookUp_;
+    CStrMap<std::string> changed_;  ///< By file name in lower case.
 };
 
 }  // namespace orvane::cli

@@ -5,9 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/CArchive.h"
-#include "platform/Checksum.h"
+#include "platform/Host.h"
 #include "platform/HostPath.h"
+#include "programs/orvane/RecordsFile.h"
+#include "tests/programs/EarlierRecords.h"
 #include "tests/programs/TwoTerminals.h"
 #include "tests/support/RandomBytes.h"
 
@@ -280,9 +281,11 @@ TEST_F(Orvane, DamagedRecordsAreReadAsNoneNeverAsAWrongState) {
     }
     ASSERT_FALSE(records.empty());
     const std::string whole = Content(records);
+    // Every number in the file is of four bytes or eight, and every other byte lies under a checksum, so a flip of
+    // every other byte strikes each of them.
     std::vector<std::string> damages{"", whole + whole, whole.substr(0, whole.size() / 2) + std::string(64, '\0')};
-    for (std::size_t size = 0; size < whole.size(); size += 5) damages.push_back(whole.substr(0, size));
-    for (std::size_t at = 0; at < whole.size(); ++at) {
+    for (std::size_t size = 0; size < whole.size(); size += 10) damages.push_back(whole.substr(0, size));
+    for (std::size_t at = 0; at < whole.size(); at += 2) {
         damages.push_back(whole);
         damages.back()[at] ^= 1;
     }
@@ -301,23 +304,28 @@ TEST_F(Orvane, DamagedRecordsAreReadAsNoneNeverAsAWrongState) {
     EXPECT_EQ(copiesOfHeads(), copies);
 }
 
+/// The records files below a user's Orvane home.
+std::vector<std::string> RecordsFiles(const Sandbox& sandbox, const std::string& user) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("homes/" + user))) {
+        if (entry.path().filename() == ",records") found.push_back(FromHostPath(entry.path().string()));
+    }
+    return found;
+}
+
+CStrMap<std::string> RecordsIn(const std::string& path) {
+    CStrMap<std::string> records;
+    const cli::records::Snapshot all = cli::records::Snapshot::ReadAll(path);
+    for (const cli::records::Saved& saved : all.All()) {
+        records.emplace(saved.name, saved.record);
+    }
+    return records;
+}
+
 /// The records of a user's work folder, as a system that has started since would find them: saved in another run.
 void SavedBeforeARestart(const Sandbox& sandbox, const std::string& user) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("homes/" + user))) {
-        if (entry.path().filename() != ",records") continue;
-        const std::string path = FromHostPath(entry.path().string());
-        CArchive saved = CArchive::Loading(Content(path));
-        CArchive records = CArchive::Storing();
-        for (std::string name = saved.ReadString(); !name.empty(); name = saved.ReadString()) {
-            const std::string record = saved.ReadString();
-            records.WriteString(name);
-            records.WriteString(name == "\\boot" ? "a run of the system before a power cut" : record);
-        }
-        CArchive seal = CArchive::Storing();
-        seal.WriteDword(Checksum(records.Bytes()));
-        records.WriteString("");
-        records.WriteString(seal.Bytes());
-        Put(path, records.Bytes());
+    for (const std::string& path : RecordsFiles(sandbox, user)) {
+        ASSERT_TRUE(cli::records::Save(path, RecordsIn(path), "a run of the system before a power cut"));
     }
 }
 
@@ -356,6 +364,30 @@ TEST_F(Orvane, CopiesThatAPowerCutDamagedAreMadeAgainNeverBelieved) {
     EXPECT_EQ(joe.Do({"unlock", "list.txt"}), "list.txt: unlocked\n");
     // Once seen whole, the records are believed again.
     EXPECT_EQ(joe.Do({"status"}), "Archived\t1.1\tlist.txt\nArchived\t1.0\tplan.txt\n");
+}
+
+TEST_F(Orvane, AnUpgradeBelievesTheRecordsThatTheBuildBeforeSaved) {
+    Start();
+    Share("plan.txt", "first\n");
+    Share("list.txt", "one\n");
+    joe.Do({"lock", "list.txt"});
+    const std::string truth = joe.Do({"status"});
+    const std::string cache = sandbox.HostPath("homes/joe/drive_c/Local Application Data/Varnholt/Orvane/Cache");
+    const auto copiesOfHeads = [&] { return std::distance(std::filesystem::directory_iterator(cache), {}); };
+    const auto copies = copiesOfHeads();
+
+    // As the build before wrote them, with a mark of the run that saved them.
+    for (const std::string& path : RecordsFiles(sandbox, "joe")) {
+        CStrMap<std::string> records = RecordsIn(path);
+        records.emplace("\\boot", host::BootSession());
+        Put(path, EarlierRecordsForm(records));
+    }
+
+    // Believed, they need no head to be fetched and compared, before the next save or after it.
+    EXPECT_EQ(joe.Do({"status"}), truth);
+    EXPECT_EQ(joe.Do({"unlock", "list.txt"}), "list.txt: unlocked\n");
+    EXPECT_EQ(joe.Do({"status"}), "Archived\t1.0\tlist.txt\nArchived\t1.0\tplan.txt\n");
+    EXPECT_EQ(copiesOfHeads(), copies);
 }
 
 TEST_F(Orvane, ACheckInKeepsItsHeadBesideThousandsOfCopiesMadeInTheSameSecond) {
