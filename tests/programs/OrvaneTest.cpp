@@ -256,7 +256,12 @@ TEST_F(Orvane, AnEditThatKeepsTheFilesTimeIsNeverDiscardedUnasked) {
     EXPECT_EQ(joe.Read("plan.txt"), "other\n");
 }
 
-TEST_F(Orvane, DamagedRecordsAreReadAsNoneNeverAsAWrongState) {
+/// The damages are played in four shares, each its own test, so that each stays short in a sanitized build.
+class DamagedRecords : public TwoTerminals, public testing::WithParamInterface<std::size_t> {};
+
+INSTANTIATE_TEST_SUITE_P(Shares, DamagedRecords, testing::Range<std::size_t>(0, 4));
+
+TEST_P(DamagedRecords, AreReadAsNoneNeverAsAWrongState) {
     Start();
     ann.Write("plan.txt", "first\n");
     ann.Write("list.txt", "first\n");
@@ -281,15 +286,15 @@ TEST_F(Orvane, DamagedRecordsAreReadAsNoneNeverAsAWrongState) {
     }
     ASSERT_FALSE(records.empty());
     const std::string whole = Content(records);
-    // Every number in the file is of four bytes or eight, and every other byte lies under a checksum, so a flip of
-    // every other byte strikes each of them.
     std::vector<std::string> damages{"", whole + whole, whole.substr(0, whole.size() / 2) + std::string(64, '\0')};
-    for (std::size_t size = 0; size < whole.size(); size += 10) damages.push_back(whole.substr(0, size));
-    for (std::size_t at = 0; at < whole.size(); at += 2) {
+    for (std::size_t size = 0; size < whole.size(); size += 5) damages.push_back(whole.substr(0, size));
+    for (std::size_t at = 0; at < whole.size(); ++at) {
         damages.push_back(whole);
         damages.back()[at] ^= 1;
     }
-    for (const std::string& damaged : damages) {
+    constexpr std::size_t Shares = 4;
+    for (std::size_t each = GetParam(); each < damages.size(); each += Shares) {
+        const std::string& damaged = damages[each];
         Put(records, damaged);
         ASSERT_EQ(ann.Do({"status"}), truth) << testing::PrintToString(damaged);
     }
