@@ -23,6 +23,12 @@ ContentStamp StampOf(const struct stat& status) {
             SinceEpoch(status.st_ctim)};
 }
 
+/// The FAT family stores no change time: it shows the modification time, which anyone may set back, and on exFAT only
+/// to the hundredth of a second.
+bool KeepsChangeTime(long fileSystemType) {
+    return fileSystemType != MSDOS_SUPER_MAGIC && fileSystemType != EXFAT_SUPER_MAGIC;
+}
+
 }  // namespace
 
 namespace posix {
@@ -51,7 +57,8 @@ std::optional<ContentStamp> ContentStamp::Of(const File& file) {
     struct stat status {};
     struct statfs volume {};
     if (::fstat(file.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode) || !posix::HasSettled(status) ||
-        ::fstatfs(file.Descriptor(), &volume) != 0 || !posix::KernelSeesEveryChange(static_cast<long>(volume.f_type))) {
+        ::fstatfs(file.Descriptor(), &volume) != 0 || !posix::KernelSeesEveryChange(static_cast<long>(volume.f_type)) ||
+        !KeepsChangeTime(static_cast<long>(volume.f_type))) {
         return std::nullopt;
     }
     return StampOf(status);

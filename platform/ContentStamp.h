@@ -10,8 +10,8 @@ class File;
 
 /// What proves that a file still holds what was read from it, without reading it again: its identity, size and
 /// times. A stamp is given only where a later change is bound to leave another: once the file's last change lies
-/// behind the file system's clock, and on a file system that only this machine's kernel changes (another machine's
-/// change to a network share may be seen late).
+/// behind the file system's clock, and on a file system that keeps a change time of its own and that only this
+/// machine's kernel changes (another machine's change to a network share may be seen late).
 struct ContentStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;

@@ -21,6 +21,7 @@
 
 #include "platform/Ascii.h"
 #include "platform/Posix.h"
+#include "platform/Strings.h"
 
 namespace orvane::posix {
 
@@ -54,6 +55,9 @@ struct FolderIndex {
     Nanoseconds changed{};  ///< For an unwatched folder: its change time when listed.
     bool settled = false;
     std::unordered_multimap<std::string, std::string> spellings;  ///< By lower-case name.
+    /// Names moved away, by lower-case name, which may be there all the same: two names exchanged give the notices of a
+    /// move of each onto the other. The folder tells when one is looked up.
+    std::unordered_multimap<std::string, std::string> movedAway;
 
     bool Describes(const struct stat& folder) const {
         return watch != Unwatched || (settled && changed == SinceEpoch(folder.st_ctim));
@@ -66,10 +70,24 @@ struct FolderIndex {
         spellings.emplace(ToLower(name), name);
     }
 
-    void Remove(const std::string& name) {
-        const auto [begin, end] = spellings.equal_range(ToLower(name));
-        for (auto at = begin; at != end; ++at)
-            if (at->second == name) return static_cast<void>(spellings.erase(at));
+    void Remove(const std::string& name) { Erase(spellings, name); }
+
+    void Take(const inotify_event& notice) {
+        const std::string name = notice.name;
+        Erase(movedAway, name);
+        if (notice.mask & (IN_CREATE | IN_MOVED_TO)) Add(name);
+        if (notice.mask & (IN_DELETE | IN_MOVED_FROM)) Remove(name);
+        if (notice.mask & IN_MOVED_FROM) movedAway.emplace(ToLower(name), name);
+    }
+
+    /// Asks the folder whether the names like `name` that were moved away are there.
+    void Confirm(const std::string& folder, std::string_view name) {
+        const auto [begin, end] = movedAway.equal_range(ToLower(name));
+        for (auto at = begin; at != end; ++at) {
+            struct stat status {};
+            if (::lstat(Concat(folder, "/", at->second).c_str(), &status) == 0) Add(at->second);
+        }
+        movedAway.erase(begin, end);
     }
 
     /// Of several spellings, always the same one: the least.
@@ -79,6 +97,13 @@ struct FolderIndex {
         for (auto at = begin; at != end; ++at)
             if (!least || at->second < *least) least = &at->second;
         return least ? std::optional(*least) : std::nullopt;
+    }
+
+private:
+    static void Erase(std::unordered_multimap<std::string, std::string>& names, const std::string& name) {
+        const auto [begin, end] = names.equal_range(ToLower(name));
+        for (auto at = begin; at != end; ++at)
+            if (at->second == name) return static_cast<void>(names.erase(at));
     }
 };
 
@@ -105,6 +130,7 @@ public:
             found = Index(folder, status, key);
         }
         if (found == byFolder_.end()) return std::nullopt;
+        found->second.Confirm(folder, name);
         return found->second.Find(name);
     }
 
@@ -118,10 +144,16 @@ private:
                                                                               const FolderKey& key) {
         Forget(key);
         FolderIndex index{.watch = Watch(folder), .changed = SinceEpoch(status.st_ctim), .settled = HasSettled(status)};
-        // The watch comes before the listing: a change made while it is read is in it, or in a notice, or in both.
-        const auto names = NamesIn(folder);
+        // The watch comes before the listing: a change made while it is read is in it, or in a notice, or in both. A
+        // folder put in the place of the one whose `stat` was taken would be watched and listed instead: then neither
+        // is indexed. Its watch is left alone if it is another index's, as watching a folder twice gives the same one.
+        struct stat now {};
+        const bool same = ::stat(folder.c_str(), &now) == 0 && FolderKey{now.st_dev, now.st_ino} == key;
+        const auto names = same ? NamesIn(folder) : std::nullopt;
         if (!names) {
-            if (index.watch != FolderIndex::Unwatched) ::inotify_rm_watch(notices_, index.watch);
+            if (index.watch != FolderIndex::Unwatched && !byWatch_.contains(index.watch)) {
+                ::inotify_rm_watch(notices_, index.watch);
+            }
             return byFolder_.end();
         }
         index.spellings.reserve(names->size());
@@ -168,9 +200,11 @@ private:
         }
         const auto index = byFolder_.find(watched->second);
         if (index == byFolder_.end() || notice.len == 0) return;
-        const std::string name = notice.name;
-        if (notice.mask & (IN_CREATE | IN_MOVED_TO)) index->second.Add(name);
-        if (notice.mask & (IN_DELETE | IN_MOVED_FROM)) index->second.Remove(name);
+        index->second.Take(notice);
+        // Temporary files moved onto their targets leave names that nobody looks up: past a few, the folder is listed
+        // anew.
+        constexpr std::size_t MostMovedAway = 4096;
+        if (index->second.movedAway.size() > MostMovedAway) Forget(FolderKey(watched->second));
     }
 
     void Forget(const FolderKey& key) {

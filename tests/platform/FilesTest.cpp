@@ -5,6 +5,7 @@
 #include <fstream>
 #include <utility>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <linux/filter.h>
@@ -167,6 +168,41 @@ TEST_F(Files, AFolderRemovedAndMadeAgainOrMovedAwayIsLookedUpAfresh) {
     std::filesystem::create_directory(OnHost(R"(C:\Docs)"));
     EXPECT_FALSE(files::Exists(R"(C:\docs\LEASE.txt)"));
     EXPECT_EQ(Content(R"(C:\old\LEASE.txt)"), "lease");
+}
+
+TEST_F(Files, TwoNamesExchangedByAnotherProgramAreBothStillThere) {
+    Put(R"(C:\Docs\Plan.txt)", "plan");
+    Put(R"(C:\Docs\Lease.txt)", "lease");
+    ASSERT_TRUE(files::Exists(R"(C:\docs\PLAN.txt)"));
+    // The notices read as a move of each name onto the other.
+    const std::string plan = OnHost(R"(C:\Docs\Plan.txt)"), lease = OnHost(R"(C:\Docs\Lease.txt)");
+    ASSERT_EQ(syscall(SYS_renameat2, AT_FDCWD, plan.c_str(), AT_FDCWD, lease.c_str(), RENAME_EXCHANGE), 0);
+    EXPECT_EQ(Content(R"(C:\docs\PLAN.txt)"), "lease");
+    EXPECT_EQ(Content(R"(C:\docs\LEASE.txt)"), "plan");
+
+    // A name moved away and back is there, one moved away for good is not.
+    std::filesystem::rename(plan, OnHost(R"(C:\Plan.txt)"));
+    EXPECT_FALSE(files::Exists(R"(C:\docs\PLAN.txt)"));
+    EXPECT_EQ(Content(R"(C:\docs\LEASE.txt)"), "plan");
+}
+
+TEST_F(Files, AFolderReplacedWhileItIsLookedUpLeavesNoIndexOfTheOtherBehind) {
+    // The folder as it was when its `stat` was taken, then moved away and another made in its place before the
+    // lookup lists it.
+    std::filesystem::create_directory(OnHost(R"(C:\Docs)"));
+    std::ofstream(OnHost(R"(C:\Docs)") + "/Plan.txt") << "plan";
+    struct stat old {};
+    ASSERT_EQ(stat(OnHost(R"(C:\Docs)").c_str(), &old), 0);
+    std::filesystem::rename(OnHost(R"(C:\Docs)"), OnHost(R"(C:\Old)"));
+    std::filesystem::create_directory(OnHost(R"(C:\Docs)"));
+    std::ofstream(OnHost(R"(C:\Docs)") + "/Lease.txt") << "lease";
+    posix::OtherSpelling(OnHost(R"(C:\Docs)"), old, "lease.txt");
+
+    EXPECT_EQ(posix::OtherSpelling(OnHost(R"(C:\Old)"), "plan.TXT"), "Plan.txt");
+    EXPECT_EQ(posix::OtherSpelling(OnHost(R"(C:\Old)"), "lease.txt"), std::nullopt);
+    EXPECT_EQ(posix::OtherSpelling(OnHost(R"(C:\Docs)"), "LEASE.txt"), "Lease.txt");
+    std::ofstream(OnHost(R"(C:\Old)") + "/Draft.txt") << "draft";
+    EXPECT_EQ(posix::OtherSpelling(OnHost(R"(C:\Old)"), "DRAFT.txt"), "Draft.txt");
 }
 
 TEST_F(Files, ReadOnlyHoldsEvenForRoot) {
