@@ -6,6 +6,11 @@
 // change (a network share, which other machines change too) an index is kept only while the folder's change time
 // stays as it was when listed, and only once that time lies behind the file system's clock, so that a later change
 // is bound to move it.
+//
+// Watching has a price that a short command would feel: the kernel lets a process that watched anything end only
+// after a pause of up to tens of milliseconds. So folders are watched only once this process has had to list folders
+// again many times, as a check-out or an add of many documents does; a command on a few documents lists a folder
+// again when it changes, as before.
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -126,6 +131,7 @@ public:
         const FolderKey key{status.st_dev, status.st_ino};
         auto found = byFolder_.find(key);
         if (found == byFolder_.end() || !found->second.Describes(status)) {
+            if (found != byFolder_.end()) ++listedAgain_;
             if (byFolder_.size() >= MostFolders) ForgetAll();
             found = Index(folder, status, key);
         }
@@ -136,6 +142,8 @@ public:
 
 private:
     static constexpr std::size_t MostFolders = 1024;
+    /// How many times folders are listed again before they are watched.
+    static constexpr std::size_t ListingsBeforeWatching = 16;
     static constexpr std::uint32_t NameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
     /// The folder's index, listed anew; none when it cannot be listed.
@@ -163,7 +171,7 @@ private:
     }
 
     int Watch(const std::string& folder) {
-        if (!KernelSeesEveryChangeIn(folder)) return FolderIndex::Unwatched;
+        if (listedAgain_ < ListingsBeforeWatching || !KernelSeesEveryChangeIn(folder)) return FolderIndex::Unwatched;
         if (notices_ < 0) notices_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (notices_ < 0) return FolderIndex::Unwatched;
         const int watch = ::inotify_add_watch(notices_, folder.c_str(), NameChanges | IN_ONLYDIR);
@@ -230,6 +238,7 @@ private:
 
     std::mutex mutex_;
     int notices_ = -1;
+    std::size_t listedAgain_ = 0;
     std::unordered_map<FolderKey, FolderIndex, FolderKeyHash> byFolder_;
     std::unordered_map<int, FolderKey> byWatch_;
 };

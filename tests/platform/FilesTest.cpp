@@ -112,10 +112,16 @@ TEST_F(Files, AFolderIsListedOnceHoweverOftenAnyProcessChangesIt) {
     ASSERT_EQ(pipe(ready.data()), 0);
     ASSERT_EQ(pipe(done.data()), 0);
 
-    // The child looks the folder up once, can list no folder after that, and must still see every change.
+    // The child changes the folder and looks it up until folders are watched, as a command that writes many files
+    // does; then it can list no folder, and must still see every change.
     const pid_t pid = fork();
     if (pid == 0) {
         const auto failedStep = [&]() -> int {
+            for (int i = 0; i < 20; ++i) {
+                const std::string number = std::to_string(i);
+                if (!files::Write(R"(C:\Docs\Warm)" + number, number)) return 1;
+                if (Content(R"(C:\docs\WARM)" + number) != number) return 1;
+            }
             if (!files::Exists(R"(C:\docs\PLAN.txt)") || !ForbidListings()) return 1;
             if (posix::NamesIn(OnHost(R"(C:\Docs)"))) return 2;
             for (int i = 0; i < 50; ++i) {
