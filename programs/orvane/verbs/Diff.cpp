@@ -115,6 +115,8 @@ private:
 
     /// Both sides, where the archive gives its revisions without a check-out.
     std::optional<Texts> ReadInMemory(RCSFile& file) const {
+        // A document of a binary type is compared as its check-out gives it, whatever its archive says.
+        if (file.IsBinary()) return std::nullopt;
         std::optional<std::vector<std::string>> stored =
             file.StoredTexts(revisions_.empty() ? std::vector<std::string>{""} : revisions_);
         if (!stored) return std::nullopt;
