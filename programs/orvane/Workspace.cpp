@@ -102,7 +102,8 @@ private:
     /// Each batch is opened and shown to the look-ahead before the action is at the batch before, which may have come
     /// with an earlier call; so the targets are kept until they are acted on.
     bool TakeAhead(std::span<const Target> targets) {
-        for (std::size_t first = 0; first < targets.size() && !Stopped(); first += LookAheadFiles) {
+        std::size_t first = 0;
+        for (; first < targets.size() && !Stopped(); first += LookAheadFiles) {
             const std::span<const Target> batch =
                 targets.subspan(first, std::min(LookAheadFiles, targets.size() - first));
             const std::vector<Target>& kept = kept_.emplace_back(batch.begin(), batch.end());
@@ -118,7 +119,13 @@ private:
             pending_ = std::move(opened);
             while (kept_.size() > 1) kept_.pop_front();
         }
-        return !Stopped();
+        if (!Stopped()) return true;
+        // Those kept come before the rest.
+        FinishPending();
+        for (const Target& target : targets.subspan(std::min(first, targets.size()))) {
+            if (target.named) notReached_.push_back(target.shown);
+        }
+        return false;
     }
 
     void FinishPending() {

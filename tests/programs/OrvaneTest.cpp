@@ -223,6 +223,25 @@ TEST_F(Orvane, TwoFilesThatDifferOnlyInCaseNeverShareAnArchive) {
     EXPECT_EQ(ann.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
 }
 
+TEST_F(Orvane, NewFilesThatDifferOnlyInCaseAreNeitherArchivedNorLost) {
+    // The add sees a folder's new files ahead, before any of them is archived.
+    Start();
+    ann.Write("plan.txt", "lower\n");
+    ann.Write("other.txt", "another document\n");
+    std::ofstream(sandbox.HostPath("ann") + "/PLAN.txt") << "upper\n";
+    EXPECT_THAT(ann.Refused({"add", "."}), HasSubstr("only in letter case"));
+    const auto onDisk = [&](const char* name) {
+        std::ifstream in(sandbox.HostPath("ann") + "/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(onDisk("plan.txt"), "lower\n");
+    EXPECT_EQ(onDisk("PLAN.txt"), "upper\n");
+    joe.Do({"checkout", "."});
+    EXPECT_EQ(joe.Read("other.txt"), "another document\n");
+    EXPECT_FALSE(std::filesystem::exists(sandbox.HostPath("joe/plan.txt")));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.HostPath("joe/PLAN.txt")));
+}
+
 TEST_F(Orvane, ARenamedFileKeepsItsModeAndCannotTakeANameWithAHistory) {
     using std::filesystem::perms;
     Start();

@@ -22,14 +22,15 @@ using testing::Not;
 /// Runs `orvane` at `desk` with a stock `rcs` that, once a check-in of its own has stored the revision, kills the
 /// `orvane` that ran it: what a user's kill at the worst moment leaves. Only a text too long for Orvane's own writer of
 /// archives goes to the stock `ci`.
-std::string KilledOnceStored(const TestRepository& repository, const Desk& desk, std::vector<std::string> words) {
+std::string KilledOnceStored(const TestRepository& repository, const Desk& desk, std::vector<std::string> words,
+                             std::string_view signal = "KILL") {
     const fs::path bin = repository.HostPath("killing-rcs");
     fs::create_directories(bin);
     {
         std::ofstream script(bin / "rcs");
         script << "#!/bin/sh\n"
                   "PATH=${PATH#*:} rcs \"$@\" || exit\n"
-                  "if [ \"$1\" = ci ]; then kill -KILL $PPID; fi\n";
+               << "if [ \"$1\" = ci ]; then kill -" << signal << " $PPID; fi\n";
     }
     fs::permissions(bin / "rcs", fs::perms::owner_all);
     const ProcessResult result =
@@ -125,6 +126,14 @@ TEST_F(ThreeWorkstations, AnAddKilledAmidAFolderLeavesOnlyWholeArchivesAndTheNex
     Note("terms/d139.txt", "1.0", texts["terms/d139.txt"]);
     ExpectEveryRevision(ann, "terms/d139.txt");
     EXPECT_EQ(StatusOf(ann, "terms/d139.txt"), "Archived\t1.0");
+}
+
+TEST_F(ThreeWorkstations, AnAddInterruptedAtTheFirstOfThreeNamedDocumentsNamesBothOthers) {
+    // The ".c" document goes to the stock program, which interrupts the add once it has stored it.
+    Start("single");
+    for (const char* name : {"a.c", "b.txt", "c.txt"}) ann.Write(name, "text\n");
+    const std::string said = KilledOnceStored(repository, ann, {"add", "a.c", "b.txt", "c.txt"}, "INT");
+    EXPECT_THAT(said, HasSubstr("interrupted; not reached: b.txt, c.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, InterruptedCheckIn,
