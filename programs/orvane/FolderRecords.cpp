@@ -1,6 +1,13 @@
 #include "programs/orvane/FolderRecords.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -26,11 +33,20 @@ std::string KeyOf(std::string_view work) {
 
 }  // namespace
 
+std::string FolderRecords::PathOf(std::string_view workFolder) {
+    return Concat(RCSSetup::GetLocalDataPath(), "Records\\", RCSSetup::TheSetup().currentUser,
+                  JoinPath(ProjectData::AbsoluteToRepository(workFolder), ",records"));
+}
+
 FolderRecords::FolderRecords(std::string_view workFolder)
-    : path_(Concat(RCSSetup::GetLocalDataPath(), "Records\\", RCSSetup::TheSetup().currentUser,
-                   JoinPath(ProjectData::AbsoluteToRepository(workFolder), ",records"))),
+    : path_(PathOf(workFolder)),
       archiveFolder_(RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder),
       lookUpsLeft_(LookUpsOneByOne) {}
+
+void FolderRecords::Take(records::Snapshot all) {
+    if (index_ || all_) return;
+    all_ = std::move(all);
+}
 
 void FolderRecords::Release() {
     lastLookUp_.reset();
@@ -121,6 +137,96 @@ bool FolderRecords::Save() {
     changed_.clear();
     Release();
     return saved;
+}
+
+struct RecordsAhead::State {
+    /// Enough to stay ahead of a walk that meets a few small folders in turn, few enough to hold in memory.
+    static constexpr std::size_t MostWaiting = 8;
+
+    struct Read {
+        bool made = false;
+        std::optional<records::Snapshot> all;
+    };
+    struct Asked {
+        std::string folder;
+        std::string path;
+    };
+
+    std::mutex mutex;
+    std::condition_variable room;  ///< For the thread: there is a folder to read, and room for its records.
+    std::condition_variable made;  ///< For the walk: records are read.
+    std::deque<Asked> asked;       ///< Not yet begun, the soonest needed first.
+    std::unordered_map<std::string, Read> read;  ///< Under way or read, and not yet taken.
+    bool stopping = false;
+    std::thread thread;
+
+    void ReadAsked() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            room.wait(lock, [this] { return stopping || (!asked.empty() && read.size() < MostWaiting); });
+            if (stopping) return;
+            const Asked next = std::move(asked.front());
+            asked.pop_front();
+            if (!read.try_emplace(next.folder).second) continue;  // Asked for twice.
+            lock.unlock();
+            Read records{.made = true};
+            try {
+                records.all = records::Snapshot::ReadAll(next.path);
+            } catch (...) {
+                // Such as running out of memory: the walk reads them itself, and meets the failure there.
+            }
+            lock.lock();
+            read.at(next.folder) = std::move(records);
+            made.notify_all();
+        }
+    }
+};
+
+RecordsAhead::RecordsAhead() : state_(std::make_unique<State>()) {}
+
+RecordsAhead::~RecordsAhead() {
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+    }
+    state_->room.notify_all();
+    if (state_->thread.joinable()) state_->thread.join();
+}
+
+void RecordsAhead::Ask(const std::vector<std::string>& workFolders) {
+    // One folder is read as quickly where it is needed.
+    if (workFolders.size() < 2 && !state_->thread.joinable()) return;
+    std::vector<State::Asked> asked;
+    asked.reserve(workFolders.size());
+    for (const std::string& folder : workFolders) asked.push_back({folder, FolderRecords::PathOf(folder)});
+    State& state = *state_;
+    const std::lock_guard lock(state.mutex);
+    state.asked.insert(state.asked.begin(), std::make_move_iterator(asked.begin()),
+                       std::make_move_iterator(asked.end()));
+    try {
+        if (!state.thread.joinable()) state.thread = std::thread([&state] { state.ReadAsked(); });
+    } catch (const std::system_error&) {
+        // The walk reads them itself.
+    }
+    state.room.notify_all();
+}
+
+std::optional<records::Snapshot> RecordsAhead::Take(std::string_view workFolder) {
+    State& state = *state_;
+    std::unique_lock lock(state.mutex);
+    const std::string folder(workFolder);
+    if (state.read.contains(folder)) {
+        state.made.wait(lock, [&] { return state.read.at(folder).made; });
+        const auto taken = state.read.find(folder);
+        std::optional<records::Snapshot> all = std::move(taken->second.all);
+        state.read.erase(taken);
+        lock.unlock();
+        state.room.notify_all();
+        return all;
+    }
+    if (const auto queued = std::ranges::find(state.asked, folder, &State::Asked::folder); queued != state.asked.end())
+        state.asked.erase(queued);
+    return std::nullopt;
 }
 
 }  // namespace orvane::cli
