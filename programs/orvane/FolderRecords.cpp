@@ -15,6 +15,7 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
+#include "platform/Ascii.h"
 #include "platform/CArchive.h"
 #include "platform/Host.h"
 #include "platform/NamedMutex.h"
@@ -29,6 +30,20 @@ constexpr std::size_t LookUpsOneByOne = 16;
 
 std::string KeyOf(std::string_view work) {
     return ToLower(SplitPathView(work).name);
+}
+
+/// Whether a walk, which comes to folders in order of name and to each before those below it, has passed `folder` by
+/// the time it comes to `reached`.
+bool ComesBefore(std::string_view folder, std::string_view reached) {
+    for (;;) {
+        if (folder.empty() || reached.empty()) return folder.empty() && !reached.empty();
+        const std::size_t inFolder = folder.find('\\');
+        const std::size_t inReached = reached.find('\\');
+        if (const int order = CompareNoCase(folder.substr(0, inFolder), reached.substr(0, inReached)); order != 0)
+            return order < 0;
+        folder = inFolder == folder.npos ? std::string_view() : folder.substr(inFolder + 1);
+        reached = inReached == reached.npos ? std::string_view() : reached.substr(inReached + 1);
+    }
 }
 
 }  // namespace
@@ -160,10 +175,24 @@ struct RecordsAhead::State {
     bool stopping = false;
     std::thread thread;
 
+    /// Whether there is a folder to read and room for its records, made if need be by letting go of those read that the
+    /// walk comes to last, when it comes to them after that folder.
+    bool HasRoom() {
+        if (asked.empty()) return false;
+        if (read.size() < MostWaiting) return true;
+        auto last = read.end();
+        for (auto each = read.begin(); each != read.end(); ++each) {
+            if (each->second.made && (last == read.end() || ComesBefore(last->first, each->first))) last = each;
+        }
+        if (last == read.end() || !ComesBefore(asked.front().folder, last->first)) return false;
+        read.erase(last);
+        return true;
+    }
+
     void ReadAsked() {
         std::unique_lock lock(mutex);
         for (;;) {
-            room.wait(lock, [this] { return stopping || (!asked.empty() && read.size() < MostWaiting); });
+            room.wait(lock, [this] { return stopping || HasRoom(); });
             if (stopping) return;
             const Asked next = std::move(asked.front());
             asked.pop_front();
@@ -215,9 +244,17 @@ std::optional<records::Snapshot> RecordsAhead::Take(std::string_view workFolder)
     State& state = *state_;
     std::unique_lock lock(state.mutex);
     const std::string folder(workFolder);
+    // A folder without files of its own is never taken, and would keep its place among those read.
+    const bool passed = std::erase_if(state.read, [&](const auto& read) {
+                            return read.second.made && ComesBefore(read.first, folder);
+                        }) > 0;
+    if (passed) state.room.notify_all();
     if (state.read.contains(folder)) {
-        state.made.wait(lock, [&] { return state.read.at(folder).made; });
-        const auto taken = state.read.find(folder);
+        // Once read, they may have been let go of to make room for a folder that the walk comes to first.
+        auto taken = state.read.find(folder);
+        state.made.wait(lock,
+                        [&] { return (taken = state.read.find(folder)) == state.read.end() || taken->second.made; });
+        if (taken == state.read.end()) return std::nullopt;
         std::optional<records::Snapshot> all = std::move(taken->second.all);
         state.read.erase(taken);
         lock.unlock();
