@@ -208,7 +208,8 @@ Workspace::Opened Workspace::Open(const Target& target) {
     // For one file, asking it is quicker than listing its folder.
     // A listing of CVS does not show that a lock has come or gone.
     const bool hasUnlistedLock = file.IsCvsRepository() && file.GetWorkingMode() != WorkingMode::ConcurrentChanges;
-    file.UpdateStatus(!target.named && !hasUnlistedLock);
+    // Restored or made, it was bound to its project just now.
+    file.UpdateStatusOfBound(!target.named && !hasUnlistedLock);
     return opened;
 }
 

@@ -184,6 +184,8 @@ public:
     /// Looks at the archive and the work file, and reads whichever has changed. With `useCaches` their times may come
     /// from folder listings that are a few seconds old.
     void UpdateStatus(bool useCaches);
+    /// The same, for a file that was bound to its project just now: made, or restored and found valid.
+    void UpdateStatusOfBound(bool useCaches);
     /// Takes a listing of a work folder, made with times just now, as the one that those statuses use.
     static void NoteWorkFolderListing(std::string_view folder, const std::vector<files::Entry>& entries);
     /// After a change of branch: makes the work file that of the new branch, unless it holds edits.

@@ -79,11 +79,15 @@ bool RCSFile::MayBeInWorkFolder(std::string_view path) {
 }
 
 void RCSFile::UpdateStatus(bool useCaches) {
+    if (IsFileNameValid(false)) VerifyProject(false);
+    UpdateStatusOfBound(useCaches);
+}
+
+void RCSFile::UpdateStatusOfBound(bool useCaches) {
     if (!IsFileNameValid(false)) {
         archiveStatus_ = RCSStatus::Unknown;
         return;
     }
-    VerifyProject(false);
     if (!useCaches) DropListedTimes();
 
     bool archiveChanged = false;
