@@ -69,6 +69,7 @@ void FolderRecords::Release() {
     lookedUp_.clear();
     lookUpsLeft_ = LookUpsOneByOne;
     all_.reset();
+    archiveFolderHoldsArchives_.reset();
 }
 
 std::optional<records::Saved> FolderRecords::SavedOf(std::string_view name) {
@@ -125,13 +126,17 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
 
     if (latest->doubted) file->DoubtCopiesAfterRestart();
     file->ValidateCacheFile(true);
-    if (file->ValidCacheFile(archiveFolder_)) return file;
+    // The setup does not change while the files of a folder are restored.
+    if (!archiveFolderHoldsArchives_)
+        archiveFolderHoldsArchives_ = RCSFile::IsInRCSTree(JoinPath(archiveFolder_, "any"));
+    if (file->ValidCacheFile(archiveFolder_, archiveFolderHoldsArchives_)) return file;
     file->InvalidateCache();
     return nullptr;
 }
 
 void FolderRecords::Keep(RCSFile& file) {
-    CArchive archive = CArchive::Storing();
+    // Most records are kept unchanged, so one buffer serves to write each again and compare.
+    CArchive archive = CArchive::Storing(std::move(scratch_));
     archive.WriteDword(CurrentVersion);
     file.Serialize(archive, CurrentVersion);
 
@@ -141,6 +146,7 @@ void FolderRecords::Keep(RCSFile& file) {
     if (!latest || latest->record != archive.Bytes() || latest->doubted) {
         changed_.insert_or_assign(std::move(key), archive.Bytes());
     }
+    scratch_ = archive.TakeBytes();
 }
 
 bool FolderRecords::Save() {

@@ -52,6 +52,8 @@ private:
 
     std::string path_;
     std::string archiveFolder_;  ///< Where the archives of the folder's files belong.
+    /// What `RCSFile::IsInRCSTree` says of the archives there, once a file has been restored.
+    std::optional<bool> archiveFolderHoldsArchives_;
     /// The records looked up one by one, by name, while few have been asked for.
     std::optional<records::Index> index_;
     CStrMap<records::Snapshot> lookedUp_;
@@ -61,6 +63,7 @@ private:
     /// What `LatestOf` found last, which lives as long as what was read.
     std::optional<std::pair<std::string, std::optional<Latest>>> lastLookUp_;
     CStrMap<std::string> changed_;  ///< By file name in lower case.
+    std::string scratch_;           ///< Room for `Keep` to write a record in.
 };
 
 /// Reads the records of work folders that a walk is about to reach, on a thread of its own, while the walk is at the
