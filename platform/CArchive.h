@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -27,12 +28,19 @@ class CArchive {
 public:
     /// An empty archive to write to; `Bytes` is the result.
     static CArchive Storing() { return {true, {}}; }
+    /// The same, writing into the room of `buffer`, whose bytes are dropped; `TakeBytes` gives it back.
+    static CArchive Storing(std::string buffer) {
+        buffer.clear();
+        return {true, std::move(buffer)};
+    }
     /// An archive that reads `bytes` from their start.
     static CArchive Loading(std::string bytes);
 
     bool IsStoring() const { return storing_; }
     bool IsLoading() const { return !storing_; }
     const std::string& Bytes() const { return bytes_; }
+    /// The bytes, leaving the archive empty.
+    std::string TakeBytes() { return std::move(bytes_); }
     /// How many bytes have not been read yet.
     std::size_t Remaining() const { return bytes_.size() - position_; }
 

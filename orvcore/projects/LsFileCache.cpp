@@ -200,18 +200,21 @@ bool WinFsLsFileCache::Recalculate(std::string_view folder, bool, const ListingC
 }
 
 void WinFsLsFileCache::Note(std::string_view folder, const std::vector<files::Entry>& entries) {
-    const std::lock_guard lock(mutex_);
-    DirInfo& dir = Init(folder, true);
-    dir.files.reserve(entries.size());
-
+    // Made before the lock is taken, so that other threads asking meanwhile do not wait for each entry.
+    ByName<std::time_t> files;
+    files.reserve(entries.size());
     std::string_view previous;
     for (const files::Entry& entry : entries) {
         if (entry.isFolder) continue;
         // The host may hold names that differ only in case. They arrive side by side, and one entry cannot serve both.
         const bool ambiguous = EqualsNoCase(entry.name, previous);
-        Add(dir, entry.name, ambiguous ? AskTheFile : std::max(entry.modified, NoSuchFile));
+        files.insert_or_assign(entry.name, ambiguous ? AskTheFile : std::max(entry.modified, NoSuchFile));
+        if (cashAllEvents) TraceEvent(fmt::format("Add: {} - {}\n", entry.name, files.at(entry.name)));
         previous = entry.name;
     }
+
+    const std::lock_guard lock(mutex_);
+    Init(folder, false).files = std::move(files);
 }
 
 }  // namespace orvane

@@ -1,6 +1,13 @@
 #include "programs/orvane/FolderRecords.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -8,6 +15,7 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
+#include "platform/Ascii.h"
 #include "platform/CArchive.h"
 #include "platform/Host.h"
 #include "platform/NamedMutex.h"
@@ -24,13 +32,36 @@ std::string KeyOf(std::string_view work) {
     return ToLower(SplitPathView(work).name);
 }
 
+/// Whether a walk, which comes to folders in order of name and to each before those below it, has passed `folder` by
+/// the time it comes to `reached`.
+bool ComesBefore(std::string_view folder, std::string_view reached) {
+    for (;;) {
+        if (folder.empty() || reached.empty()) return folder.empty() && !reached.empty();
+        const std::size_t inFolder = folder.find('\\');
+        const std::size_t inReached = reached.find('\\');
+        if (const int order = CompareNoCase(folder.substr(0, inFolder), reached.substr(0, inReached)); order != 0)
+            return order < 0;
+        folder = inFolder == folder.npos ? std::string_view() : folder.substr(inFolder + 1);
+        reached = inReached == reached.npos ? std::string_view() : reached.substr(inReached + 1);
+    }
+}
+
 }  // namespace
 
+std::string FolderRecords::PathOf(std::string_view workFolder) {
+    return Concat(RCSSetup::GetLocalDataPath(), "Records\\", RCSSetup::TheSetup().currentUser,
+                  JoinPath(ProjectData::AbsoluteToRepository(workFolder), ",records"));
+}
+
 FolderRecords::FolderRecords(std::string_view workFolder)
-    : path_(Concat(RCSSetup::GetLocalDataPath(), "Records\\", RCSSetup::TheSetup().currentUser,
-                   JoinPath(ProjectData::AbsoluteToRepository(workFolder), ",records"))),
+    : path_(PathOf(workFolder)),
       archiveFolder_(RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder),
       lookUpsLeft_(LookUpsOneByOne) {}
+
+void FolderRecords::Take(records::Snapshot all) {
+    if (index_ || all_) return;
+    all_ = std::move(all);
+}
 
 void FolderRecords::Release() {
     lastLookUp_.reset();
@@ -38,6 +69,7 @@ void FolderRecords::Release() {
     lookedUp_.clear();
     lookUpsLeft_ = LookUpsOneByOne;
     all_.reset();
+    archiveFolderHoldsArchives_.reset();
 }
 
 std::optional<records::Saved> FolderRecords::SavedOf(std::string_view name) {
@@ -94,13 +126,17 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
 
     if (latest->doubted) file->DoubtCopiesAfterRestart();
     file->ValidateCacheFile(true);
-    if (file->ValidCacheFile(archiveFolder_)) return file;
+    // The setup does not change while the files of a folder are restored.
+    if (!archiveFolderHoldsArchives_)
+        archiveFolderHoldsArchives_ = RCSFile::IsInRCSTree(JoinPath(archiveFolder_, "any"));
+    if (file->ValidCacheFile(archiveFolder_, archiveFolderHoldsArchives_)) return file;
     file->InvalidateCache();
     return nullptr;
 }
 
 void FolderRecords::Keep(RCSFile& file) {
-    CArchive archive = CArchive::Storing();
+    // Most records are kept unchanged, so one buffer serves to write each again and compare.
+    CArchive archive = CArchive::Storing(std::move(scratch_));
     archive.WriteDword(CurrentVersion);
     file.Serialize(archive, CurrentVersion);
 
@@ -110,6 +146,7 @@ void FolderRecords::Keep(RCSFile& file) {
     if (!latest || latest->record != archive.Bytes() || latest->doubted) {
         changed_.insert_or_assign(std::move(key), archive.Bytes());
     }
+    scratch_ = archive.TakeBytes();
 }
 
 bool FolderRecords::Save() {
@@ -121,6 +158,118 @@ bool FolderRecords::Save() {
     changed_.clear();
     Release();
     return saved;
+}
+
+struct RecordsAhead::State {
+    /// Enough to stay ahead of a walk that meets a few small folders in turn, few enough to hold in memory.
+    static constexpr std::size_t MostWaiting = 8;
+
+    struct Read {
+        bool made = false;
+        std::optional<records::Snapshot> all;
+    };
+    struct Asked {
+        std::string folder;
+        std::string path;
+    };
+
+    std::mutex mutex;
+    std::condition_variable room;  ///< For the thread: there is a folder to read, and room for its records.
+    std::condition_variable made;  ///< For the walk: records are read.
+    std::deque<Asked> asked;       ///< Not yet begun, the soonest needed first.
+    std::unordered_map<std::string, Read> read;  ///< Under way or read, and not yet taken.
+    bool stopping = false;
+    std::thread thread;
+
+    /// Whether there is a folder to read and room for its records, made if need be by letting go of those read that the
+    /// walk comes to last, when it comes to them after that folder.
+    bool HasRoom() {
+        if (asked.empty()) return false;
+        if (read.size() < MostWaiting) return true;
+        auto last = read.end();
+        for (auto each = read.begin(); each != read.end(); ++each) {
+            if (each->second.made && (last == read.end() || ComesBefore(last->first, each->first))) last = each;
+        }
+        if (last == read.end() || !ComesBefore(asked.front().folder, last->first)) return false;
+        read.erase(last);
+        return true;
+    }
+
+    void ReadAsked() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            room.wait(lock, [this] { return stopping || HasRoom(); });
+            if (stopping) return;
+            const Asked next = std::move(asked.front());
+            asked.pop_front();
+            if (!read.try_emplace(next.folder).second) continue;  // Asked for twice.
+            lock.unlock();
+            Read records{.made = true};
+            try {
+                records.all = records::Snapshot::ReadAll(next.path);
+            } catch (...) {
+                // Such as running out of memory: the walk reads them itself, and meets the failure there.
+            }
+            lock.lock();
+            read.at(next.folder) = std::move(records);
+            made.notify_all();
+        }
+    }
+};
+
+RecordsAhead::RecordsAhead() : state_(std::make_unique<State>()) {}
+
+RecordsAhead::~RecordsAhead() {
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+    }
+    state_->room.notify_all();
+    if (state_->thread.joinable()) state_->thread.join();
+}
+
+void RecordsAhead::Ask(const std::vector<std::string>& workFolders) {
+    // One folder is read as quickly where it is needed.
+    if (workFolders.size() < 2 && !state_->thread.joinable()) return;
+    std::vector<State::Asked> asked;
+    asked.reserve(workFolders.size());
+    for (const std::string& folder : workFolders) asked.push_back({folder, FolderRecords::PathOf(folder)});
+    State& state = *state_;
+    const std::lock_guard lock(state.mutex);
+    state.asked.insert(state.asked.begin(), std::make_move_iterator(asked.begin()),
+                       std::make_move_iterator(asked.end()));
+    try {
+        if (!state.thread.joinable()) state.thread = std::thread([&state] { state.ReadAsked(); });
+    } catch (const std::system_error&) {
+        // The walk reads them itself.
+    }
+    state.room.notify_all();
+}
+
+std::optional<records::Snapshot> RecordsAhead::Take(std::string_view workFolder) {
+    State& state = *state_;
+    std::unique_lock lock(state.mutex);
+    const std::string folder(workFolder);
+    // A folder without files of its own is never taken, and would keep its place among those read.
+    const bool passed = std::erase_if(state.read, [&](const auto& read) {
+                            return read.second.made && ComesBefore(read.first, folder);
+                        }) > 0;
+    if (passed) state.room.notify_all();
+    if (state.read.contains(folder)) {
+        // Once read, they may have been let go of to make room for a folder that the walk comes to first.
+        auto taken = state.read.find(folder);
+        state.made.wait(lock,
+                        [&] { return (taken = state.read.find(folder)) == state.read.end() || taken->second.made; });
+        if (taken == state.read.end()) return std::nullopt;
+        std::optional<records::Snapshot> all = std::move(taken->second.all);
+        state.read.erase(taken);
+        lock.unlock();
+        state.room.notify_all();
+        return all;
+    }
+    if (const auto queued = std::ranges::find(state.asked, folder, &State::Asked::folder); queued != state.asked.end())
+        state.asked.erase(queued);
+    return std::nullopt;
 }
 
 }  // namespace orvane::cli

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "orvcore/util/CStrMap.h"
 #include "programs/orvane/RecordsFile.h"
@@ -23,6 +24,11 @@ namespace orvane::cli {
 class FolderRecords {
 public:
     explicit FolderRecords(std::string_view workFolder);
+    /// Where the records of the work folder are kept.
+    static std::string PathOf(std::string_view workFolder);
+
+    /// Takes all the records as they were read a moment ago, in place of reading them when they are first asked for.
+    void Take(records::Snapshot all);
 
     /// The file as it was last seen; null when it has no record, or one that is damaged or no longer fits the setup.
     std::unique_ptr<RCSFile> Restore(std::string_view work);
@@ -46,6 +52,8 @@ private:
 
     std::string path_;
     std::string archiveFolder_;  ///< Where the archives of the folder's files belong.
+    /// What `RCSFile::IsInRCSTree` says of the archives there, once a file has been restored.
+    std::optional<bool> archiveFolderHoldsArchives_;
     /// The records looked up one by one, by name, while few have been asked for.
     std::optional<records::Index> index_;
     CStrMap<records::Snapshot> lookedUp_;
@@ -55,6 +63,28 @@ private:
     /// What `LatestOf` found last, which lives as long as what was read.
     std::optional<std::pair<std::string, std::optional<Latest>>> lastLookUp_;
     CStrMap<std::string> changed_;  ///< By file name in lower case.
+    std::string scratch_;           ///< Room for `Keep` to write a record in.
+};
+
+/// Reads the records of work folders that a walk is about to reach, on a thread of its own, while the walk is at the
+/// folders before: a walk asks for the record of every file of a folder, so each is read whole.
+class RecordsAhead {
+public:
+    RecordsAhead();
+    /// Stops reading, and lets go of what was read and not taken.
+    ~RecordsAhead();
+    RecordsAhead(const RecordsAhead&) = delete;
+    RecordsAhead& operator=(const RecordsAhead&) = delete;
+
+    /// To be read in this order, before all that were asked for earlier and not yet read.
+    void Ask(const std::vector<std::string>& workFolders);
+    /// The records of the folder as read ahead, waited for if under way; empty if not asked for, not yet begun or
+    /// failed, and then the caller reads them itself.
+    std::optional<records::Snapshot> Take(std::string_view workFolder);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace orvane::cli

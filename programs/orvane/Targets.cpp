@@ -205,7 +205,7 @@ std::vector<std::string> FoldersListedFor(const std::string& workFolder) {
 /// A walk of a tree of work folders, which acts on the files of each folder as soon as it is listed.
 class Walk {
 public:
-    explicit Walk(const FilesOfFolder& act) : act_(act) {}
+    Walk(const FilesOfFolder& act, const FoldersComing& coming) : act_(act), coming_(coming) {}
 
     /// False when something could not be listed, which is reported.
     bool Tree(const Target& folder) {
@@ -226,6 +226,12 @@ public:
         for (const Target& subfolder : subfolders)
             std::ranges::move(FoldersListedFor(subfolder.work), std::back_inserter(listedBelow));
         ahead_.Ask(listedBelow);
+        if (coming_ && !subfolders.empty()) {
+            std::vector<std::string> comingBelow;
+            comingBelow.reserve(subfolders.size());
+            std::ranges::transform(subfolders, std::back_inserter(comingBelow), &Target::work);
+            coming_(comingBelow);
+        }
 
         std::vector<Target> files;
         files.reserve(listing.files.size());
@@ -238,6 +244,7 @@ public:
 
 private:
     const FilesOfFolder& act_;
+    const FoldersComing& coming_;
     files::ListingsAhead ahead_;
     bool stopped_ = false;
 };
@@ -275,8 +282,8 @@ bool IsWorkFolder(const std::string& path) {
     return project.prm.IsRawRcsRepository() && files::IsFolder(ArchiveFolderOf(path));
 }
 
-bool ForEachFileBelow(const Target& folder, const FilesOfFolder& act) {
-    return Walk(act).Tree(folder);
+bool ForEachFileBelow(const Target& folder, const FilesOfFolder& act, const FoldersComing& coming) {
+    return Walk(act, coming).Tree(folder);
 }
 
 }  // namespace orvane::cli

@@ -34,8 +34,10 @@ bool IsWorkFolder(const std::string& path);
 
 /// Takes the files of one folder, in order of name, and says whether to go on.
 using FilesOfFolder = std::function<bool(std::span<const Target> files)>;
+/// Hears of the work folders whose files come soon, in the order in which they come, before those heard of earlier.
+using FoldersComing = std::function<void(const std::vector<std::string>& workFolders)>;
 /// Hands on the files in and below a folder, those that are only in the repository included, folder by folder in order
 /// of name, each folder as soon as it is listed. False when something could not be listed, which is reported.
-bool ForEachFileBelow(const Target& folder, const FilesOfFolder& act);
+bool ForEachFileBelow(const Target& folder, const FilesOfFolder& act, const FoldersComing& coming = {});
 
 }  // namespace orvane::cli

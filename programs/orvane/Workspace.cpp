@@ -175,12 +175,13 @@ bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action
     // How many files a folder holds is known only once it is listed, and each folder is acted on as soon as it is.
     Steps steps(*this, action, 0, lookAhead);
     const auto take = [&steps](std::span<const Target> files) { return steps.Take(files); };
+    const auto coming = [this](const std::vector<std::string>& folders) { recordsAhead_.Ask(folders); };
     for (const std::string& path : typed) {
         Target target{Resolve(path), path};
         if (!CanBeStored(path)) {
             allListed = false;
         } else if (IsWorkFolder(target.work)) {
-            allListed &= BelongsToProject(target) && ForEachFileBelow(target, take);
+            allListed &= BelongsToProject(target) && ForEachFileBelow(target, take, coming);
         } else {
             steps.Take({&target, 1});
         }
@@ -207,7 +208,8 @@ Workspace::Opened Workspace::Open(const Target& target) {
     // For one file, asking it is quicker than listing its folder.
     // A listing of CVS does not show that a lock has come or gone.
     const bool hasUnlistedLock = file.IsCvsRepository() && file.GetWorkingMode() != WorkingMode::ConcurrentChanges;
-    file.UpdateStatus(!target.named && !hasUnlistedLock);
+    // Restored or made, it was bound to its project just now.
+    file.UpdateStatusOfBound(!target.named && !hasUnlistedLock);
     return opened;
 }
 
@@ -241,7 +243,11 @@ FolderRecords& Workspace::RecordsOf(const std::string& work) {
     if (!lastFolder_ || lastFolder_->first != folder) {
         // The files of a folder come one after another, so the records of the folder before are not needed again.
         if (lastFolder_) lastFolder_->second.Release();
-        lastFolder_ = &*folders_.try_emplace(std::string(folder), folder).first;
+        const auto [entry, isNew] = folders_.try_emplace(std::string(folder), folder);
+        lastFolder_ = &*entry;
+        // Records that this process has saved may be newer than those read ahead.
+        std::optional<records::Snapshot> readAhead = recordsAhead_.Take(folder);
+        if (readAhead && isNew) lastFolder_->second.Take(std::move(*readAhead));
     }
     return lastFolder_->second;
 }

@@ -63,6 +63,8 @@ private:
     Folders folders_;
     /// The files of a folder come one after another.
     Folders::value_type* lastFolder_ = nullptr;
+    /// The records of the folders that a walk comes to next.
+    RecordsAhead recordsAhead_;
     /// The folder of the file that `InProject` found last, whose other files lie in the same project.
     std::string folderInProject_;
     Announcements announcements_;

@@ -123,8 +123,8 @@ public:
     void ValidateCacheFile(bool lookUpProject);
     /// Whether a restored file still fits the setup. If its project has changed branch, so does the work file now.
     /// A caller that restores many files of one work folder may give the folder of their archives, as `GetRCSPath`
-    /// has it, which is then not worked out again for each.
-    bool ValidCacheFile(std::string_view archiveFolder = {});
+    /// has it, which is then not worked out again for each; and what `IsInRCSTree` says of the files in that folder.
+    bool ValidCacheFile(std::string_view archiveFolder = {}, std::optional<bool> folderHoldsArchives = {});
     /// For a record saved before the system last started. A work file just checked out and the cached head are written
     /// without a sync, so a power cut may have cut them short and left their times. The cached head is made again when
     /// it is needed; the next status compares the work file with its revision, and makes it again when it still has
@@ -184,6 +184,8 @@ public:
     /// Looks at the archive and the work file, and reads whichever has changed. With `useCaches` their times may come
     /// from folder listings that are a few seconds old.
     void UpdateStatus(bool useCaches);
+    /// The same, for a file that was bound to its project just now: made, or restored and found valid.
+    void UpdateStatusOfBound(bool useCaches);
     /// Takes a listing of a work folder, made with times just now, as the one that those statuses use.
     static void NoteWorkFolderListing(std::string_view folder, const std::vector<files::Entry>& entries);
     /// After a change of branch: makes the work file that of the new branch, unless it holds edits.

@@ -105,11 +105,13 @@ void RCSFile::ValidateCacheFile(bool lookUpProject) {
     cacheCheck_ = lookUpProject ? CacheCheck::ProjectAndNames : CacheCheck::Names;
 }
 
-bool RCSFile::ValidCacheFile(std::string_view archiveFolder) {
+bool RCSFile::ValidCacheFile(std::string_view archiveFolder, std::optional<bool> folderHoldsArchives) {
     if (cacheCheck_ == CacheCheck::None) return true;
     // The names come first: binding may rewrite the work file, which must not be done from another file's archive.
-    if (!IsRCSName(archive_) || !IsInRCSTree(archive_)) return false;
-    if (!Verify(IsArchiveOf(workFile_, archiveFolder))) return false;
+    const bool inFolder = IsArchiveOf(workFile_, archiveFolder);
+    const bool inTree = folderHoldsArchives && inFolder ? *folderHoldsArchives : IsInRCSTree(archive_);
+    if (!IsRCSName(archive_) || !inTree) return false;
+    if (!Verify(inFolder)) return false;
     if (cacheCheck_ == CacheCheck::ProjectAndNames && !VerifyProject(false)) return false;
     cacheCheck_ = CacheCheck::None;
     return true;

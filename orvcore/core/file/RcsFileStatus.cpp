@@ -29,7 +29,9 @@ struct WorkFolderListings {
 };
 
 WinFsLsFileCache& WorkFolders() {
-    static WorkFolderListings listings;
+    // Kept to the end of the process, which lets go of its memory at once: freeing the listings of a large tree one by
+    // one would only hold up its exit.
+    static WorkFolderListings& listings = *new WorkFolderListings;
     return listings.cache;
 }
 
@@ -79,11 +81,15 @@ bool RCSFile::MayBeInWorkFolder(std::string_view path) {
 }
 
 void RCSFile::UpdateStatus(bool useCaches) {
+    if (IsFileNameValid(false)) VerifyProject(false);
+    UpdateStatusOfBound(useCaches);
+}
+
+void RCSFile::UpdateStatusOfBound(bool useCaches) {
     if (!IsFileNameValid(false)) {
         archiveStatus_ = RCSStatus::Unknown;
         return;
     }
-    VerifyProject(false);
     if (!useCaches) DropListedTimes();
 
     bool archiveChanged = false;
