@@ -612,6 +612,10 @@ private:
 
     static inline std::atomic<int> zoneBias = 0;
 
+    /// Set while a check-in reads the archive it has just written: the check-in itself then tells what its work file
+    /// holds, which needs no revision written out to compare it with.
+    bool settlingCheckIn_ = false;
+
     ValidityWord<ValidSignVal> validity_;  ///< First, so that the back-end's destructor still sees a live owner.
     CachedRev cachedHead_;
     std::unique_ptr<MergeRecords> merges_;  ///< Never null.

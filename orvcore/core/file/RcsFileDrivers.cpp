@@ -29,6 +29,18 @@ Scratch MakePlaceholder(const std::string& path) {
     return CreateFolderOfFile(path) && files::Write(path, {}) ? Scratch(path) : Scratch();
 }
 
+/// Holds a flag up for as long as it lives.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Raised() { flag_ = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+};
+
 /// Whether an editor may have saved the work file during its check-in, so that it is not what was stored. False where
 /// the check-in itself gives the file another time or text.
 bool MayHaveBeenSavedSince(RCSFile& file, const files::Info& before, bool newArchive) {
@@ -125,7 +137,12 @@ OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
         return result;
     }
     if (makesHead) {
-        GetRcsStatus(false);
+        // The revision on top is this work file's own, unless another user's came first or an editor saved the file
+        // since; both are told below.
+        {
+            const Raised settling(settlingCheckIn_);
+            GetRcsStatus(false);
+        }
         // Without the lock, another user's revision may be on top already.
         const bool overtaken = head_.author != actions_->GetUserName();
         if (overtaken && CompareRevNum(GetNextRev(previous), head_.revision) < 0) SetCoNum(GetNextRev(previous));

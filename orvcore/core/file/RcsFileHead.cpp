@@ -94,7 +94,7 @@ void RCSFile::UpdateHeadInfo(const HeadInfo& head) {
         // Only a work file that still holds that revision proves that it was checked in from here: the same user may
         // have checked it in from another work folder, and edits made here were then made to the older revision.
         SetCoNum(head.revision);
-        if (WorkFileHasEdits()) SetCoNum(recorded);
+        if (!settlingCheckIn_ && WorkFileHasEdits()) SetCoNum(recorded);
     }
 
     locker_ = head.author;

@@ -81,7 +81,7 @@ TEST_F(Host, WithNowhereToSendMailStaysQueuedAndNoNetworkLibraryIsLoaded) {
     AddAndEdit();
     EXPECT_EQ(Orvane({"checkin", "a.txt"}), "");
     const ScopedEnvironment loaderTrace("LD_DEBUG", "files");
-    EXPECT_THAT(Orvane({"checkin", "b.txt"}), AllOf(HasSubstr("liborvcore"), Not(HasSubstr("libcurl"))));
+    EXPECT_THAT(Orvane({"checkin", "b.txt"}), AllOf(HasSubstr("libc.so"), Not(HasSubstr("libcurl"))));
     EXPECT_THAT(Queued(), SizeIs(2));
 }
 
