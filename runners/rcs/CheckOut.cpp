@@ -8,6 +8,7 @@
 #include "runners/LineEnds.h"
 #include "runners/rcs/Archive.h"
 #include "runners/rcs/Commands.h"
+#include "runners/rcs/HeadsAhead.h"
 #include "runners/rcs/RevisionText.h"
 #include "runners/rcs/StockArchive.h"
 
@@ -56,6 +57,11 @@ void CheckOut(const Call& call) {
     }
 
     const std::string name = TakeRevision(arguments);
+    if (HeadsAhead* const ahead = HeadsAhead::Open();
+        ahead && ahead->Commit(paths.work, paths.archive, name, keepLf, target.readOnly.value_or(false),
+                               !output && OnlyRetrieve(arguments) && !arguments.Has('M'))) {
+        return;
+    }
     const bool small = Checked(files::Examine(paths.archive), paths.archive)->size <= LargestArchiveInMemory;
     const bool inMemory = small && OnlyRetrieve(arguments);
     const Archive archive = Archive::Read(paths.archive, inMemory ? Extent::Texts : Extent::Revisions);
