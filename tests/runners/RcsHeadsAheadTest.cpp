@@ -11,6 +11,7 @@
 #include "runners/rcs/HeadsAhead.h"
 #include "runners/rcs/Runner.h"
 #include "tests/runners/RcsRunnerFixture.h"
+#include "tests/support/DiskFault.h"
 
 namespace orvane::test {
 namespace {
@@ -157,6 +158,50 @@ TEST_F(HeadsAhead, WhatChangedSinceIsCheckedOutAsItIsNowAndWhatIsNotReachedGoes)
     EXPECT_TRUE(files::IsFolder(home.Path("later")));
     batch.reset();
     EXPECT_FALSE(files::IsFolder(home.Path("later")));
+    EXPECT_THAT(Scratches(), testing::IsEmpty());
+}
+
+TEST_F(HeadsAhead, AFullDiskLeavesEachWorkFileWholeOrMissingAndNoScratchFile) {
+    for (std::size_t number = 0; number < 2; ++number) {
+        Document("", number);
+        Commit(Concat("text of ", std::to_string(number), "\r\n"), "1.0");
+        ASSERT_EQ(OnPair({"rcs", "-q", "-u", "-M"}), 0);
+        Settle();
+        ASSERT_TRUE(files::ForceDelete(work));
+    }
+    const auto bothComing = [&] {
+        std::vector<rcs::HeadsAhead::Wanted> coming;
+        for (std::size_t number = 0; number < 2; ++number) {
+            Document("", number);
+            coming.push_back(Wanted());
+        }
+        return coming;
+    };
+    {
+        // Only the helpers meet the full disk: "co" writes each work file itself.
+        const std::thread::id checkOuts = std::this_thread::get_id();
+        const DiskFault fault([&](FileChange, std::string_view) { return std::this_thread::get_id() != checkOuts; });
+        rcs::HeadsAhead batch;
+        batch.Write(bothComing());
+        for (std::size_t number = 0; number < 2; ++number) {
+            Document("", number);
+            EXPECT_EQ(CheckOut().content, Concat("text of ", std::to_string(number), "\r\n"));
+        }
+        EXPECT_THAT(Scratches(), testing::IsEmpty());
+    }
+    for (std::size_t number = 0; number < 2; ++number) {
+        Document("", number);
+        ASSERT_TRUE(files::ForceDelete(work));
+    }
+    {
+        // Nothing can get its name.
+        const DiskFault fault([](FileChange change, std::string_view) { return change == FileChange::Rename; });
+        rcs::HeadsAhead batch;
+        batch.Write(bothComing());
+        Document("", 0);
+        EXPECT_EQ(CheckOut().content, "<failed>");
+        EXPECT_FALSE(files::Exists(work));
+    }
     EXPECT_THAT(Scratches(), testing::IsEmpty());
 }
 
