@@ -11,6 +11,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -255,7 +256,15 @@ std::optional<StagedFile> StagedFile::At(std::string_view target, std::string_vi
     return Beside(std::move(*hostTarget), std::move(*hostStaged), DEFFILEMODE);
 }
 
-std::optional<StagedFile> StagedFile::Beside(std::string target, std::string staged, unsigned permissions) {
+std::optional<StagedFile> StagedFile::InFolder(std::string_view target, std::string_view folder) {
+    auto hostTarget = posix::Resolve(target);
+    auto hostFolder = posix::Resolve(folder);
+    if (!hostTarget || !hostFolder) return std::nullopt;
+    return Beside(std::move(*hostTarget), {}, DEFFILEMODE, *hostFolder);
+}
+
+std::optional<StagedFile> StagedFile::Beside(std::string target, std::string staged, unsigned permissions,
+                                             std::string_view folder) {
     struct stat existing {};
     bool replaces = ::lstat(target.c_str(), &existing) == 0;
     // A link stays a link: the new content goes where it leads.
@@ -273,7 +282,8 @@ std::optional<StagedFile> StagedFile::Beside(std::string target, std::string sta
     // In the temporary folder, what a killed process was writing is as much its scratch as the file it was for.
     if (staged.empty()) {
         const std::string mark = posix::IsTemporary(target) ? ProcessMark() : "-";
-        staged = Concat(posix::ParentOf(target), "/.orvane", mark, posix::RandomName());
+        staged = Concat(folder.empty() ? posix::ParentOf(target) : std::string(folder), "/.orvane", mark,
+                        posix::RandomName());
     }
     auto file = File::OpenHostPath(staged, File::Mode::CreateNew, permissions);
     if (!file) return std::nullopt;
@@ -336,6 +346,13 @@ bool StagedFile::CommitHeld() {
     holder_.clear();
     // The content has its name; a scratch name that stays behind is only a name too many.
     if (MayChange(FileChange::Delete, staged_)) ::unlink(staged_.c_str());
+    staged_.clear();
+    return true;
+}
+
+bool StagedFile::CommitAsNew() {
+    if (!file_.Close() || !MayChange(FileChange::Rename, target_)) return false;
+    if (!Check(::renameat2(AT_FDCWD, staged_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE))) return false;
     staged_.clear();
     return true;
 }

@@ -106,6 +106,9 @@ public:
     /// Written in `staged`, which must not exist yet: creating it may be what keeps other writers away. Empty when it
     /// exists. `staged` is named after the target, beside it, as a lock file is.
     static std::optional<StagedFile> At(std::string_view target, std::string_view staged);
+    /// Written under a scratch name in `folder`, which exists, for a target whose own folder may not exist yet: it is
+    /// made before the commit. Both lie on one file system, or the commit fails.
+    static std::optional<StagedFile> InFolder(std::string_view target, std::string_view folder);
 
     StagedFile(StagedFile&& other) noexcept;
     ~StagedFile();
@@ -122,6 +125,9 @@ public:
     /// Renames without the sync, for content that can be made again: after a power cut the target may hold the old
     /// content, none, or a part of the new.
     bool CommitWithoutSync();
+    /// The same where the target does not exist; false, having changed nothing, where it does, or where the file
+    /// system cannot make sure that it does not.
+    bool CommitAsNew();
 
     /// Gives the content its mode and time ahead of `Commit`, so that a sync takes them along.
     void Settle(std::optional<bool> readOnly, std::optional<std::time_t> modified = std::nullopt);
@@ -132,8 +138,9 @@ public:
     bool CommitHeld();
 
 private:
-    /// `staged` is a new name beside the target when empty.
-    static std::optional<StagedFile> Beside(std::string target, std::string staged, unsigned permissions);
+    /// `staged` is a new name in `folder` when empty, or beside the target when that is empty too.
+    static std::optional<StagedFile> Beside(std::string target, std::string staged, unsigned permissions,
+                                            std::string_view folder = {});
     StagedFile(File file, std::string staged, std::string target);
 
     File file_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -233,39 +233,75 @@ private:
 };
 
 /// The archives read last, while their files prove them unchanged. One operation on a document reads its archive
-/// several times: for its type, for the status before, for the text, and for the status after.
+/// several times: for its type, for the status before, for the text, and for the status after. A command on many
+/// documents looks at a batch of them before it acts on the first, so that many heads are kept; whole texts take more
+/// memory, and only a few are.
 class RecentlyRead {
 public:
     std::optional<Archive> Find(std::string_view path, Extent extent) {
         const std::lock_guard lock(mutex_);
-        const auto kept =
-            std::ranges::find_if(kept_, [&](const Kept& each) { return each.extent == extent && each.path == path; });
-        if (kept == kept_.end()) return std::nullopt;
-        if (kept->stamp.Holds(path)) return kept->archive;
-        kept_.erase(kept);
+        const auto kept = byKey_.find(Key(path, extent));
+        if (kept == byKey_.end()) return std::nullopt;
+        if (kept->second->stamp.Holds(path)) return kept->second->archive;
+        Erase(kept);
         return std::nullopt;
     }
 
     void Keep(std::string_view path, Extent extent, const ContentStamp& stamp, const Archive& archive) {
-        constexpr std::size_t MostKept = 4;
         constexpr std::uint64_t LargestKept = 1 << 20;
         if (stamp.size > LargestKept) return;
         const std::lock_guard lock(mutex_);
-        std::erase_if(kept_, [&](const Kept& each) { return each.extent == extent && each.path == path; });
-        if (kept_.size() == MostKept) kept_.pop_back();
-        kept_.push_front({std::string(path), extent, stamp, archive});
+        std::string key = Key(path, extent);
+        if (const auto kept = byKey_.find(key); kept != byKey_.end()) Erase(kept);
+        const bool whole = IsWhole(extent);
+        // The files' sizes stand for what their readings take.
+        while (kept_[whole].count == (whole ? MostWholeKept : MostKept) ||
+               kept_[whole].bytes + stamp.size > MostBytesKept) {
+            const auto oldest = std::find_if(order_.rbegin(), order_.rend(),
+                                             [&](const Kept& each) { return IsWhole(each.extent) == whole; });
+            if (oldest == order_.rend()) break;
+            Erase(byKey_.find(oldest->key));
+        }
+        order_.push_front({key, extent, stamp, archive});
+        byKey_.emplace(std::move(key), order_.begin());
+        ++kept_[whole].count;
+        kept_[whole].bytes += stamp.size;
     }
 
 private:
+    static constexpr std::size_t MostKept = 512;
+    static constexpr std::size_t MostWholeKept = 4;
+    static constexpr std::uint64_t MostBytesKept = 32 << 20;
+
     struct Kept {
-        std::string path;
+        std::string key;
         Extent extent;
         ContentStamp stamp;
         Archive archive;
     };
 
+    static bool IsWhole(Extent extent) { return extent >= Extent::Logs; }
+
+    static std::string Key(std::string_view path, Extent extent) {
+        return Concat(path, std::string_view("\0", 1), std::to_string(static_cast<int>(extent)));
+    }
+
+    void Erase(std::unordered_map<std::string, std::list<Kept>::iterator>::iterator kept) {
+        Share& share = kept_[IsWhole(kept->second->extent)];
+        --share.count;
+        share.bytes -= kept->second->stamp.size;
+        order_.erase(kept->second);
+        byKey_.erase(kept);
+    }
+
     std::mutex mutex_;
-    std::deque<Kept> kept_;  ///< The latest first.
+    std::list<Kept> order_;  ///< The latest first.
+    std::unordered_map<std::string, std::list<Kept>::iterator> byKey_;
+    struct Share {
+        std::size_t count = 0;
+        std::uint64_t bytes = 0;
+    };
+    std::array<Share, 2> kept_{};  ///< Of heads and of whole texts.
 };
 
 RecentlyRead& Recent() {
@@ -300,6 +336,10 @@ Archive Archive::Read(std::string_view path, Extent extent) {
 Archive Archive::Read(std::string_view path, const TextChoice& choice) {
     // Not kept: it holds only the texts that were chosen.
     return ReadFile(path, Extent::Texts, choice, nullptr);
+}
+
+Archive Archive::Read(std::string_view path, Extent extent, std::optional<ContentStamp>& stamp) {
+    return ReadFile(path, extent, {}, &stamp);
 }
 
 Archive Archive::Parse(std::string_view content, Extent extent) {

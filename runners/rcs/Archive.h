@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/ContentStamp.h"
 #include "runners/History.h"
 
 namespace orvane::rcs {
@@ -42,6 +44,9 @@ struct Archive {
     static Archive Read(std::string_view path, Extent extent);
     /// To `Extent::Texts`, keeping only the texts chosen, so that the others take no memory.
     static Archive Read(std::string_view path, const TextChoice& choice);
+    /// Read anew and not kept, with the file's stamp as it was opened, where it has one: for a reader on another
+    /// thread that checks later whether the archive is still what it read.
+    static Archive Read(std::string_view path, Extent extent, std::optional<ContentStamp>& stamp);
     static Archive Parse(std::string_view content, Extent extent);
 
     runners::History history;

@@ -8,6 +8,7 @@
 #include "runners/LineEnds.h"
 #include "runners/rcs/Archive.h"
 #include "runners/rcs/Commands.h"
+#include "runners/rcs/HeadsAhead.h"
 #include "runners/rcs/RevisionText.h"
 #include "runners/rcs/StockArchive.h"
 
@@ -38,24 +39,38 @@ bool OnlyRetrieve(const Arguments& arguments) {
                                [](const std::string& option) { return Contains("fkMqz", option.substr(1, 1)); });
 }
 
+/// As the stock program takes it: a name longer than the suffix, ending in it.
+bool IsArchiveName(std::string_view path, std::string_view suffix) {
+    const std::string_view name = path.substr(path.find_last_of("\\/") + 1);
+    return name.size() > suffix.size() && EndsWithNoCase(name, suffix);
+}
+
 }  // namespace
 
 void CheckOut(const Call& call) {
     Arguments arguments(call);
     const FilePair paths(arguments.files, call.suffix);
-    StockArchive stock(paths.archive, call);
     const std::optional<std::string> output = arguments.Take('O');
     // Text keeps the archive's LF.
     const bool keepLf = arguments.Take('-') == "lf";
     Destination target{output.value_or(paths.work), !arguments.Has('l')};
     target.datedBack = true;
     target.durability = files::Durability::Remakeable;
+    const std::string name = TakeRevision(arguments);
+    // A work file written ahead is put in place only where it is missing, so nothing stands in the way.
+    const bool retrieveOnly =
+        !output && OnlyRetrieve(arguments) && !arguments.Has('M') && IsArchiveName(paths.archive, call.suffix);
+    if (HeadsAhead* const ahead = HeadsAhead::Open();
+        ahead &&
+        ahead->Commit(paths.work, paths.archive, name, keepLf, target.readOnly.value_or(false), retrieveOnly)) {
+        return;
+    }
+
+    StockArchive stock(paths.archive, call);
     const bool mayOverwrite = output || arguments.Has('f') || stock.IsPartArchive();
     if (!mayOverwrite && files::Exists(target.path) && !files::IsReadOnly(target.path)) {
         throw CommandError(Concat("writable ", DisplayPath(target.path), " exists"));
     }
-
-    const std::string name = TakeRevision(arguments);
     const bool small = Checked(files::Examine(paths.archive), paths.archive)->size <= LargestArchiveInMemory;
     const bool inMemory = small && OnlyRetrieve(arguments);
     const Archive archive = Archive::Read(paths.archive, inMemory ? Extent::Texts : Extent::Revisions);

@@ -4,6 +4,7 @@
 #include "platform/Strings.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
+#include "runners/rcs/HeadsAhead.h"
 
 namespace orvane::cli {
 namespace {
@@ -27,9 +28,28 @@ public:
             return MayOverwriteOutput(workspace) &&
                    workspace.ForEachFile(files_, [this](const Document& document) { return ToOutput(document); });
         }
-        return workspace.ForEachBelow(files_, [this](const Document& document) {
-            return (!document.target.named && !IsWanted(document.file)) || ToWorkFile(document);
-        });
+        // The heads of a batch of missing work files are read and written on other threads while the batch before
+        // is checked out; each is then put in place, and said to be, in its turn.
+        rcs::HeadsAhead batch;
+        const auto writeAhead = [&](const std::vector<const Document*>& coming) {
+            if (coming.size() < 2 || lock_ || !revision_.empty()) return;
+            std::vector<rcs::HeadsAhead::Wanted> wanted;
+            for (const Document* document : coming) {
+                RCSFile& file = document->file;
+                if (file.Status() != RCSStatus::New || !file.GetPrm().IsRawRcsRepository()) continue;
+                wanted.push_back({.work = file.WorkFileName(),
+                                  .archive = file.RcsFileName(),
+                                  .revision = file.BranchNum(),
+                                  .unixLineEnds = file.GetPrm().unixWorkFiles});
+            }
+            batch.Write(std::move(wanted));
+        };
+        return workspace.ForEachBelow(
+            files_,
+            [this](const Document& document) {
+                return (!document.target.named && !IsWanted(document.file)) || ToWorkFile(document);
+            },
+            writeAhead);
     }
 
 private:

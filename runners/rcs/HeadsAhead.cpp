@@ -1,0 +1,185 @@
+#include "runners/rcs/HeadsAhead.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "platform/ContentStamp.h"
+#include "platform/File.h"
+#include "platform/Files.h"
+#include "platform/Trace.h"
+#include "runners/LineEnds.h"
+#include "runners/rcs/Archive.h"
+#include "runners/rcs/RevisionText.h"
+
+namespace orvane::rcs {
+
+using namespace runners;
+
+namespace {
+
+/// As "co" keeps in memory; larger archives are left to it.
+constexpr std::uint64_t LargestArchiveAhead = 8 << 20;
+/// The thread of the check-outs is the slower side: a few helpers keep ahead of it, on a machine shared with others.
+constexpr unsigned MostHelpers = 4;
+
+HeadsAhead* openBatch = nullptr;
+
+std::string_view FolderOf(std::string_view path) {
+    const std::size_t end = path.find_last_of("\\/");
+    return end == std::string_view::npos ? std::string_view() : path.substr(0, end);
+}
+
+}  // namespace
+
+struct HeadsAhead::Job {
+    Wanted wanted;
+    std::size_t round = 0;
+    bool done = false;
+    /// Set by the helper that takes the job, before `done`.
+    std::optional<ContentStamp> stamp;
+    std::optional<StagedFile> staged;
+    /// The work file's folder, where this job made it.
+    std::string madeFolder;
+
+    /// What "co" would write into a missing work file, as it would write it. Nothing where it would not do it alone
+    /// (keywords to expand, a large archive) or something stands in the way: "co" then does the work and says why.
+    void Do() {
+        try {
+            const std::optional<files::Info> info = files::Examine(wanted.archive);
+            if (!info || info->size > LargestArchiveAhead || files::Exists(wanted.work)) return;
+            std::optional<ContentStamp> read;
+            const Archive archive = Archive::Read(wanted.archive, Extent::Texts, read);
+            const Revision* const revision = archive.history.Select(wanted.revision);
+            if (!read || revision == nullptr) return;
+            const bool binary = archive.history.IsBinary();
+            const std::string text = TextOf(archive, *revision);
+            if (!binary && MayHoldKeyword(text)) return;
+            const LineEnds lineEnds = binary || wanted.unixLineEnds ? LineEnds::Unchanged : LineEnds::Working;
+
+            std::optional<StagedFile> file = Stage();
+            if (!file || !file->Content().Write(Convert(text, lineEnds))) return;
+            // Dated as "co" dates it: the second before the kernel's stamp of the content.
+            const std::time_t written = file->WrittenAt();
+            file->Settle(true, written > 0 ? std::optional(written - 1) : std::nullopt);
+            if (!file->Content().Close()) return;
+            stamp = read;
+            staged.emplace(std::move(*file));
+        } catch (const std::exception&) {
+            // "co" reads the archive again, and says what is wrong with it.
+        }
+    }
+
+    /// The check-out makes a missing folder in the document's turn; one made here goes again if that turn does not
+    /// come. Where its parent is missing too, the scratch file waits in the nearest folder that exists.
+    std::optional<StagedFile> Stage() {
+        std::string_view folder = FolderOf(wanted.work);
+        if (!files::IsFolder(folder)) {
+            if (files::LastError() != files::Error::NotFound) return std::nullopt;
+            if (files::IsFolder(FolderOf(folder)) && files::CreateDirectory(folder)) {
+                madeFolder = folder;
+            } else {
+                while (!folder.empty() && !files::IsFolder(folder)) folder = FolderOf(folder);
+            }
+        }
+        return folder.empty() ? std::nullopt : StagedFile::InFolder(wanted.work, folder);
+    }
+};
+
+HeadsAhead::HeadsAhead() {
+    Verify(openBatch == nullptr);
+    openBatch = this;
+}
+
+HeadsAhead::~HeadsAhead() {
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+        queue_.clear();
+    }
+    queued_.notify_all();
+    helpers_.clear();  // Joins them.
+    for (const auto& [work, job] : jobs_) Drop(*job);
+    jobs_.clear();
+    for (const std::string& folder : madeFolders_) files::RemoveEmptyDirectory(folder);
+    openBatch = nullptr;
+}
+
+HeadsAhead* HeadsAhead::Open() {
+    return openBatch;
+}
+
+void HeadsAhead::Write(std::vector<Wanted> coming) {
+    std::unique_lock lock(mutex_);
+    ++rounds_;
+    for (auto each = jobs_.begin(); each != jobs_.end();) {
+        if (each->second->round + 1 >= rounds_) {
+            ++each;
+            continue;
+        }
+        Await(lock, *each->second);
+        Drop(*each->second);
+        each = jobs_.erase(each);
+    }
+    for (Wanted& wanted : coming) {
+        std::string work = wanted.work;
+        auto job = std::make_unique<Job>(Job{.wanted = std::move(wanted), .round = rounds_});
+        const auto [entry, isNew] = jobs_.try_emplace(std::move(work), std::move(job));
+        if (isNew) queue_.push_back(entry->second.get());
+    }
+    if (helpers_.empty() && !queue_.empty()) {
+        const unsigned count = std::clamp(std::thread::hardware_concurrency() / 2, 1U, MostHelpers);
+        for (unsigned i = 0; i < count; ++i) helpers_.emplace_back([this] { Work(); });
+    }
+    lock.unlock();
+    queued_.notify_all();
+}
+
+bool HeadsAhead::Commit(std::string_view work, std::string_view archive, std::string_view revision, bool unixLineEnds,
+                        bool readOnly, bool retrieveOnly) {
+    // The check-out has made the folder by now, as it would have without the batch.
+    madeFolders_.erase(std::string(FolderOf(work)));
+    const auto found = jobs_.find(std::string(work));
+    if (found == jobs_.end()) return false;
+    std::unique_lock lock(mutex_);
+    Await(lock, *found->second);
+    lock.unlock();
+    const std::unique_ptr<Job> job = std::move(found->second);
+    jobs_.erase(found);
+
+    const Wanted& wanted = job->wanted;
+    const bool same = retrieveOnly && readOnly && wanted.archive == archive && wanted.revision == revision &&
+                      wanted.unixLineEnds == unixLineEnds;
+    return same && job->staged && job->stamp->Holds(archive) && job->staged->CommitAsNew();
+}
+
+void HeadsAhead::Drop(Job& job) {
+    job.staged.reset();
+    if (!job.madeFolder.empty()) madeFolders_.insert(job.madeFolder);
+}
+
+void HeadsAhead::Await(std::unique_lock<std::mutex>& lock, const Job& job) {
+    // A job still queued is taken out, and is as good as done: it wrote nothing.
+    if (const auto queued = std::ranges::find(queue_, &job); queued != queue_.end()) {
+        queue_.erase(queued);
+        return;
+    }
+    done_.wait(lock, [&] { return job.done; });
+}
+
+void HeadsAhead::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        queued_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+        if (ending_) return;
+        Job& job = *queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        job.Do();
+        lock.lock();
+        job.done = true;
+        done_.notify_all();
+    }
+}
+
+}  // namespace orvane::rcs

@@ -1,0 +1,209 @@
+// Work files written ahead of their check-outs, on helper threads, beside "co" alone.
+
+#include <chrono>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "platform/ContentStamp.h"
+#include "platform/File.h"
+#include "platform/Strings.h"
+#include "runners/rcs/HeadsAhead.h"
+#include "runners/rcs/Runner.h"
+#include "tests/runners/RcsRunnerFixture.h"
+#include "tests/support/DiskFault.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace std::string_literals;
+
+class HeadsAhead : public RcsRunner {
+protected:
+    /// The documents' paths; `folder` may be missing.
+    void Document(const std::string& folder, std::size_t number) {
+        const std::string name = Concat("d", std::to_string(number), ".txt");
+        work = home.Path(folder.empty() ? name : Concat(folder, "\\", name));
+        archive = home.Path(Concat("repository\\", name, ",v"));
+    }
+
+    /// Until the archive's last change lies behind the clock, its reading is not believed later; a few milliseconds.
+    void Settle() const {
+        for (int look = 0; look < 2000 && !ContentStamp::Of(*File::Open(archive)); ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    /// "co" as the library asks it of a work file; the mode and time of what it wrote.
+    struct Written {
+        std::string content;
+        bool readOnly = false;
+        bool dated = false;
+    };
+    Written CheckOut(Words options = {}) const {
+        options.insert(options.begin(), {"co", "-q", "-f"});
+        if (OnPair(options) != 0) return {"<failed>"};
+        struct stat status {};
+        ::stat(OnHost(work).c_str(), &status);
+        return {Content(work), (status.st_mode & S_IWUSR) == 0, status.st_mtime < std::time(nullptr)};
+    }
+
+    rcs::HeadsAhead::Wanted Wanted(const std::string& revision = "", bool unixLineEnds = false) const {
+        return {.work = work, .archive = archive, .revision = revision, .unixLineEnds = unixLineEnds};
+    }
+
+    std::vector<files::Entry> Scratches(const std::string& folder = "") const {
+        return files::Find(folder.empty() ? home.Path() : home.Path(folder), ".orvane*");
+    }
+};
+
+TEST_F(HeadsAhead, AWorkFileWrittenAheadIsTheOneThatCoWritesAlone) {
+    struct Case {
+        std::string text;
+        std::string folder;
+        bool binary = false;
+        bool unixLineEnds = false;
+    };
+    const std::vector<Case> cases{
+        {"one\r\ntwo\r\n", ""},
+        {"no final line end", "missing"},
+        {"nul \0 byte\r\n"s, ""},
+        {"binary\r\n\x01\x02", "", true},
+        {"lf kept\r\n", "", false, true},
+        {"$Id$ is expanded by the stock program\r\n", ""},
+        {"below a missing folder\r\n", "gone\\too"},
+        {std::string(200'000, 'x') + "\r\n", ""},
+    };
+    std::vector<Written> alone;
+    for (std::size_t number = 0; number < cases.size(); ++number) {
+        Document(cases[number].folder, number);
+        Commit(cases[number].text);
+        if (cases[number].binary) {
+            ASSERT_EQ(Run({"rcs", "-q", "-kb", archive}), 0);
+        }
+        ASSERT_EQ(OnPair({"rcs", "-q", "-u", "-M"}), 0);
+        Settle();
+        ASSERT_TRUE(files::ForceDelete(work));
+        alone.push_back(CheckOut(cases[number].unixLineEnds ? Words{"--lf"} : Words{}));
+        ASSERT_TRUE(files::ForceDelete(work));
+    }
+    for (const char* folder : {"missing", "gone"}) ASSERT_TRUE(files::RemoveDirectory(home.Path(folder)));
+
+    rcs::HeadsAhead batch;
+    std::vector<rcs::HeadsAhead::Wanted> coming;
+    for (std::size_t number = 0; number < cases.size(); ++number) {
+        Document(cases[number].folder, number);
+        coming.push_back(Wanted("", cases[number].unixLineEnds));
+    }
+    batch.Write(coming);
+    // All but the one with a keyword are written ahead: in their own folders where those exist or can be made.
+    for (int look = 0; look < 2000 && Scratches().size() + Scratches("missing").size() < 7; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_THAT(Scratches(), testing::SizeIs(6));
+    EXPECT_THAT(Scratches("missing"), testing::SizeIs(1));
+    for (std::size_t number = 0; number < cases.size(); ++number) {
+        SCOPED_TRACE(number);
+        Document(cases[number].folder, number);
+        // "co" is given a work file whose folder the library has made.
+        ASSERT_TRUE(files::CreateDirectory(home.Path(cases[number].folder)));
+        const Written ahead = CheckOut(cases[number].unixLineEnds ? Words{"--lf"} : Words{});
+        EXPECT_TRUE(ahead.content == alone[number].content);
+        EXPECT_EQ(ahead.readOnly, alone[number].readOnly);
+        EXPECT_TRUE(ahead.dated);
+    }
+    EXPECT_THAT(Scratches(), testing::IsEmpty());
+    EXPECT_THAT(Scratches("gone"), testing::IsEmpty());
+}
+
+TEST_F(HeadsAhead, WhatChangedSinceIsCheckedOutAsItIsNowAndWhatIsNotReachedGoes) {
+    for (std::size_t number = 0; number < 5; ++number) {
+        Document(number < 3 ? "" : "later", number);
+        Commit(Concat("first of ", std::to_string(number), "\r\n"), "1.0");
+        ASSERT_EQ(OnPair({"rcs", "-q", "-u", "-M"}), 0);
+        Settle();
+        ASSERT_TRUE(files::ForceDelete(work));
+    }
+    ASSERT_TRUE(files::RemoveDirectory(home.Path("later")));
+    std::optional<rcs::HeadsAhead> batch;
+    batch.emplace();
+    std::vector<rcs::HeadsAhead::Wanted> coming;
+    for (std::size_t number = 0; number < 5; ++number) {
+        Document(number < 3 ? "" : "later", number);
+        coming.push_back(Wanted());
+    }
+    batch->Write(coming);
+
+    // A new head, checked in meanwhile.
+    Document("", 0);
+    ASSERT_EQ(Lock(), 0);
+    Commit("second\r\n");
+    ASSERT_EQ(OnPair({"rcs", "-q", "-u", "-M"}), 0);
+    ASSERT_TRUE(files::ForceDelete(work));
+    EXPECT_EQ(CheckOut().content, "second\r\n");
+
+    // A work file that somebody made meanwhile is replaced as "co" alone replaces it, not taken for missing.
+    Document("", 1);
+    Put(work, "made meanwhile\r\n");
+    ASSERT_TRUE(files::SetReadOnly(work, true));
+    EXPECT_EQ(CheckOut().content, "first of 1\r\n");
+
+    // Another revision than the one written ahead.
+    Document("", 2);
+    EXPECT_EQ(CheckOut({"-r1.0"}).content, "first of 2\r\n");
+    EXPECT_THAT(Scratches(), testing::IsEmpty());
+
+    // Neither document of the folder is reached: its scratch files go, and so does the folder made for them.
+    Document("later", 3);
+    EXPECT_TRUE(files::IsFolder(home.Path("later")));
+    batch.reset();
+    EXPECT_FALSE(files::IsFolder(home.Path("later")));
+    EXPECT_THAT(Scratches(), testing::IsEmpty());
+}
+
+TEST_F(HeadsAhead, AFullDiskLeavesEachWorkFileWholeOrMissingAndNoScratchFile) {
+    for (std::size_t number = 0; number < 2; ++number) {
+        Document("", number);
+        Commit(Concat("text of ", std::to_string(number), "\r\n"), "1.0");
+        ASSERT_EQ(OnPair({"rcs", "-q", "-u", "-M"}), 0);
+        Settle();
+        ASSERT_TRUE(files::ForceDelete(work));
+    }
+    const auto bothComing = [&] {
+        std::vector<rcs::HeadsAhead::Wanted> coming;
+        for (std::size_t number = 0; number < 2; ++number) {
+            Document("", number);
+            coming.push_back(Wanted());
+        }
+        return coming;
+    };
+    {
+        // Only the helpers meet the full disk: "co" writes each work file itself.
+        const std::thread::id checkOuts = std::this_thread::get_id();
+        const DiskFault fault([&](FileChange, std::string_view) { return std::this_thread::get_id() != checkOuts; });
+        rcs::HeadsAhead batch;
+        batch.Write(bothComing());
+        for (std::size_t number = 0; number < 2; ++number) {
+            Document("", number);
+            EXPECT_EQ(CheckOut().content, Concat("text of ", std::to_string(number), "\r\n"));
+        }
+        EXPECT_THAT(Scratches(), testing::IsEmpty());
+    }
+    for (std::size_t number = 0; number < 2; ++number) {
+        Document("", number);
+        ASSERT_TRUE(files::ForceDelete(work));
+    }
+    {
+        // Nothing can get its name.
+        const DiskFault fault([](FileChange change, std::string_view) { return change == FileChange::Rename; });
+        rcs::HeadsAhead batch;
+        batch.Write(bothComing());
+        Document("", 0);
+        EXPECT_EQ(CheckOut().content, "<failed>");
+        EXPECT_FALSE(files::Exists(work));
+    }
+    EXPECT_THAT(Scratches(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace orvane::test
