@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/Strings.h"
 #include "runners/CommandError.h"
 
 namespace orvane::rcs {
@@ -161,6 +162,39 @@ bool MayHoldKeyword(std::string_view text) {
         }
     }
     return false;
+}
+
+namespace {
+
+std::string WithoutKeywordValues(std::string_view text) {
+    std::string reduced;
+    reduced.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        const std::string_view rest = text.substr(at + 1);
+        const auto keyword = std::ranges::find_if(Keywords, [&](std::string_view each) {
+            return rest.starts_with(each) && rest.size() > each.size() && rest[each.size()] == ':';
+        });
+        if (keyword == Keywords.end()) continue;
+        // A value ends at the next '$' of its line.
+        const std::size_t close = rest.find_first_of("$\n", keyword->size());
+        if (close == std::string_view::npos || rest[close] != '$') continue;
+        reduced.append(text.substr(copied, at + 1 + keyword->size() - copied));
+        copied = at + 1 + close;
+        at = copied - 1;
+    }
+    reduced.append(text.substr(copied));
+    return reduced;
+}
+
+std::string AsCheckedIn(std::string_view text) {
+    return WithoutKeywordValues(ReplaceAll(text, "\r\n", "\n"));
+}
+
+}  // namespace
+
+bool SameButForKeywordValues(std::string_view one, std::string_view other) {
+    return AsCheckedIn(one) == AsCheckedIn(other);
 }
 
 std::vector<AnnotatedLine> Annotate(const Archive& archive, const Revision& revision) {

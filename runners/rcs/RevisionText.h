@@ -20,6 +20,10 @@ std::vector<bool> TextsNeeded(const Archive& archive, const std::vector<const ru
 /// Whether a check-out could expand or reduce a keyword in the text, which is then not the stored text.
 bool MayHoldKeyword(std::string_view text);
 
+/// Whether two texts are the same but for what a check-in or a check-out writes into them: the values of keywords
+/// ("$Id: a,v 1.2 $" for "$Id$") and CR LF for LF.
+bool SameButForKeywordValues(std::string_view one, std::string_view other);
+
 struct AnnotatedLine {
     /// With its line end, which only the last line may lack. Points into the archive.
     std::string_view text;

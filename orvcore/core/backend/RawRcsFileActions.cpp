@@ -16,6 +16,7 @@
 #include "platform/ReplySlot.h"
 #include "platform/Strings.h"
 #include "platform/Trace.h"
+#include "runners/rcs/RevisionText.h"
 #include "runners/rcs/StoredTexts.h"
 
 namespace orvane {
@@ -146,7 +147,14 @@ OperationReturnState RawRcsFileActions::CheckInArchive(std::string_view work, co
     const OperationReturnState result = RCSSetup::CallGnu(CheckInArguments(work, request, newArchive));
     if (!Succeeded(result)) return result;
 
-    if (text && files::Read(work) != text) Verify(files::Replace(work, *text));
+    // Only what the check-in wrote is taken back: a work file that differs in more than its keywords' values was saved
+    // by someone since, and stays as it was saved.
+    if (text) {
+        const std::optional<std::string> now = files::Read(work);
+        if (now && now != text && rcs::SameButForKeywordValues(*now, *text)) {
+            Verify(files::Replace(work, *text));
+        }
+    }
     // Only this name is new to a listing of its folder: the others keep their times.
     if (newArchive) GetFileCache().InvalidateFile(GetArchiveName(), false);
     return result;

@@ -10,6 +10,7 @@
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
+#include "runners/rcs/RevisionText.h"
 
 namespace orvane {
 namespace {
@@ -42,12 +43,18 @@ private:
 };
 
 /// Whether an editor may have saved the work file during its check-in, so that it is not what was stored. False where
-/// the check-in itself gives the file another time or text.
-bool MayHaveBeenSavedSince(RCSFile& file, const files::Info& before, bool newArchive) {
+/// the check-in itself gives the file another time, and, where it gives the keywords other values, their text was the
+/// same before.
+bool MayHaveBeenSavedSince(RCSFile& file, const files::Info& before, const std::optional<std::string>& textBefore,
+                           bool newArchive) {
     const std::optional<files::Info> now = files::Examine(file.WorkFileName());
     if (!now || (now->modified == before.modified && now->size == before.size)) return false;
     if (!file.GetPrm().IsRawRcsRepository() || file.GetPrm().coTimeMode == TimeMode::ArchiveTime) return false;
-    return file.IsBinary() || !(newArchive || file.HasKeywords());
+    if (file.IsBinary()) return true;
+    if (newArchive) return false;
+    if (!textBefore) return true;
+    const std::optional<std::string> text = files::Read(file.WorkFileName());
+    return text && !rcs::SameButForKeywordValues(*text, *textBefore);
 }
 
 }  // namespace
@@ -130,6 +137,9 @@ OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
 
     const std::string previous = head_.revision;
     const std::optional<files::Info> before = files::Examine(workFile_);
+    // A check-in rewrites the values of keywords, so only the text tells whether someone saved the file meanwhile.
+    const std::optional<std::string> textBefore =
+        before && !newArchive && !IsBinary() && HasKeywords() ? files::Read(workFile_) : std::nullopt;
     const OperationReturnState result = CheckInWorkFile(request, newArchive);
     InvalidateStatus();
     if (!Succeeded(result)) {
@@ -146,7 +156,7 @@ OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
         // Without the lock, another user's revision may be on top already.
         const bool overtaken = head_.author != actions_->GetUserName();
         if (overtaken && CompareRevNum(GetNextRev(previous), head_.revision) < 0) SetCoNum(GetNextRev(previous));
-        const bool saved = !overtaken && before && MayHaveBeenSavedSince(*this, *before, newArchive);
+        const bool saved = !overtaken && before && MayHaveBeenSavedSince(*this, *before, textBefore, newArchive);
         if (saved) SetCoNum(head_.revision);
         AdoptWorkFileAsHead(!overtaken && !saved, request.lock);
     }

@@ -119,22 +119,24 @@ TEST_F(EverydayWork, ARevisionOnTopOfOursIsNotTakenForOurWorkFile) {
 }
 
 TEST_F(EverydayWork, WhatIsSavedDuringACheckInStaysAnEdit) {
-    for (const std::string name : {"plan.txt", "logo.png"}) {
-        ann.Add(name, "one\r\n");
+    // The last has keywords, which a project that expands none gets back as they were after the check-in.
+    using Case = std::pair<std::string, std::string>;
+    for (const auto& [name, prefix] : {Case{"plan.txt", ""}, Case{"logo.png", ""}, Case{"terms.txt", "$Id$ "}}) {
+        ann.Add(name, prefix + "one\r\n");
         ann.Lock(name);
-        ann.Write(name, "two\r\n");
+        ann.Write(name, prefix + "two\r\n");
         RCSFile& mine = ann.Open(name);
 
         const BuiltInProgram::Main runner = BuiltInProgram::Find("gnu.exe").value();
         const BuiltInProgram autoSave("gnu.exe", [&](std::string_view parameters) {
             const int status = runner(parameters);
-            if (parameters.starts_with("'\"ci")) files::Replace(mine.WorkFileName(), "two, and more\r\n");
+            if (parameters.starts_with("'\"ci")) files::Replace(mine.WorkFileName(), prefix + "two, and more\r\n");
             return status;
         });
         EXPECT_EQ(mine.CheckIn(), Success);
         EXPECT_EQ(mine.GetStatus(), "Modified (Unlocked)") << name;
-        EXPECT_EQ(files::Read(mine.GetHeadRevision()), "two\r\n");
-        EXPECT_EQ(ann.Read(name), "two, and more\r\n");
+        EXPECT_EQ(files::Read(mine.GetHeadRevision()), prefix + "two\r\n") << name;
+        EXPECT_EQ(ann.Read(name), prefix + "two, and more\r\n") << name;
     }
 }
 
