@@ -170,15 +170,27 @@ void HeadsAhead::Await(std::unique_lock<std::mutex>& lock, const Job& job) {
 void HeadsAhead::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        queued_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+        // A new file takes its folder's lock for as long as the file system looks for an inode, so two threads
+        // creating files in one folder take turns, and the check-out's renames wait behind them: each helper keeps to
+        // a folder that no other is writing in.
+        auto next = queue_.end();
+        queued_.wait(lock, [&] {
+            next = std::ranges::find_if(
+                queue_, [&](const Job* job) { return !busyFolders_.contains(FolderOf(job->wanted.work)); });
+            return ending_ || next != queue_.end();
+        });
         if (ending_) return;
-        Job& job = *queue_.front();
-        queue_.pop_front();
+        Job& job = **next;
+        queue_.erase(next);
+        const std::string folder(FolderOf(job.wanted.work));
+        busyFolders_.insert(folder);
         lock.unlock();
         job.Do();
         lock.lock();
+        busyFolders_.erase(folder);
         job.done = true;
         done_.notify_all();
+        queued_.notify_all();
     }
 }
 

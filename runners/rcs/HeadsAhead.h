@@ -63,6 +63,8 @@ private:
     std::condition_variable queued_;
     std::condition_variable done_;
     std::deque<Job*> queue_;
+    /// The folders that helpers are writing in.
+    std::set<std::string, std::less<>> busyFolders_;
     bool ending_ = false;
     /// By work file; only the thread of the check-outs touches the map.
     std::unordered_map<std::string, std::unique_ptr<Job>> jobs_;

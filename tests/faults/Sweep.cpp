@@ -1,6 +1,7 @@
 #include "tests/faults/Sweep.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -92,10 +93,13 @@ bool Sweep::FailAt(int victim, const Operation& operation, const Check& check) {
         std::string struck;
         bool succeeded = false;
         {
-            int next = 0;
+            // Changes may come from several threads: each is counted once, and one alone is the victim.
+            std::atomic<int> next = 0;
+            std::atomic<bool> hit = false;
             const DiskFault fault([&](FileChange change, std::string_view path) {
-                if (next++ != victim) return staysFull && !struck.empty() && NeedsRoom(change);
+                if (next++ != victim) return staysFull && hit && NeedsRoom(change);
                 struck = path;
+                hit = true;
                 if (change == FileChange::Delete) clock.Advance(UntilLocksAreStale);
                 return true;
             });
@@ -112,7 +116,7 @@ bool Sweep::FailAt(int victim, const Operation& operation, const Check& check) {
 
 bool Sweep::KillAt(int victim, const Operation& operation, const Check& check) {
     const int status = InChild([&] {
-        int next = 0;
+        std::atomic<int> next = 0;
         const DiskFault fault([&](FileChange, std::string_view) { return next++ == victim && ::raise(SIGKILL) == 0; });
         EXPECT_TRUE(operation());
         return NotStruck;

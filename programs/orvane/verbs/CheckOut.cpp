@@ -62,15 +62,21 @@ private:
     bool ToWorkFile(const Document& document) const {
         RCSFile& file = document.file;
         if (!(revision_.empty() ? document.IsAlive() : document.IsArchived())) return false;
-        if (!document.MayDiscardWorkFile(force_) || (lock_ && !document.LockForEditing(force_))) return false;
+        // A work file that is missing is looked up once: it has no edits to lose.
+        bool exists = files::Exists(file.WorkFileName());
+        const bool mayHoldEdits = exists || files::LastError() != files::Error::NotFound;
+        if ((mayHoldEdits && !document.MayDiscardWorkFile(force_)) || (lock_ && !document.LockForEditing(force_))) {
+            return false;
+        }
+        // A lock may have brought the head.
+        if (lock_) exists = files::Exists(file.WorkFileName());
 
         if (!revision_.empty()) {
             if (!document.Replace(revision_)) return NoSuchRevision(document);
             return document.Tell("checked out " + revision_);
         }
         // CVS may still hold a file with the head's text to a revision that was named before.
-        const bool upToDate = files::Exists(file.WorkFileName()) && !file.WorkfileIsDiff() && !file.IsCvsRepository() &&
-                              !file.WorkFileHasEdits();
+        const bool upToDate = exists && !file.WorkfileIsDiff() && !file.IsCvsRepository() && !file.WorkFileHasEdits();
         return (upToDate || document.RetrieveHead()) &&
                document.Tell(Concat("checked out ", file.GetHeadRevNum(), lock_ ? ", locked" : ""));
     }
