@@ -36,7 +36,11 @@ public:
             std::vector<rcs::HeadsAhead::Wanted> wanted;
             for (const Document* document : coming) {
                 RCSFile& file = document->file;
-                if (file.Status() != RCSStatus::New || !file.GetPrm().IsRawRcsRepository()) continue;
+                // Nothing is written for a user who may not read it, even under a scratch name.
+                if (file.Status() != RCSStatus::New || !file.GetPrm().IsRawRcsRepository() ||
+                    !file.GetProjectData().HasPermission(Right::Read)) {
+                    continue;
+                }
                 wanted.push_back({.work = file.WorkFileName(),
                                   .archive = file.RcsFileName(),
                                   .revision = file.BranchNum(),
