@@ -97,8 +97,7 @@ void LsFileCache::InvalidateDirOfFile(std::string_view path) {
 void LsFileCache::InvalidateFile(std::string_view path, bool removed) {
     const auto [folder, name] = SplitAtAnySlash(path);
     const std::lock_guard lock(mutex_);
-    if (DirInfo* dir = Find(folder); dir && mayInvalidate_)
-        dir->files.insert_or_assign(name, removed ? NoSuchFile : AskTheFile);
+    if (DirInfo* dir = Find(folder); dir && mayInvalidate_) dir->files.Set(name, removed ? NoSuchFile : AskTheFile);
 }
 
 void LsFileCache::SetMayInvalidate(bool mayInvalidate) {
@@ -121,20 +120,20 @@ void LsFileCache::ValidateAll() {
 LsFileCache::DirInfo& LsFileCache::Init(std::string_view folder, bool reset) {
     const std::lock_guard lock(mutex_);
     DirInfo& dir = folders_.try_emplace(std::string(folder)).first->second;
-    if (reset) dir.files.clear();
+    if (reset) dir.files.Clear();
     dir.listTime = Now();
     return dir;
 }
 
 void LsFileCache::Add(DirInfo& dir, std::string_view name, std::time_t time) {
     const std::lock_guard lock(mutex_);
-    dir.files.insert_or_assign(std::string(name), time);
+    dir.files.Set(name, time);
     if (cashAllEvents) TraceEvent(fmt::format("Add: {} - {}\n", name, time));
 }
 
 void LsFileCache::InitAllDirs() {
     const std::lock_guard lock(mutex_);
-    for (auto& [folder, dir] : folders_) dir.files.clear();
+    for (auto& [folder, dir] : folders_) dir.files.Clear();
     ValidateAll();
 }
 
@@ -152,9 +151,55 @@ bool LsFileCache::SameName::operator()(std::string_view a, std::string_view b) c
     return a == b || std::ranges::equal(a, b, same);
 }
 
+void LsFileCache::FileTimes::Reserve(std::size_t count) {
+    entries_.reserve(count);
+    std::size_t slots = 16;
+    while (slots < 2 * count) slots *= 2;
+    if (slots > slots_.size()) Grow(slots);
+}
+
+void LsFileCache::FileTimes::Clear() {
+    entries_.clear();
+    slots_.clear();
+}
+
+std::size_t LsFileCache::FileTimes::Place(std::string_view name, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint32_t slot = slots_[at];
+        if (slot == 0) return at;
+        const Entry& entry = entries_[slot - 1];
+        if (entry.hash == hash && SameName()(entry.name, name)) return at;
+    }
+}
+
+void LsFileCache::FileTimes::Grow(std::size_t slots) {
+    slots_.assign(slots, 0);
+    for (std::uint32_t place = 0; place < entries_.size(); ++place)
+        slots_[Place(entries_[place].name, entries_[place].hash)] = place + 1;
+}
+
+void LsFileCache::FileTimes::Set(std::string_view name, std::time_t time) {
+    if (2 * (entries_.size() + 1) > slots_.size()) Grow(std::max<std::size_t>(16, 2 * slots_.size()));
+    const std::size_t hash = NameHash()(name);
+    std::uint32_t& slot = slots_[Place(name, hash)];
+    if (slot != 0) {
+        entries_[slot - 1].time = time;
+        return;
+    }
+    entries_.push_back({hash, std::string(name), time});
+    slot = static_cast<std::uint32_t>(entries_.size());
+}
+
+const std::time_t* LsFileCache::FileTimes::Find(std::string_view name) const {
+    if (entries_.empty()) return nullptr;
+    const std::uint32_t slot = slots_[Place(name, NameHash()(name))];
+    return slot == 0 ? nullptr : &entries_[slot - 1].time;
+}
+
 std::time_t LsFileCache::Entry(const DirInfo& dir, std::string_view file) {
-    const auto found = dir.files.find(file);
-    return found == dir.files.end() ? NoSuchFile : found->second;
+    const std::time_t* found = dir.files.Find(file);
+    return found ? *found : NoSuchFile;
 }
 
 const LsFileCache::DirInfo* LsFileCache::Located(std::string_view folder) const {
@@ -201,15 +246,16 @@ bool WinFsLsFileCache::Recalculate(std::string_view folder, bool, const ListingC
 
 void WinFsLsFileCache::Note(std::string_view folder, const std::vector<files::Entry>& entries) {
     // Made before the lock is taken, so that other threads asking meanwhile do not wait for each entry.
-    ByName<std::time_t> files;
-    files.reserve(entries.size());
+    FileTimes files;
+    files.Reserve(entries.size());
     std::string_view previous;
     for (const files::Entry& entry : entries) {
         if (entry.isFolder) continue;
         // The host may hold names that differ only in case. They arrive side by side, and one entry cannot serve both.
         const bool ambiguous = EqualsNoCase(entry.name, previous);
-        files.insert_or_assign(entry.name, ambiguous ? AskTheFile : std::max(entry.modified, NoSuchFile));
-        if (cashAllEvents) TraceEvent(fmt::format("Add: {} - {}\n", entry.name, files.at(entry.name)));
+        const std::time_t time = ambiguous ? AskTheFile : std::max(entry.modified, NoSuchFile);
+        files.Set(entry.name, time);
+        if (cashAllEvents) TraceEvent(fmt::format("Add: {} - {}\n", entry.name, time));
         previous = entry.name;
     }
 

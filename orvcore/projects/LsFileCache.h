@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <mutex>
@@ -86,8 +87,33 @@ protected:
     template <class Value>
     using ByName = std::unordered_map<std::string, Value, NameHash, SameName>;
 
+    /// The times of one folder's files by name: one table in one block, as a folder is listed whole and then asked
+    /// for each of its files in turn.
+    class FileTimes {
+    public:
+        void Reserve(std::size_t count);
+        void Clear();
+        void Set(std::string_view name, std::time_t time);
+        /// Null when the name is not there.
+        const std::time_t* Find(std::string_view name) const;
+
+    private:
+        struct Entry {
+            std::size_t hash = 0;
+            std::string name;
+            std::time_t time = 0;
+        };
+        /// The slot that leads to the name, else the empty slot where it would go; the slots are never all used.
+        std::size_t Place(std::string_view name, std::size_t hash) const;
+        void Grow(std::size_t slots);
+
+        std::vector<Entry> entries_;
+        /// A power of two of them, at least twice the entries: 0 when empty, else 1 and the place of an entry.
+        std::vector<std::uint32_t> slots_;
+    };
+
     struct DirInfo {
-        ByName<std::time_t> files;
+        FileTimes files;
         std::time_t listTime = 0;  ///< 0 once invalidated.
     };
 

@@ -34,6 +34,10 @@ struct Listing {
     bool complete = true;
 };
 
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < ' ';
+}
+
 const ProjectPrm& PrmOf(const std::string& workPath) {
     return ProjectData::LookupByWorkRoot(workPath).project.prm;
 }
@@ -101,6 +105,12 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
     const ProjectPrm& prm = PrmOf(folder.work);
     const bool hasLinks = prm.WorkFileMethod == WorkFileHandling::ShadowLink;
     Names clashing;
+    // Most names can be stored, and need no path to say why not.
+    const bool plainFolder = std::ranges::none_of(folder.shown, IsControl);
+    const auto storable = [&](const std::string& name) {
+        const bool plain = plainFolder && std::ranges::none_of(name, IsControl) && !Contains(name, "\\");
+        return plain || CanBeStored(name, ShownBelow(folder, name));
+    };
     InOrder files(listing.files);
     InOrder folders(listing.folders);
     const auto keep = [&](const auto& entries) { RCSFile::NoteWorkFolderListing(folder.work, entries); };
@@ -110,7 +120,7 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
         if (IsCvsOwn(entry.name) && prm.IsCvsRepository()) continue;
         if (hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
         InOrder& names = entry.isFolder ? folders : files;
-        if (!CanBeStored(entry.name, ShownBelow(folder, entry.name))) {
+        if (!storable(entry.name)) {
             listing.complete = false;
         } else if (!names.Add(entry.name)) {
             clashing.insert(entry.name);
@@ -260,11 +270,10 @@ bool CanBeStored(std::string_view typed) {
 }
 
 bool CanBeStored(std::string_view name, std::string_view shown) {
-    const auto isControl = [](char c) { return static_cast<unsigned char>(c) < ' '; };
-    const bool control = std::ranges::any_of(shown, isControl);
+    const bool control = std::ranges::any_of(shown, IsControl);
     if (!control && !Contains(name, "\\")) return true;
     std::string escaped;
-    for (const char c : shown) escaped += isControl(c) ? fmt::format("\\x{:02x}", c) : std::string(1, c);
+    for (const char c : shown) escaped += IsControl(c) ? fmt::format("\\x{:02x}", c) : std::string(1, c);
     return Fail(Concat(escaped, control ? ": a name with a line break or another control character cannot be stored"
                                         : ": a name with a backslash cannot be stored; a backslash separates folders"));
 }

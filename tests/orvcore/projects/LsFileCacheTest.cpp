@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "orvcore/projects/ProjectPrm.h"
+#include "platform/Ascii.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "tests/support/TestClock.h"
@@ -81,6 +82,29 @@ TEST_F(ListingCache, InvalidatingAFileSparesItsNeighbours) {
 
     cache.InvalidateDirOfFile("C:\\Docs\\a.txt");
     EXPECT_EQ(TimeOf("b.txt"), 201);
+}
+
+TEST_F(ListingCache, AFolderThatGrowsPastItsListingKnowsEveryName) {
+    std::vector<files::Entry> listed;
+    for (int number = 0; number < 1000; ++number) {
+        files::Entry& entry = listed.emplace_back();
+        entry.name = "d" + std::to_string(number) + ".txt";
+        entry.modified = 1000 + number;
+    }
+    cache.Note("C:\\Big", listed);
+    // Names the listing did not have, as files are added one by one after it.
+    for (int number = 1000; number < 3000; ++number)
+        cache.InvalidateFile("C:\\Big\\D" + std::to_string(number) + ".TXT", number % 2 == 0);
+
+    for (int number = 0; number < 3000; ++number) {
+        const std::string name = "d" + std::to_string(number) + ".txt";
+        const std::time_t expected = number < 1000     ? 1000 + number
+                                     : number % 2 == 0 ? LsFileCache::NoSuchFile
+                                                       : LsFileCache::AskTheFile;
+        ASSERT_EQ(cache.Lookup("c:/big", number % 3 == 0 ? ToUpper(name) : name), expected) << name;
+    }
+    EXPECT_EQ(cache.Lookup("C:\\Big", "d3000.txt"), LsFileCache::NoSuchFile);
+    EXPECT_EQ(cache.Lookup("C:\\Big", "d1.tx"), LsFileCache::NoSuchFile);
 }
 
 TEST_F(ListingCache, InvalidationsThatWereIgnoredAreMadeUpFor) {
