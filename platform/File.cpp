@@ -279,9 +279,10 @@ std::optional<StagedFile> StagedFile::Beside(std::string target, std::string sta
     }
     if (replaces) permissions = existing.st_mode & ACCESSPERMS;
 
-    // In the temporary folder, what a killed process was writing is as much its scratch as the file it was for.
+    // In the temporary folder, what a killed process was writing is as much its scratch as the file it was for; and a
+    // file written ahead in another folder is one that the next writer there may find left behind.
     if (staged.empty()) {
-        const std::string mark = posix::IsTemporary(target) ? ProcessMark() : "-";
+        const std::string mark = posix::IsTemporary(target) || !folder.empty() ? ProcessMark() : "-";
         staged = Concat(folder.empty() ? posix::ParentOf(target) : std::string(folder), "/.orvane", mark,
                         posix::RandomName());
     }

@@ -107,7 +107,8 @@ public:
     /// exists. `staged` is named after the target, beside it, as a lock file is.
     static std::optional<StagedFile> At(std::string_view target, std::string_view staged);
     /// Written under a scratch name in `folder`, which exists, for a target whose own folder may not exist yet: it is
-    /// made before the commit. Both lie on one file system, or the commit fails.
+    /// made before the commit. Both lie on one file system, or the commit fails. The name carries this process, as
+    /// `IsScratchOfEndedProcess` reads it.
     static std::optional<StagedFile> InFolder(std::string_view target, std::string_view folder);
 
     StagedFile(StagedFile&& other) noexcept;

@@ -130,6 +130,10 @@ Scratch Scratch::NewFile(std::string_view prefix, std::string_view suffix, std::
     return Scratch(GetTempFileName(folder, Owned(prefix, folder), suffix));
 }
 
+bool IsScratchOfEndedProcess(std::string_view name) {
+    return IsLeftBehind(name);
+}
+
 void RemoveScratchOfEndedProcesses() {
     const std::string temp = GetSystemTempFolder();
     std::optional<std::set<std::string>> used;

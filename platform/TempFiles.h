@@ -28,6 +28,9 @@ std::string ProcessMark();
 /// started still works in or holds open.
 void RemoveScratchOfEndedProcesses();
 
+/// Whether a name that carries a process, as `ProcessMark` gives it, carries one that no longer runs.
+bool IsScratchOfEndedProcess(std::string_view name);
+
 /// Owns a scratch file or folder, and removes it with all it holds. A file or folder in the temporary folder carries
 /// the process that made it in its name, so that the next process can tell when it has been left behind.
 class Scratch {

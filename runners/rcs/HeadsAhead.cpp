@@ -7,6 +7,8 @@
 #include "platform/ContentStamp.h"
 #include "platform/File.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
+#include "platform/TempFiles.h"
 #include "platform/Trace.h"
 #include "runners/LineEnds.h"
 #include "runners/rcs/Archive.h"
@@ -110,6 +112,14 @@ HeadsAhead* HeadsAhead::Open() {
 }
 
 void HeadsAhead::Write(std::vector<Wanted> coming) {
+    // What a check-out that was killed had written ahead in a folder goes before this one writes there.
+    for (const Wanted& wanted : coming) {
+        const std::string_view folder = FolderOf(wanted.work);
+        if (!swept_.insert(std::string(folder)).second) continue;
+        for (const files::Entry& entry : files::Find(folder, ".orvane~*")) {
+            if (IsScratchOfEndedProcess(entry.name)) files::RemoveDirectory(Concat(folder, "\\", entry.name));
+        }
+    }
     std::unique_lock lock(mutex_);
     ++rounds_;
     for (auto each = jobs_.begin(); each != jobs_.end();) {

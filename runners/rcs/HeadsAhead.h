@@ -71,6 +71,8 @@ private:
     std::size_t rounds_ = 0;
     /// Folders that a job made and no check-out has come to; those that stayed empty go again at the end.
     std::set<std::string> madeFolders_;
+    /// Folders looked at for what a killed check-out left there; only the thread of the check-outs touches them.
+    std::set<std::string> swept_;
     std::vector<std::jthread> helpers_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ContentStamp.h"
 #include "platform/File.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
 #include "runners/rcs/HeadsAhead.h"
 #include "runners/rcs/Runner.h"
 #include "tests/runners/RcsRunnerFixture.h"
@@ -159,6 +160,35 @@ TEST_F(HeadsAhead, WhatChangedSinceIsCheckedOutAsItIsNowAndWhatIsNotReachedGoes)
     batch.reset();
     EXPECT_FALSE(files::IsFolder(home.Path("later")));
     EXPECT_THAT(Scratches(), testing::IsEmpty());
+}
+
+TEST_F(HeadsAhead, WhatAKilledCheckOutWroteAheadGoesAndWhatARunningOneWritesStays) {
+    for (std::size_t number = 0; number < 2; ++number) {
+        Document("", number);
+        Commit("first\r\n", "1.0");
+        ASSERT_EQ(OnPair({"rcs", "-q", "-u", "-M"}), 0);
+        Settle();
+        ASSERT_TRUE(files::ForceDelete(work));
+    }
+    // No process has a number as large as the first; this one runs.
+    const std::string killed = home.Path(".orvane~99999999-1~abcdefghij");
+    const std::string running = home.Path(Concat(".orvane", ProcessMark(), "abcdefghij"));
+    for (const std::string& scratch : {killed, running}) {
+        Put(scratch, "first\r\n");
+        ASSERT_TRUE(files::SetReadOnly(scratch, true));
+    }
+    {
+        rcs::HeadsAhead batch;
+        std::vector<rcs::HeadsAhead::Wanted> coming;
+        for (std::size_t number = 0; number < 2; ++number) {
+            Document("", number);
+            coming.push_back(Wanted());
+        }
+        batch.Write(coming);
+    }
+    EXPECT_FALSE(files::Exists(killed));
+    EXPECT_TRUE(files::Exists(running));
+    EXPECT_EQ(Scratches().size(), 1U);
 }
 
 TEST_F(HeadsAhead, AFullDiskLeavesEachWorkFileWholeOrMissingAndNoScratchFile) {
