@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Strings.h"
 #include "runners/CommandError.h"
+#include "runners/LineEnds.h"
 
 namespace orvane::rcs {
 
@@ -188,7 +188,7 @@ std::string WithoutKeywordValues(std::string_view text) {
 }
 
 std::string AsCheckedIn(std::string_view text) {
-    return WithoutKeywordValues(ReplaceAll(text, "\r\n", "\n"));
+    return WithoutKeywordValues(Convert(text, LineEnds::Stored));
 }
 
 }  // namespace
