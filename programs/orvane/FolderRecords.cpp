@@ -55,7 +55,7 @@ std::string FolderRecords::PathOf(std::string_view workFolder) {
 
 FolderRecords::FolderRecords(std::string_view workFolder)
     : path_(PathOf(workFolder)),
-      archiveFolder_(RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder),
+      facts_{.archiveFolder = RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder},
       lookUpsLeft_(LookUpsOneByOne) {}
 
 void FolderRecords::Take(records::Snapshot all) {
@@ -69,7 +69,9 @@ void FolderRecords::Release() {
     lookedUp_.clear();
     lookUpsLeft_ = LookUpsOneByOne;
     all_.reset();
-    archiveFolderHoldsArchives_.reset();
+    // The setup may change before the folder's files are restored again.
+    facts_.holdsArchives.reset();
+    facts_.project = nullptr;
 }
 
 std::optional<records::Saved> FolderRecords::SavedOf(std::string_view name) {
@@ -127,9 +129,7 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
     if (latest->doubted) file->DoubtCopiesAfterRestart();
     file->ValidateCacheFile(true);
     // The setup does not change while the files of a folder are restored.
-    if (!archiveFolderHoldsArchives_)
-        archiveFolderHoldsArchives_ = RCSFile::IsInRCSTree(JoinPath(archiveFolder_, "any"));
-    if (file->ValidCacheFile(archiveFolder_, archiveFolderHoldsArchives_)) return file;
+    if (file->ValidCacheFile(&facts_)) return file;
     file->InvalidateCache();
     return nullptr;
 }

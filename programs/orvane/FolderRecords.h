@@ -8,12 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "orvcore/core/file/RcsFile.h"
 #include "orvcore/util/CStrMap.h"
 #include "programs/orvane/RecordsFile.h"
-
-namespace orvane {
-class RCSFile;
-}
 
 namespace orvane::cli {
 
@@ -51,9 +48,8 @@ private:
     std::optional<records::Saved> SavedOf(std::string_view name);
 
     std::string path_;
-    std::string archiveFolder_;  ///< Where the archives of the folder's files belong.
-    /// What `RCSFile::IsInRCSTree` says of the archives there, once a file has been restored.
-    std::optional<bool> archiveFolderHoldsArchives_;
+    /// What the files of the folder share, as far as it has been worked out.
+    RCSFile::FolderFacts facts_;
     /// The records looked up one by one, by name, while few have been asked for.
     std::optional<records::Index> index_;
     CStrMap<records::Snapshot> lookedUp_;

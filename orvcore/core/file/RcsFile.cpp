@@ -93,14 +93,17 @@ std::string RCSFile::GetTempName(std::string_view prefix) const {
 
 bool RCSFile::VerifyProject(bool takeOverBranch) {
     ProjectData& owner = SetupContext::Get().GetPrjData(archive_);
-    ProjectData* project = owner.IsNull() ? &ProjectData::MasterPrj() : &owner;
-    if (project != project_ || !actions_) {
-        project_ = project;
-        if (project->ProjectUnavilable()) return true;
+    return BindTo(owner.IsNull() ? ProjectData::MasterPrj() : owner, takeOverBranch);
+}
+
+bool RCSFile::BindTo(ProjectData& project, bool takeOverBranch) {
+    if (&project != project_ || !actions_) {
+        project_ = &project;
+        if (project.ProjectUnavilable()) return true;
         PrjChanged();
     }
 
-    const std::optional<std::string> branch = project->GetBranchSymName(workFile_);
+    const std::optional<std::string> branch = project.GetBranchSymName(workFile_);
     if (!branch) return false;
     if (*branch != branch_) {
         branch_ = *branch;

@@ -121,10 +121,20 @@ public:
     void Serialize(CArchive& archive, std::uint32_t version);
     /// Asks for the names, and perhaps the project, to be checked by the next `ValidCacheFile`.
     void ValidateCacheFile(bool lookUpProject);
+    /// What the files restored from one work folder share, so that it is not worked out again for each of them.
+    struct FolderFacts {
+        /// The folder of their archives, as `GetRCSPath` has it.
+        std::string archiveFolder;
+        /// What `IsInRCSTree` says of the files in that folder.
+        std::optional<bool> holdsArchives;
+        /// The project that owns the archives in that folder: its roots are folders, so it owns all of them or none.
+        /// Null until a file whose archive lies there has been bound. The branch is asked for each file, as a verb
+        /// may switch it between two of them.
+        ProjectData* project = nullptr;
+    };
     /// Whether a restored file still fits the setup. If its project has changed branch, so does the work file now.
-    /// A caller that restores many files of one work folder may give the folder of their archives, as `GetRCSPath`
-    /// has it, which is then not worked out again for each; and what `IsInRCSTree` says of the files in that folder.
-    bool ValidCacheFile(std::string_view archiveFolder = {}, std::optional<bool> folderHoldsArchives = {});
+    /// A caller that restores many files of one work folder may give what they share.
+    bool ValidCacheFile(FolderFacts* folder = nullptr);
     /// For a record saved before the system last started. A work file just checked out and the cached head are written
     /// without a sync, so a power cut may have cut them short and left their times. The cached head is made again when
     /// it is needed; the next status compares the work file with its revision, and makes it again when it still has
@@ -519,6 +529,8 @@ private:
     // RcsFile.cpp, RcsFileRecord.cpp, RcsFileNames.cpp
     /// Binds the file to the project of its archive and to the branch of its work folder. False when none applies.
     bool VerifyProject(bool takeOverBranch);
+    /// Binds it to `project` and to the branch of its work folder.
+    bool BindTo(ProjectData& project, bool takeOverBranch);
     void PrjChanged();
     void ChooseLocalBackEnd();
     void FollowBinaryFlag();

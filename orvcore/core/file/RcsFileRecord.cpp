@@ -4,6 +4,7 @@
 
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/core/merge/MergeInfo.h"
+#include "orvcore/projects/ProjectData.h"
 #include "orvcore/projects/StateInfo.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
@@ -105,14 +106,23 @@ void RCSFile::ValidateCacheFile(bool lookUpProject) {
     cacheCheck_ = lookUpProject ? CacheCheck::ProjectAndNames : CacheCheck::Names;
 }
 
-bool RCSFile::ValidCacheFile(std::string_view archiveFolder, std::optional<bool> folderHoldsArchives) {
+bool RCSFile::ValidCacheFile(FolderFacts* folder) {
     if (cacheCheck_ == CacheCheck::None) return true;
     // The names come first: binding may rewrite the work file, which must not be done from another file's archive.
-    const bool inFolder = IsArchiveOf(workFile_, archiveFolder);
-    const bool inTree = folderHoldsArchives && inFolder ? *folderHoldsArchives : IsInRCSTree(archive_);
+    const bool inFolder = IsArchiveOf(workFile_, folder ? std::string_view(folder->archiveFolder) : std::string_view());
+    FolderFacts* shared = folder && inFolder ? folder : nullptr;
+    if (shared && !shared->holdsArchives) shared->holdsArchives = IsInRCSTree(JoinPath(shared->archiveFolder, "any"));
+    const bool inTree = shared ? *shared->holdsArchives : IsInRCSTree(archive_);
     if (!IsRCSName(archive_) || !inTree) return false;
     if (!Verify(inFolder)) return false;
-    if (cacheCheck_ == CacheCheck::ProjectAndNames && !VerifyProject(false)) return false;
+    if (cacheCheck_ == CacheCheck::ProjectAndNames) {
+        if (shared && shared->project) {
+            if (!BindTo(*shared->project, false)) return false;
+        } else {
+            if (!VerifyProject(false)) return false;
+            if (shared) shared->project = project_;
+        }
+    }
     cacheCheck_ = CacheCheck::None;
     return true;
 }
