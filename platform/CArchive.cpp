@@ -1,7 +1,9 @@
 #include "platform/CArchive.h"
 
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 namespace orvane {
@@ -19,15 +21,23 @@ constexpr int LowestTimeMark = -256;
 template <class Number>
 Number FromLittleEndian(std::string_view bytes) {
     Number number = 0;
-    for (std::size_t i = 0; i < sizeof number; ++i)
-        number |= static_cast<Number>(Number{static_cast<unsigned char>(bytes[i])} << (i * CHAR_BIT));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&number, bytes.data(), sizeof number);
+    } else {
+        for (std::size_t i = 0; i < sizeof number; ++i)
+            number |= static_cast<Number>(Number{static_cast<unsigned char>(bytes[i])} << (i * CHAR_BIT));
+    }
     return number;
 }
 
 template <class Number>
 void AppendLittleEndian(Number number, std::string& bytes) {
     std::array<char, sizeof number> little{};
-    for (std::size_t i = 0; i < sizeof number; ++i) little[i] = static_cast<char>(number >> (i * CHAR_BIT));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(little.data(), &number, sizeof number);
+    } else {
+        for (std::size_t i = 0; i < sizeof number; ++i) little[i] = static_cast<char>(number >> (i * CHAR_BIT));
+    }
     bytes.append(little.data(), little.size());
 }
 
