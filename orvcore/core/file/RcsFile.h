@@ -557,8 +557,8 @@ private:
     void DropListedTimes();
     void BypassListing();
     std::time_t LookUpWorkTime();
-    /// False when a listing of the work folder says that `path` is not there.
-    bool MayBeInWorkFolder(std::string_view path);
+    /// False when a listing of the work folder says that no work file set aside by an operation that died is there.
+    bool MayHaveSetAside();
     RCSStatus StatusOfWorkFile(bool archiveChanged);
     /// After `DoubtCopiesAfterRestart`: whether the work file is this object's own copy of the head, damaged.
     bool LostContentInRestart(std::time_t workTime);

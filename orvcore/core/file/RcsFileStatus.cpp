@@ -74,10 +74,10 @@ std::time_t RCSFile::LookUpWorkTime() {
     return files::ModifiedTime(workFile_);
 }
 
-bool RCSFile::MayBeInWorkFolder(std::string_view path) {
+bool RCSFile::MayHaveSetAside() {
     if (!useImprovedCheckTimeLocal || bypassListing_) return true;
-    const auto [folder, name] = SplitPathView(path);
-    return WorkFolders().Lookup(folder, name) != LsFileCache::NoSuchFile;
+    const auto [folder, name] = SplitPathView(workFile_);
+    return WorkFolders().Lookup(folder, SetAside::NameFor(name)) != LsFileCache::NoSuchFile;
 }
 
 void RCSFile::UpdateStatus(bool useCaches) {
@@ -101,7 +101,7 @@ void RCSFile::UpdateStatusOfBound(bool useCaches) {
         archiveTime_.Forget();
     }
     // An operation that died may have left the work file set aside.
-    if (MayBeInWorkFolder(SetAside::NameFor(workFile_))) TakeBackSetAsideWork();
+    if (MayHaveSetAside()) TakeBackSetAsideWork();
     statusTime_ = head_.time;
     const bool conflicted = status_ == RCSStatus::ModifiedMerge;
     status_ = IsAlive(archiveStatus_) ? StatusOfWorkFile(archiveChanged) : archiveStatus_;
