@@ -151,8 +151,9 @@ bool LsFileCache::SameName::operator()(std::string_view a, std::string_view b) c
     return a == b || std::ranges::equal(a, b, same);
 }
 
-void LsFileCache::FileTimes::Reserve(std::size_t count) {
+void LsFileCache::FileTimes::Reserve(std::size_t count, std::size_t nameBytes) {
     entries_.reserve(count);
+    names_.reserve(nameBytes);
     std::size_t slots = 16;
     while (slots < 2 * count) slots *= 2;
     if (slots > slots_.size()) Grow(slots);
@@ -160,6 +161,7 @@ void LsFileCache::FileTimes::Reserve(std::size_t count) {
 
 void LsFileCache::FileTimes::Clear() {
     entries_.clear();
+    names_.clear();
     slots_.clear();
 }
 
@@ -169,14 +171,14 @@ std::size_t LsFileCache::FileTimes::Place(std::string_view name, std::size_t has
         const std::uint32_t slot = slots_[at];
         if (slot == 0) return at;
         const Entry& entry = entries_[slot - 1];
-        if (entry.hash == hash && SameName()(entry.name, name)) return at;
+        if (entry.hash == hash && SameName()(NameOf(entry), name)) return at;
     }
 }
 
 void LsFileCache::FileTimes::Grow(std::size_t slots) {
     slots_.assign(slots, 0);
     for (std::uint32_t place = 0; place < entries_.size(); ++place)
-        slots_[Place(entries_[place].name, entries_[place].hash)] = place + 1;
+        slots_[Place(NameOf(entries_[place]), entries_[place].hash)] = place + 1;
 }
 
 void LsFileCache::FileTimes::Set(std::string_view name, std::time_t time) {
@@ -187,7 +189,9 @@ void LsFileCache::FileTimes::Set(std::string_view name, std::time_t time) {
         entries_[slot - 1].time = time;
         return;
     }
-    entries_.push_back({hash, std::string(name), time});
+    entries_.push_back(
+        {hash, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()), time});
+    names_ += name;
     slot = static_cast<std::uint32_t>(entries_.size());
 }
 
@@ -247,7 +251,9 @@ bool WinFsLsFileCache::Recalculate(std::string_view folder, bool, const ListingC
 void WinFsLsFileCache::Note(std::string_view folder, const std::vector<files::Entry>& entries) {
     // Made before the lock is taken, so that other threads asking meanwhile do not wait for each entry.
     FileTimes files;
-    files.Reserve(entries.size());
+    std::size_t nameBytes = 0;
+    for (const files::Entry& entry : entries) nameBytes += entry.name.size();
+    files.Reserve(entries.size(), nameBytes);
     std::string_view previous;
     for (const files::Entry& entry : entries) {
         if (entry.isFolder) continue;

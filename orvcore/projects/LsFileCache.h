@@ -91,23 +91,28 @@ protected:
     /// for each of its files in turn.
     class FileTimes {
     public:
-        void Reserve(std::size_t count);
+        /// Room for `count` names of `nameBytes` bytes in all.
+        void Reserve(std::size_t count, std::size_t nameBytes = 0);
         void Clear();
         void Set(std::string_view name, std::time_t time);
         /// Null when the name is not there.
         const std::time_t* Find(std::string_view name) const;
 
     private:
+        /// Its name lies in `names_`, so that a listing takes two blocks however long its names are.
         struct Entry {
             std::size_t hash = 0;
-            std::string name;
+            std::uint32_t nameAt = 0;
+            std::uint32_t nameSize = 0;
             std::time_t time = 0;
         };
+        std::string_view NameOf(const Entry& entry) const { return {names_.data() + entry.nameAt, entry.nameSize}; }
         /// The slot that leads to the name, else the empty slot where it would go; the slots are never all used.
         std::size_t Place(std::string_view name, std::size_t hash) const;
         void Grow(std::size_t slots);
 
         std::vector<Entry> entries_;
+        std::string names_;
         /// A power of two of them, at least twice the entries: 0 when empty, else 1 and the place of an entry.
         std::vector<std::uint32_t> slots_;
     };
