@@ -2,6 +2,7 @@
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/core/file/RcsFile.h"
+#include "orvcore/core/merge/MergeInfo.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/util/LineEnds.h"
 #include "orvcore/util/PathUtils.h"
@@ -227,7 +228,7 @@ OperationReturnState RCSFile::DoCheckOut(CheckOutRequest request, bool updateSta
 
 void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus) {
     workTime_.Forget();
-    if (updateStatus) {
+    if (updateStatus && !SettleCheckOutOfKnownHead(request)) {
         const std::string expected = head_.revision;
         InvalidateStatus();
         GetRcsStatus(true);
@@ -244,6 +245,25 @@ void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool upda
     // The status knows only of a lock on the head. One on an older revision leaves the file writable all the same.
     const bool lockedElsewhere = request.changeLock && request.lock && !IsLocked();
     if (!lockedElsewhere) SetWorkFileRwMode(false, false);
+}
+
+bool RCSFile::SettleCheckOutOfKnownHead(const CheckOutRequest& request) {
+    const bool plain = request.revision.empty() && !request.changeLock && !IsCvsRepository();
+    const bool alive = archiveStatus_ == RCSStatus::Archived || archiveStatus_ == RCSStatus::Locked ||
+                       archiveStatus_ == RCSStatus::Blocked;
+    if (!plain || !alive || !actions_ || headReadAt_ == 0 || restarted_) return false;
+    // A check-out that changes no lock leaves the archive alone, so one that still has the time it had when its head
+    // was read is that archive, and the work file holds that head.
+    actions_->InvalidateFile(false);
+    if (!archiveTime_.Proves(GetArchiveTime())) return false;
+    MarkWorkfileSame(head_.revision);
+    // A time of this very second proves nothing yet: the bytes must tell.
+    if (!same_ || !workTime_.Proves(sameTime_)) return false;
+    merges_->cvs.Invalidate();
+    statusTime_ = head_.time;
+    status_ = archiveStatus_;
+    DropUncachedCopy();
+    return true;
 }
 
 OperationReturnState RCSFile::DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock) {
