@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <deque>
+
 #include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
@@ -47,16 +51,34 @@ public:
                                   .unixLineEnds = file.GetPrm().unixWorkFiles});
             }
             batch.Write(std::move(wanted));
+            if (!coming.empty()) ReadAheadAfter(coming.front()->file.WorkFilePath(), batch);
+        };
+        // The documents of the next folder are opened while this one is written: their archives are read ahead.
+        const auto hear = [this](const std::vector<std::string>& folders) {
+            foldersComing_.insert(foldersComing_.begin(), folders.begin(), folders.end());
         };
         return workspace.ForEachBelow(
             files_,
             [this](const Document& document) {
                 return (!document.target.named && !IsWanted(document.file)) || ToWorkFile(document);
             },
-            writeAhead);
+            writeAhead, hear);
     }
 
 private:
+    /// The folders below that the walk has told of and not come to, the next one first.
+    void ReadAheadAfter(const std::string& folder, rcs::HeadsAhead& batch) {
+        if (const auto here =
+                std::ranges::find_if(foldersComing_, [&](const std::string& each) { return IsSamePath(each, folder); });
+            here != foldersComing_.end()) {
+            foldersComing_.erase(here);
+        }
+        if (foldersComing_.empty() || foldersComing_.front() == readAhead_) return;
+        readAhead_ = foldersComing_.front();
+        batch.ReadAhead(RCSFile::GetRCSPath(JoinPath(readAhead_, "any")).folder,
+                        RCSSetup::TheSetup().sysParam.rcsSuffix);
+    }
+
     bool IsWanted(const RCSFile& file) const {
         if (file.Status() == RCSStatus::NotInArchive || file.Status() == RCSStatus::Deleted) return false;
         if (lock_ || !revision_.empty() || file.Status() == RCSStatus::Unknown) return true;
@@ -113,6 +135,8 @@ private:
     std::string revision_;
     std::string output_;
     std::vector<std::string> files_;
+    std::deque<std::string> foldersComing_;
+    std::string readAhead_;
 };
 
 }  // namespace
