@@ -521,6 +521,8 @@ private:
     bool VerifyProject(bool takeOverBranch);
     void PrjChanged();
     void ChooseLocalBackEnd();
+    /// Reads the archive's head for whether it is binary; a first look on the trunk counts as the status's reading.
+    void LearnKindFromArchive();
     void FollowBinaryFlag();
     void AdjustTimers();
     /// Whether the archive is the one that `work` leads to; `archiveFolder`, when given, is the folder of it.
