@@ -1,6 +1,7 @@
 #include "runners/rcs/HeadsAhead.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -39,7 +40,8 @@ std::string_view FolderOf(std::string_view path) {
 struct HeadsAhead::Job {
     Wanted wanted;
     std::size_t round = 0;
-    bool done = false;
+    /// Set under the lock, and looked at without it once the job is no longer queued.
+    std::atomic<bool> done = false;
     /// Set by the helper that takes the job, before `done`.
     std::optional<ContentStamp> stamp;
     std::optional<StagedFile> staged;
@@ -137,7 +139,7 @@ void HeadsAhead::Write(std::vector<Wanted> coming) {
     }
     for (Wanted& wanted : coming) {
         std::string work = wanted.work;
-        auto job = std::make_unique<Job>(Job{.wanted = std::move(wanted), .round = rounds_});
+        std::unique_ptr<Job> job(new Job{.wanted = std::move(wanted), .round = rounds_});
         const auto [entry, isNew] = jobs_.try_emplace(std::move(work), std::move(job));
         if (isNew) queue_.push_back(entry->second.get());
     }
@@ -168,9 +170,11 @@ bool HeadsAhead::Commit(std::string_view work, std::string_view archive, std::st
     madeFolders_.erase(std::string(FolderOf(work)));
     const auto found = jobs_.find(std::string(work));
     if (found == jobs_.end()) return false;
-    std::unique_lock lock(mutex_);
-    Await(lock, *found->second);
-    lock.unlock();
+    // Most jobs are done long before their turn, and the helpers keep the lock busy.
+    if (!found->second->done) {
+        std::unique_lock lock(mutex_);
+        Await(lock, *found->second);
+    }
     const std::unique_ptr<Job> job = std::move(found->second);
     jobs_.erase(found);
 
@@ -191,7 +195,7 @@ void HeadsAhead::Await(std::unique_lock<std::mutex>& lock, const Job& job) {
         queue_.erase(queued);
         return;
     }
-    done_.wait(lock, [&] { return job.done; });
+    done_.wait(lock, [&] { return job.done.load(); });
 }
 
 void HeadsAhead::ReadNextAhead(std::unique_lock<std::mutex>& lock) {
