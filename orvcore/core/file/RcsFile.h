@@ -584,8 +584,9 @@ private:
     OperationReturnState DoCheckOut(CheckOutRequest request, bool updateStatus);
     void FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus);
     /// The status after a check-out of the head that was read last, where the archive's time shows it unchanged since:
-    /// the work file's time is all that is looked at. False, where that does not show it, for a full look.
-    bool SettleCheckOutOfKnownHead(const CheckOutRequest& request);
+    /// the work file's time is all that is looked at, and what was found of the work file is given. None, where that
+    /// does not show it, for a full look.
+    std::optional<files::Info> SettleCheckOutOfKnownHead(const CheckOutRequest& request);
     OperationReturnState DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock = true);
     OperationReturnState DoSoftDelete(bool remove, std::string_view message);
     OperationReturnState DoRename(std::string_view newName, bool deleteOldWorkFile);
