@@ -216,7 +216,7 @@ void HeadsAhead::ReadNextAhead(std::unique_lock<std::mutex>& lock) {
     foldersToRead_.pop_front();
     lock.unlock();
     std::vector<std::string> archives;
-    for (const files::Entry& entry : files::List(folder).value_or(std::vector<files::Entry>())) {
+    for (const files::Entry& entry : files::List(folder, files::Detail::Kind).value_or(std::vector<files::Entry>())) {
         const bool archive = !entry.isFolder && entry.name.size() > suffix.size() && EndsWithNoCase(entry.name, suffix);
         if (archive && archives.size() < MostReadAhead) archives.push_back(Concat(folder, "\\", entry.name));
     }

@@ -36,7 +36,9 @@ public:
         // is checked out; each is then put in place, and said to be, in its turn.
         rcs::HeadsAhead batch;
         const auto writeAhead = [&](const std::vector<const Document*>& coming) {
-            if (coming.size() < 2 || lock_ || !revision_.empty()) return;
+            if (lock_ || !revision_.empty()) return;
+            if (!coming.empty()) ReadAheadAfter(coming.front()->file.WorkFilePath(), batch);
+            if (coming.size() < 2) return;
             std::vector<rcs::HeadsAhead::Wanted> wanted;
             for (const Document* document : coming) {
                 RCSFile& file = document->file;
@@ -51,7 +53,6 @@ public:
                                   .unixLineEnds = file.GetPrm().unixWorkFiles});
             }
             batch.Write(std::move(wanted));
-            if (!coming.empty()) ReadAheadAfter(coming.front()->file.WorkFilePath(), batch);
         };
         // The documents of the next folder are opened while this one is written: their archives are read ahead.
         const auto hear = [this](const std::vector<std::string>& folders) {
@@ -66,13 +67,18 @@ public:
     }
 
 private:
-    /// The folders below that the walk has told of and not come to, the next one first.
+    /// Has the archives of the folder that comes after this one read ahead. Of the folders that the walk has told of,
+    /// those before this one have been passed, but for those below it; and so have those above it.
     void ReadAheadAfter(const std::string& folder, rcs::HeadsAhead& batch) {
         if (const auto here =
                 std::ranges::find_if(foldersComing_, [&](const std::string& each) { return IsSamePath(each, folder); });
             here != foldersComing_.end()) {
-            foldersComing_.erase(here);
+            const auto passed = std::remove_if(foldersComing_.begin(), here + 1, [&](const std::string& each) {
+                return !PathStartsWith(each, folder) || IsSamePath(each, folder);
+            });
+            foldersComing_.erase(passed, here + 1);
         }
+        while (!foldersComing_.empty() && PathStartsWith(folder, foldersComing_.front())) foldersComing_.pop_front();
         if (foldersComing_.empty() || foldersComing_.front() == readAhead_) return;
         readAhead_ = foldersComing_.front();
         batch.ReadAhead(RCSFile::GetRCSPath(JoinPath(readAhead_, "any")).folder,
