@@ -131,7 +131,9 @@ void RCSFile::ChooseLocalBackEnd() {
 }
 
 void RCSFile::LearnKindFromArchive() {
-    const bool firstLook = headReadAt_ == 0 && archiveTime_.Stored() == 0 && branch_.empty();
+    // The branch is taken over only once the back-end is chosen: the work folder tells whether it is the trunk.
+    const bool firstLook = headReadAt_ == 0 && archiveTime_.Stored() == 0 && branch_.empty() &&
+                           GetProjectData().GetBranchSymName(workFile_).value_or("-").empty();
     const std::time_t time = firstLook ? GetArchiveTime() : ArchiveTime::MustBeRead;
     if (time == ArchiveTime::NoArchive || (!firstLook && !files::Exists(archive_))) return;
     const std::optional<HeadInfo> head = ReadHeadRevisionInfo({});
