@@ -170,12 +170,16 @@ bool Workspace::ForEachFile(const std::vector<std::string>& typed, const Action&
     return steps.AllDone() && allFiles;
 }
 
-bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action& action, const LookAhead& lookAhead) {
+bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action& action, const LookAhead& lookAhead,
+                             const FoldersComing& foldersComing) {
     bool allListed = true;
     // How many files a folder holds is known only once it is listed, and each folder is acted on as soon as it is.
     Steps steps(*this, action, 0, lookAhead);
     const auto take = [&steps](std::span<const Target> files) { return steps.Take(files); };
-    const auto coming = [this](const std::vector<std::string>& folders) { recordsAhead_.Ask(folders); };
+    const auto coming = [&](const std::vector<std::string>& folders) {
+        recordsAhead_.Ask(folders);
+        if (foldersComing) foldersComing(folders);
+    };
     for (const std::string& path : typed) {
         Target target{Resolve(path), path};
         if (!CanBeStored(path)) {

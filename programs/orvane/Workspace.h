@@ -10,6 +10,7 @@
 #include "platform/Ascii.h"
 #include "programs/orvane/Document.h"
 #include "programs/orvane/FolderRecords.h"
+#include "programs/orvane/Targets.h"
 
 namespace orvane::cli {
 
@@ -29,7 +30,9 @@ public:
     /// Acts on each file that the user typed, going on after a failure. True when there was none.
     bool ForEachFile(const std::vector<std::string>& typed, const Action& action);
     /// The same, but a folder stands for all files in and below it.
-    bool ForEachBelow(const std::vector<std::string>& typed, const Action& action, const LookAhead& lookAhead = {});
+    /// `foldersComing` hears of the work folders below as the walk comes to know them.
+    bool ForEachBelow(const std::vector<std::string>& typed, const Action& action, const LookAhead& lookAhead = {},
+                      const FoldersComing& foldersComing = {});
     /// Acts on one file: restores its record, updates its status, checks the right to read, and keeps the new record.
     bool With(const Target& target, const Action& action);
 

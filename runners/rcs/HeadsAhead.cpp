@@ -1,6 +1,7 @@
 #include "runners/rcs/HeadsAhead.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -22,6 +23,8 @@ namespace {
 
 /// As "co" keeps in memory; larger archives are left to it.
 constexpr std::uint64_t LargestArchiveAhead = 8 << 20;
+/// No more of a folder is read ahead than the archives' cache keeps.
+constexpr std::size_t MostReadAhead = 256;
 /// The thread of the check-outs is the slower side: a few helpers keep ahead of it, on a machine shared with others.
 constexpr unsigned MostHelpers = 4;
 
@@ -37,7 +40,8 @@ std::string_view FolderOf(std::string_view path) {
 struct HeadsAhead::Job {
     Wanted wanted;
     std::size_t round = 0;
-    bool done = false;
+    /// Set under the lock, and looked at without it once the job is no longer queued.
+    std::atomic<bool> done = false;
     /// Set by the helper that takes the job, before `done`.
     std::optional<ContentStamp> stamp;
     std::optional<StagedFile> staged;
@@ -98,6 +102,8 @@ HeadsAhead::~HeadsAhead() {
         const std::lock_guard lock(mutex_);
         ending_ = true;
         queue_.clear();
+        foldersToRead_.clear();
+        archivesToRead_.clear();
     }
     queued_.notify_all();
     helpers_.clear();  // Joins them.
@@ -133,16 +139,29 @@ void HeadsAhead::Write(std::vector<Wanted> coming) {
     }
     for (Wanted& wanted : coming) {
         std::string work = wanted.work;
-        auto job = std::make_unique<Job>(Job{.wanted = std::move(wanted), .round = rounds_});
+        std::unique_ptr<Job> job(new Job{.wanted = std::move(wanted), .round = rounds_});
         const auto [entry, isNew] = jobs_.try_emplace(std::move(work), std::move(job));
         if (isNew) queue_.push_back(entry->second.get());
     }
-    if (helpers_.empty() && !queue_.empty()) {
-        const unsigned count = std::clamp(std::thread::hardware_concurrency() / 2, 1U, MostHelpers);
-        for (unsigned i = 0; i < count; ++i) helpers_.emplace_back([this] { Work(); });
-    }
+    if (!queue_.empty()) StartHelpers();
     lock.unlock();
     queued_.notify_all();
+}
+
+void HeadsAhead::ReadAhead(std::string folder, std::string suffix) {
+    if (suffix.empty()) return;  // Archives without a suffix are not told from other files by their names.
+    {
+        const std::lock_guard lock(mutex_);
+        foldersToRead_.emplace_back(std::move(folder), std::move(suffix));
+        StartHelpers();
+    }
+    queued_.notify_one();
+}
+
+void HeadsAhead::StartHelpers() {
+    if (!helpers_.empty()) return;
+    const unsigned count = std::clamp(std::thread::hardware_concurrency() / 2, 1U, MostHelpers);
+    for (unsigned i = 0; i < count; ++i) helpers_.emplace_back([this] { Work(); });
 }
 
 bool HeadsAhead::Commit(std::string_view work, std::string_view archive, std::string_view revision, bool unixLineEnds,
@@ -151,9 +170,11 @@ bool HeadsAhead::Commit(std::string_view work, std::string_view archive, std::st
     madeFolders_.erase(std::string(FolderOf(work)));
     const auto found = jobs_.find(std::string(work));
     if (found == jobs_.end()) return false;
-    std::unique_lock lock(mutex_);
-    Await(lock, *found->second);
-    lock.unlock();
+    // Most jobs are done long before their turn, and the helpers keep the lock busy.
+    if (!found->second->done) {
+        std::unique_lock lock(mutex_);
+        Await(lock, *found->second);
+    }
     const std::unique_ptr<Job> job = std::move(found->second);
     jobs_.erase(found);
 
@@ -174,7 +195,35 @@ void HeadsAhead::Await(std::unique_lock<std::mutex>& lock, const Job& job) {
         queue_.erase(queued);
         return;
     }
-    done_.wait(lock, [&] { return job.done; });
+    done_.wait(lock, [&] { return job.done.load(); });
+}
+
+void HeadsAhead::ReadNextAhead(std::unique_lock<std::mutex>& lock) {
+    if (!archivesToRead_.empty()) {
+        const std::string archive = std::move(archivesToRead_.front());
+        archivesToRead_.pop_front();
+        lock.unlock();
+        try {
+            // As the status of a document reads it, so that the reading is kept for it.
+            Archive::Read(archive, Extent::Revisions);
+        } catch (const std::exception&) {
+            // The document's own look at it says what is wrong.
+        }
+        lock.lock();
+        return;
+    }
+    const auto [folder, suffix] = std::move(foldersToRead_.front());
+    foldersToRead_.pop_front();
+    lock.unlock();
+    std::vector<std::string> archives;
+    for (const files::Entry& entry : files::List(folder, files::Detail::Kind).value_or(std::vector<files::Entry>())) {
+        const bool archive = !entry.isFolder && entry.name.size() > suffix.size() && EndsWithNoCase(entry.name, suffix);
+        if (archive && archives.size() < MostReadAhead) archives.push_back(Concat(folder, "\\", entry.name));
+    }
+    lock.lock();
+    if (ending_) return;
+    std::ranges::move(archives, std::back_inserter(archivesToRead_));
+    queued_.notify_all();
 }
 
 void HeadsAhead::Work() {
@@ -187,9 +236,14 @@ void HeadsAhead::Work() {
         queued_.wait(lock, [&] {
             next = std::ranges::find_if(
                 queue_, [&](const Job* job) { return !busyFolders_.contains(FolderOf(job->wanted.work)); });
-            return ending_ || next != queue_.end();
+            return ending_ || next != queue_.end() || !archivesToRead_.empty() || !foldersToRead_.empty();
         });
         if (ending_) return;
+        // Work files come first: their check-outs are nearer.
+        if (next == queue_.end()) {
+            ReadNextAhead(lock);
+            continue;
+        }
         Job& job = **next;
         queue_.erase(next);
         const std::string folder(FolderOf(job.wanted.work));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvane::rcs {
@@ -44,6 +45,10 @@ public:
     /// dropped: its check-outs have come and gone.
     void Write(std::vector<Wanted> coming);
 
+    /// Has the status of each archive in `folder` whose name ends in `suffix` read into the archives' cache, once the
+    /// work files asked for are written: the folder's documents are opened next, and find their archives read.
+    void ReadAhead(std::string folder, std::string suffix);
+
     /// Puts in place, without a sync, what was written for `work` if "co" with these options, asking for nothing but
     /// the stored text (`retrieveOnly`), would write the same. False, having changed nothing, otherwise; what was
     /// written is dropped either way. Called by every "co" of a work file, once its folder is made.
@@ -54,6 +59,10 @@ private:
     struct Job;
 
     void Work();
+    /// Under the lock; the helpers start with the first work that is asked of them.
+    void StartHelpers();
+    /// Reads the next archive ahead, or lists the next folder for it. Under the lock, which it lets go meanwhile.
+    void ReadNextAhead(std::unique_lock<std::mutex>& lock);
     /// Deletes what the job wrote, and notes the folder that it made. Once it is done with.
     void Drop(Job& job);
     /// Waits for the job to be done with. Under the lock.
@@ -63,6 +72,9 @@ private:
     std::condition_variable queued_;
     std::condition_variable done_;
     std::deque<Job*> queue_;
+    /// Folders whose archives are to be read ahead, with the suffix of their names; and the archives, once listed.
+    std::deque<std::pair<std::string, std::string>> foldersToRead_;
+    std::deque<std::string> archivesToRead_;
     /// The folders that helpers are writing in.
     std::set<std::string, std::less<>> busyFolders_;
     bool ending_ = false;

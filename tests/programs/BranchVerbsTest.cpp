@@ -1,5 +1,8 @@
 // `orvane branch`, `switch` and `merge`.
 
+#include <chrono>
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include "platform/Strings.h"
@@ -100,6 +103,35 @@ TEST_F(MergeConflicts, TheMessageNamesTheRevisionMergedThoughTheHeadMovesOnMeanw
     EXPECT_EQ(joe.Do({"merge", "plan.txt"}), "plan.txt: merged 1.2\n");
     joe.Do({"checkin", "plan.txt"});
     EXPECT_EQ(StockRevision("1.3"), "A\n-\nB\n-\nC\n");
+}
+
+// A workstation on a branch that meets a document for the first time looks at its archive once, and finds the trunk's
+// head there; what it checks out and states is still the branch's.
+TEST_F(BranchVerbs, ADocumentNewToAWorkstationOnABranchComesAsTheBranchHasIt) {
+    Start();
+    Share("plan.txt", "a\n");
+    ann.Do({"branch", "Draft"});
+    ann.Do({"switch", "Draft"});
+    const Shell sue{sandbox, "sue"};
+    Admit(sue);
+    sue.Do({"switch", "Draft"});
+    ann.Write("sub\\late.txt", "only on the branch\n");
+    ann.Do({"add", "sub"});
+    ann.Do({"lock", "plan.txt"});
+    ann.Write("plan.txt", "on the branch\n");
+    ann.Do({"checkin", "plan.txt"});
+    // Archives changed within this second would be read again anyway.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("repository"))) {
+        if (entry.is_regular_file()) {
+            std::filesystem::last_write_time(entry.path(), entry.last_write_time() - std::chrono::minutes(1));
+        }
+    }
+
+    sue.Do({"checkout", "."});
+    EXPECT_EQ(sue.Read("plan.txt"), "on the branch\n");
+    EXPECT_EQ(sue.Read("sub\\late.txt"), "only on the branch\n");
+    EXPECT_EQ(sue.Do({"status"}), ann.Do({"status"}));
+    EXPECT_THAT(sue.Do({"status"}), HasSubstr("1.0.1.1\tplan.txt\n"));
 }
 
 TEST_F(BranchVerbs, ABinaryWithEditsIsLeftToItsOwner) {

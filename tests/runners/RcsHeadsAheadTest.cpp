@@ -162,6 +162,31 @@ TEST_F(HeadsAhead, WhatChangedSinceIsCheckedOutAsItIsNowAndWhatIsNotReachedGoes)
     EXPECT_THAT(Scratches(), testing::IsEmpty());
 }
 
+TEST_F(HeadsAhead, ArchivesReadAheadAreReadAgainOnceTheyChange) {
+    for (std::size_t number = 0; number < 3; ++number) {
+        Document("", number);
+        Commit(Concat("first of ", std::to_string(number), "\r\n"), "1.0");
+    }
+    // Neither a file of another kind nor a folder among the archives is read as one.
+    Put(home.Path("repository\\notes.txt,v"), "not an archive");
+    ASSERT_TRUE(files::CreateDirectory(home.Path("repository\\below,v")));
+    Settle();
+    {
+        rcs::HeadsAhead batch;
+        batch.ReadAhead(home.Path("repository"), ",v");
+        batch.ReadAhead(home.Path("missing"), ",v");
+        // Whether before the helpers read it or after, a new head is the one that the status finds.
+        Document("", 1);
+        Commit("second\r\n", "1.1");
+        for (std::size_t number = 0; number < 3; ++number) {
+            Document("", number);
+            EXPECT_EQ(Head().number, number == 1 ? "1.1" : "1.0") << number;
+        }
+    }
+    Document("", 1);
+    EXPECT_EQ(Head().number, "1.1");
+}
+
 TEST_F(HeadsAhead, WhatAKilledCheckOutWroteAheadGoesAndWhatARunningOneWritesStays) {
     for (std::size_t number = 0; number < 2; ++number) {
         Document("", number);

@@ -129,8 +129,21 @@ void RCSFile::PrjChanged() {
 void RCSFile::ChooseLocalBackEnd() {
     actions_ = std::make_unique<RawRcsFileActions>(*this);
     // An archive knows better than the file type whether it is binary, and any back-end can ask it.
-    if (!binary_ && files::Exists(archive_)) ReadHeadRevisionInfo({});
+    if (!binary_) LearnKindFromArchive();
     if (IsBinary()) actions_ = std::make_unique<BinRcsFileActions>(*this, GetExtensionData().binMode);
+}
+
+void RCSFile::LearnKindFromArchive() {
+    // The branch is taken over only once the back-end is chosen: the work folder tells whether it is the trunk.
+    const bool firstLook = headReadAt_ == 0 && archiveTime_.Stored() == 0 && branch_.empty() &&
+                           GetProjectData().GetBranchSymName(workFile_).value_or("-").empty();
+    const std::time_t time = firstLook ? GetArchiveTime() : ArchiveTime::MustBeRead;
+    if (time == ArchiveTime::NoArchive || (!firstLook && !files::Exists(archive_))) return;
+    const std::optional<HeadInfo> head = ReadHeadRevisionInfo({});
+    // The first look at a text archive on the trunk is the status's own, as of the time seen before it.
+    if (!head || !firstLook || time <= 0 || IsBinary()) return;
+    UpdateHeadInfo(*head);
+    archiveTime_.Note(time);
 }
 
 void RCSFile::FollowBinaryFlag() {

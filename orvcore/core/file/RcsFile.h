@@ -533,6 +533,8 @@ private:
     bool BindTo(ProjectData& project, bool takeOverBranch);
     void PrjChanged();
     void ChooseLocalBackEnd();
+    /// Reads the archive's head for whether it is binary; a first look on the trunk counts as the status's reading.
+    void LearnKindFromArchive();
     void FollowBinaryFlag();
     void AdjustTimers();
     /// Whether the archive is the one that `work` leads to; `archiveFolder`, when given, is the folder of it.
@@ -593,6 +595,10 @@ private:
     void AdoptWorkFileAsHead(bool isHead, bool locked, bool copyToCache = true);
     OperationReturnState DoCheckOut(CheckOutRequest request, bool updateStatus);
     void FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus);
+    /// The status after a check-out of the head that was read last, where the archive's time shows it unchanged since:
+    /// the work file's time is all that is looked at, and what was found of the work file is given. None, where that
+    /// does not show it, for a full look.
+    std::optional<files::Info> SettleCheckOutOfKnownHead(const CheckOutRequest& request);
     OperationReturnState DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock = true);
     OperationReturnState DoSoftDelete(bool remove, std::string_view message);
     OperationReturnState DoRename(std::string_view newName, bool deleteOldWorkFile);

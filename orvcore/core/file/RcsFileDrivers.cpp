@@ -2,6 +2,7 @@
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/core/file/RcsFile.h"
+#include "orvcore/core/merge/MergeInfo.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/util/LineEnds.h"
 #include "orvcore/util/PathUtils.h"
@@ -227,7 +228,8 @@ OperationReturnState RCSFile::DoCheckOut(CheckOutRequest request, bool updateSta
 
 void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus) {
     workTime_.Forget();
-    if (updateStatus) {
+    const std::optional<files::Info> settled = updateStatus ? SettleCheckOutOfKnownHead(request) : std::nullopt;
+    if (updateStatus && !settled) {
         const std::string expected = head_.revision;
         InvalidateStatus();
         GetRcsStatus(true);
@@ -243,7 +245,37 @@ void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool upda
     }
     // The status knows only of a lock on the head. One on an older revision leaves the file writable all the same.
     const bool lockedElsewhere = request.changeLock && request.lock && !IsLocked();
-    if (!lockedElsewhere) SetWorkFileRwMode(false, false);
+    // A work file that is as read-only as it should be stays so, where nothing else is made of its mode.
+    const ProjectPrm& prm = GetPrm();
+    const bool modeIsRight = settled && settled->readOnly && !UserMayEdit() && !standIn_ &&
+                             prm.WorkFileMethod == WorkFileHandling::ReadOnlyCopy && !HasReferenceFolder() &&
+                             prm.sharedWorkFolderMode == SharedWorkFolderMode::None;
+    if (!lockedElsewhere && !modeIsRight) SetWorkFileRwMode(false, false);
+}
+
+std::optional<files::Info> RCSFile::SettleCheckOutOfKnownHead(const CheckOutRequest& request) {
+    const bool plain = request.revision.empty() && !request.changeLock && !IsCvsRepository();
+    const bool alive = archiveStatus_ == RCSStatus::Archived || archiveStatus_ == RCSStatus::Locked ||
+                       archiveStatus_ == RCSStatus::Blocked;
+    if (!plain || !alive || !actions_ || headReadAt_ == 0 || restarted_) return std::nullopt;
+    // A check-out that changes no lock leaves the archive alone, so one that still has the time it had when its head
+    // was read is that archive, and the work file holds that head.
+    actions_->InvalidateFile(false);
+    if (!archiveTime_.Proves(GetArchiveTime())) return std::nullopt;
+    const std::optional<files::Info> work = files::Examine(workFile_);
+    if (!work) return std::nullopt;
+    SetCoNum(head_.revision);
+    BypassListing();
+    workTime_.Note(work->modified);
+    // A time of this very second proves nothing yet: the bytes must tell.
+    if (!workTime_.Proves(work->modified)) return std::nullopt;
+    same_ = true;
+    sameTime_ = work->modified;
+    merges_->cvs.Invalidate();
+    statusTime_ = head_.time;
+    status_ = archiveStatus_;
+    DropUncachedCopy();
+    return work;
 }
 
 OperationReturnState RCSFile::DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock) {

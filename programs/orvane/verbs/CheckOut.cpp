@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <deque>
+
 #include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
@@ -32,7 +36,9 @@ public:
         // is checked out; each is then put in place, and said to be, in its turn.
         rcs::HeadsAhead batch;
         const auto writeAhead = [&](const std::vector<const Document*>& coming) {
-            if (coming.size() < 2 || lock_ || !revision_.empty()) return;
+            if (lock_ || !revision_.empty()) return;
+            if (!coming.empty()) ReadAheadAfter(coming.front()->file.WorkFilePath(), batch);
+            if (coming.size() < 2) return;
             std::vector<rcs::HeadsAhead::Wanted> wanted;
             for (const Document* document : coming) {
                 RCSFile& file = document->file;
@@ -48,15 +54,37 @@ public:
             }
             batch.Write(std::move(wanted));
         };
+        // The documents of the next folder are opened while this one is written: their archives are read ahead.
+        const auto hear = [this](const std::vector<std::string>& folders) {
+            foldersComing_.insert(foldersComing_.begin(), folders.begin(), folders.end());
+        };
         return workspace.ForEachBelow(
             files_,
             [this](const Document& document) {
                 return (!document.target.named && !IsWanted(document.file)) || ToWorkFile(document);
             },
-            writeAhead);
+            writeAhead, hear);
     }
 
 private:
+    /// Has the archives of the folder that comes after this one read ahead. Of the folders that the walk has told of,
+    /// those before this one have been passed, but for those below it; and so have those above it.
+    void ReadAheadAfter(const std::string& folder, rcs::HeadsAhead& batch) {
+        if (const auto here =
+                std::ranges::find_if(foldersComing_, [&](const std::string& each) { return IsSamePath(each, folder); });
+            here != foldersComing_.end()) {
+            const auto passed = std::remove_if(foldersComing_.begin(), here + 1, [&](const std::string& each) {
+                return !PathStartsWith(each, folder) || IsSamePath(each, folder);
+            });
+            foldersComing_.erase(passed, here + 1);
+        }
+        while (!foldersComing_.empty() && PathStartsWith(folder, foldersComing_.front())) foldersComing_.pop_front();
+        if (foldersComing_.empty() || foldersComing_.front() == readAhead_) return;
+        readAhead_ = foldersComing_.front();
+        batch.ReadAhead(RCSFile::GetRCSPath(JoinPath(readAhead_, "any")).folder,
+                        RCSSetup::TheSetup().sysParam.rcsSuffix);
+    }
+
     bool IsWanted(const RCSFile& file) const {
         if (file.Status() == RCSStatus::NotInArchive || file.Status() == RCSStatus::Deleted) return false;
         if (lock_ || !revision_.empty() || file.Status() == RCSStatus::Unknown) return true;
@@ -113,6 +141,8 @@ private:
     std::string revision_;
     std::string output_;
     std::vector<std::string> files_;
+    std::deque<std::string> foldersComing_;
+    std::string readAhead_;
 };
 
 }  // namespace
