@@ -205,8 +205,9 @@ public:
     /// The archive has changed in a way that does not bear on the status.
     void ValidateStatus();
     /// Notes that the work file now equals the cached head.
-    /// By default the work file holds the cached head.
-    void MarkWorkfileSame(std::string_view revision = {});
+    /// By default the work file holds the cached head. Where `writtenSince` is given, a work file with an earlier time
+    /// was put in place by another program, and is compared instead.
+    void MarkWorkfileSame(std::string_view revision = {}, std::time_t writtenSince = 0);
 
     RCSStatus Status() const { return status_; }
     std::string GetStatus() const;
@@ -592,13 +593,17 @@ private:
     /// Updates the status of a work file that an operation has just written or read. One that `isHead`, as last read,
     /// goes to the cache; any other is compared.
     /// `copyToCache`: the work file becomes the cached head as well.
-    void AdoptWorkFileAsHead(bool isHead, bool locked, bool copyToCache = true);
+    void AdoptWorkFileAsHead(bool isHead, bool locked, bool copyToCache = true, std::time_t writtenSince = 0);
     OperationReturnState DoCheckOut(CheckOutRequest request, bool updateStatus);
-    void FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus);
+    /// `writtenSince`: no time that the check-out gives the work file is earlier.
+    void FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus, std::time_t writtenSince);
+    /// Whether a work file of this time may be what a check-out wrote, one that gives no time earlier than
+    /// `writtenSince`.
+    bool MayBeCheckedOutAt(std::time_t modified, std::time_t writtenSince) const;
     /// The status after a check-out of the head that was read last, where the archive's time shows it unchanged since:
     /// the work file's time is all that is looked at, and what was found of the work file is given. None, where that
     /// does not show it, for a full look.
-    std::optional<files::Info> SettleCheckOutOfKnownHead(const CheckOutRequest& request);
+    std::optional<files::Info> SettleCheckOutOfKnownHead(const CheckOutRequest& request, std::time_t writtenSince);
     OperationReturnState DoSetLock(bool lock, bool updateStatus, bool checkState, bool mayQuickLock = true);
     OperationReturnState DoSoftDelete(bool remove, std::string_view message);
     OperationReturnState DoRename(std::string_view newName, bool deleteOldWorkFile);

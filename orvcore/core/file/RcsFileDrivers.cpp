@@ -1,5 +1,7 @@
 // Each driver calls the back-end and does the rest: line ends, the work file's mode, the cached head and the status.
 
+#include <algorithm>
+
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/core/merge/MergeInfo.h"
@@ -7,6 +9,7 @@
 #include "orvcore/util/LineEnds.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/RevisionNumber.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
@@ -181,13 +184,13 @@ OperationReturnState RCSFile::CheckInWorkFile(const CheckInRequest& request, boo
     return result;
 }
 
-void RCSFile::AdoptWorkFileAsHead(bool isHead, bool locked, bool copyToCache) {
+void RCSFile::AdoptWorkFileAsHead(bool isHead, bool locked, bool copyToCache, std::time_t writtenSince) {
     workTime_.Forget();
     if (isHead && headReadAt_ != 0) {
         if (copyToCache) {
             SetCacheFromWork(locked);
         } else {
-            MarkWorkfileSame(head_.revision);
+            MarkWorkfileSame(head_.revision, writtenSince);
         }
     }
     UpdateStatus(true);
@@ -209,6 +212,9 @@ OperationReturnState RCSFile::DoCheckOut(CheckOutRequest request, bool updateSta
 
     // A back-end leaves binary content alone whatever this says.
     request.unixLineEnds = request.unixLineEnds || GetPrm().unixWorkFiles;
+    // What the check-out writes is dated at the earliest the second before it was written, which is after the head
+    // was read, or else after this; a second more is left for the file system's coarser clock.
+    const std::time_t writtenSince = (headReadAt_ != 0 ? std::min(headReadAt_, Now()) : Now()) - 2;
     if (const OperationReturnState result = actions_->CheckOut(request); !Succeeded(result)) {
         CleanUpAfterFailure(toWorkFile);
         return result;
@@ -218,7 +224,7 @@ OperationReturnState RCSFile::DoCheckOut(CheckOutRequest request, bool updateSta
     }
 
     if (toWorkFile) {
-        FinishCheckOutToWorkFile(request, updateStatus);
+        FinishCheckOutToWorkFile(request, updateStatus, writtenSince);
     } else {
         if (request.changeLock) InvalidateStatus();
         files::SetReadOnly(target, !request.lock);
@@ -226,9 +232,10 @@ OperationReturnState RCSFile::DoCheckOut(CheckOutRequest request, bool updateSta
     return Success;
 }
 
-void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus) {
+void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool updateStatus, std::time_t writtenSince) {
     workTime_.Forget();
-    const std::optional<files::Info> settled = updateStatus ? SettleCheckOutOfKnownHead(request) : std::nullopt;
+    const std::optional<files::Info> settled =
+        updateStatus ? SettleCheckOutOfKnownHead(request, writtenSince) : std::nullopt;
     if (updateStatus && !settled) {
         const std::string expected = head_.revision;
         InvalidateStatus();
@@ -241,7 +248,8 @@ void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool upda
         // that record itself.
         if (!request.revision.empty() && !IsCvsRepository()) SetCoNum(CheckOutRevisionNumber(request.revision));
         // The archive can give the head again once it is needed, as for most files it never is.
-        AdoptWorkFileAsHead(madeFromHead && !IsCvsRepository(), request.changeLock && request.lock, false);
+        AdoptWorkFileAsHead(madeFromHead && !IsCvsRepository(), request.changeLock && request.lock, false,
+                            writtenSince);
     }
     // The status knows only of a lock on the head. One on an older revision leaves the file writable all the same.
     const bool lockedElsewhere = request.changeLock && request.lock && !IsLocked();
@@ -253,7 +261,8 @@ void RCSFile::FinishCheckOutToWorkFile(const CheckOutRequest& request, bool upda
     if (!lockedElsewhere && !modeIsRight) SetWorkFileRwMode(false, false);
 }
 
-std::optional<files::Info> RCSFile::SettleCheckOutOfKnownHead(const CheckOutRequest& request) {
+std::optional<files::Info> RCSFile::SettleCheckOutOfKnownHead(const CheckOutRequest& request,
+                                                              std::time_t writtenSince) {
     const bool plain = request.revision.empty() && !request.changeLock && !IsCvsRepository();
     const bool alive = archiveStatus_ == RCSStatus::Archived || archiveStatus_ == RCSStatus::Locked ||
                        archiveStatus_ == RCSStatus::Blocked;
@@ -263,7 +272,7 @@ std::optional<files::Info> RCSFile::SettleCheckOutOfKnownHead(const CheckOutRequ
     actions_->InvalidateFile(false);
     if (!archiveTime_.Proves(GetArchiveTime())) return std::nullopt;
     const std::optional<files::Info> work = files::Examine(workFile_);
-    if (!work) return std::nullopt;
+    if (!work || !MayBeCheckedOutAt(work->modified, writtenSince)) return std::nullopt;
     SetCoNum(head_.revision);
     BypassListing();
     workTime_.Note(work->modified);

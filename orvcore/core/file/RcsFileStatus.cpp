@@ -185,14 +185,20 @@ void RCSFile::SetCoNum(std::string_view revision) {
     saveInfoToDisk = true;
 }
 
-void RCSFile::MarkWorkfileSame(std::string_view revision) {
+void RCSFile::MarkWorkfileSame(std::string_view revision, std::time_t writtenSince) {
     SetCoNum(revision.empty() ? cachedHead_.GetHeadNum() : revision);
     BypassListing();
-    if (const std::time_t time = files::ModifiedTime(workFile_)) {
+    const std::time_t time = files::ModifiedTime(workFile_);
+    if (time != 0 && MayBeCheckedOutAt(time, writtenSince)) {
         same_ = true;
         sameTime_ = time;
         workTime_.Note(time);
     }
+}
+
+bool RCSFile::MayBeCheckedOutAt(std::time_t modified, std::time_t writtenSince) const {
+    // Or dated as the revision, where the check-out was asked to.
+    return modified >= writtenSince || modified == head_.time;
 }
 
 bool RCSFile::WorkFileHasEdits() {

@@ -1,9 +1,13 @@
 // What a file remembers, and when that spares it a look.
 
+#include <filesystem>
+#include <fstream>
+
 #include "orvcore/core/merge/MergeInfo.h"
 #include "platform/CArchive.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "tests/support/DiskFault.h"
 #include "tests/support/TwoWorkstations.h"
 
 namespace orvane::test {
@@ -67,6 +71,31 @@ TEST_F(StatusAndRecords, AnEditWithTheTimeOfTheCachedCopyIsStillAnEdit) {
     EXPECT_EQ(ann.Status("plan.txt"), "Modified (Unlocked)");
     ann.Lock("plan.txt");
     EXPECT_EQ(ann.Status("plan.txt"), "Modified");
+}
+
+// A copy or a sync that puts a file of its own in place as the check-out writes it keeps that file's older time.
+TEST_F(StatusAndRecords, AFilePutInPlaceOfACheckOutWithAnOlderTimeIsAnEdit) {
+    ann.Add("plan.txt", "one\r\n");
+    // An archive changed in this second would be read again anyway.
+    files::SetModifiedTime(Archive("plan.txt"), files::ModifiedTime(Archive("plan.txt")) - 60);
+    RCSFile& file = ann.Open("plan.txt");
+    ASSERT_EQ(file.GetStatus(), "Archived");
+
+    const DiskFault copy([](FileChange change, std::string_view hostPath) {
+        if (change != FileChange::Rename || !hostPath.ends_with("/plan.txt")) return false;
+        // What is about to be put in place is taken over by the other program's file.
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(hostPath).parent_path())) {
+            if (!entry.path().filename().string().starts_with(".orvane")) continue;
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+            std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "kept elsewhere\r\n";
+            std::filesystem::last_write_time(entry.path(), entry.last_write_time() - std::chrono::hours(1));
+        }
+        return false;
+    });
+    ASSERT_EQ(file.CheckOut({}), Success);
+    EXPECT_EQ(ann.Read("plan.txt"), "kept elsewhere\r\n");
+    EXPECT_EQ(ann.Status("plan.txt"), "Modified (Unlocked)");
 }
 
 TEST_F(StatusAndRecords, AFileOfUnknownOriginIsJudgedByItsTimeAndMode) {
