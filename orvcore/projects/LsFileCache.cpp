@@ -58,6 +58,14 @@ std::time_t LsFileCache::Lookup(std::string_view folder, std::string_view file) 
     return dir ? Entry(*dir, file) : CannotTell;
 }
 
+std::pair<std::time_t, std::time_t> LsFileCache::Lookup(std::string_view folder, std::string_view file,
+                                                        std::string_view suffix) const {
+    const std::lock_guard lock(mutex_);
+    const DirInfo* dir = FindCurrent(folder);
+    if (!dir) return {CannotTell, CannotTell};
+    return {Entry(*dir, file), Entry(*dir, file, suffix)};
+}
+
 std::time_t LsFileCache::LookupEx(std::string_view folder, std::string_view file) {
     if (!IsValidFile(folder, file)) return NoSuchFile;
 
@@ -137,10 +145,9 @@ void LsFileCache::InitAllDirs() {
     ValidateAll();
 }
 
-std::size_t LsFileCache::NameHash::operator()(std::string_view name) const {
+std::size_t LsFileCache::NameHash::Continued(std::size_t hash, std::string_view more) {
     // FNV-1a, of the name as it is compared.
-    std::size_t hash = 14695981039346656037ULL;
-    for (const char c : name) hash = (hash ^ Folded[static_cast<unsigned char>(c)]) * 1099511628211ULL;
+    for (const char c : more) hash = (hash ^ Folded[static_cast<unsigned char>(c)]) * 1099511628211ULL;
     return hash;
 }
 
@@ -165,13 +172,15 @@ void LsFileCache::FileTimes::Clear() {
     slots_.clear();
 }
 
-std::size_t LsFileCache::FileTimes::Place(std::string_view name, std::size_t hash) const {
+std::size_t LsFileCache::FileTimes::Place(std::string_view name, std::size_t hash, std::string_view suffix) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const std::uint32_t slot = slots_[at];
         if (slot == 0) return at;
         const Entry& entry = entries_[slot - 1];
-        if (entry.hash == hash && SameName()(NameOf(entry), name)) return at;
+        if (entry.hash != hash || entry.nameSize != name.size() + suffix.size()) continue;
+        const std::string_view found = NameOf(entry);
+        if (SameName()(found.substr(0, name.size()), name) && SameName()(found.substr(name.size()), suffix)) return at;
     }
 }
 
@@ -196,13 +205,18 @@ void LsFileCache::FileTimes::Set(std::string_view name, std::time_t time) {
 }
 
 const std::time_t* LsFileCache::FileTimes::Find(std::string_view name) const {
+    return Find(name, {});
+}
+
+const std::time_t* LsFileCache::FileTimes::Find(std::string_view name, std::string_view suffix) const {
     if (entries_.empty()) return nullptr;
-    const std::uint32_t slot = slots_[Place(name, NameHash()(name))];
+    const std::size_t hash = NameHash::Continued(NameHash()(name), suffix);
+    const std::uint32_t slot = slots_[Place(name, hash, suffix)];
     return slot == 0 ? nullptr : &entries_[slot - 1].time;
 }
 
-std::time_t LsFileCache::Entry(const DirInfo& dir, std::string_view file) {
-    const std::time_t* found = dir.files.Find(file);
+std::time_t LsFileCache::Entry(const DirInfo& dir, std::string_view file, std::string_view suffix) {
+    const std::time_t* found = dir.files.Find(file, suffix);
     return found ? *found : NoSuchFile;
 }
 

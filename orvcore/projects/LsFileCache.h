@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Files.h"
@@ -44,6 +45,9 @@ public:
 
     /// Answers from memory alone.
     std::time_t Lookup(std::string_view folder, std::string_view file) const;
+    /// The same for `file` and for the name of `file` with `suffix` after it, from one look at the folder's listing.
+    std::pair<std::time_t, std::time_t> Lookup(std::string_view folder, std::string_view file,
+                                               std::string_view suffix) const;
     /// Lists the folder first when memory cannot tell.
     std::time_t LookupEx(std::string_view folder, std::string_view file);
     /// True when the folder has no listing that is still good.
@@ -78,7 +82,10 @@ protected:
     /// Hash and equality of names as the cache sees them, which can be asked with a `std::string_view`.
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
+        std::size_t operator()(std::string_view name) const { return Continued(Start, name); }
+        /// The hash of a name that goes on from one whose hash is `hash` with `more`.
+        static std::size_t Continued(std::size_t hash, std::string_view more);
+        static constexpr std::size_t Start = 14695981039346656037ULL;
     };
     struct SameName {
         using is_transparent = void;
@@ -97,6 +104,8 @@ protected:
         void Set(std::string_view name, std::time_t time);
         /// Null when the name is not there.
         const std::time_t* Find(std::string_view name) const;
+        /// The same for the name that `name` and `suffix` make together.
+        const std::time_t* Find(std::string_view name, std::string_view suffix) const;
 
     private:
         /// Its name lies in `names_`, so that a listing takes two blocks however long its names are.
@@ -107,8 +116,9 @@ protected:
             std::time_t time = 0;
         };
         std::string_view NameOf(const Entry& entry) const { return {names_.data() + entry.nameAt, entry.nameSize}; }
-        /// The slot that leads to the name, else the empty slot where it would go; the slots are never all used.
-        std::size_t Place(std::string_view name, std::size_t hash) const;
+        /// The slot that leads to the name `name` and `suffix` make, else the empty slot where it would go; the
+        /// slots are never all used.
+        std::size_t Place(std::string_view name, std::size_t hash, std::string_view suffix = {}) const;
         void Grow(std::size_t slots);
 
         std::vector<Entry> entries_;
@@ -131,7 +141,7 @@ protected:
     mutable std::recursive_mutex mutex_;  // Recursive because Recalculate calls back while LookupEx holds it.
 
 private:
-    static std::time_t Entry(const DirInfo& dir, std::string_view file);
+    static std::time_t Entry(const DirInfo& dir, std::string_view file, std::string_view suffix = {});
     const DirInfo* FindCurrent(std::string_view folder) const;
     DirInfo* Find(std::string_view folder);
     const DirInfo* Located(std::string_view folder) const;

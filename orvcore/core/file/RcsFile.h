@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "orvcore/core/backend/HeadInfo.h"
@@ -559,10 +560,11 @@ private:
     /// Makes the next look go to the two files themselves.
     void DropListedTimes();
     void BypassListing();
-    std::time_t LookUpWorkTime();
-    /// False when a listing of the work folder says that no work file set aside by an operation that died is there.
-    bool MayHaveSetAside();
-    RCSStatus StatusOfWorkFile(bool archiveChanged);
+    /// What the listing of the work folder says: the work file's time, when above 0; and false when no work file set
+    /// aside by an operation that died is there.
+    std::pair<std::time_t, bool> LookUpListedWork();
+    /// `listed` is what the listing said of the work file, if nothing has changed the file since; else 0.
+    RCSStatus StatusOfWorkFile(bool archiveChanged, std::time_t listed);
     /// After `DoubtCopiesAfterRestart`: whether the work file is this object's own copy of the head, damaged.
     bool LostContentInRestart(std::time_t workTime);
     void CompareWithHead(std::time_t workTime);

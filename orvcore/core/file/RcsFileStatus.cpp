@@ -65,19 +65,11 @@ void RCSFile::BypassListing() {
 
 // A listing that has gone stale is not made again for one file: listing a folder looks at every file in it, and an
 // operation on each file of a large folder, one after another, would list it again and again.
-std::time_t RCSFile::LookUpWorkTime() {
-    if (useImprovedCheckTimeLocal && !bypassListing_) {
-        const auto [folder, name] = SplitPathView(workFile_);
-        const std::time_t listed = WorkFolders().Lookup(folder, name);
-        if (listed > 0) return listed;
-    }
-    return files::ModifiedTime(workFile_);
-}
-
-bool RCSFile::MayHaveSetAside() {
-    if (!useImprovedCheckTimeLocal || bypassListing_) return true;
+std::pair<std::time_t, bool> RCSFile::LookUpListedWork() {
+    if (!useImprovedCheckTimeLocal || bypassListing_) return {LsFileCache::CannotTell, true};
     const auto [folder, name] = SplitPathView(workFile_);
-    return WorkFolders().Lookup(folder, SetAside::NameFor(name)) != LsFileCache::NoSuchFile;
+    const auto [work, aside] = WorkFolders().Lookup(folder, name, SetAside::Suffix);
+    return {work, aside != LsFileCache::NoSuchFile};
 }
 
 void RCSFile::UpdateStatus(bool useCaches) {
@@ -101,10 +93,11 @@ void RCSFile::UpdateStatusOfBound(bool useCaches) {
         archiveTime_.Forget();
     }
     // An operation that died may have left the work file set aside.
-    if (MayHaveSetAside()) TakeBackSetAsideWork();
+    const auto [listed, mayHaveSetAside] = LookUpListedWork();
+    if (mayHaveSetAside) TakeBackSetAsideWork();
     statusTime_ = head_.time;
     const bool conflicted = status_ == RCSStatus::ModifiedMerge;
-    status_ = IsAlive(archiveStatus_) ? StatusOfWorkFile(archiveChanged) : archiveStatus_;
+    status_ = IsAlive(archiveStatus_) ? StatusOfWorkFile(archiveChanged, mayHaveSetAside ? 0 : listed) : archiveStatus_;
     if (conflicted) KeepMergeConflict(true);
     if (IsModified()) statusTime_ = workTime_.Time();
 }
@@ -125,8 +118,8 @@ bool RCSFile::LostContentInRestart(std::time_t workTime) {
     return !same_;
 }
 
-RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged) {
-    const std::time_t workTime = LookUpWorkTime();
+RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged, std::time_t listed) {
+    const std::time_t workTime = listed > 0 && !bypassListing_ ? listed : files::ModifiedTime(workFile_);
     if (workTime == 0) {
         return GetPrm().WorkFileMethod == WorkFileHandling::ReadOnlyCopy ? RCSStatus::New : archiveStatus_;
     }
@@ -135,7 +128,7 @@ RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged) {
         TraceEvent("made again after a restart", workFile_);
         if (Succeeded(RetrieveHeadRevision(workFile_))) MarkWorkfileSame();
         SetWorkFileRwMode(false, false);
-        return StatusOfWorkFile(false);
+        return StatusOfWorkFile(false, 0);
     }
     if (archiveChanged || !workTime_.Proves(workTime)) CompareWithHead(workTime);
     merges_->cvs.Invalidate();

@@ -29,7 +29,7 @@ SetAside::~SetAside() {
 }
 
 std::string SetAside::NameFor(std::string_view path) {
-    return Concat(path, ".~orvane");
+    return Concat(path, Suffix);
 }
 
 std::string SetAside::LatestFor(std::string_view path) {

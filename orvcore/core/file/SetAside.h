@@ -20,6 +20,8 @@ public:
     SetAside(const SetAside&) = delete;
     SetAside& operator=(const SetAside&) = delete;
 
+    /// What follows the name of a file set aside.
+    static constexpr std::string_view Suffix = ".~orvane";
     /// The name under which the file at `path` is set aside, unless it is taken.
     static std::string NameFor(std::string_view path);
     /// The file set aside last for `path`, which holds its latest content; empty when there is none. While one is
