@@ -53,9 +53,17 @@ private:
 }  // namespace
 
 void Print(std::string_view line) {
+    Print({line});
+}
+
+void Print(std::initializer_list<std::string_view> pieces) {
     if (progressOnScreen && isatty(STDOUT_FILENO)) EraseProgress();
+    // Made up in one buffer that is used again, and written whole: no other thread's output then splits it.
+    thread_local std::string line;
+    line.clear();
+    for (const std::string_view piece : pieces) line += piece;
+    line += '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
 }
 
 bool Fail(std::string_view message) {

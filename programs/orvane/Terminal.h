@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@ namespace orvane::cli {
 
 /// Writes a line to standard output.
 void Print(std::string_view line);
+/// Writes a line made of `pieces` to standard output.
+void Print(std::initializer_list<std::string_view> pieces);
 /// Writes a message to standard error. Always false, so that a verb can `return Fail(...)`.
 bool Fail(std::string_view message);
 /// False, with a message, when standard output could not be written.

@@ -27,7 +27,7 @@ bool Show(const Document& document) {
         if (hidden && !document.target.named) return true;
     }
     const bool hasHead = file.Status() != RCSStatus::NotInArchive && file.Status() != RCSStatus::Unknown;
-    Print(Concat(StatusText(document), "\t", hasHead ? file.GetHeadRevNum() : "", "\t", document.target.shown));
+    Print({StatusText(document), "\t", hasHead ? file.GetHeadRevNum() : "", "\t", document.target.shown});
     return file.Status() != RCSStatus::Unknown || document.CannotReadArchive();
 }
 
