@@ -49,6 +49,27 @@ TEST_F(ListingCache, OneListingServesTheFolderUnderAnySpelling) {
     EXPECT_EQ(TimeOf("Sub"), LsFileCache::NoSuchFile);
 }
 
+TEST_F(ListingCache, AFileAndItsSuffixedNameAreFoundInOneLook) {
+    Write("a.txt.~keep", 150);
+    EXPECT_EQ(cache.Lookup("C:\\Docs", "a.txt", ".~keep"), std::pair(LsFileCache::CannotTell, LsFileCache::CannotTell));
+    TimeOf("a.txt");
+
+    EXPECT_EQ(cache.Lookup("c:/docs", "A.TXT", ".~KEEP"), std::pair(std::time_t{100}, std::time_t{150}));
+    EXPECT_EQ(cache.Lookup("C:\\Docs", "b.txt", ".~keep"), std::pair(std::time_t{200}, LsFileCache::NoSuchFile));
+    // The two halves of a name are not two names: "a.txt" with ".~keep" is not "a.tx" with "t.~keep", nor "a.txt.~kee".
+    EXPECT_EQ(cache.Lookup("C:\\Docs", "a.tx", "t.~keep").second, 150);
+    EXPECT_EQ(cache.Lookup("C:\\Docs", "a.txt", ".~kee").second, LsFileCache::NoSuchFile);
+    // As long as a name can be, which then cannot have a suffix on disk.
+    const std::string longName(255, 'n');
+    Write(longName, 300);
+    cache.InvalidateDir("C:\\Docs");
+    TimeOf("a.txt");
+    EXPECT_EQ(cache.Lookup("C:\\Docs", longName, ".~keep"), std::pair(std::time_t{300}, LsFileCache::NoSuchFile));
+
+    cache.InvalidateFile("C:\\Docs\\a.txt.~keep", true);
+    EXPECT_EQ(cache.Lookup("C:\\Docs", "a.txt", ".~keep"), std::pair(std::time_t{100}, LsFileCache::NoSuchFile));
+}
+
 TEST_F(ListingCache, AListingExpiresWhicheverWayTheClockMoves) {
     TimeOf("a.txt");
     Write("a.txt", 101);
