@@ -9,8 +9,7 @@
 namespace orvane {
 namespace {
 
-/// Lengths that say "a wider length follows".
-constexpr std::uint8_t ByteEscape = 0xFF;
+/// A length that says "a wider length follows", after `CArchive::ByteEscape`.
 constexpr std::uint16_t WordEscape = 0xFFFF;
 /// Strings of two-byte characters announce themselves so; no byte string is written with this as its WORD length.
 constexpr std::uint16_t WideStringMark = 0xFFFE;
@@ -31,14 +30,14 @@ Number FromLittleEndian(std::string_view bytes) {
 }
 
 template <class Number>
-void AppendLittleEndian(Number number, std::string& bytes) {
+std::array<char, sizeof(Number)> LittleEndian(Number number) {
     std::array<char, sizeof number> little{};
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(little.data(), &number, sizeof number);
     } else {
         for (std::size_t i = 0; i < sizeof number; ++i) little[i] = static_cast<char>(number >> (i * CHAR_BIT));
     }
-    bytes.append(little.data(), little.size());
+    return little;
 }
 
 }  // namespace
@@ -59,10 +58,6 @@ void CArchive::ThrowEndOfData() {
 
 std::uint16_t CArchive::ReadWord() {
     return FromLittleEndian<std::uint16_t>(Take(sizeof(std::uint16_t)));
-}
-
-std::uint32_t CArchive::ReadDword() {
-    return FromLittleEndian<std::uint32_t>(Take(sizeof(std::uint32_t)));
 }
 
 int CArchive::ReadInt() {
@@ -86,12 +81,10 @@ std::size_t CArchive::ReadCount() {
     return count;
 }
 
-std::string_view CArchive::TakeString() {
-    std::size_t length = FromLittleEndian<std::uint8_t>(Take(1));
-    if (length == ByteEscape) {
-        length = ReadWord();
-        if (length == WordEscape) length = ReadDword();
-    }
+std::string_view CArchive::TakeLongString() {
+    Take(1);
+    std::size_t length = ReadWord();
+    if (length == WordEscape) length = ReadDword();
     return Take(length);
 }
 
@@ -110,11 +103,8 @@ std::string CArchive::ReadBytes(std::size_t size) {
 }
 
 void CArchive::WriteWord(std::uint16_t number) {
-    AppendLittleEndian(number, bytes_);
-}
-
-void CArchive::WriteDword(std::uint32_t number) {
-    AppendLittleEndian(number, bytes_);
+    const auto little = LittleEndian(number);
+    Put(little.data(), little.size());
 }
 
 void CArchive::WriteInt(int number) {
@@ -135,10 +125,11 @@ void CArchive::WriteCount(std::size_t count) {
     WriteDword(static_cast<std::uint32_t>(count));
 }
 
-void CArchive::WriteString(std::string_view text) {
+void CArchive::WriteLongString(std::string_view text) {
     const std::size_t length = text.size();
-    bytes_ += static_cast<char>(length < ByteEscape ? length : ByteEscape);
-    if (length >= ByteEscape) WriteWord(length < WideStringMark ? static_cast<std::uint16_t>(length) : WordEscape);
+    const char first = static_cast<char>(ByteEscape);
+    Put(&first, 1);
+    WriteWord(length < WideStringMark ? static_cast<std::uint16_t>(length) : WordEscape);
     if (length >= WideStringMark) WriteDword(static_cast<std::uint32_t>(length));
     WriteBytes(text);
 }
@@ -149,32 +140,7 @@ void CArchive::WriteStringArray(const std::vector<std::string>& texts) {
 }
 
 void CArchive::WriteBytes(std::string_view bytes) {
-    bytes_ += bytes;
-}
-
-void CArchive::Exchange(std::string& field) {
-    if (storing_) return WriteString(field);
-    field.assign(TakeString());
-}
-
-void CArchive::Exchange(std::uint32_t& field) {
-    if (storing_) return WriteDword(field);
-    field = ReadDword();
-}
-
-void CArchive::Exchange(int& field) {
-    if (storing_) return WriteInt(field);
-    field = ReadInt();
-}
-
-void CArchive::Exchange(bool& field) {
-    if (storing_) return WriteBool(field);
-    field = ReadBool();
-}
-
-void CArchive::Exchange(std::time_t& field) {
-    if (storing_) return WriteTime(field);
-    field = ReadTime();
+    Put(bytes.data(), bytes.size());
 }
 
 }  // namespace orvane

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,17 @@ public:
     }
     /// An archive that reads `bytes` from their start.
     static CArchive Loading(std::string bytes);
+    /// An archive that is written to as in storing, but keeps nothing: it compares what is written with `bytes`, which
+    /// must outlive it, and `Matches` tells whether it was all of them.
+    static CArchive Comparing(std::string_view bytes) {
+        CArchive archive(false, {});  // Which keeps no room for bytes.
+        archive.storing_ = true;
+        archive.compared_ = bytes;
+        archive.comparing_ = true;
+        return archive;
+    }
+    /// Of an archive that compares: whether exactly the bytes it was made with have been written to it.
+    bool Matches() const { return comparing_ && !differs_ && position_ == compared_.size(); }
 
     bool IsStoring() const { return storing_; }
     bool IsLoading() const { return !storing_; }
@@ -45,7 +58,17 @@ public:
     std::size_t Remaining() const { return bytes_.size() - position_; }
 
     std::uint16_t ReadWord();
-    std::uint32_t ReadDword();
+    std::uint32_t ReadDword() {
+        const std::string_view bytes = Take(sizeof(std::uint32_t));
+        std::uint32_t number = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&number, bytes.data(), sizeof number);
+        } else {
+            for (std::size_t i = 0; i < sizeof number; ++i)
+                number |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (i * 8);
+        }
+        return number;
+    }
     int ReadInt();
     /// A DWORD; anything but 0 is true.
     bool ReadBool();
@@ -61,22 +84,51 @@ public:
     std::string ReadBytes(std::size_t size);
 
     void WriteWord(std::uint16_t number);
-    void WriteDword(std::uint32_t number);
+    void WriteDword(std::uint32_t number) {
+        char little[sizeof number];
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(little, &number, sizeof number);
+        } else {
+            for (std::size_t i = 0; i < sizeof number; ++i) little[i] = static_cast<char>(number >> (i * 8));
+        }
+        Put(little, sizeof number);
+    }
     void WriteInt(int number);
     void WriteBool(bool on);
     void WriteTime(std::time_t time);
     void WriteCount(std::size_t count);
-    void WriteString(std::string_view text);
+    void WriteString(std::string_view text) {
+        if (text.size() >= ByteEscape) return WriteLongString(text);
+        const char length = static_cast<char>(text.size());
+        Put(&length, 1);
+        Put(text.data(), text.size());
+    }
     void WriteStringArray(const std::vector<std::string>& texts);
     void WriteBytes(std::string_view bytes);
 
     /// Writes the field when storing and reads it when loading, so that one function describes a record both ways.
     /// Everything but a string takes a DWORD.
-    void Exchange(std::string& field);
-    void Exchange(std::uint32_t& field);
-    void Exchange(int& field);
-    void Exchange(bool& field);
-    void Exchange(std::time_t& field);
+    // Asked for every field of a record, so they are defined here, where the compiler can fold them into the caller.
+    void Exchange(std::string& field) {
+        if (storing_) return WriteString(field);
+        field.assign(TakeString());
+    }
+    void Exchange(std::uint32_t& field) {
+        if (storing_) return WriteDword(field);
+        field = ReadDword();
+    }
+    void Exchange(int& field) {
+        if (storing_) return WriteDword(static_cast<std::uint32_t>(field));
+        field = static_cast<int>(ReadDword());
+    }
+    void Exchange(bool& field) {
+        if (storing_) return WriteDword(field ? 1 : 0);
+        field = ReadDword() != 0;
+    }
+    void Exchange(std::time_t& field) {
+        if (storing_) return WriteTime(field);
+        field = ReadTime();
+    }
     template <class Enum>
     requires std::is_enum_v<Enum>
     void Exchange(Enum& field) {
@@ -88,7 +140,9 @@ public:
 private:
     CArchive(bool storing, std::string bytes);
 
-    /// Asked for every field, so it is defined here, where the compiler can fold it into the caller.
+    /// Lengths that say "a wider length follows".
+    static constexpr std::uint8_t ByteEscape = 0xFF;
+
     std::string_view Take(std::size_t size) {
         if (size > Remaining()) ThrowEndOfData();
         const std::size_t at = position_;
@@ -96,11 +150,36 @@ private:
         return std::string_view(bytes_).substr(at, size);
     }
     [[noreturn]] static void ThrowEndOfData();
-    std::string_view TakeString();
+    std::string_view TakeString() {
+        if (Remaining() == 0) ThrowEndOfData();
+        const auto length = static_cast<std::uint8_t>(bytes_[position_]);
+        if (length == ByteEscape) return TakeLongString();
+        ++position_;
+        return Take(length);
+    }
+    /// A string whose length is longer than its first byte.
+    std::string_view TakeLongString();
+    void WriteLongString(std::string_view text);
+    /// Every write ends here: it appends the bytes, or compares them with those that come next. Defined here, so that
+    /// a write of a number compares it in place.
+    void Put(const char* data, std::size_t size) {
+        if (!comparing_) {
+            bytes_.append(data, size);
+        } else if (!differs_ && size <= compared_.size() - position_ &&
+                   std::memcmp(compared_.data() + position_, data, size) == 0) {
+            position_ += size;
+        } else {
+            differs_ = true;
+        }
+    }
 
     bool storing_;
     std::string bytes_;
+    /// Read up to here in loading; compared up to here in comparing.
     std::size_t position_ = 0;
+    bool comparing_ = false;
+    bool differs_ = false;
+    std::string_view compared_;
 };
 
 }  // namespace orvane

@@ -116,13 +116,17 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
     if (!latest) return nullptr;
 
     std::unique_ptr<RCSFile> file = RCSFile::CreateRCSFile();
+    // One buffer serves to read each record back.
+    scratch_.assign(latest->record);
+    CArchive archive = CArchive::Loading(std::move(scratch_));
     try {
-        CArchive archive = CArchive::Loading(std::string(latest->record));
         const std::uint32_t version = archive.ReadDword();
         file->Serialize(archive, version);
     } catch (const CArchiveException&) {
+        scratch_ = archive.TakeBytes();
         return nullptr;
     }
+    scratch_ = archive.TakeBytes();
     if (!EqualsNoCase(file->WorkFileName(), work)) return nullptr;
     if (!file->IsSameFile(work)) file->AdjustNames(work, RCSFile::GetRCSName(work));
 
@@ -135,17 +139,20 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
 }
 
 void FolderRecords::Keep(RCSFile& file) {
-    // Most records are kept unchanged, so one buffer serves to write each again and compare.
+    std::string key = KeyOf(file.WorkFileName());
+    const std::optional<Latest> latest = LatestOf(key);
+    // Most records are kept unchanged, and are only compared with what would be written. A doubted record is written
+    // again even unchanged, so that it is believed again.
+    if (latest && !latest->doubted) {
+        CArchive compared = CArchive::Comparing(latest->record);
+        compared.WriteDword(CurrentVersion);
+        file.Serialize(compared, CurrentVersion);
+        if (compared.Matches()) return;
+    }
     CArchive archive = CArchive::Storing(std::move(scratch_));
     archive.WriteDword(CurrentVersion);
     file.Serialize(archive, CurrentVersion);
-
-    std::string key = KeyOf(file.WorkFileName());
-    const std::optional<Latest> latest = LatestOf(key);
-    // A doubted record is written again even unchanged, so that it is believed again.
-    if (!latest || latest->record != archive.Bytes() || latest->doubted) {
-        changed_.insert_or_assign(std::move(key), archive.Bytes());
-    }
+    changed_.insert_or_assign(std::move(key), archive.Bytes());
     scratch_ = archive.TakeBytes();
 }
 

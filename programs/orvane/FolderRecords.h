@@ -59,7 +59,7 @@ private:
     /// What `LatestOf` found last, which lives as long as what was read.
     std::optional<std::pair<std::string, std::optional<Latest>>> lastLookUp_;
     CStrMap<std::string> changed_;  ///< By file name in lower case.
-    std::string scratch_;           ///< Room for `Keep` to write a record in.
+    std::string scratch_;           ///< Room for `Restore` to read a record from, and for `Keep` to write one in.
 };
 
 /// Reads the records of work folders that a walk is about to reach, on a thread of its own, while the walk is at the

@@ -60,6 +60,38 @@ TEST(CArchive, ARecordComesBackWholeOrNotAtAll) {
     }
 }
 
+TEST(CArchive, AComparisonMatchesOnlyTheBytesThatStoringWrites) {
+    const Record kept{"plan", -258, Record::Kind::Special, 3'000'000'000, -2};
+    auto out = CArchive::Storing();
+    Record(kept).Serialize(out);
+    const std::string stored = out.Bytes();
+
+    const auto matches = [](Record record, std::string_view bytes) {
+        auto compared = CArchive::Comparing(bytes);
+        record.Serialize(compared);
+        return compared.Matches();
+    };
+    EXPECT_TRUE(matches(kept, stored));
+    // Every field that differs, a longer or shorter name, and bytes that end early or go on.
+    Record other = kept;
+    other.after2038 = 3'000'000'001;
+    EXPECT_FALSE(matches(other, stored));
+    for (const std::string& name : {"plan2"s, "pla"s, "Plan"s, std::string(300, 'p')}) {
+        other = kept;
+        other.name = name;
+        EXPECT_FALSE(matches(other, stored)) << name;
+    }
+    EXPECT_FALSE(matches(kept, stored.substr(0, stored.size() - 1)));
+    EXPECT_FALSE(matches(kept, stored + '\0'));
+    EXPECT_FALSE(matches(kept, ""));
+
+    other = kept;
+    other.name = std::string(300, 'p');
+    auto longer = CArchive::Storing();
+    Record(other).Serialize(longer);
+    EXPECT_TRUE(matches(other, longer.Bytes()));
+}
+
 TEST(CArchive, HugeLengthsAreNotBelieved) {
     const std::string allOnes(16, '\xFF');
     EXPECT_THROW(CArchive::Loading(allOnes).ReadString(), CArchiveException);

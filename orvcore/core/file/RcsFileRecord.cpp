@@ -94,10 +94,17 @@ void RCSFile::AdjustTimers() {
 
 bool RCSFile::IsArchiveOf(std::string_view work, std::string_view archiveFolder) const {
     if (archiveFolder.empty()) return EqualsNoCase(GetRCSName(work), archive_);
-    const auto [folder, name] = SplitPathView(archive_);
+    // The archive's folder, a backslash, then a name without one: the work file's name and the suffix.
     const std::string& suffix = RCSSetup::TheSetup().sysParam.rcsSuffix;
     const std::string_view workName = SplitPathView(work).name;
-    return EqualsNoCase(folder, archiveFolder) && name.size() == workName.size() + suffix.size() &&
+    const std::size_t nameAt = archiveFolder.size() + 1;
+    if (archive_.size() != nameAt + workName.size() + suffix.size() || workName.size() + suffix.size() == 0) {
+        return false;
+    }
+    const std::string_view archive(archive_);
+    const std::string_view name = archive.substr(nameAt);
+    return archive[archiveFolder.size()] == '\\' && name.find('\\') == name.npos &&
+           EqualsNoCase(archive.substr(0, archiveFolder.size()), archiveFolder) &&
            EqualsNoCase(name.substr(0, workName.size()), workName) &&
            EqualsNoCase(name.substr(workName.size()), suffix);
 }
