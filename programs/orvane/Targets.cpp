@@ -61,23 +61,34 @@ bool AddInOrder(Names& names, std::string&& name) {
 }
 
 /// Adds `more` to `names`, but for those there already in any letter case; of names equal but for case in `more`, the
-/// first. `more` mostly comes in order, as from a listing.
+/// first. `more` mostly comes in order, as from a listing: it is sorted only when it does not.
 void Merge(Names& names, Names&& more) {
     if (more.empty()) return;
-    if (!std::ranges::is_sorted(more, LessNoCase())) std::ranges::stable_sort(more, LessNoCase());
     Names merged;
     merged.reserve(names.size() + more.size());
+    bool inOrder = true;
     auto next = names.begin();
     for (std::string& name : more) {
         int order = -1;
         while (next != names.end() && (order = CompareNoCase(*next, name)) < 0) merged.push_back(std::move(*next++));
         if (next != names.end() && order == 0) {
             merged.push_back(std::move(*next++));
-        } else if (merged.empty() || LessNoCase()(merged.back(), name)) {
-            merged.push_back(std::move(name));
+            continue;
         }
+        // Unless `more` is out of order, what came last is the name before it in `more`.
+        const int after = merged.empty() ? -1 : CompareNoCase(merged.back(), name);
+        if (after == 0) continue;
+        inOrder &= after < 0;
+        merged.push_back(std::move(name));
     }
     std::move(next, names.end(), std::back_inserter(merged));
+    if (!inOrder) {
+        // The one that came first of names equal but for case stays.
+        std::ranges::stable_sort(merged, LessNoCase());
+        const auto same = [](const std::string& a, const std::string& b) { return EqualsNoCase(a, b); };
+        const auto [from, to] = std::ranges::unique(merged, same);
+        merged.erase(from, to);
+    }
     names = std::move(merged);
 }
 
@@ -124,7 +135,7 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
     // Most names can be stored, and need no path to say why not.
     const bool plainFolder = std::ranges::none_of(folder.shown, IsControl);
     const auto storable = [&](const std::string& name) {
-        const bool plain = plainFolder && std::ranges::none_of(name, IsControl) && !Contains(name, "\\");
+        const bool plain = plainFolder && std::ranges::none_of(name, [](char c) { return IsControl(c) || c == '\\'; });
         return plain || CanBeStored(name, ShownBelow(folder, name));
     };
     const auto keep = [&](const auto& entries) { RCSFile::NoteWorkFolderListing(folder.work, entries); };
