@@ -63,7 +63,9 @@ bool AddInOrder(Names& names, std::string&& name) {
 /// Adds `more` to `names`, but for those there already in any letter case; of names equal but for case in `more`, the
 /// first. `more` mostly comes in order, as from a listing: it is sorted only when it does not.
 void Merge(Names& names, Names&& more) {
-    if (more.empty()) return;
+    const auto same = [](const std::string& a, const std::string& b) { return EqualsNoCase(a, b); };
+    // Mostly the archives are those of the work files, one for one.
+    if (more.empty() || std::ranges::equal(names, more, same)) return;
     Names merged;
     merged.reserve(names.size() + more.size());
     bool inOrder = true;
@@ -85,7 +87,6 @@ void Merge(Names& names, Names&& more) {
     if (!inOrder) {
         // The one that came first of names equal but for case stays.
         std::ranges::stable_sort(merged, LessNoCase());
-        const auto same = [](const std::string& a, const std::string& b) { return EqualsNoCase(a, b); };
         const auto [from, to] = std::ranges::unique(merged, same);
         merged.erase(from, to);
     }
@@ -175,9 +176,11 @@ void AddArchiveEntries(const std::string& workFolder, const std::string& archive
     // One path, its name replaced for each entry.
     std::string path = JoinPath(archiveFolder, "-");
     const std::size_t namedAt = path.size() - 1;
+    std::vector<files::Entry> entries = Entries(archiveFolder, listing, keep, ahead);
     Names files;
+    files.reserve(entries.size());
     Names folders;
-    for (files::Entry& entry : Entries(archiveFolder, listing, keep, ahead)) {
+    for (files::Entry& entry : entries) {
         if (entry.isFolder) {
             if (!entry.isLink && mirrorsWorkFolder && !Contains(entry.name, sideFolderMark))
                 folders.push_back(std::move(entry.name));
