@@ -61,8 +61,9 @@ bool AddInOrder(Names& names, std::string&& name) {
 }
 
 /// Adds `more` to `names`, but for those there already in any letter case; of names equal but for case in `more`, the
-/// first. `more` mostly comes in order, as from a listing: it is sorted only when it does not.
-void Merge(Names& names, Names&& more) {
+/// first, which are moved from `more`. `more` mostly comes in order, as from a listing: it is sorted only when it does
+/// not.
+void Merge(Names& names, Names& more) {
     const auto same = [](const std::string& a, const std::string& b) { return EqualsNoCase(a, b); };
     // Mostly the archives are those of the work files, one for one.
     if (more.empty() || std::ranges::equal(names, more, same)) return;
@@ -163,8 +164,9 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
     }
 }
 
+/// `files` is room for the names of archives, kept from folder to folder.
 void AddArchiveEntries(const std::string& workFolder, const std::string& archiveFolder, Listing& listing,
-                       files::ListingsAhead& ahead) {
+                       files::ListingsAhead& ahead, Names& files) {
     const RCSSetup& setup = RCSSetup::TheSetup();
     const std::string sideFolderMark = setup.sysParam.rcsSuffix + ",f";
     auto* const archives =
@@ -177,7 +179,7 @@ void AddArchiveEntries(const std::string& workFolder, const std::string& archive
     std::string path = JoinPath(archiveFolder, "-");
     const std::size_t namedAt = path.size() - 1;
     std::vector<files::Entry> entries = Entries(archiveFolder, listing, keep, ahead);
-    Names files;
+    files.clear();
     files.reserve(entries.size());
     Names folders;
     for (files::Entry& entry : entries) {
@@ -192,8 +194,8 @@ void AddArchiveEntries(const std::string& workFolder, const std::string& archive
             files.push_back(std::move(entry.name));
         }
     }
-    Merge(listing.files, std::move(files));
-    Merge(listing.folders, std::move(folders));
+    Merge(listing.files, files);
+    Merge(listing.folders, folders);
 }
 
 /// `paths` are relative to the listed folder.
@@ -204,8 +206,8 @@ void AddServerEntries(const std::vector<std::string>& paths, Listing& listing) {
         const std::size_t separator = path.find('\\');
         (separator == std::string::npos ? files : folders).push_back(path.substr(0, separator));
     }
-    Merge(listing.files, std::move(files));
-    Merge(listing.folders, std::move(folders));
+    Merge(listing.files, files);
+    Merge(listing.folders, folders);
 }
 
 void AddListedEntries(const Target& folder, const std::optional<std::vector<std::string>>& paths, Listing& listing) {
@@ -266,9 +268,11 @@ public:
     bool Tree(const Target& folder) {
         const std::string archiveFolder = ArchiveFolderOf(folder.work);
         const ProjectPrm& prm = PrmOf(folder.work);
-        Listing listing;
+        // The room that a folder's names and files take is kept for the folder after.
+        Listing listing{.files = std::move(spare_.names)};
+        listing.files.clear();
         if (ListsWorkFolder(prm)) AddWorkEntries(folder, archiveFolder, listing, ahead_);
-        if (ListsArchiveFolder(prm)) AddArchiveEntries(folder.work, archiveFolder, listing, ahead_);
+        if (ListsArchiveFolder(prm)) AddArchiveEntries(folder.work, archiveFolder, listing, ahead_, spare_.archived);
         if (const ServerKind* server = ServerKindOf(prm)) AddListedEntries(folder, server->list(folder.work), listing);
 
         const auto below = [&folder](const std::string& name) {
@@ -288,10 +292,13 @@ public:
             coming_(comingBelow);
         }
 
-        std::vector<Target> files;
+        std::vector<Target> files = std::move(spare_.files);
+        files.clear();
         files.reserve(listing.files.size());
         std::ranges::transform(listing.files, std::back_inserter(files), below);
         stopped_ = !act_(files);
+        spare_.names = std::move(listing.files);
+        spare_.files = std::move(files);
         for (std::size_t next = 0; next < subfolders.size() && !stopped_; ++next)
             listing.complete &= Tree(subfolders[next]);
         return listing.complete;
@@ -301,6 +308,11 @@ private:
     const FilesOfFolder& act_;
     const FoldersComing& coming_;
     files::ListingsAhead ahead_;
+    struct {
+        Names names;
+        Names archived;
+        std::vector<Target> files;
+    } spare_;
     bool stopped_ = false;
 };
 
