@@ -5,6 +5,8 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -26,7 +28,8 @@
 namespace orvane::cli {
 namespace {
 
-using Names = std::set<std::string, LessNoCase>;
+/// Names in order without regard to case, each there once in any letter case.
+using Names = std::vector<std::string>;
 
 struct Listing {
     Names files;
@@ -42,28 +45,54 @@ const ProjectPrm& PrmOf(const std::string& workPath) {
     return ProjectData::LookupByWorkRoot(workPath).project.prm;
 }
 
-/// Adds names that mostly come in order, as listings do, each next to the one before rather than searched for.
-class InOrder {
-public:
-    explicit InOrder(Names& names) : names_(names), next_(names.begin()) {}
-
-    /// False when the name, in any letter case, is there already.
-    bool Add(const std::string& name) {
-        const LessNoCase less;
-        if (next_ != names_.begin() && !less(*std::prev(next_), name)) {
-            if (!less(name, *std::prev(next_))) return false;
-            next_ = names_.lower_bound(name);
-        }
-        while (next_ != names_.end() && less(*next_, name)) ++next_;
-        if (next_ != names_.end() && !less(name, *next_)) return false;
-        next_ = std::next(names_.emplace_hint(next_, name));
+/// False when the name, in any letter case, is there already. A listing comes in order, so a name mostly goes last.
+/// The name is left as it was when false.
+bool AddInOrder(Names& names, std::string&& name) {
+    const int order = names.empty() ? -1 : CompareNoCase(names.back(), name);
+    if (order < 0) {
+        names.push_back(std::move(name));
         return true;
     }
+    if (order == 0) return false;
+    const auto at = std::ranges::lower_bound(names, name, LessNoCase());
+    if (!LessNoCase()(name, *at)) return false;
+    names.insert(at, std::move(name));
+    return true;
+}
 
-private:
-    Names& names_;
-    Names::iterator next_;
-};
+/// Adds `more` to `names`, but for those there already in any letter case; of names equal but for case in `more`, the
+/// first, which are moved from `more`. `more` mostly comes in order, as from a listing: it is sorted only when it does
+/// not.
+void Merge(Names& names, Names& more) {
+    const auto same = [](const std::string& a, const std::string& b) { return EqualsNoCase(a, b); };
+    // Mostly the archives are those of the work files, one for one.
+    if (more.empty() || std::ranges::equal(names, more, same)) return;
+    Names merged;
+    merged.reserve(names.size() + more.size());
+    bool inOrder = true;
+    auto next = names.begin();
+    for (std::string& name : more) {
+        int order = -1;
+        while (next != names.end() && (order = CompareNoCase(*next, name)) < 0) merged.push_back(std::move(*next++));
+        if (next != names.end() && order == 0) {
+            merged.push_back(std::move(*next++));
+            continue;
+        }
+        // Unless `more` is out of order, what came last is the name before it in `more`.
+        const int after = merged.empty() ? -1 : CompareNoCase(merged.back(), name);
+        if (after == 0) continue;
+        inOrder &= after < 0;
+        merged.push_back(std::move(name));
+    }
+    std::move(next, names.end(), std::back_inserter(merged));
+    if (!inOrder) {
+        // The one that came first of names equal but for case stays.
+        std::ranges::stable_sort(merged, LessNoCase());
+        const auto [from, to] = std::ranges::unique(merged, same);
+        merged.erase(from, to);
+    }
+    names = std::move(merged);
+}
 
 std::string ArchiveFolderOf(const std::string& workFolder) {
     return RCSFile::GetRCSPath(JoinPath(workFolder, "any")).folder;
@@ -104,38 +133,40 @@ void AddWorkEntries(const Target& folder, const std::string& archiveFolder, List
                     files::ListingsAhead& ahead) {
     const ProjectPrm& prm = PrmOf(folder.work);
     const bool hasLinks = prm.WorkFileMethod == WorkFileHandling::ShadowLink;
-    Names clashing;
+    std::set<std::string, LessNoCase> clashing;
     // Most names can be stored, and need no path to say why not.
     const bool plainFolder = std::ranges::none_of(folder.shown, IsControl);
     const auto storable = [&](const std::string& name) {
-        const bool plain = plainFolder && std::ranges::none_of(name, IsControl) && !Contains(name, "\\");
+        const bool plain = plainFolder && std::ranges::none_of(name, [](char c) { return IsControl(c) || c == '\\'; });
         return plain || CanBeStored(name, ShownBelow(folder, name));
     };
-    InOrder files(listing.files);
-    InOrder folders(listing.folders);
     const auto keep = [&](const auto& entries) { RCSFile::NoteWorkFolderListing(folder.work, entries); };
-    for (const files::Entry& entry : Entries(folder.work, listing, keep, ahead)) {
+    std::vector<files::Entry> entries = Entries(folder.work, listing, keep, ahead);
+    listing.files.reserve(entries.size());
+    for (files::Entry& entry : entries) {
         if (entry.isFolder && (entry.isLink || IsOrvanesOwn(JoinPath(folder.work, entry.name), archiveFolder)))
             continue;
         if (IsCvsOwn(entry.name) && prm.IsCvsRepository()) continue;
         if (hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
-        InOrder& names = entry.isFolder ? folders : files;
+        Names& names = entry.isFolder ? listing.folders : listing.files;
         if (!storable(entry.name)) {
             listing.complete = false;
-        } else if (!names.Add(entry.name)) {
+        } else if (!AddInOrder(names, std::move(entry.name))) {
             clashing.insert(entry.name);
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": differs from another name only in letter case");
         }
     }
     // The one of them that has an archive comes back with the repository's entries.
     for (const std::string& name : clashing) {
-        listing.files.erase(name);
-        listing.folders.erase(name);
+        const auto same = [&name](const std::string& each) { return EqualsNoCase(each, name); };
+        std::erase_if(listing.files, same);
+        std::erase_if(listing.folders, same);
     }
 }
 
+/// `files` is room for the names of archives, kept from folder to folder.
 void AddArchiveEntries(const std::string& workFolder, const std::string& archiveFolder, Listing& listing,
-                       files::ListingsAhead& ahead) {
+                       files::ListingsAhead& ahead, Names& files) {
     const RCSSetup& setup = RCSSetup::TheSetup();
     const std::string sideFolderMark = setup.sysParam.rcsSuffix + ",f";
     auto* const archives =
@@ -143,24 +174,40 @@ void AddArchiveEntries(const std::string& workFolder, const std::string& archive
     const auto keep = [&](const auto& entries) {
         if (archives) archives->Note(archiveFolder, entries);
     };
-    InOrder files(listing.files);
-    InOrder folders(listing.folders);
-    for (const files::Entry& entry : Entries(archiveFolder, listing, keep, ahead)) {
-        if (!entry.isFolder && RCSFile::IsRCSName(JoinPath(archiveFolder, entry.name))) {
-            files.Add(entry.name.substr(0, entry.name.size() - RCSSetup::SuffixLength()));
+    const bool mirrorsWorkFolder = setup.repLocation == RepLocation::Central;
+    // One path, its name replaced for each entry.
+    std::string path = JoinPath(archiveFolder, "-");
+    const std::size_t namedAt = path.size() - 1;
+    std::vector<files::Entry> entries = Entries(archiveFolder, listing, keep, ahead);
+    files.clear();
+    files.reserve(entries.size());
+    Names folders;
+    for (files::Entry& entry : entries) {
+        if (entry.isFolder) {
+            if (!entry.isLink && mirrorsWorkFolder && !Contains(entry.name, sideFolderMark))
+                folders.push_back(std::move(entry.name));
+            continue;
         }
-        const bool mirrorsWorkFolder =
-            setup.repLocation == RepLocation::Central && !Contains(entry.name, sideFolderMark);
-        if (entry.isFolder && !entry.isLink && mirrorsWorkFolder) folders.Add(entry.name);
+        path.replace(namedAt, std::string::npos, entry.name);
+        if (RCSFile::IsRCSName(path)) {
+            entry.name.resize(entry.name.size() - RCSSetup::SuffixLength());
+            files.push_back(std::move(entry.name));
+        }
     }
+    Merge(listing.files, files);
+    Merge(listing.folders, folders);
 }
 
 /// `paths` are relative to the listed folder.
 void AddServerEntries(const std::vector<std::string>& paths, Listing& listing) {
+    Names files;
+    Names folders;
     for (const std::string& path : paths) {
         const std::size_t separator = path.find('\\');
-        (separator == std::string::npos ? listing.files : listing.folders).insert(path.substr(0, separator));
+        (separator == std::string::npos ? files : folders).push_back(path.substr(0, separator));
     }
+    Merge(listing.files, files);
+    Merge(listing.folders, folders);
 }
 
 void AddListedEntries(const Target& folder, const std::optional<std::vector<std::string>>& paths, Listing& listing) {
@@ -221,9 +268,11 @@ public:
     bool Tree(const Target& folder) {
         const std::string archiveFolder = ArchiveFolderOf(folder.work);
         const ProjectPrm& prm = PrmOf(folder.work);
-        Listing listing;
+        // The room that a folder's names and files take is kept for the folder after.
+        Listing listing{.files = std::move(spare_.names)};
+        listing.files.clear();
         if (ListsWorkFolder(prm)) AddWorkEntries(folder, archiveFolder, listing, ahead_);
-        if (ListsArchiveFolder(prm)) AddArchiveEntries(folder.work, archiveFolder, listing, ahead_);
+        if (ListsArchiveFolder(prm)) AddArchiveEntries(folder.work, archiveFolder, listing, ahead_, spare_.archived);
         if (const ServerKind* server = ServerKindOf(prm)) AddListedEntries(folder, server->list(folder.work), listing);
 
         const auto below = [&folder](const std::string& name) {
@@ -243,10 +292,13 @@ public:
             coming_(comingBelow);
         }
 
-        std::vector<Target> files;
+        std::vector<Target> files = std::move(spare_.files);
+        files.clear();
         files.reserve(listing.files.size());
         std::ranges::transform(listing.files, std::back_inserter(files), below);
         stopped_ = !act_(files);
+        spare_.names = std::move(listing.files);
+        spare_.files = std::move(files);
         for (std::size_t next = 0; next < subfolders.size() && !stopped_; ++next)
             listing.complete &= Tree(subfolders[next]);
         return listing.complete;
@@ -256,6 +308,11 @@ private:
     const FilesOfFolder& act_;
     const FoldersComing& coming_;
     files::ListingsAhead ahead_;
+    struct {
+        Names names;
+        Names archived;
+        std::vector<Target> files;
+    } spare_;
     bool stopped_ = false;
 };
 

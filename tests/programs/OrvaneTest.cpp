@@ -223,6 +223,20 @@ TEST_F(Orvane, TwoFilesThatDifferOnlyInCaseNeverShareAnArchive) {
     EXPECT_EQ(ann.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
 }
 
+TEST_F(Orvane, StatusListsDocumentsInOrderThoughTheirArchivesSortOtherwise) {
+    // "a+,v" comes before "a,v" in a listing, though "a" comes before "a+".
+    Start();
+    for (const char* name : {"a", "a+", "a b", "a-b", "A_", "b"}) ann.Write(name, "text\n");
+    ann.Do({"add", "."});
+    std::filesystem::remove(sandbox.HostPath("ann/a+"));
+    std::filesystem::remove(sandbox.HostPath("ann/a b"));
+    EXPECT_EQ(ann.Do({"status"}),
+              "Archived\t1.0\ta\nNew\t1.0\ta b\nNew\t1.0\ta+\nArchived\t1.0\ta-b\nArchived\t1.0\tA_\n"
+              "Archived\t1.0\tb\n");
+    EXPECT_EQ(joe.Do({"status"}),
+              "New\t1.0\ta\nNew\t1.0\ta b\nNew\t1.0\ta+\nNew\t1.0\ta-b\nNew\t1.0\tA_\nNew\t1.0\tb\n");
+}
+
 TEST_F(Orvane, NewFilesThatDifferOnlyInCaseAreNeitherArchivedNorLost) {
     // The add sees a folder's new files ahead, before any of them is archived.
     Start();
