@@ -13,11 +13,13 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/Access.h"
 #include "platform/FileSeam.h"
 #include "platform/Posix.h"
+#include "platform/Seam.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 
@@ -59,6 +61,34 @@ void GiveAccess(const File& file, const struct stat& model) {
         if (::fchown(file.Descriptor(), owner, model.st_gid) == 0) break;
     }
     ::fchmod(file.Descriptor(), model.st_mode & (S_ISDIR(model.st_mode) ? DEFFILEMODE : ACCESSPERMS));
+}
+
+/// Content without a name holds a descriptor until its commit; only a small share of what the process may open is
+/// held so, and the rest is named at once.
+std::atomic<std::size_t> unnamedOpen = 0;
+
+std::size_t MostUnnamed() {
+    static const std::size_t most = [] {
+        constexpr std::size_t Most = 1024;
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::size_t{0};
+        return limit.rlim_cur == RLIM_INFINITY ? Most : std::min<std::size_t>(limit.rlim_cur / 4, Most);
+    }();
+    return most;
+}
+
+/// The name under which the kernel shows an open file, through which content without a name gets one.
+std::string DescriptorPath(const File& file) {
+    return Concat("/proc/self/fd/", std::to_string(file.Descriptor()));
+}
+
+bool CanNameDescriptors() {
+    static const bool can = ::access("/proc/self/fd", F_OK) == 0;
+    return can;
+}
+
+bool LinkAs(const File& file, const std::string& name) {
+    return Check(::linkat(AT_FDCWD, DescriptorPath(file).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW));
 }
 
 }  // namespace
@@ -260,7 +290,37 @@ std::optional<StagedFile> StagedFile::InFolder(std::string_view target, std::str
     auto hostTarget = posix::Resolve(target);
     auto hostFolder = posix::Resolve(folder);
     if (!hostTarget || !hostFolder) return std::nullopt;
+    bool named = false;
+    if (auto unnamed = Unnamed(*hostTarget, *hostFolder, named); unnamed || !named) return unnamed;
     return Beside(std::move(*hostTarget), {}, DEFFILEMODE, *hostFolder);
+}
+
+std::optional<StagedFile> StagedFile::Unnamed(const std::string& target, const std::string& folder, bool& named) {
+    // An existing target lends the content its owner and mode, as `Beside` has it; and a link leads elsewhere.
+    struct stat existing {};
+    named = ::lstat(target.c_str(), &existing) == 0 || errno != ENOENT || !CanNameDescriptors() ||
+            !Installed<FileSeam>().TakesUnnamedFiles(folder);
+    if (named) return std::nullopt;
+    if (unnamedOpen.fetch_add(1) >= MostUnnamed()) {
+        unnamedOpen.fetch_sub(1);
+        named = true;
+        return std::nullopt;
+    }
+    const int descriptor = MayChange(FileChange::Create, folder)
+                               ? TEMP_FAILURE_RETRY(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, DEFFILEMODE))
+                               : Closed;
+    if (descriptor == Closed) {
+        const int error = errno;
+        unnamedOpen.fetch_sub(1);
+        // Refused by a file system without unnamed files, or a kernel that does not know them.
+        named = error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+        Fail(error);
+        return std::nullopt;
+    }
+    StagedFile staged(File(descriptor, target), {}, target);
+    staged.unnamedIn_ = folder;
+    staged.holdsUnnamed_ = true;
+    return staged;
 }
 
 std::optional<StagedFile> StagedFile::Beside(std::string target, std::string staged, unsigned permissions,
@@ -300,11 +360,34 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
     : file_(std::move(other.file_)),
       staged_(std::exchange(other.staged_, {})),
       target_(std::move(other.target_)),
-      holder_(std::exchange(other.holder_, {})) {}
+      holder_(std::exchange(other.holder_, {})),
+      unnamedIn_(std::exchange(other.unnamedIn_, {})),
+      holdsUnnamed_(std::exchange(other.holdsUnnamed_, false)) {}
 
 StagedFile::~StagedFile() {
+    // Content that never got a name goes with its descriptor.
+    Close();
     if (!holder_.empty()) ::unlink(holder_.c_str());
     if (!staged_.empty()) ::unlink(staged_.c_str());
+}
+
+bool StagedFile::Close() {
+    const bool closed = file_.Close();
+    if (std::exchange(holdsUnnamed_, false)) unnamedOpen.fetch_sub(1);
+    return closed;
+}
+
+bool StagedFile::EndWriting() {
+    return !unnamedIn_.empty() || Close();
+}
+
+bool StagedFile::Name() {
+    if (unnamedIn_.empty()) return true;
+    std::string staged = Concat(unnamedIn_, "/.orvane", ProcessMark(), posix::RandomName());
+    if (!MayChange(FileChange::Create, staged) || !LinkAs(file_, staged)) return false;
+    staged_ = std::move(staged);
+    unnamedIn_.clear();
+    return true;
 }
 
 std::time_t StagedFile::WrittenAt() const {
@@ -333,7 +416,7 @@ bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t>
 bool StagedFile::HoldAs(std::string_view holder) {
     if (!holder_.empty()) return Fail(EEXIST);
     auto hostHolder = posix::Resolve(holder);
-    if (!hostHolder) return false;
+    if (!hostHolder || !Name()) return false;
     if (!MayChange(FileChange::Create, *hostHolder) || !Check(::link(staged_.c_str(), hostHolder->c_str()))) {
         return false;
     }
@@ -342,7 +425,7 @@ bool StagedFile::HoldAs(std::string_view holder) {
 }
 
 bool StagedFile::CommitHeld() {
-    if (holder_.empty() || !file_.Close()) return false;
+    if (holder_.empty() || !Close()) return false;
     if (!MayChange(FileChange::Rename, target_) || !Check(::rename(holder_.c_str(), target_.c_str()))) return false;
     holder_.clear();
     // The content has its name; a scratch name that stays behind is only a name too many.
@@ -352,14 +435,24 @@ bool StagedFile::CommitHeld() {
 }
 
 bool StagedFile::CommitAsNew() {
-    if (!file_.Close() || !MayChange(FileChange::Rename, target_)) return false;
+    if (!unnamedIn_.empty()) {
+        // The first name of content without one fails where the target exists, as a rename that replaces nothing does.
+        if (!MayChange(FileChange::Rename, target_) || !LinkAs(file_, target_)) return false;
+        unnamedIn_.clear();
+        if (Close()) return true;
+        // A write that failed late leaves no work file behind.
+        const int error = errno;
+        ::unlink(target_.c_str());
+        return Fail(error);
+    }
+    if (!Close() || !MayChange(FileChange::Rename, target_)) return false;
     if (!Check(::renameat2(AT_FDCWD, staged_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE))) return false;
     staged_.clear();
     return true;
 }
 
 bool StagedFile::CommitWithoutSync() {
-    if (!file_.Close()) return false;
+    if (!Name() || !Close()) return false;
     if (!MayChange(FileChange::Rename, target_) || !Check(::rename(staged_.c_str(), target_.c_str()))) return false;
     staged_.clear();
     return true;

@@ -65,6 +65,7 @@ private:
     File(int descriptor, std::string hostPath) : descriptor_(descriptor), hostPath_(std::move(hostPath)) {}
 
     friend class Syncs;
+    friend class StagedFile;
 
     int descriptor_;
     std::string hostPath_;
@@ -106,15 +107,20 @@ public:
     /// Written in `staged`, which must not exist yet: creating it may be what keeps other writers away. Empty when it
     /// exists. `staged` is named after the target, beside it, as a lock file is.
     static std::optional<StagedFile> At(std::string_view target, std::string_view staged);
-    /// Written under a scratch name in `folder`, which exists, for a target whose own folder may not exist yet: it is
-    /// made before the commit. Both lie on one file system, or the commit fails. The name carries this process, as
-    /// `IsScratchOfEndedProcess` reads it.
+    /// Written in `folder`, which exists, for a target whose own folder may not exist yet: it is made before the
+    /// commit. Both lie on one file system, or the commit fails. The content has no name until it is committed, so
+    /// that the folder never lists it and a killed process leaves nothing; it holds a descriptor until then. Where
+    /// the file system cannot do that, or many such files are open already, it gets a scratch name that carries this
+    /// process, as `IsScratchOfEndedProcess` reads it.
     static std::optional<StagedFile> InFolder(std::string_view target, std::string_view folder);
 
     StagedFile(StagedFile&& other) noexcept;
     ~StagedFile();
 
     File& Content() { return file_; }
+    /// Ends the writing. Named content is closed now, to learn of a write that failed late and to hold no descriptor;
+    /// content without a name stays open, as it must until its commit, which closes it.
+    bool EndWriting();
 
     /// Syncs, then renames over the target, even a read-only one. An existing target keeps its mode; `readOnly` and
     /// `modified`, where given, are in force from the moment the new content appears. `Remakeable` content is not
@@ -142,12 +148,24 @@ private:
     /// `staged` is a new name in `folder` when empty, or beside the target when that is empty too.
     static std::optional<StagedFile> Beside(std::string target, std::string staged, unsigned permissions,
                                             std::string_view folder = {});
+    /// Content without a name in `folder`; nothing where the file system or the count of open files does not allow it.
+    /// `named` is set where it is to be named instead; failures otherwise set `files::LastError`.
+    static std::optional<StagedFile> Unnamed(const std::string& target, const std::string& folder, bool& named);
     StagedFile(File file, std::string staged, std::string target);
+
+    /// Gives unnamed content a scratch name in its folder, for the commits that rename it.
+    bool Name();
+    /// Closes the content, and gives back its place among the unnamed files that may be open.
+    bool Close();
 
     File file_;
     std::string staged_;
     std::string target_;
     std::string holder_;
+    /// The folder of content that has no name yet; empty once it has one.
+    std::string unnamedIn_;
+    /// Whether the descriptor counts among those that unnamed content holds.
+    bool holdsUnnamed_ = false;
 };
 
 }  // namespace orvane

@@ -13,6 +13,8 @@ public:
     virtual ~FileSeam() = default;
     /// False fails the change. For a rename the path is the new name.
     virtual bool Allow(FileChange /*change*/, std::string_view /*hostPath*/) { return true; }
+    /// False has the file system of `hostFolder` refuse to make a file without a name, as some do.
+    virtual bool TakesUnnamedFiles(std::string_view /*hostFolder*/) { return true; }
 };
 
 /// Asks the installed seam; after a refusal `errno` and `files::LastError` say that the disk is full.

@@ -68,7 +68,7 @@ struct HeadsAhead::Job {
             // Dated as "co" dates it: the second before the kernel's stamp of the content.
             const std::time_t written = file->WrittenAt();
             file->Settle(true, written > 0 ? std::optional(written - 1) : std::nullopt);
-            if (!file->Content().Close()) return;
+            if (!file->EndWriting()) return;
             stamp = read;
             staged.emplace(std::move(*file));
         } catch (const std::exception&) {
@@ -77,7 +77,7 @@ struct HeadsAhead::Job {
     }
 
     /// The check-out makes a missing folder in the document's turn; one made here goes again if that turn does not
-    /// come. Where its parent is missing too, the scratch file waits in the nearest folder that exists.
+    /// come. Where its parent is missing too, the content waits in the nearest folder that exists.
     std::optional<StagedFile> Stage() {
         std::string_view folder = FolderOf(wanted.work);
         if (!files::IsFolder(folder)) {

@@ -17,11 +17,11 @@ namespace orvane::rcs {
 
 /// Work files written ahead of the check-outs that make them, so that a check-out of many documents reads archives
 /// and writes files on several threads while it is at the documents before. While a batch is open, `Write` has each
-/// head's text written under a scratch name; "co" then takes it, and only renames it into place, where it would have
-/// written those very bytes itself: the archive is unchanged since it was read, the revision, line ends and mode are
-/// the same, and the work file is still missing. Otherwise "co" works as it does without a batch. Nothing gets its
-/// name before its document's turn; whatever the batch holds when it ends is deleted, and a kill leaves scratch
-/// files and no work file.
+/// head's text written into a file without a name, or under a scratch name where the file system cannot do that;
+/// "co" then takes it, and only gives it its name, where it would have written those very bytes itself: the archive
+/// is unchanged since it was read, the revision, line ends and mode are the same, and the work file is still missing.
+/// Otherwise "co" works as it does without a batch. Nothing gets its name before its document's turn; whatever the
+/// batch holds when it ends goes, and a kill leaves no work file, and no file at all but scratch names.
 class HeadsAhead {
 public:
     /// What "co" of a work file that does not exist yet is expected to be asked.

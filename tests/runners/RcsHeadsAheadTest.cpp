@@ -1,12 +1,20 @@
 // Work files written ahead of their check-outs, on helper threads, beside "co" alone.
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/ContentStamp.h"
 #include "platform/File.h"
+#include "platform/FileSeam.h"
+#include "platform/Seam.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "runners/rcs/HeadsAhead.h"
@@ -18,6 +26,24 @@ namespace orvane::test {
 namespace {
 
 using namespace std::string_literals;
+
+/// A file system that makes no file without a name, for as long as it lives.
+struct NoUnnamedFiles : FileSeam {
+    bool TakesUnnamedFiles(std::string_view) override { return false; }
+    Installation<FileSeam> installation{*this};
+};
+
+/// The files without a name that this process holds open in `hostFolder`.
+std::size_t UnnamedIn(const std::string& hostFolder) {
+    namespace fs = std::filesystem;
+    std::size_t count = 0;
+    std::error_code ignored;
+    for (const fs::directory_entry& held : fs::directory_iterator("/proc/self/fd", ignored)) {
+        const std::string target = fs::read_symlink(held.path(), ignored).native();
+        count += target.starts_with(hostFolder + "/#") && target.ends_with(" (deleted)");
+    }
+    return count;
+}
 
 class HeadsAhead : public RcsRunner {
 protected:
@@ -56,9 +82,16 @@ protected:
     std::vector<files::Entry> Scratches(const std::string& folder = "") const {
         return files::Find(folder.empty() ? home.Path() : home.Path(folder), ".orvane*");
     }
+
+    /// What is written ahead in `folder`, under scratch names or none, as `named` says.
+    std::size_t Ahead(bool named, const std::string& folder = "") const {
+        return named ? Scratches(folder).size() : UnnamedIn(OnHost(folder.empty() ? home.Path() : home.Path(folder)));
+    }
+
+    void WrittenAheadAsCoWritesAlone(bool named);
 };
 
-TEST_F(HeadsAhead, AWorkFileWrittenAheadIsTheOneThatCoWritesAlone) {
+void HeadsAhead::WrittenAheadAsCoWritesAlone(bool named) {
     struct Case {
         std::string text;
         std::string folder;
@@ -98,11 +131,16 @@ TEST_F(HeadsAhead, AWorkFileWrittenAheadIsTheOneThatCoWritesAlone) {
     }
     batch.Write(coming);
     // All but the one with a keyword are written ahead: in their own folders where those exist or can be made.
-    for (int look = 0; look < 2000 && Scratches().size() + Scratches("missing").size() < 7; ++look) {
+    for (int look = 0; look < 2000 && Ahead(named) + Ahead(named, "missing") < 7; ++look) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_THAT(Scratches(), testing::SizeIs(6));
-    EXPECT_THAT(Scratches("missing"), testing::SizeIs(1));
+    EXPECT_EQ(Ahead(named), 6U);
+    EXPECT_EQ(Ahead(named, "missing"), 1U);
+    // The folders list no name of what is written ahead, but where the file system cannot do without one.
+    if (!named) {
+        EXPECT_THAT(Scratches(), testing::IsEmpty());
+        EXPECT_THAT(Scratches("missing"), testing::IsEmpty());
+    }
     for (std::size_t number = 0; number < cases.size(); ++number) {
         SCOPED_TRACE(number);
         Document(cases[number].folder, number);
@@ -115,6 +153,86 @@ TEST_F(HeadsAhead, AWorkFileWrittenAheadIsTheOneThatCoWritesAlone) {
     }
     EXPECT_THAT(Scratches(), testing::IsEmpty());
     EXPECT_THAT(Scratches("gone"), testing::IsEmpty());
+    EXPECT_EQ(UnnamedIn(OnHost(home.Path())), 0U);
+}
+
+TEST_F(HeadsAhead, AWorkFileWrittenAheadIsTheOneThatCoWritesAlone) {
+    WrittenAheadAsCoWritesAlone(false);
+}
+
+TEST_F(HeadsAhead, WhereTheFileSystemWantsANameAWorkFileIsWrittenAheadUnderAScratchName) {
+    const NoUnnamedFiles refused;
+    WrittenAheadAsCoWritesAlone(true);
+}
+
+TEST_F(HeadsAhead, AWorkFileMadeMeanwhileIsNeverReplaced) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        std::optional<NoUnnamedFiles> refused;
+        if (named) refused.emplace();
+        Document("", named ? 1 : 0);
+        {
+            std::optional<StagedFile> staged = StagedFile::InFolder(work, home.Path());
+            ASSERT_TRUE(staged);
+            ASSERT_TRUE(staged->Content().Write("written ahead\r\n"));
+            staged->Settle(true);
+            ASSERT_TRUE(staged->EndWriting());
+            EXPECT_EQ(Ahead(named), 1U);
+            Put(work, "made meanwhile\r\n");
+            EXPECT_FALSE(staged->CommitAsNew());
+            EXPECT_EQ(files::LastError(), files::Error::AlreadyExists);
+        }
+        EXPECT_EQ(Content(work), "made meanwhile\r\n");
+        EXPECT_THAT(Scratches(), testing::IsEmpty());
+        EXPECT_EQ(UnnamedIn(OnHost(home.Path())), 0U);
+    }
+}
+
+TEST_F(HeadsAhead, AKilledCheckOutLeavesNothingOfWhatItWroteAhead) {
+    for (std::size_t number = 0; number < 2; ++number) {
+        Document("", number);
+        Commit("first\r\n", "1.0");
+        ASSERT_EQ(OnPair({"rcs", "-q", "-u", "-M"}), 0);
+        Settle();
+        ASSERT_TRUE(files::ForceDelete(work));
+    }
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        for (const files::Entry& entry : files::Find(home.Path(), "*")) names.push_back(entry.name);
+        std::ranges::sort(names);
+        return names;
+    };
+    const std::vector<std::string> before = listed();
+    std::array<int, 2> told{};
+    ASSERT_EQ(::pipe(told.data()), 0);
+    const pid_t checkOut = ::fork();
+    ASSERT_NE(checkOut, -1);
+    if (checkOut == 0) {
+        // Killed once both heads are written ahead, before either has its turn.
+        rcs::HeadsAhead batch;
+        std::vector<rcs::HeadsAhead::Wanted> coming;
+        for (std::size_t number = 0; number < 2; ++number) {
+            Document("", number);
+            coming.push_back(Wanted());
+        }
+        batch.Write(coming);
+        for (int look = 0; look < 2000 && Ahead(false) < 2; ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const char written = Ahead(false) == 2 ? 'y' : 'n';
+        if (::write(told[1], &written, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    char written = 0;
+    EXPECT_EQ(::read(told[0], &written, 1), 1);
+    ::close(told[0]);
+    ::kill(checkOut, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(checkOut, &status, 0), checkOut);
+    EXPECT_EQ(written, 'y');
+    EXPECT_EQ(listed(), before);
 }
 
 TEST_F(HeadsAhead, WhatChangedSinceIsCheckedOutAsItIsNowAndWhatIsNotReachedGoes) {
