@@ -91,6 +91,18 @@ bool LinkAs(const File& file, const std::string& name) {
     return Check(::linkat(AT_FDCWD, DescriptorPath(file).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW));
 }
 
+/// Renames `from` to `to`, which must not exist. A file system that takes no flags for a rename, as network ones and
+/// many in user space do not, is given a second name instead, which fails as well where `to` exists; the first name
+/// then goes.
+bool RenameAsNew(const std::string& from, const std::string& to) {
+    const bool flagged = Installed<FileSeam>().RenamesWithoutReplacing(to);
+    if (flagged && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (flagged && errno != EINVAL) return Fail(errno);
+    if (!Check(::link(from.c_str(), to.c_str()))) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
 }  // namespace
 
 void ShareLike(const File& file, std::string_view model) {
@@ -445,8 +457,7 @@ bool StagedFile::CommitAsNew() {
         ::unlink(target_.c_str());
         return Fail(error);
     }
-    if (!Close() || !MayChange(FileChange::Rename, target_)) return false;
-    if (!Check(::renameat2(AT_FDCWD, staged_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE))) return false;
+    if (!Close() || !MayChange(FileChange::Rename, target_) || !RenameAsNew(staged_, target_)) return false;
     staged_.clear();
     return true;
 }

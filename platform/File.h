@@ -133,7 +133,7 @@ public:
     /// content, none, or a part of the new.
     bool CommitWithoutSync();
     /// The same where the target does not exist; false, having changed nothing, where it does, or where the file
-    /// system cannot make sure that it does not.
+    /// system can name the content only in ways that might replace it.
     bool CommitAsNew();
 
     /// Gives the content its mode and time ahead of `Commit`, so that a sync takes them along.

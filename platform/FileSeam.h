@@ -15,6 +15,8 @@ public:
     virtual bool Allow(FileChange /*change*/, std::string_view /*hostPath*/) { return true; }
     /// False has the file system of `hostFolder` refuse to make a file without a name, as some do.
     virtual bool TakesUnnamedFiles(std::string_view /*hostFolder*/) { return true; }
+    /// False has the file system of `hostPath` refuse a rename that must replace nothing, as network file systems do.
+    virtual bool RenamesWithoutReplacing(std::string_view /*hostPath*/) { return true; }
 };
 
 /// Asks the installed seam; after a refusal `errno` and `files::LastError` say that the disk is full.

@@ -33,6 +33,11 @@ struct NoUnnamedFiles : FileSeam {
     Installation<FileSeam> installation{*this};
 };
 
+/// One that, as a network file system, also takes no rename that must replace nothing.
+struct NetworkFiles : NoUnnamedFiles {
+    bool RenamesWithoutReplacing(std::string_view) override { return false; }
+};
+
 /// The files without a name that this process holds open in `hostFolder`.
 std::size_t UnnamedIn(const std::string& hostFolder) {
     namespace fs = std::filesystem;
@@ -165,26 +170,33 @@ TEST_F(HeadsAhead, WhereTheFileSystemWantsANameAWorkFileIsWrittenAheadUnderAScra
     WrittenAheadAsCoWritesAlone(true);
 }
 
-TEST_F(HeadsAhead, AWorkFileMadeMeanwhileIsNeverReplaced) {
-    for (const bool named : {false, true}) {
-        SCOPED_TRACE(named);
-        std::optional<NoUnnamedFiles> refused;
-        if (named) refused.emplace();
-        Document("", named ? 1 : 0);
-        {
-            std::optional<StagedFile> staged = StagedFile::InFolder(work, home.Path());
-            ASSERT_TRUE(staged);
-            ASSERT_TRUE(staged->Content().Write("written ahead\r\n"));
-            staged->Settle(true);
-            ASSERT_TRUE(staged->EndWriting());
-            EXPECT_EQ(Ahead(named), 1U);
-            Put(work, "made meanwhile\r\n");
-            EXPECT_FALSE(staged->CommitAsNew());
-            EXPECT_EQ(files::LastError(), files::Error::AlreadyExists);
+TEST_F(HeadsAhead, AWorkFileWrittenAheadGetsItsNameButNeverReplacesOneMadeMeanwhile) {
+    enum class Kind { Local, Named, Network };
+    for (const Kind kind : {Kind::Local, Kind::Named, Kind::Network}) {
+        for (const bool madeMeanwhile : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(kind) << madeMeanwhile);
+            std::optional<NoUnnamedFiles> named;
+            std::optional<NetworkFiles> network;
+            if (kind == Kind::Named) named.emplace();
+            if (kind == Kind::Network) network.emplace();
+            Document("", 2 * static_cast<std::size_t>(kind) + madeMeanwhile);
+            {
+                std::optional<StagedFile> staged = StagedFile::InFolder(work, home.Path());
+                ASSERT_TRUE(staged);
+                ASSERT_TRUE(staged->Content().Write("written ahead\r\n"));
+                staged->Settle(true);
+                ASSERT_TRUE(staged->EndWriting());
+                EXPECT_EQ(Ahead(kind != Kind::Local), 1U);
+                if (madeMeanwhile) Put(work, "made meanwhile\r\n");
+                EXPECT_EQ(staged->CommitAsNew(), !madeMeanwhile);
+                if (madeMeanwhile) {
+                    EXPECT_EQ(files::LastError(), files::Error::AlreadyExists);
+                }
+            }
+            EXPECT_EQ(Content(work), madeMeanwhile ? "made meanwhile\r\n" : "written ahead\r\n");
+            EXPECT_THAT(Scratches(), testing::IsEmpty());
+            EXPECT_EQ(UnnamedIn(OnHost(home.Path())), 0U);
         }
-        EXPECT_EQ(Content(work), "made meanwhile\r\n");
-        EXPECT_THAT(Scratches(), testing::IsEmpty());
-        EXPECT_EQ(UnnamedIn(OnHost(home.Path())), 0U);
     }
 }
 
