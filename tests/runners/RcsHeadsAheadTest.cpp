@@ -93,6 +93,17 @@ protected:
         return named ? Scratches(folder).size() : UnnamedIn(OnHost(folder.empty() ? home.Path() : home.Path(folder)));
     }
 
+    /// Documents d0 and d1 at 1.0, unlocked, with no work file: what a check-out of a folder writes ahead.
+    void TwoArchivesWithoutWorkFiles() {
+        for (std::size_t number = 0; number < 2; ++number) {
+            Document("", number);
+            Commit("first\r\n", "1.0");
+            ASSERT_EQ(OnPair({"rcs", "-q", "-u", "-M"}), 0);
+            Settle();
+            ASSERT_TRUE(files::ForceDelete(work));
+        }
+    }
+
     void WrittenAheadAsCoWritesAlone(bool named);
 };
 
@@ -201,13 +212,7 @@ TEST_F(HeadsAhead, AWorkFileWrittenAheadGetsItsNameButNeverReplacesOneMadeMeanwh
 }
 
 TEST_F(HeadsAhead, AKilledCheckOutLeavesNothingOfWhatItWroteAhead) {
-    for (std::size_t number = 0; number < 2; ++number) {
-        Document("", number);
-        Commit("first\r\n", "1.0");
-        ASSERT_EQ(OnPair({"rcs", "-q", "-u", "-M"}), 0);
-        Settle();
-        ASSERT_TRUE(files::ForceDelete(work));
-    }
+    ASSERT_NO_FATAL_FAILURE(TwoArchivesWithoutWorkFiles());
     const auto listed = [&] {
         std::vector<std::string> names;
         for (const files::Entry& entry : files::Find(home.Path(), "*")) names.push_back(entry.name);
@@ -318,13 +323,7 @@ TEST_F(HeadsAhead, ArchivesReadAheadAreReadAgainOnceTheyChange) {
 }
 
 TEST_F(HeadsAhead, WhatAKilledCheckOutWroteAheadGoesAndWhatARunningOneWritesStays) {
-    for (std::size_t number = 0; number < 2; ++number) {
-        Document("", number);
-        Commit("first\r\n", "1.0");
-        ASSERT_EQ(OnPair({"rcs", "-q", "-u", "-M"}), 0);
-        Settle();
-        ASSERT_TRUE(files::ForceDelete(work));
-    }
+    ASSERT_NO_FATAL_FAILURE(TwoArchivesWithoutWorkFiles());
     // No process has a number as large as the first; this one runs.
     const std::string killed = home.Path(".orvane~99999999-1~abcdefghij");
     const std::string running = home.Path(Concat(".orvane", ProcessMark(), "abcdefghij"));
