@@ -127,8 +127,10 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
         return nullptr;
     }
     scratch_ = archive.TakeBytes();
-    if (!EqualsNoCase(file->WorkFileName(), work)) return nullptr;
-    if (!file->IsSameFile(work)) file->AdjustNames(work, RCSFile::GetRCSName(work));
+    if (!file->IsSameFile(work)) {
+        if (!EqualsNoCase(file->WorkFileName(), work)) return nullptr;
+        file->AdjustNames(work, RCSFile::GetRCSName(work));
+    }
 
     if (latest->doubted) file->DoubtCopiesAfterRestart();
     file->ValidateCacheFile(true);
@@ -139,7 +141,9 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
 }
 
 void FolderRecords::Keep(RCSFile& file) {
-    std::string key = KeyOf(file.WorkFileName());
+    const std::string_view name = SplitPathView(file.WorkFileName()).name;
+    // A file is mostly kept just after it was restored, so its key is the one looked up last, which is in lower case.
+    std::string key = lastLookUp_ && EqualsNoCase(lastLookUp_->first, name) ? lastLookUp_->first : ToLower(name);
     const std::optional<Latest> latest = LatestOf(key);
     // Most records are kept unchanged, and are only compared with what would be written. A doubted record is written
     // again even unchanged, so that it is believed again.
