@@ -143,7 +143,8 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
 void FolderRecords::Keep(RCSFile& file) {
     const std::string_view name = SplitPathView(file.WorkFileName()).name;
     // A file is mostly kept just after it was restored, so its key is the one looked up last, which is in lower case.
-    std::string key = lastLookUp_ && EqualsNoCase(lastLookUp_->first, name) ? lastLookUp_->first : ToLower(name);
+    const bool lookedUpLast = lastLookUp_ && (lastLookUp_->first == name || EqualsNoCase(lastLookUp_->first, name));
+    std::string key = lookedUpLast ? lastLookUp_->first : ToLower(name);
     const std::optional<Latest> latest = LatestOf(key);
     // Most records are kept unchanged, and are only compared with what would be written. A doubted record is written
     // again even unchanged, so that it is believed again.

@@ -40,6 +40,11 @@ void ExchangeBranchMerge(CArchive& archive, BranchMergeInfo& record) {
     if (archive.IsLoading()) record.Invalidate();
 }
 
+/// Whether two names are one name; they are mostly spelled alike, which is quicker to find.
+bool SameName(std::string_view a, std::string_view b) {
+    return a == b || EqualsNoCase(a, b);
+}
+
 bool IsOnLocalFatVolume(std::string_view path) {
     return NamesVolume(path) && !IsNetworkPath(path) && IsOnFatVolume(path);
 }
@@ -104,9 +109,8 @@ bool RCSFile::IsArchiveOf(std::string_view work, std::string_view archiveFolder)
     const std::string_view archive(archive_);
     const std::string_view name = archive.substr(nameAt);
     return archive[archiveFolder.size()] == '\\' && name.find('\\') == name.npos &&
-           EqualsNoCase(archive.substr(0, archiveFolder.size()), archiveFolder) &&
-           EqualsNoCase(name.substr(0, workName.size()), workName) &&
-           EqualsNoCase(name.substr(workName.size()), suffix);
+           SameName(archive.substr(0, archiveFolder.size()), archiveFolder) &&
+           SameName(name.substr(0, workName.size()), workName) && SameName(name.substr(workName.size()), suffix);
 }
 
 void RCSFile::ValidateCacheFile(bool lookUpProject) {
