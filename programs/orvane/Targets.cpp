@@ -250,7 +250,7 @@ bool AddWorkEntries(const Plan& plan, std::vector<files::Entry>& entries, Listin
         if (!plainName && quiet) return false;
         if (!plainName && !CanBeStored(entry.name, ShownBelow(folder, entry.name))) {
             listing.complete = false;
-        } else if (!AddInOrder(names, quiet ? std::string(entry.name) : std::move(entry.name))) {
+        } else if (quiet ? !AddInOrder(names, std::string(entry.name)) : !AddInOrder(names, std::move(entry.name))) {
             if (quiet) return false;
             clashing.insert(entry.name);
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": differs from another name only in letter case");
