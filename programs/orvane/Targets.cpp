@@ -165,7 +165,7 @@ bool ListsArchiveFolder(const ProjectPrm& prm) {
 /// A listing noted in the caches of times, ready for the walk when it reaches the folder.
 using Noted = WinFsLsFileCache::Noted;
 
-/// Nothing is reported: a name that would be is left for the walk.
+/// Whether a listing reports what it cannot take, or leaves that to the walk, which reports in order.
 enum class Reports { Made, Left };
 
 /// What a work folder's project says of how the walk lists it, worked out on the walk's thread, so that the folder can
@@ -264,8 +264,9 @@ bool AddWorkEntries(const Plan& plan, std::vector<files::Entry>& entries, Listin
     }
     return true;
 }
-/// `files` is room for the names of archives. The archive folder's folders go to `folders`, as a walk that left its
-/// reports to the walk would not merge them with the work folder's before it has left out Orvane's own.
+
+/// `files` is room for the names of archives. The archive folder's folders go to `folders`, to be merged with the work
+/// folder's once Orvane's own are left out of those.
 void AddArchiveEntries(const Plan& plan, std::vector<files::Entry>& entries, Listing& listing, Names& files,
                        Names& folders, Reports reports) {
     const bool quiet = reports == Reports::Left;
