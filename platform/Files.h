@@ -12,6 +12,11 @@
 // Files and folders by their Windows paths, with Windows' rules: a read-only file can be neither written nor deleted,
 // not even by root; a move never replaces; a copy keeps the time and the read-only attribute.
 // Nothing here throws or shows a message. After a failure, `LastError` tells why.
+namespace orvane {
+template <class Made>
+class WorkAhead;
+}
+
 namespace orvane::files {
 
 enum class Error {
@@ -138,8 +143,7 @@ public:
     std::optional<std::vector<Entry>> Take(const std::string& folder);
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<WorkAhead<std::optional<std::vector<Entry>>>> ahead_;
 };
 /// The entries whose names match a pattern with `*` and `?`; none when the folder cannot be listed.
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern);

@@ -1,16 +1,10 @@
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <unordered_map>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/Ahead.h"
 #include "platform/FileSeam.h"
 #include "platform/Files.h"
 #include "platform/Posix.h"
@@ -97,97 +91,18 @@ std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail) {
     return sorted;
 }
 
-struct ListingsAhead::State {
-    // Beyond a few, more threads only queue in the file system.
-    static constexpr std::size_t MostThreads = 8;
-    /// Enough to keep the threads busy while the walk takes them, and few enough that a wide tree's listings do not all
-    /// wait in memory.
-    static constexpr std::size_t MostWaiting = 64;
-
-    struct Listing {
-        bool made = false;
-        std::optional<std::vector<Entry>> entries;
-        /// Such as running out of memory, which reaches the walk as it would without threads.
-        std::exception_ptr failure;
-    };
-
-    std::mutex mutex;
-    std::condition_variable room;   ///< For the threads: there is a folder to list, and room for its listing.
-    std::condition_variable made;   ///< For the walk: a listing is made.
-    std::deque<std::string> asked;  ///< Not yet begun, the soonest needed first.
-    std::unordered_map<std::string, Listing> listings;  ///< Under way or made, and not yet taken.
-    bool stopping = false;
-    std::vector<std::thread> threads;
-
-    void ListAsked() {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            room.wait(lock, [this] { return stopping || (!asked.empty() && listings.size() < MostWaiting); });
-            if (stopping) return;
-            const std::string folder = std::move(asked.front());
-            asked.pop_front();
-            if (!listings.try_emplace(folder).second) continue;  // Asked for twice.
-            lock.unlock();
-            Listing listing{.made = true};
-            try {
-                listing.entries = List(folder);
-            } catch (...) {
-                listing.failure = std::current_exception();
-            }
-            lock.lock();
-            listings.at(folder) = std::move(listing);
-            made.notify_all();
-        }
-    }
-};
-
-ListingsAhead::ListingsAhead() : state_(std::make_unique<State>()) {}
-
-ListingsAhead::~ListingsAhead() {
-    {
-        const std::lock_guard lock(state_->mutex);
-        state_->stopping = true;
-    }
-    state_->room.notify_all();
-    for (std::thread& thread : state_->threads) thread.join();
-}
+ListingsAhead::ListingsAhead() : ahead_(std::make_unique<WorkAhead<std::optional<std::vector<Entry>>>>()) {}
+ListingsAhead::~ListingsAhead() = default;
 
 void ListingsAhead::Ask(const std::vector<std::string>& folders) {
-    if (folders.empty()) return;
-    static const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-    State& state = *state_;
-    const std::lock_guard lock(state.mutex);
-    state.asked.insert(state.asked.begin(), folders.begin(), folders.end());
-    // A thread for a folder or two would not pay for itself.
-    const std::size_t wanted = std::min({State::MostThreads, cores, (state.asked.size() + 1) / 2});
-    try {
-        while (state.threads.size() < wanted) state.threads.emplace_back([&state] { state.ListAsked(); });
-    } catch (const std::system_error&) {
-        // The threads there are list the rest, and the walk lists what they have not reached.
-    }
-    state.room.notify_all();
+    std::vector<WorkAhead<std::optional<std::vector<Entry>>>::Asked> asked;
+    asked.reserve(folders.size());
+    for (const std::string& folder : folders) asked.push_back({folder, [folder] { return List(folder); }});
+    ahead_->Ask(std::move(asked));
 }
 
 std::optional<std::vector<Entry>> ListingsAhead::Take(const std::string& folder) {
-    State& state = *state_;
-    std::unique_lock lock(state.mutex);
-    if (state.listings.contains(folder)) {
-        state.made.wait(lock, [&] { return state.listings.at(folder).made; });
-        const auto taken = state.listings.find(folder);
-        State::Listing listing = std::move(taken->second);
-        state.listings.erase(taken);
-        // Threads that a full window stopped are woken when half of it has been taken, not at every listing taken.
-        const bool wake = state.listings.size() == State::MostWaiting / 2;
-        lock.unlock();
-        if (wake) state.room.notify_all();
-        if (listing.failure) std::rethrow_exception(listing.failure);
-        if (listing.entries) return std::move(listing.entries);
-    } else if (const auto queued = std::ranges::find(state.asked, folder); queued != state.asked.end()) {
-        state.asked.erase(queued);
-        lock.unlock();
-    } else {
-        lock.unlock();
-    }
+    if (auto made = ahead_->Take(folder); made && *made) return std::move(*made);
     return List(folder);
 }
 

@@ -264,7 +264,12 @@ bool WinFsLsFileCache::Recalculate(std::string_view folder, bool, const ListingC
 
 void WinFsLsFileCache::Note(std::string_view folder, const std::vector<files::Entry>& entries) {
     // Made before the lock is taken, so that other threads asking meanwhile do not wait for each entry.
-    FileTimes files;
+    Note(folder, Prepare(entries));
+}
+
+WinFsLsFileCache::Noted WinFsLsFileCache::Prepare(const std::vector<files::Entry>& entries) {
+    Noted noted;
+    FileTimes& files = noted.files_;
     std::size_t nameBytes = 0;
     for (const files::Entry& entry : entries) nameBytes += entry.name.size();
     files.Reserve(entries.size(), nameBytes);
@@ -278,9 +283,14 @@ void WinFsLsFileCache::Note(std::string_view folder, const std::vector<files::En
         if (cashAllEvents) TraceEvent(fmt::format("Add: {} - {}\n", entry.name, time));
         previous = entry.name;
     }
+    return noted;
+}
 
+void WinFsLsFileCache::Note(std::string_view folder, Noted&& noted) {
+    // Made away from the lock and handed over whole under it: a lookup, of this folder or another, never sees a table
+    // half made.
     const std::lock_guard lock(mutex_);
-    Init(folder, false).files = std::move(files);
+    Init(folder, false).files = std::move(noted.files_);
 }
 
 }  // namespace orvane

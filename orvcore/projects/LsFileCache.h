@@ -162,8 +162,18 @@ public:
 
     /// A folder that does not exist is empty; one that cannot be read is a failure.
     bool Recalculate(std::string_view folder, bool recursive, const ListingCallback& callback, bool scan) override;
+    /// A listing made ready to be noted. It can be made on any thread, away from the cache's lock: a walk's helpers
+    /// make it for the folders ahead, and the walk notes it when it reaches the folder.
+    class Noted {
+        friend class WinFsLsFileCache;
+        FileTimes files_;
+    };
+    static Noted Prepare(const std::vector<files::Entry>& entries);
+
     /// Takes a listing that was made with times just now, as `Recalculate` would have made it.
     void Note(std::string_view folder, const std::vector<files::Entry>& entries);
+    /// The same, prepared; it counts as made when it is noted.
+    void Note(std::string_view folder, Noted&& noted);
 };
 
 /// Remembers nothing. Its members hide those of the base and do not override them: asked as an LsFileCache it is a

@@ -15,6 +15,7 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
+#include "platform/Ahead.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/HostPath.h"
@@ -109,95 +110,6 @@ bool IsOrvanesOwn(const std::string& path, const std::string& archiveFolder) {
            DisplayPath(path) == host::Home();
 }
 
-using Listings = std::function<void(const std::vector<files::Entry>&)>;
-
-/// Lists the folder with the times of its files, which `keep` hands on to the status that follows: it need not list
-/// the folder again. Where some entry cannot be examined, the names alone are listed.
-std::vector<files::Entry> Entries(const std::string& folder, Listing& listing, const Listings& keep,
-                                  files::ListingsAhead& ahead) {
-    std::optional<std::vector<files::Entry>> entries = ahead.Take(folder);
-    if (entries) {
-        keep(*entries);
-        return std::move(*entries);
-    }
-    if (files::LastError() != files::Error::NotFound) entries = files::List(folder, files::Detail::Kind);
-    if (entries) return std::move(*entries);
-    if (files::LastError() != files::Error::NotFound) {
-        const std::string reason = files::LastErrorText();
-        listing.complete = Fail(Concat(DisplayPath(folder), ": ", reason));
-    }
-    return {};
-}
-
-void AddWorkEntries(const Target& folder, const std::string& archiveFolder, Listing& listing,
-                    files::ListingsAhead& ahead) {
-    const ProjectPrm& prm = PrmOf(folder.work);
-    const bool hasLinks = prm.WorkFileMethod == WorkFileHandling::ShadowLink;
-    std::set<std::string, LessNoCase> clashing;
-    // Most names can be stored, and need no path to say why not.
-    const bool plainFolder = std::ranges::none_of(folder.shown, IsControl);
-    const auto storable = [&](const std::string& name) {
-        const bool plain = plainFolder && std::ranges::none_of(name, [](char c) { return IsControl(c) || c == '\\'; });
-        return plain || CanBeStored(name, ShownBelow(folder, name));
-    };
-    const auto keep = [&](const auto& entries) { RCSFile::NoteWorkFolderListing(folder.work, entries); };
-    std::vector<files::Entry> entries = Entries(folder.work, listing, keep, ahead);
-    listing.files.reserve(entries.size());
-    for (files::Entry& entry : entries) {
-        if (entry.isFolder && (entry.isLink || IsOrvanesOwn(JoinPath(folder.work, entry.name), archiveFolder)))
-            continue;
-        if (IsCvsOwn(entry.name) && prm.IsCvsRepository()) continue;
-        if (hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
-        Names& names = entry.isFolder ? listing.folders : listing.files;
-        if (!storable(entry.name)) {
-            listing.complete = false;
-        } else if (!AddInOrder(names, std::move(entry.name))) {
-            clashing.insert(entry.name);
-            listing.complete = Fail(ShownBelow(folder, entry.name) + ": differs from another name only in letter case");
-        }
-    }
-    // The one of them that has an archive comes back with the repository's entries.
-    for (const std::string& name : clashing) {
-        const auto same = [&name](const std::string& each) { return EqualsNoCase(each, name); };
-        std::erase_if(listing.files, same);
-        std::erase_if(listing.folders, same);
-    }
-}
-
-/// `files` is room for the names of archives, kept from folder to folder.
-void AddArchiveEntries(const std::string& workFolder, const std::string& archiveFolder, Listing& listing,
-                       files::ListingsAhead& ahead, Names& files) {
-    const RCSSetup& setup = RCSSetup::TheSetup();
-    const std::string sideFolderMark = setup.sysParam.rcsSuffix + ",f";
-    auto* const archives =
-        dynamic_cast<WinFsLsFileCache*>(&ProjectData::LookupByWorkRoot(workFolder).project.GetFileCache());
-    const auto keep = [&](const auto& entries) {
-        if (archives) archives->Note(archiveFolder, entries);
-    };
-    const bool mirrorsWorkFolder = setup.repLocation == RepLocation::Central;
-    // One path, its name replaced for each entry.
-    std::string path = JoinPath(archiveFolder, "-");
-    const std::size_t namedAt = path.size() - 1;
-    std::vector<files::Entry> entries = Entries(archiveFolder, listing, keep, ahead);
-    files.clear();
-    files.reserve(entries.size());
-    Names folders;
-    for (files::Entry& entry : entries) {
-        if (entry.isFolder) {
-            if (!entry.isLink && mirrorsWorkFolder && !Contains(entry.name, sideFolderMark))
-                folders.push_back(std::move(entry.name));
-            continue;
-        }
-        path.replace(namedAt, std::string::npos, entry.name);
-        if (RCSFile::IsRCSName(path)) {
-            entry.name.resize(entry.name.size() - RCSSetup::SuffixLength());
-            files.push_back(std::move(entry.name));
-        }
-    }
-    Merge(listing.files, files);
-    Merge(listing.folders, folders);
-}
-
 /// `paths` are relative to the listed folder.
 void AddServerEntries(const std::vector<std::string>& paths, Listing& listing) {
     Names files;
@@ -250,13 +162,177 @@ bool ListsArchiveFolder(const ProjectPrm& prm) {
     return prm.IsRawRcsRepository();
 }
 
-/// What the walk lists for a work folder once it gets there.
-std::vector<std::string> FoldersListedFor(const std::string& workFolder) {
-    const ProjectPrm& prm = PrmOf(workFolder);
-    std::vector<std::string> folders;
-    if (ListsWorkFolder(prm)) folders.push_back(workFolder);
-    if (ListsArchiveFolder(prm)) folders.push_back(ArchiveFolderOf(workFolder));
-    return folders;
+/// A listing noted in the caches of times, ready for the walk when it reaches the folder.
+using Noted = WinFsLsFileCache::Noted;
+
+/// Whether a listing reports what it cannot take, or leaves that to the walk, which reports in order.
+enum class Reports { Made, Left };
+
+/// What a work folder's project says of how the walk lists it, worked out on the walk's thread, so that the folder can
+/// then be listed, and its names put in order, on another.
+struct Plan {
+    Target folder;
+    std::string archiveFolder;
+    bool listsWork = false;
+    bool listsArchive = false;
+    bool onServer = false;
+    bool hasLinks = false;
+    bool cvs = false;
+    bool mirrorsWorkFolder = false;
+    std::string sideFolderMark;
+    std::size_t suffixLength = 0;
+    std::optional<RCSFile::RCSNamesIn> isArchive;
+
+    bool operator==(const Plan&) const = default;
+};
+
+/// Read on the walk's thread.
+Plan PlanFor(const Target& folder) {
+    const ProjectPrm& prm = PrmOf(folder.work);
+    const RCSSetup& setup = RCSSetup::TheSetup();
+    Plan plan{.folder = folder,
+              .archiveFolder = ArchiveFolderOf(folder.work),
+              .listsWork = ListsWorkFolder(prm),
+              .listsArchive = ListsArchiveFolder(prm),
+              .onServer = ServerKindOf(prm) != nullptr,
+              .hasLinks = prm.WorkFileMethod == WorkFileHandling::ShadowLink,
+              .cvs = prm.IsCvsRepository(),
+              .mirrorsWorkFolder = setup.repLocation == RepLocation::Central,
+              .sideFolderMark = setup.sysParam.rcsSuffix + ",f",
+              .suffixLength = RCSSetup::SuffixLength()};
+    if (plan.listsArchive) plan.isArchive.emplace(plan.archiveFolder);
+    return plan;
+}
+
+Target Below(const Target& folder, const std::string& name) {
+    return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};
+}
+
+/// Where some entry cannot be examined, the names alone are listed. `made` is the listing made ahead, if any.
+std::vector<files::Entry> Entries(const std::string& folder, Listing& listing,
+                                  std::optional<std::vector<files::Entry>> made,
+                                  const std::function<void(const std::vector<files::Entry>&)>& keep) {
+    if (!made) made = files::List(folder);
+    if (made) {
+        keep(*made);
+        return std::move(*made);
+    }
+    if (files::LastError() != files::Error::NotFound) made = files::List(folder, files::Detail::Kind);
+    if (made) return std::move(*made);
+    if (files::LastError() != files::Error::NotFound) {
+        const std::string reason = files::LastErrorText();
+        listing.complete = Fail(Concat(DisplayPath(folder), ": ", reason));
+    }
+    return {};
+}
+
+/// False, with nothing reported, where `reports` leaves to the walk a name that cannot be stored or that differs
+/// from another only in case: the entries stay as they were, and the walk reports with them. Left so, Orvane's own
+/// folders stay among the folders: the walk leaves them out, as only it can tell them.
+bool AddWorkEntries(const Plan& plan, std::vector<files::Entry>& entries, Listing& listing, Reports reports) {
+    const Target& folder = plan.folder;
+    const bool quiet = reports == Reports::Left;
+    std::set<std::string, LessNoCase> clashing;
+    // Most names can be stored, and need no path to say why not.
+    const bool plainFolder = std::ranges::none_of(folder.shown, IsControl);
+    const auto plain = [&](const std::string& name) {
+        return plainFolder && std::ranges::none_of(name, [](char c) { return IsControl(c) || c == '\\'; });
+    };
+    listing.files.reserve(entries.size());
+    for (files::Entry& entry : entries) {
+        if (entry.isFolder &&
+            (entry.isLink || (!quiet && IsOrvanesOwn(JoinPath(folder.work, entry.name), plan.archiveFolder))))
+            continue;
+        if (IsCvsOwn(entry.name) && plan.cvs) continue;
+        if (plan.hasLinks && entry.name.ends_with(RCSFile::ShadowLinkOf({}))) continue;
+        Names& names = entry.isFolder ? listing.folders : listing.files;
+        const bool plainName = plain(entry.name);
+        if (!plainName && quiet) return false;
+        if (!plainName && !CanBeStored(entry.name, ShownBelow(folder, entry.name))) {
+            listing.complete = false;
+        } else if (quiet ? !AddInOrder(names, std::string(entry.name)) : !AddInOrder(names, std::move(entry.name))) {
+            if (quiet) return false;
+            clashing.insert(entry.name);
+            listing.complete = Fail(ShownBelow(folder, entry.name) + ": differs from another name only in letter case");
+        }
+    }
+    // The one of them that has an archive comes back with the repository's entries.
+    for (const std::string& name : clashing) {
+        const auto same = [&name](const std::string& each) { return EqualsNoCase(each, name); };
+        std::erase_if(listing.files, same);
+        std::erase_if(listing.folders, same);
+    }
+    return true;
+}
+
+/// `files` is room for the names of archives. The archive folder's folders go to `folders`, to be merged with the work
+/// folder's once Orvane's own are left out of those.
+void AddArchiveEntries(const Plan& plan, std::vector<files::Entry>& entries, Listing& listing, Names& files,
+                       Names& folders, Reports reports) {
+    const bool quiet = reports == Reports::Left;
+    // One path, its name replaced for each entry.
+    std::string path = JoinPath(plan.archiveFolder, "-");
+    const std::size_t namedAt = path.size() - 1;
+    files.clear();
+    files.reserve(entries.size());
+    for (files::Entry& entry : entries) {
+        if (entry.isFolder) {
+            if (!entry.isLink && plan.mirrorsWorkFolder && !Contains(entry.name, plan.sideFolderMark))
+                folders.push_back(quiet ? std::string(entry.name) : std::move(entry.name));
+            continue;
+        }
+        path.replace(namedAt, std::string::npos, entry.name);
+        if ((*plan.isArchive)(path)) {
+            std::string& name = files.emplace_back(quiet ? std::string(entry.name) : std::move(entry.name));
+            name.resize(name.size() - plan.suffixLength);
+        }
+    }
+    Merge(listing.files, files);
+}
+
+/// A work folder listed, and its files put in order, ahead of the walk.
+struct Prepared {
+    Plan plan;
+    /// As listed, each when asked for: kept for the walk unless `ready`.
+    std::optional<std::vector<files::Entry>> work;
+    std::optional<std::vector<files::Entry>> archive;
+    /// All of what follows is there, and nothing needs to be reported.
+    bool ready = false;
+    Noted workNoted;
+    Noted archiveNoted;
+    /// The folders, of the work folder alone, still hold Orvane's own.
+    Listing listing;
+    Names archiveFolders;
+    std::vector<Target> files;
+};
+
+/// Runs on any thread.
+Prepared Prepare(Plan plan) {
+    Prepared prepared{.plan = std::move(plan)};
+    const Plan& made = prepared.plan;
+    if (made.listsWork) prepared.work = files::List(made.folder.work);
+    if (made.listsArchive) prepared.archive = files::List(made.archiveFolder);
+    const bool listed = (!made.listsWork || prepared.work) && (!made.listsArchive || prepared.archive);
+    // Noting is traced on the walk's thread, in order.
+    if (!listed || made.onServer || LsFileCache::cashAllEvents) return prepared;
+    Listing& listing = prepared.listing;
+    if (made.listsWork && !AddWorkEntries(made, *prepared.work, listing, Reports::Left)) {
+        prepared.listing = {};
+        return prepared;
+    }
+    if (made.listsArchive) {
+        Names files;
+        AddArchiveEntries(made, *prepared.archive, listing, files, prepared.archiveFolders, Reports::Left);
+    }
+    if (made.listsWork) prepared.workNoted = WinFsLsFileCache::Prepare(*prepared.work);
+    if (made.listsArchive) prepared.archiveNoted = WinFsLsFileCache::Prepare(*prepared.archive);
+    prepared.files.reserve(listing.files.size());
+    for (const std::string& name : listing.files) prepared.files.push_back(Below(made.folder, name));
+    // Let go of here, not on the walk's thread.
+    prepared.work.reset();
+    prepared.archive.reset();
+    prepared.ready = true;
+    return prepared;
 }
 
 /// A walk of a tree of work folders, which acts on the files of each folder as soon as it is listed.
@@ -266,25 +342,30 @@ public:
 
     /// False when something could not be listed, which is reported.
     bool Tree(const Target& folder) {
-        const std::string archiveFolder = ArchiveFolderOf(folder.work);
-        const ProjectPrm& prm = PrmOf(folder.work);
+        std::optional<Prepared> prepared = ahead_.Take(folder.work);
+        // What was planned ahead is worked out again, here where the setup is read: a verb may have changed it since.
+        Plan plan = PlanFor(folder);
+        if (!prepared || prepared->plan != plan) prepared.emplace(Prepared{.plan = std::move(plan)});
         // The room that a folder's names and files take is kept for the folder after.
         Listing listing{.files = std::move(spare_.names)};
         listing.files.clear();
-        if (ListsWorkFolder(prm)) AddWorkEntries(folder, archiveFolder, listing, ahead_);
-        if (ListsArchiveFolder(prm)) AddArchiveEntries(folder.work, archiveFolder, listing, ahead_, spare_.archived);
-        if (const ServerKind* server = ServerKindOf(prm)) AddListedEntries(folder, server->list(folder.work), listing);
+        std::vector<Target> files = std::move(spare_.files);
+        files.clear();
+        if (prepared->ready && !LsFileCache::cashAllEvents) {
+            TakeReady(*prepared, listing, files);
+        } else {
+            List(*prepared, listing, files);
+        }
 
-        const auto below = [&folder](const std::string& name) {
-            return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};
-        };
         std::vector<Target> subfolders;
-        std::ranges::transform(listing.folders, std::back_inserter(subfolders), below);
+        std::ranges::transform(listing.folders, std::back_inserter(subfolders),
+                               [&folder](const std::string& name) { return Below(folder, name); });
         // The folders below are listed while the files here are acted on.
-        std::vector<std::string> listedBelow;
+        std::vector<WorkAhead<Prepared>::Asked> below;
+        below.reserve(subfolders.size());
         for (const Target& subfolder : subfolders)
-            std::ranges::move(FoldersListedFor(subfolder.work), std::back_inserter(listedBelow));
-        ahead_.Ask(listedBelow);
+            below.push_back({subfolder.work, [plan = PlanFor(subfolder)] { return Prepare(plan); }});
+        ahead_.Ask(std::move(below));
         if (coming_ && !subfolders.empty()) {
             std::vector<std::string> comingBelow;
             comingBelow.reserve(subfolders.size());
@@ -292,10 +373,6 @@ public:
             coming_(comingBelow);
         }
 
-        std::vector<Target> files = std::move(spare_.files);
-        files.clear();
-        files.reserve(listing.files.size());
-        std::ranges::transform(listing.files, std::back_inserter(files), below);
         stopped_ = !act_(files);
         spare_.names = std::move(listing.files);
         spare_.files = std::move(files);
@@ -305,9 +382,54 @@ public:
     }
 
 private:
+    static WinFsLsFileCache* ArchivesOf(const std::string& workFolder) {
+        return dynamic_cast<WinFsLsFileCache*>(&ProjectData::LookupByWorkRoot(workFolder).project.GetFileCache());
+    }
+
+    /// What a helper made ready, noted as the walk would have noted it here and now.
+    static void TakeReady(Prepared& prepared, Listing& listing, std::vector<Target>& files) {
+        const Plan& plan = prepared.plan;
+        if (plan.listsWork) RCSFile::NoteWorkFolderListing(plan.folder.work, std::move(prepared.workNoted));
+        if (WinFsLsFileCache* archives = plan.listsArchive ? ArchivesOf(plan.folder.work) : nullptr)
+            archives->Note(plan.archiveFolder, std::move(prepared.archiveNoted));
+        listing = std::move(prepared.listing);
+        std::erase_if(listing.folders, [&plan](const std::string& name) {
+            return IsOrvanesOwn(JoinPath(plan.folder.work, name), plan.archiveFolder);
+        });
+        Merge(listing.folders, prepared.archiveFolders);
+        files = std::move(prepared.files);
+    }
+
+    /// Lists here what was not listed ahead, and reports as it goes.
+    void List(Prepared& prepared, Listing& listing, std::vector<Target>& files) {
+        const Plan& plan = prepared.plan;
+        if (plan.listsWork) {
+            const auto keep = [&plan](const auto& entries) {
+                RCSFile::NoteWorkFolderListing(plan.folder.work, entries);
+            };
+            std::vector<files::Entry> entries = Entries(plan.folder.work, listing, std::move(prepared.work), keep);
+            AddWorkEntries(plan, entries, listing, Reports::Made);
+        }
+        if (plan.listsArchive) {
+            WinFsLsFileCache* const archives = ArchivesOf(plan.folder.work);
+            const auto keep = [&](const auto& entries) {
+                if (archives) archives->Note(plan.archiveFolder, entries);
+            };
+            std::vector<files::Entry> entries = Entries(plan.archiveFolder, listing, std::move(prepared.archive), keep);
+            Names folders;
+            AddArchiveEntries(plan, entries, listing, spare_.archived, folders, Reports::Made);
+            Merge(listing.folders, folders);
+        }
+        if (const ServerKind* server = ServerKindOf(PrmOf(plan.folder.work)))
+            AddListedEntries(plan.folder, server->list(plan.folder.work), listing);
+        files.reserve(listing.files.size());
+        std::ranges::transform(listing.files, std::back_inserter(files),
+                               [&plan](const std::string& name) { return Below(plan.folder, name); });
+    }
+
     const FilesOfFolder& act_;
     const FoldersComing& coming_;
-    files::ListingsAhead ahead_;
+    WorkAhead<Prepared> ahead_;
     struct {
         Names names;
         Names archived;

@@ -18,6 +18,8 @@ struct Target {
     std::string work;   ///< As the library names it.
     std::string shown;  ///< As the user would type it.
     bool named = true;  ///< The user named it; otherwise it was met in a folder.
+
+    bool operator==(const Target&) const = default;
 };
 
 /// Whether a typed name can be kept in a work folder's records and in the repository, else says why not. A backslash

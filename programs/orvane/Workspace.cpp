@@ -199,11 +199,14 @@ bool Workspace::With(const Target& target, const Action& action) {
 
 Workspace::Opened Workspace::Open(const Target& target) {
     Opened opened{.target = &target};
-    if (!InProject(target)) {
+    const std::string_view folder = SplitPathView(target.work).folder;
+    if (!InProject(target, folder)) {
         opened.refused = true;
         return opened;
     }
-    opened.file = RecordsOf(target.work).Restore(target.work);
+    FolderRecords& records = RecordsOfFolder(folder);
+    if (lastFolder_->first == folder) opened.folder = lastFolder_;
+    opened.file = records.Restore(target.work);
     if (!opened.file) opened.file = RCSFile::CreateRCSFile(target.work);
     RCSFile& file = *opened.file;
     opened.document.emplace(Document{file, target, announcements_});
@@ -230,12 +233,15 @@ bool Workspace::Finish(const Opened& opened, const Action& action) {
     const bool done = action(document);
 
     const bool everArchived = !file.GetHeadRevNum().empty();
-    if (everArchived) RecordsOf(file.WorkFileName()).Keep(file);
+    if (!everArchived) return done;
+    // Where it was restored from, unless the action has renamed it or another folder's files have been opened since.
+    const bool restoredHere =
+        opened.folder && opened.folder == lastFolder_ && file.WorkFileName() == opened.target->work;
+    (restoredHere ? lastFolder_->second : RecordsOf(file.WorkFileName())).Keep(file);
     return done;
 }
 
-bool Workspace::InProject(const Target& target) {
-    const std::string_view folder = SplitPathView(target.work).folder;
+bool Workspace::InProject(const Target& target, std::string_view folder) {
     if (!folder.empty() && folder == folderInProject_) return true;
     if (!BelongsToProject(target)) return false;
     folderInProject_ = folder;
@@ -243,7 +249,10 @@ bool Workspace::InProject(const Target& target) {
 }
 
 FolderRecords& Workspace::RecordsOf(const std::string& work) {
-    const std::string_view folder = SplitPathView(work).folder;
+    return RecordsOfFolder(SplitPathView(work).folder);
+}
+
+FolderRecords& Workspace::RecordsOfFolder(std::string_view folder) {
     if (!lastFolder_ || lastFolder_->first != folder) {
         // The files of a folder come one after another, so the records of the folder before are not needed again.
         if (lastFolder_) lastFolder_->second.Release();

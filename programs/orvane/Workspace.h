@@ -46,6 +46,7 @@ public:
 
 private:
     class Steps;
+    using Folders = std::map<std::string, FolderRecords, LessNoCase>;
     /// A file with its record restored and its status up to date, before the checks that may refuse it.
     struct Opened {
         const Target* target = nullptr;
@@ -54,15 +55,18 @@ private:
         /// Outside every project, as has been said.
         bool refused = false;
         bool validName = false;
+        /// The records that it was restored from, named as its folder is.
+        Folders::value_type* folder = nullptr;
     };
 
     Opened Open(const Target& target);
     bool Finish(const Opened& opened, const Action& action);
+    /// Those of the folder of `work`.
     FolderRecords& RecordsOf(const std::string& work);
+    FolderRecords& RecordsOfFolder(std::string_view folder);
     /// Whether the file lies in a work folder of a project that is checked out, else reports that it does not.
-    bool InProject(const Target& target);
+    bool InProject(const Target& target, std::string_view folder);
 
-    using Folders = std::map<std::string, FolderRecords, LessNoCase>;
     Folders folders_;
     /// The files of a folder come one after another.
     Folders::value_type* lastFolder_ = nullptr;

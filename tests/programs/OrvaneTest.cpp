@@ -7,6 +7,7 @@
 
 #include "platform/Host.h"
 #include "platform/HostPath.h"
+#include "platform/Strings.h"
 #include "programs/orvane/RecordsFile.h"
 #include "tests/programs/EarlierRecords.h"
 #include "tests/programs/TwoTerminals.h"
@@ -221,6 +222,30 @@ TEST_F(Orvane, TwoFilesThatDifferOnlyInCaseNeverShareAnArchive) {
     }
     EXPECT_THAT(ann.Refused({"status"}), HasSubstr("only in letter case"));
     EXPECT_EQ(ann.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
+}
+
+TEST_F(Orvane, FoldersBelowReportTheirNamesAsTheTopFolderDoes) {
+    // The folders below are listed, and their documents put in order, ahead of the walk, which alone reports.
+    Start();
+    const std::string folders[] = {"", "sub/", "sub/deeper/", "sub/deeper/still/"};
+    for (const std::string& folder : folders) ann.Write(ReplaceAll(folder, "/", "\\") + "plan.txt", "one\n");
+    ann.Do({"add", "."});
+    std::string shown, reported;
+    for (const std::string& folder : folders) {
+        std::ofstream(sandbox.HostPath("ann/") + folder + "PLAN.txt") << "upper\n";
+        std::ofstream(sandbox.HostPath("ann/") + folder + "line\nbreak.txt") << "text\n";
+        shown += "Archived\t1.0\t" + folder + "plan.txt\n";
+        reported +=
+            fmt::format("orvane: {0}line\\x0abreak.txt: a name with a line break or another control character "
+                        "cannot be stored\norvane: {0}plan.txt: differs from another name only in letter case\n",
+                        folder);
+    }
+    const ProcessResult status = ann.Run({"status"});
+    EXPECT_EQ(status.status, 1);
+    // Of the two that differ only in case, the one that has an archive is shown.
+    EXPECT_EQ(status.output, shown);
+    // Which of them the folder lists second, and so is told of, is up to the file system.
+    EXPECT_EQ(ReplaceAll(status.errors, "PLAN.txt", "plan.txt"), reported);
 }
 
 TEST_F(Orvane, StatusListsDocumentsInOrderThoughTheirArchivesSortOtherwise) {

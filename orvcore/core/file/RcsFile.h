@@ -22,6 +22,7 @@
 #include "orvcore/core/file/RcsFileTypes.h"
 #include "orvcore/core/file/RcsStatus.h"
 #include "orvcore/core/merge/MergeStatus.h"
+#include "orvcore/projects/LsFileCache.h"
 #include "orvcore/setup/ExtensionData.h"
 #include "orvcore/util/OperationReturnState.h"
 #include "orvcore/util/ValidityWord.h"
@@ -152,6 +153,18 @@ public:
     /// Empty when no work folder is known.
     static std::string GetWorkName(std::string_view archive);
     static bool IsRCSName(std::string_view path);
+    /// `IsRCSName` of the paths in one folder, worked out for the folder once, on the thread that may read the
+    /// setup; it can then be asked on any thread.
+    class RCSNamesIn {
+    public:
+        explicit RCSNamesIn(std::string_view folder);
+        bool operator()(std::string_view path) const;
+        bool operator==(const RCSNamesIn&) const = default;
+
+    private:
+        std::string suffix_;
+        bool inTree_ = false;
+    };
     static bool IsInRCSTree(std::string_view path);
     /// The archive name for the ".ORV" name of an FTP repository; empty for any other.
     static std::string ORV2RCSName(std::string_view name);
@@ -199,6 +212,8 @@ public:
     void UpdateStatusOfBound(bool useCaches);
     /// Takes a listing of a work folder, made with times just now, as the one that those statuses use.
     static void NoteWorkFolderListing(std::string_view folder, const std::vector<files::Entry>& entries);
+    /// The same, made ready on another thread.
+    static void NoteWorkFolderListing(std::string_view folder, WinFsLsFileCache::Noted&& noted);
     /// After a change of branch: makes the work file that of the new branch, unless it holds edits.
     void RecalculateStatus();
     /// The archive has changed: forgets what was read of it.

@@ -60,6 +60,11 @@ std::string CentralWorkFolder(std::string_view archiveFolder) {
     return match->counterpart.empty() ? ProjectData::RepositoryToAbsolute(rest) : Concat(match->counterpart, rest);
 }
 
+bool IsProjectFile(std::string_view path) {
+    constexpr std::array ProjectFiles{".stp", ".cpb", ".mst"};
+    return std::ranges::any_of(ProjectFiles, [path](std::string_view ending) { return EndsWithNoCase(path, ending); });
+}
+
 }  // namespace
 
 RCSFile::FolderAndFile RCSFile::GetRCSPath(std::string_view work) {
@@ -85,10 +90,16 @@ std::string RCSFile::GetWorkName(std::string_view archive) {
 bool RCSFile::IsRCSName(std::string_view path) {
     const std::string& suffix = RCSSetup::TheSetup().sysParam.rcsSuffix;
     if (!suffix.empty()) return EndsWithNoCase(path, suffix);
+    return !IsProjectFile(path) && IsInRCSTree(path);
+}
 
-    constexpr std::array ProjectFiles{".stp", ".cpb", ".mst"};
-    const auto endsIn = [path](std::string_view ending) { return EndsWithNoCase(path, ending); };
-    return std::ranges::none_of(ProjectFiles, endsIn) && IsInRCSTree(path);
+RCSFile::RCSNamesIn::RCSNamesIn(std::string_view folder) : suffix_(RCSSetup::TheSetup().sysParam.rcsSuffix) {
+    if (suffix_.empty()) inTree_ = IsInRCSTree(JoinPath(folder, "-"));
+}
+
+bool RCSFile::RCSNamesIn::operator()(std::string_view path) const {
+    if (!suffix_.empty()) return EndsWithNoCase(path, suffix_);
+    return inTree_ && !IsProjectFile(path);
 }
 
 bool RCSFile::IsInRCSTree(std::string_view path) {

@@ -51,6 +51,10 @@ void RCSFile::NoteWorkFolderListing(std::string_view folder, const std::vector<f
     if (useImprovedCheckTimeLocal) WorkFolders().Note(folder, entries);
 }
 
+void RCSFile::NoteWorkFolderListing(std::string_view folder, WinFsLsFileCache::Noted&& noted) {
+    if (useImprovedCheckTimeLocal) WorkFolders().Note(folder, std::move(noted));
+}
+
 void RCSFile::DropListedTimes() {
     headReadAt_ = 0;
     cachedHead_.Doubt();

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -82,6 +85,32 @@ TEST_F(ListingCache, AListingExpiresWhicheverWayTheClockMoves) {
     EXPECT_TRUE(cache.InfoExpired("C:\\Docs"));
     cache.ValidateAll();
     EXPECT_FALSE(cache.InfoExpired("C:\\Docs"));
+}
+
+TEST_F(ListingCache, AListingPreparedOnAnotherThreadIsNotedAsOneMadeHere) {
+    TimeOf("a.txt");
+    std::vector<files::Entry> entries(3);
+    for (const auto& [entry, name, time] : {std::tuple(0, "c.txt", 300), {1, "d.txt", 400}, {2, "D.TXT", 401}}) {
+        entries[entry].name = name;
+        entries[entry].modified = time;
+    }
+    WinFsLsFileCache::Noted prepared;
+    // Lookups of a folder noted before go on meanwhile, and find what they found.
+    std::thread helper([&] {
+        prepared = WinFsLsFileCache::Prepare(entries);
+        cache.Note("C:\\Other", WinFsLsFileCache::Prepare(entries));
+    });
+    for (int look = 0; look < 1000; ++look) ASSERT_EQ(cache.Lookup("C:\\Docs", "a.txt"), 100);
+    helper.join();
+    EXPECT_EQ(cache.Lookup("c:/other", "C.TXT"), 300);
+    EXPECT_EQ(cache.Lookup("C:\\Other", "d.txt"), LsFileCache::AskTheFile);
+
+    // It counts as made when it is noted, not when it was prepared.
+    clock.Advance(4s);
+    cache.Note("C:\\Later", std::move(prepared));
+    clock.Advance(4s);
+    EXPECT_EQ(cache.Lookup("C:\\Later", "c.txt"), 300);
+    EXPECT_EQ(cache.Lookup("C:\\Other", "c.txt"), LsFileCache::CannotTell);
 }
 
 TEST_F(ListingCache, WithoutATimeoutEveryAnswerIsFresh) {
