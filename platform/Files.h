@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,11 +11,6 @@
 // Files and folders by their Windows paths, with Windows' rules: a read-only file can be neither written nor deleted,
 // not even by root; a move never replaces; a copy keeps the time and the read-only attribute.
 // Nothing here throws or shows a message. After a failure, `LastError` tells why.
-namespace orvane {
-template <class Made>
-class WorkAhead;
-}
-
 namespace orvane::files {
 
 enum class Error {
@@ -124,27 +118,6 @@ enum class Detail {
 /// The entries, without "." and "..", sorted without regard to case. Empty optional when the folder cannot be listed.
 /// Left out are pipes, sockets and devices, and host names that hold a backslash and so have no Windows path.
 std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail = Detail::All);
-/// Lists folders on threads of its own, ahead of a walk that takes their listings one after another. The folders asked
-/// for last are listed first, as a walk asks for those below the folder that it has just entered and takes them before
-/// the rest: most of a listing is spent waiting while the file system examines each entry, and the waits of different
-/// folders overlap each other and the walk's own work. Only a few listings wait to be taken at a time.
-class ListingsAhead {
-public:
-    ListingsAhead();
-    /// Stops listing, and lets go of what was listed and not taken.
-    ~ListingsAhead();
-    ListingsAhead(const ListingsAhead&) = delete;
-    ListingsAhead& operator=(const ListingsAhead&) = delete;
-
-    /// To be listed in this order, before all that were asked for earlier and not yet listed.
-    void Ask(const std::vector<std::string>& folders);
-    /// `List` of the folder: the one made ahead, waited for if it is under way; made here if it was not asked for,
-    /// not yet begun, or failed, so that `LastError` tells why.
-    std::optional<std::vector<Entry>> Take(const std::string& folder);
-
-private:
-    std::unique_ptr<WorkAhead<std::optional<std::vector<Entry>>>> ahead_;
-};
 /// The entries whose names match a pattern with `*` and `?`; none when the folder cannot be listed.
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern);
 /// Ignores case. "*.*" matches every name, with a dot or without.

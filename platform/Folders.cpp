@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/Ahead.h"
 #include "platform/FileSeam.h"
 #include "platform/Files.h"
 #include "platform/Posix.h"
@@ -89,21 +88,6 @@ std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail) {
     sorted.reserve(entries.size());
     for (Entry* entry : order) sorted.push_back(std::move(*entry));
     return sorted;
-}
-
-ListingsAhead::ListingsAhead() : ahead_(std::make_unique<WorkAhead<std::optional<std::vector<Entry>>>>()) {}
-ListingsAhead::~ListingsAhead() = default;
-
-void ListingsAhead::Ask(const std::vector<std::string>& folders) {
-    std::vector<WorkAhead<std::optional<std::vector<Entry>>>::Asked> asked;
-    asked.reserve(folders.size());
-    for (const std::string& folder : folders) asked.push_back({folder, [folder] { return List(folder); }});
-    ahead_->Ask(std::move(asked));
-}
-
-std::optional<std::vector<Entry>> ListingsAhead::Take(const std::string& folder) {
-    if (auto made = ahead_->Take(folder); made && *made) return std::move(*made);
-    return List(folder);
 }
 
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern) {

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/Ahead.h"
 #include "platform/File.h"
 #include "platform/Host.h"
 #include "platform/HostPath.h"
@@ -349,6 +350,7 @@ TEST_F(Files, RemovingAFolderFollowsNoLinkAndSparesTheRoot) {
 }
 
 TEST_F(Files, ListingsMadeAheadAreTheFoldersOwnWhateverOrderTheyAreTakenIn) {
+    using Listing = std::optional<std::vector<files::Entry>>;
     std::vector<std::string> folders;
     for (int number = 0; number < 200; ++number) {
         folders.push_back(home.Path(fmt::format("work\\f{}", number)));
@@ -365,20 +367,24 @@ TEST_F(Files, ListingsMadeAheadAreTheFoldersOwnWhateverOrderTheyAreTakenIn) {
         for (const files::Entry& entry : entries.value_or(std::vector<files::Entry>())) listed.push_back(entry.name);
         return listed;
     };
-    files::ListingsAhead ahead;
-    ahead.Ask(folders);
+    WorkAhead<Listing> ahead;
+    std::vector<WorkAhead<Listing>::Asked> asked;
+    for (const std::string& folder : folders) asked.push_back({folder, [folder] { return files::List(folder); }});
+    ahead.Ask(std::move(asked));
+    // What was not made ahead, the walk lists itself.
+    const auto take = [&](const std::string& folder) { return ahead.Take(folder).value_or(files::List(folder)); };
     // Some taken before they can have been listed, others long after, some twice, some never; one never asked for.
     std::vector<std::string> taken = {folders[150], folders[0], folders[3], folders[3], home.Path("work")};
     taken.insert(taken.end(), folders.begin() + 1, folders.begin() + 100);
     for (const std::string& folder : taken) {
         const std::optional<std::vector<files::Entry>> alone = files::List(folder);
-        const std::optional<std::vector<files::Entry>> made = ahead.Take(folder);
+        const Listing made = take(folder);
         ASSERT_EQ(made.has_value(), alone.has_value()) << folder;
         EXPECT_EQ(names(made), names(alone)) << folder;
     }
-    EXPECT_FALSE(ahead.Take(missing));
+    EXPECT_FALSE(take(missing));
     EXPECT_EQ(files::LastError(), files::Error::NotFound);
-    EXPECT_FALSE(ahead.Take(file));
+    EXPECT_FALSE(take(file));
 }
 
 TEST_F(Files, APipeIsNeitherListedNorWaitedForNorReplaced) {
