@@ -1,6 +1,7 @@
 #include "orvcore/util/PathUtils.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Files.h"
 #include "platform/HostPath.h"
@@ -31,8 +32,10 @@ HeadAndTail SplitAtLastChar(std::string_view text, char separator, char stop) {
 }
 
 FolderAndNameView SplitPathView(std::string_view path) {
-    const std::size_t at = path.rfind('\\');
-    if (at == std::string_view::npos) return {{}, path};
+    // Asked for each file's paths, and memrchr looks at many bytes at once.
+    const void* const slash = path.empty() ? nullptr : memrchr(path.data(), '\\', path.size());
+    if (slash == nullptr) return {{}, path};
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(slash) - path.data());
     if (at + 1 == path.size()) return {{}, path.substr(0, at)};
     return {path.substr(0, at), path.substr(at + 1)};
 }
