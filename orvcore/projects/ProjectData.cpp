@@ -172,10 +172,14 @@ const WorkflowData& ProjectData::GetWorkflowData(std::string_view branch) const 
 }
 
 LsFileCache& ProjectData::GetFileCache() {
+    // The top of the chain of masters below `MasterPrj`, unless an Internet repository comes first. Asked for every
+    // file, so the chain is walked in place.
     ProjectData* owner = this;
-    for (ProjectData* master : MasterChain()) {
-        if (owner->prm.IsIisRepository()) break;
-        owner = master;
+    if (!IsNull()) {
+        for (ProjectData* master = &GetMasterProject(); !owner->prm.IsIisRepository() && !master->IsMasterPrj();
+             master = &master->GetMasterProject()) {
+            owner = master;
+        }
     }
     LsFileCache& cache = owner->prm.GetFileCachePrm();
     // The work root changes with the branch.
