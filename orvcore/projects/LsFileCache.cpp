@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include <fmt/format.h>
@@ -52,25 +53,30 @@ LsFileCache::LsFileCache(ProjectPrm& prm) : LsFileCache(prm, prm.infoCacheTimeou
 
 LsFileCache::LsFileCache(ProjectPrm& prm, int timeoutSeconds) : prm_(prm), timeout_(timeoutSeconds) {}
 
+// Names are hashed before the lock is taken, so that a helper thread that notes a folder meanwhile waits the less.
+
 std::time_t LsFileCache::Lookup(std::string_view folder, std::string_view file) const {
+    const std::size_t hash = NameHash()(file);
     const std::lock_guard lock(mutex_);
     const DirInfo* dir = FindCurrent(folder);
-    return dir ? Entry(*dir, file) : CannotTell;
+    return dir ? Entry(*dir, file, hash) : CannotTell;
 }
 
 std::pair<std::time_t, std::time_t> LsFileCache::Lookup(std::string_view folder, std::string_view file,
                                                         std::string_view suffix) const {
+    const std::size_t hash = NameHash()(file);
     const std::lock_guard lock(mutex_);
     const DirInfo* dir = FindCurrent(folder);
     if (!dir) return {CannotTell, CannotTell};
-    return {Entry(*dir, file), Entry(*dir, file, suffix)};
+    return {Entry(*dir, file, hash), Entry(*dir, file, hash, suffix)};
 }
 
 std::time_t LsFileCache::LookupEx(std::string_view folder, std::string_view file) {
     if (!IsValidFile(folder, file)) return NoSuchFile;
 
+    const std::size_t hash = NameHash()(file);
     const std::lock_guard lock(mutex_);
-    if (const DirInfo* dir = FindCurrent(folder)) return Entry(*dir, file);
+    if (const DirInfo* dir = FindCurrent(folder)) return Entry(*dir, file, hash);
 
     TraceListing("Begin Finding", folder, file);
     const bool listed = Recalculate(folder, false, {}, false);
@@ -82,7 +88,7 @@ std::time_t LsFileCache::LookupEx(std::string_view folder, std::string_view file
         return CannotTell;
     }
 
-    const std::time_t time = Entry(*dir, file);
+    const std::time_t time = Entry(*dir, file, hash);
     TraceListing("End Finding", folder, file);
     if (cashAllEvents) TraceEvent(fmt::format(" TIME RETURNED = {} ({})\n\n\n\n", FormatRcsDate(time), time));
     return time;
@@ -151,11 +157,21 @@ std::size_t LsFileCache::NameHash::Continued(std::size_t hash, std::string_view 
     return hash;
 }
 
+namespace {
+
+/// Whether the `size` bytes at `a` and at `b` are one name as the cache compares them.
+bool SameBytes(const char* a, const char* b, std::size_t size) {
+    if (std::memcmp(a, b, size) == 0) return true;
+    for (std::size_t at = 0; at < size; ++at) {
+        if (Folded[static_cast<unsigned char>(a[at])] != Folded[static_cast<unsigned char>(b[at])]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool LsFileCache::SameName::operator()(std::string_view a, std::string_view b) const {
-    const auto same = [](char x, char y) {
-        return Folded[static_cast<unsigned char>(x)] == Folded[static_cast<unsigned char>(y)];
-    };
-    return a == b || std::ranges::equal(a, b, same);
+    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
 }
 
 void LsFileCache::FileTimes::Reserve(std::size_t count, std::size_t nameBytes) {
@@ -167,6 +183,7 @@ void LsFileCache::FileTimes::Reserve(std::size_t count, std::size_t nameBytes) {
 }
 
 void LsFileCache::FileTimes::Clear() {
+    sizes_ = 0;
     entries_.clear();
     names_.clear();
     slots_.clear();
@@ -179,8 +196,11 @@ std::size_t LsFileCache::FileTimes::Place(std::string_view name, std::size_t has
         if (slot == 0) return at;
         const Entry& entry = entries_[slot - 1];
         if (entry.hash != hash || entry.nameSize != name.size() + suffix.size()) continue;
-        const std::string_view found = NameOf(entry);
-        if (SameName()(found.substr(0, name.size()), name) && SameName()(found.substr(name.size()), suffix)) return at;
+        const char* const found = names_.data() + entry.nameAt;
+        if (SameBytes(found, name.data(), name.size()) &&
+            SameBytes(found + name.size(), suffix.data(), suffix.size())) {
+            return at;
+        }
     }
 }
 
@@ -198,6 +218,7 @@ void LsFileCache::FileTimes::Set(std::string_view name, std::time_t time) {
         entries_[slot - 1].time = time;
         return;
     }
+    sizes_ |= SizeBit(name.size());
     entries_.push_back(
         {hash, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()), time});
     names_ += name;
@@ -209,14 +230,22 @@ const std::time_t* LsFileCache::FileTimes::Find(std::string_view name) const {
 }
 
 const std::time_t* LsFileCache::FileTimes::Find(std::string_view name, std::string_view suffix) const {
-    if (entries_.empty()) return nullptr;
-    const std::size_t hash = NameHash::Continued(NameHash()(name), suffix);
+    return Find(name, NameHash()(name), suffix);
+}
+
+const std::time_t* LsFileCache::FileTimes::Find(std::string_view name, std::size_t nameHash,
+                                                std::string_view suffix) const {
+    // Most names that are asked after and not there, such as those of files set aside, have a size that no name has.
+    if ((sizes_ & SizeBit(name.size() + suffix.size())) == 0) return nullptr;
+    // The name with the suffix goes on from the name's own hash.
+    const std::size_t hash = suffix.empty() ? nameHash : NameHash::Continued(nameHash, suffix);
     const std::uint32_t slot = slots_[Place(name, hash, suffix)];
     return slot == 0 ? nullptr : &entries_[slot - 1].time;
 }
 
-std::time_t LsFileCache::Entry(const DirInfo& dir, std::string_view file, std::string_view suffix) {
-    const std::time_t* found = dir.files.Find(file, suffix);
+std::time_t LsFileCache::Entry(const DirInfo& dir, std::string_view file, std::size_t fileHash,
+                               std::string_view suffix) {
+    const std::time_t* found = dir.files.Find(file, fileHash, suffix);
     return found ? *found : NoSuchFile;
 }
 

@@ -106,6 +106,8 @@ protected:
         const std::time_t* Find(std::string_view name) const;
         /// The same for the name that `name` and `suffix` make together.
         const std::time_t* Find(std::string_view name, std::string_view suffix) const;
+        /// The same, where `nameHash` is already the `NameHash` of `name` alone.
+        const std::time_t* Find(std::string_view name, std::size_t nameHash, std::string_view suffix = {}) const;
 
     private:
         /// Its name lies in `names_`, so that a listing takes two blocks however long its names are.
@@ -115,6 +117,8 @@ protected:
             std::uint32_t nameSize = 0;
             std::time_t time = 0;
         };
+        /// The bit of `sizes_` that stands for names of `size` bytes.
+        static std::uint64_t SizeBit(std::size_t size) { return std::uint64_t{1} << (size % 64); }
         std::string_view NameOf(const Entry& entry) const { return {names_.data() + entry.nameAt, entry.nameSize}; }
         /// The slot that leads to the name `name` and `suffix` make, else the empty slot where it would go; the
         /// slots are never all used.
@@ -125,6 +129,9 @@ protected:
         std::string names_;
         /// A power of two of them, at least twice the entries: 0 when empty, else 1 and the place of an entry.
         std::vector<std::uint32_t> slots_;
+        /// A bit for each size of name there is, counted modulo 64: a name of another size is not there. Empty, it
+        /// has none, which also keeps `slots_` from being asked.
+        std::uint64_t sizes_ = 0;
     };
 
     struct DirInfo {
@@ -141,7 +148,9 @@ protected:
     mutable std::recursive_mutex mutex_;  // Recursive because Recalculate calls back while LookupEx holds it.
 
 private:
-    static std::time_t Entry(const DirInfo& dir, std::string_view file, std::string_view suffix = {});
+    /// `fileHash` is the `NameHash` of `file` alone.
+    static std::time_t Entry(const DirInfo& dir, std::string_view file, std::size_t fileHash,
+                             std::string_view suffix = {});
     const DirInfo* FindCurrent(std::string_view folder) const;
     DirInfo* Find(std::string_view folder);
     const DirInfo* Located(std::string_view folder) const;
