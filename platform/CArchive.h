@@ -57,7 +57,19 @@ public:
     /// How many bytes have not been read yet.
     std::size_t Remaining() const { return bytes_.size() - position_; }
 
-    std::uint16_t ReadWord();
+    // The reads and writes of numbers are asked for every field of every record, so they are defined here, where the
+    // compiler can fold them into the caller; what is rarer or longer lies in CArchive.cpp.
+    std::uint16_t ReadWord() {
+        const std::string_view bytes = Take(sizeof(std::uint16_t));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint16_t number = 0;
+            std::memcpy(&number, bytes.data(), sizeof number);
+            return number;
+        } else {
+            return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) |
+                                              static_cast<unsigned char>(bytes[1]) << 8);
+        }
+    }
     std::uint32_t ReadDword() {
         const std::string_view bytes = Take(sizeof(std::uint32_t));
         std::uint32_t number = 0;
@@ -69,13 +81,22 @@ public:
         }
         return number;
     }
-    int ReadInt();
+    int ReadInt() { return static_cast<int>(ReadDword()); }
     /// A DWORD; anything but 0 is true.
-    bool ReadBool();
+    bool ReadBool() { return ReadDword() != 0; }
     /// A DWORD of seconds since 1970, good until 2106. The small negative numbers that stand for "unknown" survive.
-    std::time_t ReadTime();
+    std::time_t ReadTime() {
+        const std::uint32_t seconds = ReadDword();
+        if (seconds >= static_cast<std::uint32_t>(LowestTimeMark)) return static_cast<int>(seconds);
+        return seconds;
+    }
     /// The number of elements that follow. Never more than `Remaining`, so it is safe to reserve.
-    std::size_t ReadCount();
+    std::size_t ReadCount() {
+        std::size_t count = ReadWord();
+        if (count == WordEscape) count = ReadDword();
+        if (count > Remaining()) ThrowTooManyElements();
+        return count;
+    }
     std::string ReadString();
     /// The same, without a copy: it lives as long as the archive.
     std::string_view ReadStringView() { return TakeString(); }
@@ -83,7 +104,10 @@ public:
     std::vector<std::string> ReadStringArray();
     std::string ReadBytes(std::size_t size);
 
-    void WriteWord(std::uint16_t number);
+    void WriteWord(std::uint16_t number) {
+        const char little[sizeof number] = {static_cast<char>(number & 0xFF), static_cast<char>(number >> 8)};
+        Put(little, sizeof number);
+    }
     void WriteDword(std::uint32_t number) {
         char little[sizeof number];
         if constexpr (std::endian::native == std::endian::little) {
@@ -93,10 +117,14 @@ public:
         }
         Put(little, sizeof number);
     }
-    void WriteInt(int number);
-    void WriteBool(bool on);
-    void WriteTime(std::time_t time);
-    void WriteCount(std::size_t count);
+    void WriteInt(int number) { WriteDword(static_cast<std::uint32_t>(number)); }
+    void WriteBool(bool on) { WriteInt(on); }
+    void WriteTime(std::time_t time) { WriteDword(static_cast<std::uint32_t>(time)); }
+    void WriteCount(std::size_t count) {
+        if (count < WordEscape) return WriteWord(static_cast<std::uint16_t>(count));
+        WriteWord(WordEscape);
+        WriteDword(static_cast<std::uint32_t>(count));
+    }
     void WriteString(std::string_view text) {
         if (text.size() >= ByteEscape) return WriteLongString(text);
         const char length = static_cast<char>(text.size());
@@ -142,6 +170,9 @@ private:
 
     /// Lengths that say "a wider length follows".
     static constexpr std::uint8_t ByteEscape = 0xFF;
+    static constexpr std::uint16_t WordEscape = 0xFFFF;
+    /// Stored times from here to -1 are marks, not dates.
+    static constexpr int LowestTimeMark = -256;
 
     std::string_view Take(std::size_t size) {
         if (size > Remaining()) ThrowEndOfData();
@@ -150,6 +181,7 @@ private:
         return std::string_view(bytes_).substr(at, size);
     }
     [[noreturn]] static void ThrowEndOfData();
+    [[noreturn]] static void ThrowTooManyElements();
     std::string_view TakeString() {
         if (Remaining() == 0) ThrowEndOfData();
         const auto length = static_cast<std::uint8_t>(bytes_[position_]);
