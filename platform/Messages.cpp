@@ -1,5 +1,6 @@
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/HostPath.h"
@@ -58,12 +59,17 @@ std::string FillInserts(std::string_view pattern, std::initializer_list<Insert> 
     std::string text;
     std::size_t nextInTurn = 0;
     while (!pattern.empty()) {
-        const auto place = pattern.front() == '%' ? ReadPlace(pattern, nextInTurn) : std::nullopt;
+        // What comes before the next "%" stands for itself, and is taken whole.
+        const std::size_t plain = std::min(pattern.find('%'), pattern.size());
+        text.append(pattern.substr(0, plain));
+        pattern.remove_prefix(plain);
+        if (pattern.empty()) break;
+        const auto place = ReadPlace(pattern, nextInTurn);
         if (place && place->insert < inserts.size()) {
             text += inserts.begin()[place->insert].Text();
             pattern.remove_prefix(place->length);
         } else {
-            text += pattern.front();
+            text += '%';
             pattern.remove_prefix(1);
         }
     }
