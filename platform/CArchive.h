@@ -139,7 +139,11 @@ public:
     // Asked for every field of a record, so they are defined here, where the compiler can fold them into the caller.
     void Exchange(std::string& field) {
         if (storing_) return WriteString(field);
-        field.assign(TakeString());
+        // Appended to an emptied string rather than assigned, which checks whether the two overlap: the bytes of an
+        // archive are never those of a field.
+        const std::string_view text = TakeString();
+        field.clear();
+        field.append(text.data(), text.size());
     }
     void Exchange(std::uint32_t& field) {
         if (storing_) return WriteDword(field);
