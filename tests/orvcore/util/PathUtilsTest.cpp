@@ -25,6 +25,9 @@ TEST(PathUtils, ADotInAFolderIsNoExtension) {
         EXPECT_EQ(ReplaceExtension(c.path, "txt"), c.replaced);
     }
     EXPECT_EQ(SplitPath(R"(C:\dir\)").name, R"(C:\dir)");
+    EXPECT_EQ(SplitPath(R"(a\b\c)").folder, R"(a\b)");
+    EXPECT_EQ(SplitPath("").folder, "");
+    EXPECT_EQ(SplitPath("").name, "");
 }
 
 TEST(PathUtils, ComparisonsStopAtBoundaries) {
