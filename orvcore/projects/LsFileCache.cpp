@@ -159,9 +159,10 @@ std::size_t LsFileCache::NameHash::Continued(std::size_t hash, std::string_view 
 
 namespace {
 
-/// Whether the `size` bytes at `a` and at `b` are one name as the cache compares them.
+/// Whether the `size` bytes at `a` and at `b` are one name as the cache compares them. Either may be null when there
+/// are none, as in the data of an empty view, which memcmp must not be given.
 bool SameBytes(const char* a, const char* b, std::size_t size) {
-    if (std::memcmp(a, b, size) == 0) return true;
+    if (size == 0 || std::memcmp(a, b, size) == 0) return true;
     for (std::size_t at = 0; at < size; ++at) {
         if (Folded[static_cast<unsigned char>(a[at])] != Folded[static_cast<unsigned char>(b[at])]) return false;
     }
