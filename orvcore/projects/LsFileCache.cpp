@@ -237,7 +237,8 @@ const std::time_t* LsFileCache::FileTimes::Find(std::string_view name, std::stri
 const std::time_t* LsFileCache::FileTimes::Find(std::string_view name, std::size_t nameHash,
                                                 std::string_view suffix) const {
     // Most names that are asked after and not there, such as those of files set aside, have a size that no name has.
-    if ((sizes_ & SizeBit(name.size() + suffix.size())) == 0) return nullptr;
+    // A table that was moved away from has no slots, whatever sizes it knew.
+    if ((sizes_ & SizeBit(name.size() + suffix.size())) == 0 || slots_.empty()) return nullptr;
     // The name with the suffix goes on from the name's own hash.
     const std::size_t hash = suffix.empty() ? nameHash : NameHash::Continued(nameHash, suffix);
     const std::uint32_t slot = slots_[Place(name, hash, suffix)];

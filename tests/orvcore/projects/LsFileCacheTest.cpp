@@ -73,6 +73,25 @@ TEST_F(ListingCache, AFileAndItsSuffixedNameAreFoundInOneLook) {
     EXPECT_EQ(cache.Lookup("C:\\Docs", "a.txt", ".~keep"), std::pair(std::time_t{100}, LsFileCache::NoSuchFile));
 }
 
+TEST_F(ListingCache, NamesWhoseSizesShareAMarkAreStillToldApart) {
+    // 69 bytes, 64 more than "a.txt": a folder's table marks the sizes of its names modulo 64.
+    const std::string wide(69, 'w');
+    Write(wide, 400);
+    TimeOf("a.txt");
+    EXPECT_EQ(cache.Lookup("C:\\Docs", wide), 400);
+    EXPECT_EQ(cache.Lookup("C:\\Docs", std::string(69, 'v')), LsFileCache::NoSuchFile);
+    EXPECT_EQ(cache.Lookup("C:\\Docs", "c.txt"), LsFileCache::NoSuchFile);
+    EXPECT_EQ(cache.Lookup("C:\\Docs", "a.tx", "t").second, 100);
+
+    // Listed anew without it, the folder knows no name of that size, nor of the one it shared with "a.txt".
+    ASSERT_TRUE(files::ForceDelete("C:\\Docs\\" + wide));
+    cache.InvalidateDir("C:\\Docs");
+    TimeOf("a.txt");
+    EXPECT_EQ(cache.Lookup("C:\\Docs", wide), LsFileCache::NoSuchFile);
+    EXPECT_EQ(cache.Lookup("C:\\Docs", std::string(133, 'w')), LsFileCache::NoSuchFile);
+    EXPECT_EQ(cache.Lookup("C:\\Docs", "b.txt"), 200);
+}
+
 TEST_F(ListingCache, AListingExpiresWhicheverWayTheClockMoves) {
     TimeOf("a.txt");
     Write("a.txt", 101);
