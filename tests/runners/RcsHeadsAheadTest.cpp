@@ -104,6 +104,16 @@ protected:
         }
     }
 
+    /// Heads of d0 and d1 as a check-out of their folder wants them.
+    std::vector<rcs::HeadsAhead::Wanted> BothComing() {
+        std::vector<rcs::HeadsAhead::Wanted> coming;
+        for (std::size_t number = 0; number < 2; ++number) {
+            Document("", number);
+            coming.push_back(Wanted());
+        }
+        return coming;
+    }
+
     void WrittenAheadAsCoWritesAlone(bool named);
 };
 
@@ -227,12 +237,7 @@ TEST_F(HeadsAhead, AKilledCheckOutLeavesNothingOfWhatItWroteAhead) {
     if (checkOut == 0) {
         // Killed once both heads are written ahead, before either has its turn.
         rcs::HeadsAhead batch;
-        std::vector<rcs::HeadsAhead::Wanted> coming;
-        for (std::size_t number = 0; number < 2; ++number) {
-            Document("", number);
-            coming.push_back(Wanted());
-        }
-        batch.Write(coming);
+        batch.Write(BothComing());
         for (int look = 0; look < 2000 && Ahead(false) < 2; ++look) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -333,12 +338,7 @@ TEST_F(HeadsAhead, WhatAKilledCheckOutWroteAheadGoesAndWhatARunningOneWritesStay
     }
     {
         rcs::HeadsAhead batch;
-        std::vector<rcs::HeadsAhead::Wanted> coming;
-        for (std::size_t number = 0; number < 2; ++number) {
-            Document("", number);
-            coming.push_back(Wanted());
-        }
-        batch.Write(coming);
+        batch.Write(BothComing());
     }
     EXPECT_FALSE(files::Exists(killed));
     EXPECT_TRUE(files::Exists(running));
@@ -353,20 +353,12 @@ TEST_F(HeadsAhead, AFullDiskLeavesEachWorkFileWholeOrMissingAndNoScratchFile) {
         Settle();
         ASSERT_TRUE(files::ForceDelete(work));
     }
-    const auto bothComing = [&] {
-        std::vector<rcs::HeadsAhead::Wanted> coming;
-        for (std::size_t number = 0; number < 2; ++number) {
-            Document("", number);
-            coming.push_back(Wanted());
-        }
-        return coming;
-    };
     {
         // Only the helpers meet the full disk: "co" writes each work file itself.
         const std::thread::id checkOuts = std::this_thread::get_id();
         const DiskFault fault([&](FileChange, std::string_view) { return std::this_thread::get_id() != checkOuts; });
         rcs::HeadsAhead batch;
-        batch.Write(bothComing());
+        batch.Write(BothComing());
         for (std::size_t number = 0; number < 2; ++number) {
             Document("", number);
             EXPECT_EQ(CheckOut().content, Concat("text of ", std::to_string(number), "\r\n"));
@@ -381,7 +373,7 @@ TEST_F(HeadsAhead, AFullDiskLeavesEachWorkFileWholeOrMissingAndNoScratchFile) {
         // Nothing can get its name.
         const DiskFault fault([](FileChange change, std::string_view) { return change == FileChange::Rename; });
         rcs::HeadsAhead batch;
-        batch.Write(bothComing());
+        batch.Write(BothComing());
         Document("", 0);
         EXPECT_EQ(CheckOut().content, "<failed>");
         EXPECT_FALSE(files::Exists(work));
