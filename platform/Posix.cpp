@@ -52,6 +52,18 @@ files::Error files::LastError() {
     }
 }
 
+std::optional<std::string> posix::ProcessStart(std::string_view pid) {
+    auto file = File::OpenHostPath(Concat("/proc/", pid, "/stat"), File::Mode::Read);
+    const std::string stat = file ? file->ReadRest().value_or("") : "";
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos) return std::nullopt;
+    // The fields after the name begin with the third; the start time is the twenty-second.
+    constexpr std::size_t StartField = 22 - 3;
+    const std::vector<std::string_view> fields = Tokens(std::string_view(stat).substr(name + 1), " ");
+    if (fields.size() <= StartField) return std::nullopt;
+    return std::string(fields[StartField]);
+}
+
 std::string files::LastErrorText() {
     if (lastErrno == ENODEV) return "The path is on no known drive or share";
     std::array<char, 128> buffer{};

@@ -65,6 +65,10 @@ std::string ParentOf(std::string_view path);
 /// Lower-case letters and digits that nobody can guess, enough of them never to repeat.
 std::string RandomName();
 
+/// When a running process started, in the kernel's ticks since boot: with its number, it tells the process from any
+/// that had the number before. Nothing for a process that does not run.
+std::optional<std::string> ProcessStart(std::string_view pid);
+
 /// Whether the path lies in the temporary folder, whose content need not survive a crash.
 bool IsTemporary(std::string_view path);
 

@@ -25,19 +25,6 @@ constexpr std::string_view TempFolderName = "Temp";
 /// A process number is used again, so the time at which the process started goes with it: "~pid-start~".
 constexpr std::string_view OwnerMark = "~";
 
-/// When a running process started, in the kernel's ticks since boot; nothing for a process that does not run.
-std::optional<std::string> StartOf(std::string_view pid) {
-    auto file = File::OpenHostPath(Concat("/proc/", pid, "/stat"), File::Mode::Read);
-    const std::string stat = file ? file->ReadRest().value_or("") : "";
-    const std::size_t name = stat.rfind(')');
-    if (name == std::string::npos) return std::nullopt;
-    // The fields after the name begin with the third; the start time is the twenty-second.
-    constexpr std::size_t StartField = 22 - 3;
-    const std::vector<std::string_view> fields = Tokens(std::string_view(stat).substr(name + 1), " ");
-    if (fields.size() <= StartField) return std::nullopt;
-    return std::string(fields[StartField]);
-}
-
 /// Whether a name that this process would have given a scratch folder names one of a process that has ended.
 bool IsLeftBehind(std::string_view name) {
     const std::size_t begin = name.find(OwnerMark);
@@ -48,7 +35,7 @@ bool IsLeftBehind(std::string_view name) {
     if (owner.size() != 2 || !ParseNumber<unsigned>(owner[0]) || !ParseNumber<unsigned long long>(owner[1])) {
         return false;
     }
-    return StartOf(owner[0]) != owner[1];
+    return posix::ProcessStart(owner[0]) != owner[1];
 }
 
 /// The host paths below `folder` in which a running process works or which it holds open. A tool that a killed process
@@ -95,7 +82,7 @@ std::string ProcessMark() {
     const std::lock_guard lock(mutex);
     if (const pid_t pid = ::getpid(); pid != marked) {
         const std::string number = std::to_string(pid);
-        mark = Concat(OwnerMark, number, "-", StartOf(number).value_or("0"), OwnerMark);
+        mark = Concat(OwnerMark, number, "-", posix::ProcessStart(number).value_or("0"), OwnerMark);
         marked = pid;
     }
     return mark;

@@ -1,0 +1,354 @@
+#include "platform/Claim.h"
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Clock.h"
+#include "platform/FileSeam.h"
+#include "platform/Host.h"
+#include "platform/Posix.h"
+#include "platform/Strings.h"
+
+namespace orvane {
+namespace {
+
+constexpr int Closed = -1;
+constexpr std::string_view RecordPrefix = ".orvane=";
+constexpr std::string_view RecordHeading = "orvane claim 1";
+/// More than a record ever holds.
+constexpr std::size_t LargestRecord = 4096;
+
+/// Tells this machine from others that share a folder with it, whatever their names.
+const std::string& MachineId() {
+    static const std::string id = [] {
+        std::ifstream source("/etc/machine-id");
+        std::string read;
+        std::getline(source, read);
+        return read.empty() ? host::ComputerName() : read;
+    }();
+    return id;
+}
+
+std::string RecordOf(const std::string& hostPath) {
+    const std::size_t name = hostPath.rfind('/') + 1;
+    return Concat(std::string_view(hostPath).substr(0, name), RecordPrefix, std::string_view(hostPath).substr(name));
+}
+
+/// What a record file says. `file` is empty until the name has been made: it tells that name from one that another
+/// program made in its place.
+struct Record {
+    std::string machine, boot, user, computer, start;
+    long process = 0;
+    std::time_t since = 0;
+    std::string file;
+};
+
+/// The file's number is used again once it is deleted; the time of its making, where the file system keeps it, tells
+/// the files that had it apart.
+std::string FileIdOf(const std::string& hostPath, const struct stat& status) {
+    std::string id = Concat(std::to_string(status.st_dev), ":", std::to_string(status.st_ino));
+    struct statx made {};
+    if (::statx(AT_FDCWD, hostPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &made) == 0 &&
+        (made.stx_mask & STATX_BTIME) != 0) {
+        id += Concat(":", std::to_string(made.stx_btime.tv_sec), ".", std::to_string(made.stx_btime.tv_nsec));
+    }
+    return id;
+}
+
+Record Mine() {
+    const std::string pid = std::to_string(::getpid());
+    return {.machine = MachineId(),
+            .boot = host::BootSession(),
+            .user = host::LogonName(),
+            .computer = host::ComputerName(),
+            .start = posix::ProcessStart(pid).value_or(""),
+            .process = ::getpid(),
+            .since = Now()};
+}
+
+std::string Format(const Record& record) {
+    return Concat(RecordHeading, "\nmachine ", record.machine, "\nboot ", record.boot, "\nprocess ",
+                  std::to_string(record.process), " ", record.start, "\nuser ", record.user, "\ncomputer ",
+                  record.computer, "\nsince ", std::to_string(record.since), "\nfile ", record.file, "\n");
+}
+
+std::optional<Record> Parse(std::string_view text) {
+    const std::vector<std::string_view> lines = Lines(text);
+    if (lines.empty() || lines.front() != RecordHeading) return std::nullopt;
+    Record record;
+    for (const std::string_view line : lines) {
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, blank);
+        const std::string_view value = line.substr(blank + 1);
+        if (key == "machine") record.machine = value;
+        if (key == "boot") record.boot = value;
+        if (key == "user") record.user = value;
+        if (key == "computer") record.computer = value;
+        if (key == "file") record.file = value;
+        if (key == "since") record.since = ParseNumber<std::time_t>(value).value_or(0);
+        if (key == "process") {
+            const std::vector<std::string_view> fields = Tokens(value, " ");
+            record.process = fields.empty() ? 0 : ParseNumber<long>(fields[0]).value_or(0);
+            if (fields.size() > 1) record.start = fields[1];
+        }
+    }
+    if (record.process <= 0 || record.machine.empty()) return std::nullopt;
+    return record;
+}
+
+std::optional<Record> ReadRecord(int descriptor) {
+    std::string text(LargestRecord, '\0');
+    const ssize_t count = TEMP_FAILURE_RETRY(::pread(descriptor, text.data(), text.size(), 0));
+    if (count <= 0) return std::nullopt;
+    text.resize(static_cast<std::size_t>(count));
+    return Parse(text);
+}
+
+/// The record is the claim's own bookkeeping, which the seam is not asked about: a failure here leaves a name that
+/// others can only age, as a stock program's.
+void WriteRecord(int descriptor, const Record& record) {
+    const std::string text = Format(record);
+    if (::ftruncate(descriptor, 0) != 0) return;
+    [[maybe_unused]] const ssize_t written = ::pwrite(descriptor, text.data(), text.size(), 0);
+}
+
+/// The record file opened and flocked. `busy` says that another process holds the flock.
+struct OpenedRecord {
+    int descriptor = Closed;
+    bool locked = false;
+};
+
+std::optional<OpenedRecord> OpenRecord(const std::string& record, bool& busy) {
+    // A record that its holder deleted while we waited for it is no longer the one that others lock: open it again.
+    constexpr int Attempts = 8;
+    busy = false;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        // Others who share the folder must be able to lock it and write their own record in it.
+        int descriptor = TEMP_FAILURE_RETRY(::open(record.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        if (descriptor == Closed) descriptor = TEMP_FAILURE_RETRY(::open(record.c_str(), O_RDONLY | O_CLOEXEC));
+        if (descriptor == Closed) {
+            posix::Fail(errno);
+            return std::nullopt;
+        }
+        bool locked = true;
+        if (TEMP_FAILURE_RETRY(::flock(descriptor, LOCK_EX | LOCK_NB)) != 0) {
+            if (errno == EWOULDBLOCK) {
+                ::close(descriptor);
+                busy = true;
+                return std::nullopt;
+            }
+            // A file system without flocks: the process number and its start time have to tell.
+            locked = false;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(descriptor, &opened) == 0 && ::stat(record.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+            opened.st_dev == named.st_dev) {
+            return OpenedRecord{descriptor, locked};
+        }
+        ::close(descriptor);
+    }
+    busy = true;
+    return std::nullopt;
+}
+
+/// Judges the holder of an existing name from what its record says. `lockedByOther` is true when another process holds
+/// the record's flock.
+ClaimHolder Judge(const std::optional<Record>& record, const std::string& hostPath, const struct stat& name,
+                  bool lockedByOther) {
+    ClaimHolder holder{.since = name.st_mtime, .takenOverAt = name.st_mtime + ClaimsAgeAfterSeconds};
+    if (!record || record->file != FileIdOf(hostPath, name)) return holder;
+
+    holder.user = record->user;
+    holder.computer = record->computer;
+    holder.process = record->process;
+    holder.since = record->since;
+    holder.takenOverAt = 0;
+    const bool here = record->machine == MachineId();
+    const bool thisRun = here && record->boot == host::BootSession();
+    if (lockedByOther || (thisRun && posix::ProcessStart(std::to_string(record->process)) == record->start)) {
+        holder.kind = ClaimHolder::Kind::Running;
+    } else if (here) {
+        holder.kind = ClaimHolder::Kind::Ended;
+    } else {
+        holder.kind = ClaimHolder::Kind::Elsewhere;
+        holder.takenOverAt = record->since + ClaimsAgeAfterSeconds;
+    }
+    return holder;
+}
+
+bool IsTakenOver(const ClaimHolder& holder) {
+    switch (holder.kind) {
+    case ClaimHolder::Kind::Running: return false;
+    case ClaimHolder::Kind::Ended: return true;
+    case ClaimHolder::Kind::Elsewhere:
+    case ClaimHolder::Kind::Foreign: return Now() > holder.takenOverAt;
+    }
+    return false;
+}
+
+std::string TimeOfDay(std::time_t time) {
+    std::tm local{};
+    ::localtime_r(&time, &local);
+    std::array<char, 16> text{};
+    return {text.data(), std::strftime(text.data(), text.size(), "%H:%M:%S", &local)};
+}
+
+std::string Age(std::time_t since) {
+    constexpr std::time_t Minute = 60;
+    const std::time_t seconds = std::max<std::time_t>(Now() - since, 0);
+    if (seconds == 1) return "1 second";
+    if (seconds < 2 * Minute) return Concat(std::to_string(seconds), " seconds");
+    return Concat(std::to_string(seconds / Minute), " minutes");
+}
+
+std::optional<ClaimHolder> HolderOfHostPath(const std::string& hostPath) {
+    struct stat name {};
+    if (::lstat(hostPath.c_str(), &name) != 0) return std::nullopt;
+    const int descriptor = TEMP_FAILURE_RETRY(::open(RecordOf(hostPath).c_str(), O_RDONLY | O_CLOEXEC));
+    if (descriptor == Closed) return Judge(std::nullopt, hostPath, name, false);
+    // A look, not a claim: the flock is let go at once.
+    const bool lockedByOther = TEMP_FAILURE_RETRY(::flock(descriptor, LOCK_SH | LOCK_NB)) != 0 && errno == EWOULDBLOCK;
+    const std::optional<Record> record = ReadRecord(descriptor);
+    ::close(descriptor);
+    return Judge(record, hostPath, name, lockedByOther);
+}
+
+}  // namespace
+
+bool Claim::MakeEmpty(const std::string& hostPath) {
+    if (!MayChange(FileChange::Create, hostPath)) return false;
+    const int descriptor = TEMP_FAILURE_RETRY(::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (descriptor == Closed) return posix::Fail(errno);
+    ::close(descriptor);
+    return true;
+}
+
+std::optional<Claim> Claim::Take(std::string_view path, const Make& make, ClaimHolder* holder) {
+    std::optional<std::string> hostPath = posix::Resolve(path);
+    if (!hostPath) return std::nullopt;
+    return TakeHostPath(std::move(*hostPath), make, holder);
+}
+
+std::optional<Claim> Claim::TakeHostPath(std::string hostPath, const Make& make, ClaimHolder* holder) {
+    const std::string record = RecordOf(hostPath);
+    const auto refuse = [&](const ClaimHolder& found) {
+        if (holder != nullptr) *holder = found;
+        posix::Fail(EEXIST);
+        return std::nullopt;
+    };
+    // Another claimant holds the record's flock for no longer than it takes to look at the name and make it, and then
+    // for as long as it holds the name: a short wait tells which.
+    constexpr int Looks = 20;
+    constexpr auto Pause = std::chrono::milliseconds(5);
+    std::optional<OpenedRecord> opened;
+    for (int look = 0; !opened; ++look) {
+        bool busy = false;
+        opened = OpenRecord(record, busy);
+        if (opened) break;
+        if (!busy) return std::nullopt;
+        const std::optional<ClaimHolder> found = HolderOfHostPath(hostPath);
+        if (found && (found->kind == ClaimHolder::Kind::Running || look + 1 == Looks)) return refuse(*found);
+        if (look + 1 == Looks) return refuse(ClaimHolder{.kind = ClaimHolder::Kind::Running, .since = Now()});
+        std::this_thread::sleep_for(Pause);
+    }
+    Claim claim(hostPath, record, opened->descriptor);
+    // From here on the record's flock keeps every other claimant of ours out, until the claim goes.
+    std::optional<Record> before = ReadRecord(opened->descriptor);
+    Record mine = Mine();
+    constexpr int Rounds = 2;
+    for (int round = 0;; ++round) {
+        struct stat name {};
+        if (::lstat(hostPath.c_str(), &name) == 0) {
+            const ClaimHolder found = Judge(before, hostPath, name, false);
+            claim.gone_ = true;
+            if (!IsTakenOver(found)) {
+                // A record that describes the name is its holder's, which others need to judge it.
+                if (found.kind != ClaimHolder::Kind::Foreign) claim.record_.clear();
+                return refuse(found);
+            }
+            if (!MayChange(FileChange::Delete, hostPath) || !posix::Check(::unlink(hostPath.c_str()))) {
+                return std::nullopt;
+            }
+            claim.gone_ = false;
+        }
+        WriteRecord(opened->descriptor, mine);
+        before = mine;
+        if (make(hostPath)) break;
+        // A stock program may have made the name since it was looked at.
+        if (errno != EEXIST || round + 1 == Rounds) {
+            claim.gone_ = true;
+            return std::nullopt;
+        }
+    }
+    struct stat made {};
+    if (::lstat(hostPath.c_str(), &made) == 0) mine.file = FileIdOf(hostPath, made);
+    WriteRecord(opened->descriptor, mine);
+    return claim;
+}
+
+std::optional<ClaimHolder> Claim::HolderOf(std::string_view path) {
+    const std::optional<std::string> hostPath = posix::Resolve(path);
+    if (!hostPath) return std::nullopt;
+    return HolderOfHostPath(*hostPath);
+}
+
+std::string Claim::Describe(const ClaimHolder& holder, std::string_view name) {
+    const std::string by = Concat(" by ", holder.user, " (process ", std::to_string(holder.process), " on ",
+                                  holder.computer, ") since ", TimeOfDay(holder.since), ", for ", Age(holder.since));
+    switch (holder.kind) {
+    case ClaimHolder::Kind::Running: return Concat(by, "; it is free as soon as that process ends");
+    case ClaimHolder::Kind::Ended:
+        return Concat(": its lock file ", name, " was left by ", holder.user, " (process ",
+                      std::to_string(holder.process), " on ", holder.computer,
+                      "), which has ended; the next command takes it over");
+    case ClaimHolder::Kind::Elsewhere:
+        return Concat(by, "; another machine's process cannot be seen from here, so its lock file ", name,
+                      " is taken over at ", TimeOfDay(holder.takenOverAt), ", once it is five minutes old");
+    case ClaimHolder::Kind::Foreign: break;
+    }
+    return Concat(": its lock file ", name, " was made by another program at ", TimeOfDay(holder.since), ", ",
+                  Age(holder.since), " ago, and is taken over at ", TimeOfDay(holder.takenOverAt),
+                  ", once it is five minutes old");
+}
+
+Claim::Claim(Claim&& other) noexcept
+    : hostPath_(std::exchange(other.hostPath_, {})),
+      record_(std::exchange(other.record_, {})),
+      descriptor_(std::exchange(other.descriptor_, Closed)),
+      gone_(std::exchange(other.gone_, true)) {}
+
+Claim& Claim::operator=(Claim&& other) noexcept {
+    if (this != &other) {
+        Release();
+        hostPath_ = std::exchange(other.hostPath_, {});
+        record_ = std::exchange(other.record_, {});
+        descriptor_ = std::exchange(other.descriptor_, Closed);
+        gone_ = std::exchange(other.gone_, true);
+    }
+    return *this;
+}
+
+Claim::~Claim() {
+    Release();
+}
+
+void Claim::Release() {
+    if (descriptor_ == Closed) return;
+    if (!gone_ && MayChange(FileChange::Delete, hostPath_)) ::unlink(hostPath_.c_str());
+    // Deleted while it is still locked, so that whoever waits for it opens it anew.
+    if (!record_.empty()) ::unlink(record_.c_str());
+    ::close(std::exchange(descriptor_, Closed));
+}
+
+}  // namespace orvane

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// An exclusive claim on a file name, such as a lock file, in a folder that other processes, other users and other
+// workstations may share. The name itself is the claim, as the stock programs' lock files are: whoever creates it holds
+// it, whoever finds it is kept out. Beside the name, a small record file (".orvane=" + the name) tells who made it,
+// and its maker holds an `flock` on the record for as long as it lives. So the next claimant knows at once when that
+// maker has ended, and takes the name over, instead of waiting until the name is old.
+//
+// What tells a maker's end, and where:
+// - On this machine, since it last started: the flock, which the kernel lets go when the process ends, however it
+//   ends; and the process number with its start time, which tells the same where the file system keeps no flocks.
+// - On this machine, before its last start: every maker of that run has ended.
+// - On another machine: process numbers say nothing here, and a network file system may keep flocks to each client.
+//   A flock that is held there still keeps us out, but one that is free proves nothing, so such a name is taken over
+//   only once it is old, as a name without a record is: one that a stock program made, or an older Orvane.
+namespace orvane {
+
+/// Who holds a claimed name, as far as can be told from here.
+struct ClaimHolder {
+    enum class Kind {
+        Running,    ///< A process on this machine that still runs; taken over as soon as it ends.
+        Elsewhere,  ///< A process of another machine; taken over once the name is old.
+        Foreign,    ///< A name without a record of ours, such as a stock program's lock file; the same.
+        Ended,      ///< A process that has ended; taken over by the next claimant.
+    };
+    Kind kind = Kind::Foreign;
+    std::string user;      ///< Log-on name; empty for a foreign name.
+    std::string computer;  ///< As `host::ComputerName` gave it there.
+    long process = 0;
+    std::time_t since = 0;  ///< When the name was made, by the library's clock; a foreign name's modification time.
+    std::time_t takenOverAt = 0;  ///< When an old name is taken over; 0 for a running or ended holder.
+};
+
+/// How long a name without a live holder that can be told keeps others out, counted from its `since`: the stock
+/// programs' rule for their lock files.
+inline constexpr std::time_t ClaimsAgeAfterSeconds = 300;
+
+/// Holds a name for as long as it lives. Moving it moves the hold; it cannot be copied.
+class Claim {
+public:
+    /// Makes the file at a host path, failing with EEXIST where something is there, as `O_CREAT | O_EXCL` does. The
+    /// default makes it empty.
+    using Make = std::function<bool(const std::string& hostPath)>;
+    static bool MakeEmpty(const std::string& hostPath);
+
+    /// Takes `path` (a Windows path) by making it with `make`. A name that exists is taken over, being deleted and made
+    /// anew, when its holder has ended or it is older than `ClaimsAgeAfterSeconds` without a holder known to run.
+    /// Empty when the name stays another's (`files::LastError` is `AlreadyExists`, and `holder`, where given, says
+    /// whose) or cannot be made (`files::LastError` says why).
+    static std::optional<Claim> Take(std::string_view path, const Make& make = MakeEmpty,
+                                     ClaimHolder* holder = nullptr);
+
+    /// The same for a host path.
+    static std::optional<Claim> TakeHostPath(std::string hostPath, const Make& make = MakeEmpty,
+                                             ClaimHolder* holder = nullptr);
+
+    /// Who holds the name at `path` now; empty when it does not exist.
+    static std::optional<ClaimHolder> HolderOf(std::string_view path);
+
+    /// In words, to follow "... is in use": whose the name is, how old, and when it will be taken over. `name` is how
+    /// the user knows the claimed file, such as ",big.txt,".
+    static std::string Describe(const ClaimHolder& holder, std::string_view name);
+
+    Claim(Claim&& other) noexcept;
+    Claim& operator=(Claim&& other) noexcept;
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+    /// Deletes the name unless it is `Gone`, then its record, then lets go.
+    ~Claim();
+
+    /// The host path of the name.
+    const std::string& HostPath() const { return hostPath_; }
+    /// The name no longer needs deleting: it has been renamed over another file, or deleted by the caller. The hold
+    /// lasts until the claim ends all the same.
+    void Gone() { gone_ = true; }
+
+private:
+    Claim(std::string hostPath, std::string record, int descriptor)
+        : hostPath_(std::move(hostPath)), record_(std::move(record)), descriptor_(descriptor) {}
+    void Release();
+
+    std::string hostPath_;
+    std::string record_;
+    int descriptor_ = -1;
+    bool gone_ = false;
+};
+
+}  // namespace orvane
