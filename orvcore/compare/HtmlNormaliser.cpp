@@ -43,22 +43,25 @@ std::size_t ScriptSize(std::string_view html) {
     return After(html, ">", end);
 }
 
-/// The attributes on one line and without the handlers, each of which reaches to the next white space outside quotes.
+/// The attributes on one line, each run of white space one character, without the handlers. A handler reaches from
+/// its name to the next blank or the end of the tag, quotes or not; what stood around it stays as it was.
 std::string WithoutHandlers(std::string_view attributes, std::span<const std::string_view> handlers) {
-    std::string kept;
-    char quote = 0;
-    bool inHandler = false;
-    for (; !attributes.empty(); attributes.remove_prefix(1)) {
-        const char c = attributes[0];
-        if (!quote) {
-            const auto beginsHere = [&](std::string_view handler) { return attributes.starts_with(handler); };
-            inHandler = !IsSpace(c) && (inHandler || std::ranges::any_of(handlers, beginsHere));
-        }
-        if (c == quote || (!quote && (c == '"' || c == '\''))) quote = quote ? '\0' : c;
-        if (inHandler || (IsSpace(c) && kept.ends_with(' '))) continue;
-        kept += IsSpace(c) ? ' ' : c;
+    std::string read;
+    for (const char c : attributes) {
+        if (IsSpace(c) && !read.empty() && IsSpace(read.back())) continue;
+        read += c == '\n' ? ' ' : c;
     }
-    return std::string(TrimRight(kept));
+    std::string kept;
+    for (std::string_view rest = read; !rest.empty();) {
+        const auto beginsHere = [&](std::string_view handler) { return rest.starts_with(handler); };
+        if (std::ranges::any_of(handlers, beginsHere)) {
+            rest.remove_prefix(std::min(rest.find(' '), rest.size()));
+        } else {
+            kept += rest[0];
+            rest.remove_prefix(1);
+        }
+    }
+    return kept;
 }
 
 class Normaliser {
