@@ -1,5 +1,8 @@
 #include "programs/orvane/Document.h"
 
+#include <algorithm>
+
+#include "orvcore/projects/GroupFlagTables.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
@@ -33,6 +36,16 @@ std::string WhyUnreadable(const RCSFile& file) {
 
 }  // namespace
 
+bool RefuseWithout(const ProjectData& project, Right right) {
+    // Without the right to read, the project is closed to the user, and the library's words say just that.
+    if (right == Right::Read) return cli::Fail(project.GetProjectAccessError());
+    const auto row = std::ranges::find(PermissionTable, right, &PermissionRow::permission);
+    return cli::Fail(Concat(project.prm.CurrentUserName(), " lacks the right \"", Format(row->label),
+                            "\" in the project ", project.ProjectName(),
+                            "; an administrator of the project can grant it on the Security page of its properties "
+                            "(vhprop)"));
+}
+
 bool Document::Tell(std::string_view text) const {
     Print(Concat(target.shown, ": ", text));
     return true;
@@ -49,7 +62,7 @@ bool Document::Fail(std::string_view reason) const {
 
 bool Document::Permits(Right right) const {
     ProjectData& project = file.GetProjectData();
-    return project.HasPermission(right) || Fail(project.GetProjectAccessError());
+    return project.HasPermission(right) || RefuseWithout(project, right);
 }
 
 bool Document::CannotReadArchive() const {

@@ -12,6 +12,9 @@ namespace orvane::cli {
 
 using Right = UserGroup::GroupPermissions;
 
+/// Says that the user lacks `right` in `project`, naming it as the project's Security page does. Always false.
+bool RefuseWithout(const ProjectData& project, Right right);
+
 /// A file in a verb's hands, with the checks that the library leaves to its host. A check that fails says why.
 struct Document {
     RCSFile& file;  ///< Its status is up to date.

@@ -13,7 +13,10 @@
 #include "orvcore/app/OrvcoreApp.h"
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/PathUtils.h"
+#include "platform/Files.h"
 #include "platform/Host.h"
+#include "platform/HostPath.h"
 #include "platform/Registry.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
@@ -85,9 +88,28 @@ bool NamesNoRepository() {
                        " names no repository: it is damaged, or the setting was taken out; see 'orvane init'"));
 }
 
+/// A repository that has gone is named with the ways back, before its load reports a file that cannot be read.
+bool RepositoryIsThere(const std::string& master) {
+    if (files::Exists(master) || files::Exists(ReplaceExtension(master, RCSSetup::FileBackupExt))) return true;
+    const std::string folder = GetFolderOfPath(master);
+    const std::string where = DisplayPath(folder);
+    const std::string rejoin = "'orvane init --repository WHERE --project NAME'";
+    if (!files::IsFolder(folder)) {
+        return Fail(Concat("the repository ", where, " of this workstation is not there (", files::LastErrorText(),
+                           "); if its disk or share is not mounted, mount it; if it was moved, join it where it is "
+                           "now with ",
+                           rejoin));
+    }
+    return Fail(Concat("the folder ", where, " of this workstation's repository holds no ", GetNameOfPath(master),
+                       " any more, so it holds no repository; if the repository was moved, "
+                       "join it where it is now with ",
+                       rejoin));
+}
+
 bool LoadRepository() {
     if (RCSSetup::SetupLoaded()) return true;
     if (RCSSetup::GetSetupFileName().empty()) return NamesNoRepository();
+    if (!RepositoryIsThere(RCSSetup::GetSetupFileName())) return false;
     // The library's start-up keeps its reasons to itself.
     return RCSSetup::LoadSetup(true, true) != nullptr;
 }
@@ -143,6 +165,15 @@ std::string UnknownOption(const CLI::App& command, int argc, char** argv) {
     return {};
 }
 
+/// The words that name the verb, or its group when no verb of the group follows; empty when none do.
+std::string CommandWords(const VerbEntry* named, int argc, char** argv) {
+    if (named) return named->group ? Concat(named->group, " ", named->name) : std::string(named->name);
+    const bool isGroup = argc > 1 && std::ranges::any_of(Verbs, [&](const VerbEntry& entry) {
+                             return entry.group && std::string_view(argv[1]) == entry.group;
+                         });
+    return isGroup ? std::string(argv[1]) : std::string();
+}
+
 int Main(int argc, char** argv) {
     CLI::App program("Revision control for documents.\n\n"
                      "Start with 'orvane init' in the folder that holds your documents; "
@@ -181,14 +212,25 @@ int Main(int argc, char** argv) {
     try {
         program.parse(lastFirst);
     } catch (const CLI::ParseError& error) {
+        // Help and the version go to standard output, as asked.
+        if (error.get_exit_code() == 0) return program.exit(error) == 0 ? Done : Misused;
+        const std::string words = CommandWords(named, argc, argv);
         for (const auto& [command, verb] : verbs) {
-            const std::string unknown = UnknownOption(*command, argc, argv);
-            if (error.get_exit_code() == 0 || unknown.empty()) continue;
-            Fail(Concat(named->group ? Concat(named->group, " ") : "", named->name, ": unknown option ", unknown,
-                        "; see 'orvane ", named->group ? Concat(named->group, " ") : "", named->name, " --help'"));
+            const std::string unknown = named ? UnknownOption(*command, argc, argv) : std::string();
+            if (unknown.empty()) continue;
+            Fail(Concat(words, ": unknown option ", unknown, "; see 'orvane ", words, " --help'"));
             return Misused;
         }
-        return program.exit(error) == 0 ? Done : Misused;
+        if (!named && argc > 1 && argv[1][0] == '-') {
+            Fail(Concat("unknown option ", argv[1], "; see 'orvane --help'"));
+            return Misused;
+        }
+        const std::string what = error.get_name() == "RequiredError" && Contains(error.what(), "subcommand")
+                                     ? std::string("a verb is needed")
+                                     : std::string(error.what());
+        Fail(Concat(words.empty() ? "" : words + ": ", what, "; see 'orvane ", words.empty() ? "" : words + " ",
+                    "--help'"));
+        return Misused;
     }
     for (const auto& [command, verb] : verbs) {
         if (!command->parsed()) continue;

@@ -184,7 +184,7 @@ TEST_F(BranchVerbs, ABranchMergeNeedsTheRightAndBuildsOnAHeadThatTheWorkFileLack
     joe.Do({"switch", "trunk"});
     joe.Write("plan.txt", "a\n-\nB\n");
     joe.Do({"checkin", "plan.txt"});
-    EXPECT_THAT(joe.Refused({"merge", "-b", "Draft", "plan.txt"}), HasSubstr("permission denied"));
+    EXPECT_THAT(joe.Refused({"merge", "-b", "Draft", "plan.txt"}), HasSubstr("lacks the right \"Merge Branch\""));
 
     ann.Do({"merge", "-b", "Draft", "plan.txt"});
     EXPECT_EQ(ann.Do({"checkin", "plan.txt"}), "plan.txt: checked in as 1.2\n");

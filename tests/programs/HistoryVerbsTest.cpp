@@ -46,8 +46,8 @@ TEST_F(HistoryVerbs, DiffComparesTheWorkFileOrTwoRevisions) {
     Share("seal.png", std::string("\0one", 4));
     EXPECT_EQ(joe.Do({"diff", "seal.png"}), "");
     joe.Write("seal.png", std::string("\0two", 4));
-    EXPECT_THAT(joe.Differs({"diff", "seal.png"}), HasSubstr("binary contents differ"));
-    EXPECT_THAT(joe.DiffFails({"diff", "--html", "out.html", "seal.png"}), HasSubstr("cannot be compared"));
+    EXPECT_EQ(joe.Differs({"diff", "seal.png"}), "seal.png: binary contents differ\n");
+    EXPECT_THAT(joe.DiffFails({"diff", "--html", "out.html", "seal.png"}), HasSubstr("no report can show"));
 }
 
 TEST_F(HistoryVerbs, TwoRevisionsDifferNotInTheValuesOfTheirKeywords) {

@@ -1,6 +1,7 @@
 #include "orvcore/projects/ProjectData.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Branches.h"
+#include "programs/orvane/Document.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -21,7 +22,7 @@ public:
     bool Run(Workspace& workspace) override {
         ProjectData* project = CurrentProject();
         if (!project) return false;
-        if (!project->HasPermission(Right::CreateBranch)) return Fail(project->GetProjectAccessError());
+        if (!project->HasPermission(Right::CreateBranch)) return RefuseWithout(*project, Right::CreateBranch);
         if (project->GetMilestoneMap(true).contains(name_)) return Fail(Concat("the name '", name_, "' is taken"));
 
         const MilestoneData branch = Define(*project);

@@ -32,13 +32,31 @@ Scratch Retrieve(const Document& document, std::string_view revision, bool expan
     return {};
 }
 
+/// Pages and XML are filed as plain text, but read better through the engines that know their structure.
+ExtensionData ReportSettings(const RCSFile& file) {
+    ExtensionData type = file.GetExtensionData();
+    if (type.diffTool != DiffToolType::Text) return type;
+    const std::string key = ExtensionData::getExtension(file.WorkFileName());
+    if (key == "htm" || key == "html") type.diffTool = DiffToolType::Html;
+    if (key == "xml") type.diffTool = DiffToolType::Xml;
+    return type;
+}
+
+/// The engines that write a report; other kinds of file have none here.
+bool CanReport(DiffToolType tool) {
+    return tool == DiffToolType::Text || tool == DiffToolType::Word || tool == DiffToolType::Html ||
+           tool == DiffToolType::Xml;
+}
+
 /// `differ` becomes true when the two differ.
 bool PrintDifferences(const Document& document, std::string before, std::string after, bool& differ) {
     const bool same = before == after;
     const TextDifference difference(ToByteText(std::move(before)), ToByteText(std::move(after)));
     if (difference.IsBinary() || document.file.IsBinary()) {
         differ = differ || !same;
-        return same || document.Tell("binary contents differ; try --html");
+        if (same) return true;
+        return document.Tell(CanReport(ReportSettings(document.file).diffTool) ? "binary contents differ; try --html"
+                                                                               : "binary contents differ");
     }
     const std::string hunks = difference.NormalFormat();
     differ = differ || !hunks.empty();
@@ -51,16 +69,6 @@ struct Texts {
     std::string base;
     std::string modified;
 };
-
-/// Pages and XML are filed as plain text, but read better through the engines that know their structure.
-ExtensionData ReportSettings(const RCSFile& file) {
-    ExtensionData type = file.GetExtensionData();
-    if (type.diffTool != DiffToolType::Text) return type;
-    const std::string key = ExtensionData::getExtension(file.WorkFileName());
-    if (key == "htm" || key == "html") type.diffTool = DiffToolType::Html;
-    if (key == "xml") type.diffTool = DiffToolType::Xml;
-    return type;
-}
 
 class Diff : public Verb {
 public:
@@ -134,6 +142,13 @@ private:
             return PrintDifferences(document, std::move(*before), std::move(*after), differ_);
         }
 
+        if (!CanReport(ReportSettings(document.file).diffTool)) {
+            const std::string type = ExtensionData::getExtension(document.file.WorkFileName());
+            return document.Fail(Concat("no report can show the differences of a ", type.empty() ? "" : ".", type,
+                                        type.empty() ? "file without an extension" : " file",
+                                        "; take the revisions out with 'orvane checkout -r REV -o OUT ",
+                                        document.target.shown, "' and compare them in a program that opens them"));
+        }
         const std::string report = Resolve(report_);
         if (!files::Write(report, {})) return Fail(Concat(report_, ": cannot be written: ", files::LastErrorText()));
         const TextDifference difference(files::Read(base).value_or(""), files::Read(modified).value_or(""));

@@ -104,7 +104,7 @@ public:
         std::string folder = Resolve(folder_);
         if (project_.empty()) project_ = GetNameOfPath(folder);
         if (NamesServer(repository_)) return UseServer(folder);
-        if (!UseRepository(RepositoryRoot())) return false;
+        if (!UseRepository(RepositoryRoot()) || !IsFreeFolder(folder)) return false;
         if (!(ProjectData::ProjectExists(project_) ? JoinProject(folder)
                                                    : MayDefineAnew(project_) && CreateProject(folder))) {
             return false;
@@ -119,13 +119,27 @@ private:
         return present.empty() ? std::string(DefaultRepository) : present;
     }
 
+    /// A folder is the work folder of one project; an init of the project it has is a join again, which is harmless.
+    bool IsFreeFolder(const std::string& folder) const {
+        const ProjectData& owner = ProjectData::LookupByWorkRoot(folder).project;
+        if (owner.IsNull() || EqualsNoCase(owner.ProjectName(), project_) ||
+            !IsSamePath(owner.WorkstationWorkRoot(), folder)) {
+            return true;
+        }
+        return Fail(Concat(DisplayPath(folder), " is your work folder of the project ", owner.ProjectName(),
+                           " already; give the project ", project_, " a folder of its own"));
+    }
+
     std::string RepositoryRoot() const { return repository_.empty() ? PresentRepository() : Resolve(repository_); }
 
     /// The workstation keeps its list of projects in its own repository; the project's files are on the server.
     bool UseServer(std::string& folder) {
         const std::optional<RemoteRepository> remote = ParseRemoteRepository(repository_);
         InitLogins logins;
-        if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository(), false)) return false;
+        if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository(), false) ||
+            !IsFreeFolder(folder)) {
+            return false;
+        }
         if (!(ProjectData::ProjectExists(project_)
                   ? JoinServerProject(*remote, folder)
                   : MayDefineAnew(project_) && CreateServerProject(*remote, logins, folder))) {

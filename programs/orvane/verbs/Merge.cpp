@@ -57,7 +57,9 @@ private:
         const BranchMergeInfo record = file.GetBranchMergeInfo(branch->branchSymName);
         const std::string& revision = record.branchHead.revision;
         if (!record.IsValid()) return document.Fail(Concat("is not on the branch '", branch_, "'"));
-        if (record.status == MergeStatus::NotNeeded) return document.Tell(record.MergeStatusStr());
+        if (record.status == MergeStatus::NotNeeded) {
+            return document.Tell(Concat("up to date: it has every change of the branch '", branch_, "'"));
+        }
         if (record.status == MergeStatus::Manual) return FailAsManual(document, revision);
         if (record.changeKind == BranchMergeInfo::ChangeKind::DeletedOnBranch) {
             return document.Fail("was deleted on the branch; 'orvane remove' deletes it here");

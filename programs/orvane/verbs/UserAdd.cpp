@@ -1,4 +1,6 @@
 #include "orvcore/setup/RcsSetup.h"
+#include "platform/HostPath.h"
+#include "platform/Strings.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 
@@ -16,6 +18,11 @@ public:
         if (!setup.currentUserIsAdmin) return Fail("only an administrator of the repository can add a user");
         RCSSetup::ConvertUserName(name_, setup.lowerCaseNames);
 
+        if (setup.users.contains(name_)) {
+            return Fail(Concat(name_, " is a user of the repository ", DisplayPath(setup.repositoryRoot),
+                               " already; they join a project there with 'orvane init --repository ",
+                               DisplayPath(setup.repositoryRoot), " --project NAME'"));
+        }
         std::string error;
         if (!setup.CreateUser(name_, {}, {}, error, true)) return Fail(error.empty() ? "cannot save the users" : error);
         Print("Added the user " + name_);

@@ -1,0 +1,121 @@
+// Each refusal names what happened and what to do, in the user's words and host paths.
+
+#include <filesystem>
+
+#include "tests/programs/TwoTerminals.h"
+#include "tests/support/OfficeDocuments.h"
+
+namespace orvane::test {
+namespace {
+
+using WhatIsTold = TwoTerminals;
+
+TEST_F(WhatIsTold, AUserAdmittedTwiceIsToldHowToJoin) {
+    Start();
+    const std::string repository = sandbox.HostPath("repository");
+    EXPECT_EQ(ann.Refused({"user", "add", "joe"}),
+              "orvane: joe is a user of the repository " + repository +
+                  " already; they join a project there with 'orvane init --repository " + repository +
+                  " --project NAME'\n");
+}
+
+TEST_F(WhatIsTold, AFolderIsTheWorkFolderOfOneProject) {
+    Start();
+    const std::string folder = sandbox.HostPath("ann");
+    EXPECT_EQ(ann.Refused({"init", "--project", "Letters"}),
+              "orvane: " + folder +
+                  " is your work folder of the project Docs already; give the project Letters a "
+                  "folder of its own\n");
+    EXPECT_EQ(joe.Refused({"init", "--repository", sandbox.HostPath("repository"), "--project", "Letters"}),
+              "orvane: " + sandbox.HostPath("joe") +
+                  " is your work folder of the project Docs already; give the project Letters a folder of its own\n");
+    // Joining the project again is no harm.
+    EXPECT_EQ(ann.Do({"init", "--project", "Docs"}), folder + " is your work folder of the project Docs\n");
+}
+
+TEST_F(WhatIsTold, AMissingRightIsNamedAsTheSecurityPageNamesIt) {
+    Start();
+    Share("plan.txt", "a\n");
+    ann.Do({"branch", "Draft"});
+    const std::pair<Shell::Words, std::string> cases[] = {
+        {{"branch", "Second"}, "Create Branch"},
+        {{"merge", "-b", "Draft", "plan.txt"}, "Merge Branch"},
+    };
+    for (const auto& [words, right] : cases) {
+        EXPECT_EQ(joe.Refused(words), "orvane: joe lacks the right \"" + right +
+                                          "\" in the project Docs; an administrator of the project can grant it on "
+                                          "the Security page of its properties (vhprop)\n");
+    }
+}
+
+TEST_F(WhatIsTold, ABranchWithNothingNewIsUpToDate) {
+    Start();
+    Share("plan.txt", "a\n");
+    ann.Do({"branch", "Draft"});
+    EXPECT_EQ(ann.Do({"merge", "-b", "Draft", "plan.txt"}),
+              "plan.txt: up to date: it has every change of the branch 'Draft'\n");
+}
+
+TEST_F(WhatIsTold, ARepositoryThatHasGoneIsNamedWithTheWaysBack) {
+    Start();
+    Share("plan.txt", "a\n");
+    const std::string repository = sandbox.HostPath("repository");
+    std::filesystem::rename(repository, sandbox.HostPath("moved"));
+    EXPECT_EQ(ann.Refused({"status"}),
+              "orvane: the repository " + repository +
+                  " of this workstation is not there (No such file or directory); if its disk or share is not "
+                  "mounted, mount it; if it was moved, join it where it is now with 'orvane init --repository WHERE "
+                  "--project NAME'\n");
+    std::filesystem::create_directory(repository);
+    EXPECT_EQ(joe.Refused({"lock", "plan.txt"}),
+              "orvane: the folder " + repository +
+                  " of this workstation's repository holds no ORVANE.stp any more, so it holds no repository; if the "
+                  "repository was moved, join it where it is now with 'orvane init --repository WHERE --project "
+                  "NAME'\n");
+    std::filesystem::remove(repository);
+    std::filesystem::rename(sandbox.HostPath("moved"), repository);
+    EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
+}
+
+TEST_F(WhatIsTold, UsageErrorsAreTheProgramsOwn) {
+    const std::pair<Shell::Words, std::string> cases[] = {
+        {{}, "orvane: a verb is needed; see 'orvane --help'\n"},
+        {{"--frob"}, "orvane: unknown option --frob; see 'orvane --help'\n"},
+        {{"user"}, "orvane: user: a verb is needed; see 'orvane user --help'\n"},
+        {{"lock"}, "orvane: lock: FILE is required; see 'orvane lock --help'\n"},
+        {{"init", "--mode", "shared"},
+         "orvane: init: --mode: shared not in {single,exclusive,concurrent}; see 'orvane init --help'\n"},
+    };
+    for (const auto& [words, message] : cases) {
+        const ProcessResult result = ann.Run(words);
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(words);
+        EXPECT_EQ(result.errors, message);
+        EXPECT_EQ(result.output, "");
+    }
+}
+
+TEST_F(WhatIsTold, AReportOfAFileWithoutOneSaysWhatToDoInstead) {
+    Start();
+    const std::vector<std::string> workbooks = MadeByLibreOffice("xlsx", {{"rent 900"}, {"rent 950"}});
+    const std::vector<std::string> texts = MadeByLibreOffice("odt", {{"rent 900"}, {"rent 950"}});
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"png", {"\x89PNG\r\n\x1a\n", "\x89PNG\r\n\x1a\nmore"}},
+        {"xlsx", workbooks},
+        {"odt", texts},
+    };
+    for (const auto& [type, drafts] : cases) {
+        const std::string name = "plan." + type;
+        ann.Write(name, drafts[0]);
+        ann.Do({"add", name});
+        ann.Do({"lock", name});
+        ann.Write(name, drafts[1]);
+        EXPECT_EQ(ann.DiffFails({"diff", "--html", "report.html", name}),
+                  "orvane: " + name + ": no report can show the differences of a ." + type +
+                      " file; take the revisions out with 'orvane checkout -r REV -o OUT " + name +
+                      "' and compare them in a program that opens them\n");
+        EXPECT_FALSE(files::Exists(ann.Path("report.html")));
+    }
+}
+
+}  // namespace
+}  // namespace orvane::test
