@@ -10,9 +10,9 @@
 // mount table, the file `mounts` of the home (see docs/formats.md). Either slash separates.
 namespace orvane {
 
-/// The host path that a Windows path names. Each component is matched without regard to case, the exact spelling
-/// first; those that do not exist stay as written. Empty for a path that names no mounted volume, leaves its volume
-/// through "..", or holds a NUL byte.
+/// The host path that a Windows path names. Each component is matched without regard to letter case or Unicode
+/// normal form (see `NameKey`), the exact spelling first; those that do not exist stay as written. Empty for a path
+/// that names no mounted volume, leaves its volume through "..", or holds a NUL byte.
 std::optional<std::string> ToHostPath(std::string_view path);
 
 /// The absolute Windows path of a host path, which may be relative to the current folder: below `C:` for what lies in

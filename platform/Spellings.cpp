@@ -1,4 +1,5 @@
-// Case-blind lookup on a case-sensitive file system: an index of each folder's names.
+// Lookup blind to letter case and to Unicode's normal forms on a file system that tells them apart: an index of
+// each folder's names by their keys (see platform/Names.h).
 //
 // On a local file system the kernel tells a watcher of every name that any process adds to or takes from a folder,
 // before the call that changed it returns. An index watched so is kept exact by those notices and is listed once,
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include "platform/Ascii.h"
+#include "platform/Names.h"
 #include "platform/Posix.h"
 #include "platform/Strings.h"
 
@@ -59,8 +61,8 @@ struct FolderIndex {
     int watch = Unwatched;
     Nanoseconds changed{};  ///< For an unwatched folder: its change time when listed.
     bool settled = false;
-    std::unordered_multimap<std::string, std::string> spellings;  ///< By lower-case name.
-    /// Names moved away, by lower-case name, which may be there all the same: two names exchanged give the notices of a
+    std::unordered_multimap<std::string, std::string> spellings;  ///< By key (see `NameKey`).
+    /// Names moved away, by key, which may be there all the same: two names exchanged give the notices of a
     /// move of each onto the other. The folder tells when one is looked up.
     std::unordered_multimap<std::string, std::string> movedAway;
 
@@ -69,10 +71,10 @@ struct FolderIndex {
     }
 
     void Add(const std::string& name) {
-        const auto [begin, end] = spellings.equal_range(ToLower(name));
+        const auto [begin, end] = spellings.equal_range(NameKey(name));
         for (auto at = begin; at != end; ++at)
             if (at->second == name) return;
-        spellings.emplace(ToLower(name), name);
+        spellings.emplace(NameKey(name), name);
     }
 
     void Remove(const std::string& name) { Erase(spellings, name); }
@@ -82,12 +84,12 @@ struct FolderIndex {
         Erase(movedAway, name);
         if (notice.mask & (IN_CREATE | IN_MOVED_TO)) Add(name);
         if (notice.mask & (IN_DELETE | IN_MOVED_FROM)) Remove(name);
-        if (notice.mask & IN_MOVED_FROM) movedAway.emplace(ToLower(name), name);
+        if (notice.mask & IN_MOVED_FROM) movedAway.emplace(NameKey(name), name);
     }
 
     /// Asks the folder whether the names like `name` that were moved away are there.
     void Confirm(const std::string& folder, std::string_view name) {
-        const auto [begin, end] = movedAway.equal_range(ToLower(name));
+        const auto [begin, end] = movedAway.equal_range(NameKey(name));
         for (auto at = begin; at != end; ++at) {
             struct stat status {};
             if (::lstat(Concat(folder, "/", at->second).c_str(), &status) == 0) Add(at->second);
@@ -97,7 +99,7 @@ struct FolderIndex {
 
     /// Of several spellings, always the same one: the least.
     std::optional<std::string> Find(std::string_view name) const {
-        const auto [begin, end] = spellings.equal_range(ToLower(name));
+        const auto [begin, end] = spellings.equal_range(NameKey(name));
         const std::string* least = nullptr;
         for (auto at = begin; at != end; ++at)
             if (!least || at->second < *least) least = &at->second;
@@ -106,7 +108,7 @@ struct FolderIndex {
 
 private:
     static void Erase(std::unordered_multimap<std::string, std::string>& names, const std::string& name) {
-        const auto [begin, end] = names.equal_range(ToLower(name));
+        const auto [begin, end] = names.equal_range(NameKey(name));
         for (auto at = begin; at != end; ++at)
             if (at->second == name) return static_cast<void>(names.erase(at));
     }
@@ -165,7 +167,7 @@ private:
             return byFolder_.end();
         }
         index.spellings.reserve(names->size());
-        for (const std::string& name : *names) index.spellings.emplace(ToLower(name), name);
+        for (const std::string& name : *names) index.spellings.emplace(NameKey(name), name);
         if (index.watch != FolderIndex::Unwatched) byWatch_[index.watch] = key;
         return byFolder_.insert_or_assign(key, std::move(index)).first;
     }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Names of files as the repository compares them. A name is bytes and is stored as it is; two names are one when
+// they are equal once composed (Unicode NFC) and with A to Z in lower case, as a person reading them would take them.
+namespace orvane {
+
+/// The name in Unicode's composed form (NFC). ASCII, and bytes that are not well-formed UTF-8, stay as they are.
+std::string Composed(std::string_view name);
+
+/// The key that two names share when they are one: composed, with A to Z in lower case.
+std::string NameKey(std::string_view name);
+
+/// How two names that share a key differ.
+enum class NameDifference { None, LetterCase, NormalForm, LetterCaseAndNormalForm };
+
+/// None for names that are byte for byte the same, or that share no key.
+NameDifference HowNamesDiffer(std::string_view a, std::string_view b);
+
+/// Whether the bytes are all ASCII, so that the name is its own composed form.
+bool IsAscii(std::string_view name);
+
+}  // namespace orvane
