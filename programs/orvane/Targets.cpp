@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/HostPath.h"
+#include "platform/Names.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
 #include "programs/orvane/Ftp.h"
@@ -61,13 +63,36 @@ bool AddInOrder(Names& names, std::string&& name) {
     return true;
 }
 
+/// The name of a work file and the name of a document that the repository stores, which are one name once letter case
+/// is folded and both are composed, but other bytes.
+struct Clash {
+    std::string work;
+    std::string stored;
+};
+using Clashes = std::vector<Clash>;
+
+/// Names that are the same once composed, but not in an order without regard to case, do not meet there: those of a
+/// folder that has names beyond ASCII are matched by their keys. The pairs that differ in case alone are left out.
+void AddOtherForms(const Names& work, const Names& stored, Clashes& clashes) {
+    const auto beyondAscii = [](const std::string& name) { return !IsAscii(name); };
+    if (std::ranges::none_of(work, beyondAscii) && std::ranges::none_of(stored, beyondAscii)) return;
+    std::unordered_map<std::string, const std::string*> byKey;
+    for (const std::string& name : work) byKey.emplace(NameKey(name), &name);
+    for (const std::string& name : stored) {
+        const auto found = byKey.find(NameKey(name));
+        if (found != byKey.end() && !EqualsNoCase(*found->second, name)) clashes.push_back({*found->second, name});
+    }
+}
+
 /// Adds `more` to `names`, but for those there already in any letter case; of names equal but for case in `more`, the
 /// first, which are moved from `more`. `more` mostly comes in order, as from a listing: it is sorted only when it does
-/// not.
-void Merge(Names& names, Names& more) {
+/// not. With `clashes`, `names` are work files, `more` the documents stored, and the pairs that are one name but
+/// other bytes are added to `clashes`.
+void Merge(Names& names, Names& more, Clashes* clashes = nullptr) {
     const auto same = [](const std::string& a, const std::string& b) { return EqualsNoCase(a, b); };
+    if (clashes) AddOtherForms(names, more, *clashes);
     // Mostly the archives are those of the work files, one for one.
-    if (more.empty() || std::ranges::equal(names, more, same)) return;
+    if (more.empty() || (clashes ? std::ranges::equal(names, more) : std::ranges::equal(names, more, same))) return;
     Names merged;
     merged.reserve(names.size() + more.size());
     bool inOrder = true;
@@ -76,6 +101,7 @@ void Merge(Names& names, Names& more) {
         int order = -1;
         while (next != names.end() && (order = CompareNoCase(*next, name)) < 0) merged.push_back(std::move(*next++));
         if (next != names.end() && order == 0) {
+            if (clashes && *next != name) clashes->push_back({*next, name});
             merged.push_back(std::move(*next++));
             continue;
         }
@@ -104,6 +130,19 @@ std::string ShownBelow(const Target& folder, std::string_view name) {
     return Concat(folder.shown, folder.shown.ends_with('/') ? "" : "/", name);
 }
 
+/// A work file that is a stored document's name in other bytes is a file of its own, and neither is listed: the
+/// document cannot have its work file beside it. Each is reported unless `reports` leaves that to the walk: then
+/// false when there is one, and the listing is to be made again.
+bool TakeOutClashes(const Target& folder, const Clashes& clashes, Listing& listing, bool quiet) {
+    if (quiet && !clashes.empty()) return false;
+    for (const Clash& clash : clashes) {
+        listing.complete = Fail(Concat(ShownBelow(folder, clash.work), ": ", DiffersOnlyIn(clash.work, clash.stored)));
+        std::erase(listing.files, clash.work);
+        std::erase(listing.files, clash.stored);
+    }
+    return true;
+}
+
 /// Orvane's own folders may lie inside a work folder, but hold no documents.
 bool IsOrvanesOwn(const std::string& path, const std::string& archiveFolder) {
     return IsSamePath(path, archiveFolder) || IsSamePath(path, RCSSetup::TheSetup().repositoryRoot) ||
@@ -111,20 +150,22 @@ bool IsOrvanesOwn(const std::string& path, const std::string& archiveFolder) {
 }
 
 /// `paths` are relative to the listed folder.
-void AddServerEntries(const std::vector<std::string>& paths, Listing& listing) {
+void AddServerEntries(const Target& folder, const std::vector<std::string>& paths, Listing& listing) {
     Names files;
     Names folders;
     for (const std::string& path : paths) {
         const std::size_t separator = path.find('\\');
         (separator == std::string::npos ? files : folders).push_back(path.substr(0, separator));
     }
-    Merge(listing.files, files);
+    Clashes clashes;
+    Merge(listing.files, files, &clashes);
+    TakeOutClashes(folder, clashes, listing, false);
     Merge(listing.folders, folders);
 }
 
 void AddListedEntries(const Target& folder, const std::optional<std::vector<std::string>>& paths, Listing& listing) {
     if (paths) {
-        AddServerEntries(*paths, listing);
+        AddServerEntries(folder, *paths, listing);
     } else {
         listing.complete = Fail(folder.shown + ": cannot be listed on the server");
     }
@@ -232,7 +273,7 @@ std::vector<files::Entry> Entries(const std::string& folder, Listing& listing,
 bool AddWorkEntries(const Plan& plan, std::vector<files::Entry>& entries, Listing& listing, Reports reports) {
     const Target& folder = plan.folder;
     const bool quiet = reports == Reports::Left;
-    std::set<std::string, LessNoCase> clashing;
+    std::set<std::string> clashing;  // By key.
     // Most names can be stored, and need no path to say why not.
     const bool plainFolder = std::ranges::none_of(folder.shown, IsControl);
     const auto plain = [&](const std::string& name) {
@@ -252,22 +293,33 @@ bool AddWorkEntries(const Plan& plan, std::vector<files::Entry>& entries, Listin
             listing.complete = false;
         } else if (quiet ? !AddInOrder(names, std::string(entry.name)) : !AddInOrder(names, std::move(entry.name))) {
             if (quiet) return false;
-            clashing.insert(entry.name);
+            clashing.insert(NameKey(entry.name));
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": differs from another name only in letter case");
         }
     }
-    // The one of them that has an archive comes back with the repository's entries.
-    for (const std::string& name : clashing) {
-        const auto same = [&name](const std::string& each) { return EqualsNoCase(each, name); };
-        std::erase_if(listing.files, same);
-        std::erase_if(listing.folders, same);
+    for (const Names* names : {&listing.files, &listing.folders}) {
+        Clashes composedAlike;
+        AddOtherForms(*names, *names, composedAlike);
+        // Each is the later of a pair, as in letter case.
+        for (const Clash& clash : composedAlike) {
+            if (quiet) return false;
+            clashing.insert(NameKey(clash.work));
+            listing.complete =
+                Fail(ShownBelow(folder, clash.stored) + ": differs from another name only in Unicode normal form");
+        }
     }
+    if (clashing.empty()) return true;
+    // The one of them that has an archive comes back with the repository's entries.
+    const auto clashes = [&clashing](const std::string& name) { return clashing.contains(NameKey(name)); };
+    std::erase_if(listing.files, clashes);
+    std::erase_if(listing.folders, clashes);
     return true;
 }
 
 /// `files` is room for the names of archives. The archive folder's folders go to `folders`, to be merged with the work
-/// folder's once Orvane's own are left out of those.
-void AddArchiveEntries(const Plan& plan, std::vector<files::Entry>& entries, Listing& listing, Names& files,
+/// folder's once Orvane's own are left out of those. False, as `AddWorkEntries` is, where a work file's name is an
+/// archive's in other bytes and `reports` leaves that to the walk.
+bool AddArchiveEntries(const Plan& plan, std::vector<files::Entry>& entries, Listing& listing, Names& files,
                        Names& folders, Reports reports) {
     const bool quiet = reports == Reports::Left;
     // One path, its name replaced for each entry.
@@ -287,7 +339,9 @@ void AddArchiveEntries(const Plan& plan, std::vector<files::Entry>& entries, Lis
             name.resize(name.size() - plan.suffixLength);
         }
     }
-    Merge(listing.files, files);
+    Clashes clashes;
+    Merge(listing.files, files, &clashes);
+    return TakeOutClashes(plan.folder, clashes, listing, quiet);
 }
 
 /// A work folder listed, and its files put in order, ahead of the walk.
@@ -322,7 +376,11 @@ Prepared Prepare(Plan plan) {
     }
     if (made.listsArchive) {
         Names files;
-        AddArchiveEntries(made, *prepared.archive, listing, files, prepared.archiveFolders, Reports::Left);
+        if (!AddArchiveEntries(made, *prepared.archive, listing, files, prepared.archiveFolders, Reports::Left)) {
+            prepared.listing = {};
+            prepared.archiveFolders.clear();
+            return prepared;
+        }
     }
     if (made.listsWork) prepared.workNoted = WinFsLsFileCache::Prepare(*prepared.work);
     if (made.listsArchive) prepared.archiveNoted = WinFsLsFileCache::Prepare(*prepared.archive);
@@ -417,7 +475,7 @@ private:
             };
             std::vector<files::Entry> entries = Entries(plan.archiveFolder, listing, std::move(prepared.archive), keep);
             Names folders;
-            AddArchiveEntries(plan, entries, listing, spare_.archived, folders, Reports::Made);
+            static_cast<void>(AddArchiveEntries(plan, entries, listing, spare_.archived, folders, Reports::Made));
             Merge(listing.folders, folders);
         }
         if (const ServerKind* server = ServerKindOf(PrmOf(plan.folder.work)))
@@ -461,6 +519,39 @@ std::string Resolve(std::string_view typed) {
     const std::string path = TypedPath(typed);
     const std::optional<std::string> onHost = ToHostPath(path);
     return onHost ? FromHostPath(*onHost) : path;
+}
+
+Target TypedTarget(std::string_view typed) {
+    Target target{Resolve(typed), std::string(typed)};
+    if (files::Exists(target.work)) return target;
+    const std::string stored = StoredName(target.work);
+    if (stored.empty() || stored == GetNameOfPath(target.work)) return target;
+    target.work = JoinPath(GetFolderOfPath(target.work), stored);
+    // Said as typed, but for the name.
+    const std::size_t slash = target.shown.find_last_of('/');
+    target.shown = Concat(slash == std::string::npos ? "" : target.shown.substr(0, slash + 1), stored);
+    return target;
+}
+
+std::string StoredName(const std::string& work) {
+    if (!PrmOf(work).IsRawRcsRepository()) return {};
+    const std::string archive = RCSFile::GetRCSName(work);
+    const std::optional<std::string> onHost = ToHostPath(archive);
+    if (!onHost || !files::IsFile(archive)) return {};
+    const std::string_view name = std::string_view(*onHost).substr(onHost->find_last_of('/') + 1);
+    return std::string(name.substr(0, name.size() - std::min(name.size(), RCSSetup::SuffixLength())));
+}
+
+std::string DiffersOnlyIn(std::string_view name, std::string_view stored) {
+    switch (HowNamesDiffer(name, stored)) {
+    case NameDifference::None: return {};
+    case NameDifference::LetterCase: return Concat("differs from ", stored, " only in letter case");
+    case NameDifference::NormalForm:
+        return Concat("differs from ", stored,
+                      " only in Unicode normal form, the way its accented letters are encoded");
+    case NameDifference::LetterCaseAndNormalForm: break;
+    }
+    return Concat("differs from ", stored, " only in letter case and Unicode normal form");
 }
 
 bool IsWorkFolder(const std::string& path) {

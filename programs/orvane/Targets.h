@@ -31,6 +31,20 @@ bool CanBeStored(std::string_view name, std::string_view shown);
 /// The Windows path of what the user typed, spelled as it is on disk.
 std::string Resolve(std::string_view typed);
 
+/// What the user typed, as a target. A name typed in another letter case or Unicode normal form than a document's
+/// finds that document, whose work file keeps the spelling that the repository stores, unless a file of the typed
+/// name is there: that is a file of its own.
+Target TypedTarget(std::string_view typed);
+
+/// The name of the document whose archive a work path leads to, as the repository stores it: the same name once letter
+/// case is folded and both are composed, but perhaps other bytes. Empty where there is no such archive, or the
+/// project keeps its archives elsewhere than in files.
+std::string StoredName(const std::string& work);
+
+/// Why a file named `name` is not the document `stored`, whose name is the same once folded and composed: "differs
+/// from Report.txt only in letter case". Empty for the same bytes.
+std::string DiffersOnlyIn(std::string_view name, std::string_view stored);
+
 /// Whether the folder is a work folder: it exists here, or in the repository.
 bool IsWorkFolder(const std::string& path);
 

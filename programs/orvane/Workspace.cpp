@@ -28,17 +28,17 @@ bool BelongsToProject(const Target& target) {
     return !owner.project.prm.IsCvsRepository() || EnsureCheckedOut(target.work);
 }
 
-/// The repository ignores letter case and this file system does not, so two work files can lead to one archive.
+/// This file system tells names apart that the repository takes for one, so two work files can lead to one archive:
+/// a work file is the document whose name it has, byte for byte, and any other is a file of its own.
 bool OwnsItsArchive(const Document& document) {
     const RCSFile& file = document.file;
-    if (file.Status() == RCSStatus::NotInArchive || !file.GetPrm().IsRawRcsRepository()) return true;
-    const std::string archive = Resolve(file.RcsFileName());
-    if (GetNameOfPath(archive) == GetNameOfPath(file.RcsFileName())) return true;
-
-    const std::string owner =
-        GetNameOfPath(Resolve(JoinPath(file.WorkFilePath(), GetNameOfPath(RCSFile::GetWorkName(archive)))));
-    return owner == file.TitleName() || !files::Exists(file.WorkFileName()) ||
-           document.Fail(Concat("differs from ", owner, " only in letter case"));
+    const std::string stored = StoredName(file.WorkFileName());
+    if (stored.empty() || stored == file.TitleName() || !files::Exists(file.WorkFileName())) return true;
+    const std::string why = DiffersOnlyIn(file.TitleName(), stored);
+    const std::string_view typed = document.target.shown;
+    if (typed.substr(typed.find_last_of('/') + 1) == file.TitleName()) return document.Fail(why);
+    // Typed in another spelling, which found this file.
+    return document.Fail(Concat("the file here is ", file.TitleName(), ", which ", why));
 }
 
 std::string Unreadable() {
@@ -156,7 +156,7 @@ bool Workspace::ForEachFile(const std::vector<std::string>& typed, const Action&
     bool allFiles = true;
     std::vector<Target> targets;
     for (const std::string& path : typed) {
-        Target target{Resolve(path), path};
+        Target target = TypedTarget(path);
         if (!CanBeStored(path)) {
             allFiles = false;
         } else if (files::IsFolder(target.work)) {
@@ -181,7 +181,7 @@ bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action
         if (foldersComing) foldersComing(folders);
     };
     for (const std::string& path : typed) {
-        Target target{Resolve(path), path};
+        Target target = TypedTarget(path);
         if (!CanBeStored(path)) {
             allListed = false;
         } else if (IsWorkFolder(target.work)) {

@@ -1,0 +1,140 @@
+// Names that the repository takes for one, though their bytes differ: in letter case, or in Unicode's normal form.
+// A work file is the document whose name it has, byte for byte; any other is a file of its own.
+
+#include <filesystem>
+#include <set>
+
+#include "platform/Strings.h"
+#include "tests/stories/ThreeWorkstations.h"
+
+namespace orvane::test {
+namespace {
+
+struct Names {
+    const char* title;
+    std::string stored;  ///< Ann's, which she adds first.
+    std::string other;   ///< Joe's, the same name to the repository.
+    const char* extension;
+    const char* differs;  ///< What tells them apart.
+};
+
+// "café" composed (U+00E9) and decomposed (e, U+0301).
+const Names NameCases[] = {
+    {"case_txt", "Report", "report", "txt", "letter case"},
+    {"case_docx", "Report", "report", "docx", "letter case"},
+    {"form_txt", "caf\xc3\xa9", "cafe\xcc\x81", "txt", "Unicode normal form, the way its accented letters are encoded"},
+    {"both_docx", "Caf\xc3\xa9", "cafe\xcc\x81", "docx", "letter case and Unicode normal form"},
+};
+
+class NameStories : public ThreeWorkstations,
+                    public testing::WithParamInterface<std::tuple<const char*, const Names*>> {
+protected:
+    const char* Mode() const { return std::get<0>(GetParam()); }
+    const Names& Case() const { return *std::get<1>(GetParam()); }
+    std::string Stored() const { return Concat(Case().stored, ".", Case().extension); }
+    std::string Other() const { return Concat(Case().other, ".", Case().extension); }
+    bool IsText() const { return Case().extension == std::string_view("txt"); }
+    /// The first, second or third version of the document.
+    std::string Version(int version) const {
+        if (!IsText()) return OfficeDocuments::Version(Case().extension, version);
+        return Concat("version ", std::to_string(version), " of the report\n");
+    }
+    std::string Differs() const { return Concat("differs from ", Stored(), " only in ", Case().differs); }
+
+    /// The names in a folder, byte for byte, as the file system holds them.
+    static std::set<std::string> OnDisk(const std::string& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(OnHost(folder))) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+    /// Text byte for byte, by the stock `co` too; a document part by part, as its store gives it back.
+    void ExpectEachRevision(const Desk& desk) {
+        if (IsText()) return ExpectEveryRevision(desk, Stored());
+        for (const auto& [revision, version] : {std::pair{"1.0", 0}, {"1.1", 2}}) {
+            const std::string original = repository.Path(Concat("versions\\", revision, "\\", Stored()));
+            const std::string back = repository.Path(Concat("back\\", revision, "\\", Stored()));
+            Put(original, Version(version));
+            Put(back, Retrieved(desk, Stored(), revision));
+            EXPECT_EQ(StockParts(back), StockParts(original)) << revision;
+            EXPECT_TRUE(StockUnzips(back)) << revision;
+        }
+    }
+    std::set<std::string> ArchivesOnDisk() const {
+        std::set<std::string> archives;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(Archive(Stored())).parent_path())) {
+            if (entry.path().filename().string().ends_with(",v")) archives.insert(entry.path().filename().string());
+        }
+        return archives;
+    }
+};
+
+TEST_P(NameStories, AWorkFileNamedAlikeIsAFileOfItsOwnThatEveryVerbRefuses) {
+    Start(Mode());
+    ann.Write(Stored(), Version(0));
+    EXPECT_EQ(ann.Do({"add", Stored()}), Stored() + ": added as 1.0\n");
+    Note(Stored(), "1.0", Version(0));
+
+    // Joe never checked out Ann's document: his file is his own.
+    joe.Write(Other(), Version(1));
+    const std::string refusal = Concat("orvane: ", Other(), ": ", Differs(), "\n");
+    const std::vector<Desk::Words> verbs = {
+        {"status", Other()},
+        {"add", Other()},
+        {"lock", Other()},
+        {"checkin", "-m", "x", Other()},
+        {"checkout", Other()},
+        {"unlock", Other()},
+        {"log", Other()},
+        {"diff", Other()},
+        {"merge", Other()},
+        {"remove", Other()},
+        {"rename", Other(), "notes.txt"},
+        {"status"},
+        {"add", "."},
+        {"checkout", "."},
+    };
+    for (const Desk::Words& words : verbs) EXPECT_EQ(joe.Refused(words), refusal) << testing::PrintToString(words);
+    EXPECT_TRUE(joe.Read(Other()) == Version(1));
+    EXPECT_EQ(OnDisk(joe.Path()), (std::set<std::string>{Other()}));
+    // The document as Joe would type it is not his file.
+    EXPECT_EQ(joe.Refused({"checkout", Stored()}),
+              Concat("orvane: ", Stored(), ": the file here is ", Other(), ", which ", Differs(), "\n"));
+    EXPECT_TRUE(joe.Read(Other()) == Version(1));
+
+    // Nothing of Joe's went into Ann's archive, nor into one of its own.
+    EXPECT_EQ(ArchivesOnDisk(), (std::set<std::string>{Stored() + ",v"}));
+    EXPECT_EQ(StockRevisions(Stored()), (std::vector<std::string>{"1.0"}));
+    EXPECT_EQ(StatusOf(ann, Stored()), "Archived\t1.0");
+
+    // Typed in the other spelling, the name finds the document, whose work file keeps the stored spelling.
+    EXPECT_EQ(kim.Do({"checkout", Other()}), Stored() + ": checked out 1.0\n");
+    EXPECT_EQ(OnDisk(kim.Path()), (std::set<std::string>{Stored()}));
+    EXPECT_EQ(kim.Do({"status"}), Concat("Archived\t1.0\t", Stored(), "\n"));
+    // A second file beside it is refused too.
+    kim.Write(Other(), Version(2));
+    EXPECT_EQ(kim.Refused({"add", Other()}), refusal);
+    EXPECT_EQ(ArchivesOnDisk(), (std::set<std::string>{Stored() + ",v"}));
+
+    // Once Joe has moved his file aside, each is a document of its own.
+    std::filesystem::rename(OnHost(joe.Path(Other())), OnHost(joe.Path(Concat("joe.", Case().extension))));
+    EXPECT_EQ(joe.Do({"checkout", Stored()}), Stored() + ": checked out 1.0\n");
+    EXPECT_EQ(joe.Do({"add", Concat("joe.", Case().extension)}), Concat("joe.", Case().extension, ": added as 1.0\n"));
+    if (Mode() != std::string_view("concurrent")) joe.Do({"lock", Stored()});
+    CheckIn(joe, Stored(), Version(2));
+    EXPECT_EQ(OnDisk(joe.Path()), (std::set<std::string>{Stored(), Concat("joe.", Case().extension)}));
+    EXPECT_EQ(StockRevisions(Stored()), (std::vector<std::string>{"1.1", "1.0"}));
+    ExpectEachRevision(ann);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NameStories,
+                         testing::Combine(testing::Values("single", "exclusive", "concurrent"),
+                                          testing::Values(&NameCases[0], &NameCases[1], &NameCases[2], &NameCases[3])),
+                         [](const auto& info) {
+                             return Concat(std::get<0>(info.param), "_", std::get<1>(info.param)->title);
+                         });
+
+}  // namespace
+}  // namespace orvane::test
