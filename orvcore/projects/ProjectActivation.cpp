@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "orvcore/projects/DataFile.h"
 #include "orvcore/projects/FtpConnection.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/projects/ProjectFiles.h"
@@ -147,8 +148,10 @@ bool ProjectData::LoadRemoteSubProjects() {
 std::time_t ProjectData::LatestFileTime() const {
     std::time_t latest = files::ModifiedTime(projectFile_);
     if (!prm.IsRawRcsRepository()) return latest;
+    const bool spelledAsMade = DataFilesSpelledAsMade(GetXmlDataPath(GroupsFileName));
     for (const auto name : {ParametersFileName, GroupsFileName, MilestonesFileName, StatesFileName}) {
-        latest = std::max(latest, files::ModifiedTime(GetXmlDataPath(name)));
+        const std::string path = GetXmlDataPath(name);
+        if (!spelledAsMade || files::ExistsAsSpelled(path)) latest = std::max(latest, files::ModifiedTime(path));
     }
     return latest;
 }

@@ -54,7 +54,7 @@ void GetMiscData(const XmlElement& element, RCSSetup& setup, SetupXml::MasterSta
 }
 
 XmlResult ReadExpected(std::string_view file, const SetupXml::Expectation& expectation) {
-    XmlResult result = SetupXml::DoReadXml(file);
+    XmlResult result = SetupXml::DoReadXml(file, expectation.spelledAsMade);
     if (!result.root) return result;
     if ((!expectation.root.empty() && result.root->Name() != expectation.root) ||
         (expectation.accepts && !expectation.accepts(*result.root))) {
@@ -104,7 +104,9 @@ XmlResult SetupXml::ReadXml(std::string_view file, const Expectation& expectatio
     const bool damaged = result.error != XmlError::NotFound;
     const std::string backup = BackupName(file);
     // A file that is missing together with its backup stays missing, which one look at the backup tells.
-    if (!damaged && !files::Exists(backup)) return result;
+    if (!damaged && !(expectation.spelledAsMade ? files::ExistsAsSpelled(backup) : files::Exists(backup))) {
+        return result;
+    }
 
     // The backup is read before anything moves, so that a damaged one never takes the place of another.
     const XmlResult copy = ReadExpected(backup, expectation);
@@ -147,9 +149,9 @@ std::string SetupXml::DamagedCopyName(std::string_view file) {
     return Concat(place.folder, RCSSetup::InvalidSubFolder, place.name);
 }
 
-XmlResult SetupXml::DoReadXml(std::string_view file) {
+XmlResult SetupXml::DoReadXml(std::string_view file, bool spelledAsMade) {
     Trace("\nReading", file);
-    XmlResult result = ReadXmlFile(file);
+    XmlResult result = spelledAsMade && !files::ExistsAsSpelled(file) ? XmlResult() : ReadXmlFile(file);
     if (result.root) Trace("Parse OK");
     return result;
 }

@@ -42,6 +42,9 @@ public:
         std::string_view root;  ///< When set, a document with another root counts as damaged.
         /// When set, a document that it refuses counts as damaged.
         bool (*accepts)(const XmlElement& document) = nullptr;
+        /// The file and its backup bear the names that Orvane gives them, in a folder whose files are spelled so:
+        /// where one is missing in that spelling, no other is looked for.
+        bool spelledAsMade = false;
     };
 
     /// What the master file says about itself.
@@ -72,7 +75,7 @@ public:
     /// Where `ReadXml` sets a damaged file aside.
     static std::string DamagedCopyName(std::string_view file);
     /// The same without recovery.
-    static XmlResult DoReadXml(std::string_view file);
+    static XmlResult DoReadXml(std::string_view file, bool spelledAsMade = false);
     static Reading ReadingOf(const XmlResult& result);
 
     /// Where this thread's reads are traced; nowhere while the name is empty.

@@ -1,9 +1,12 @@
 // What a project inherits, who may do what in it, and what two users' saves do to each other.
 
+#include <filesystem>
+
 #include "orvcore/projects/ItemTree.h"
 #include "orvcore/projects/StateData.h"
 #include "orvcore/setup/ServerClient.h"
 #include "orvcore/util/PathUtils.h"
+#include "platform/Ascii.h"
 #include "tests/orvcore/projects/ProjectTest.h"
 #include "tests/support/DiskFault.h"
 
@@ -277,6 +280,31 @@ TEST_F(ProjectRights, OwnStatesAndTheirActionsSurviveARestartAndAreInherited) {
         EXPECT_TRUE(project.PermitSetStateAction("Drf", true).denied) << "only groups that list the user count";
         EXPECT_TRUE(project.PermitSetStateAction("dead", true).denied);
     }
+}
+
+// A data folder copied from a disk that changed the case of every name: its files are still found, even the ones that
+// are missing in Orvane's own spelling.
+TEST_F(ProjectRights, DataFilesSpelledOtherwiseThanOrvaneNamesThemAreStillRead) {
+    Configure([](ProjectPrm& prm) {
+        prm.states = {};
+        prm.ResetStateMap();
+        prm.LoadStateItem({0, "Agr\tAgreed"}, 5, 0x445566, true);
+        prm.SetPrmLocallyChanged(ProjectPrm::Fields::StateIsLocal);
+        StateData::InitGroupStates(prm);
+    });
+    const std::filesystem::path folder = OnHost(Archive());
+    for (const std::string_view name : {ProjectData::ParametersFileName, ProjectData::GroupsFileName,
+                                        ProjectData::MilestonesFileName, ProjectData::StatesFileName}) {
+        for (const std::string& file : {std::string(name), ReplaceExtension(name, "cpb")}) {
+            if (files::ExistsAsSpelled(Archive(file))) {
+                std::filesystem::rename(folder / file, folder / ToLower(file));
+            }
+        }
+    }
+    Restart();
+    EXPECT_THAT(Project().prm.GetStateEnumStr(), HasSubstr("Agreed"));
+    EXPECT_EQ(Project().prm.GetStateColor("Agr"), 0x445566u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "statelst.stp"));
 }
 
 TEST_F(ProjectRights, TheNearestProjectWithNotificationsDecidesWhoIsMailed) {
