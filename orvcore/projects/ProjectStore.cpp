@@ -1,7 +1,6 @@
 // The set of projects: loading it, indexing it, and noticing when another process changed it.
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <set>
 
@@ -12,15 +11,11 @@
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/ProjectTexts.h"
 #include "platform/Ascii.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 
 namespace orvane {
 namespace {
-
-/// Lets the files that were just written reach the file server before others are told to read them.
-constexpr std::chrono::milliseconds SettlingTime{500};
 
 std::mutex repositoryBaseMutex;
 std::string repositoryBase;
@@ -147,7 +142,8 @@ std::vector<std::string> ProjectData::DefinitionsToIndex() {
 }
 
 void ProjectData::PrjSetChanged(bool quiet) {
-    Sleep(SettlingTime);
+    // Written at once: what was saved before is in place for every reader, and readers tell a new index by its time,
+    // which writing it always moves on.
     if (!RCSSetup::GetUseProjectsDirectory() || !WriteProjectIndex(ProjectsDirName(), DefinitionsToIndex())) {
         // An index that is out of date would hide the change; without one, the folder is scanned.
         ForceDeleteFile(ProjectsDirName());

@@ -1,7 +1,5 @@
 // What programs call to make sure that a folder has its project.
 
-#include <chrono>
-
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/projects/ProjectSheets.h"
 #include "orvcore/projects/RemoteStores.h"
@@ -10,16 +8,12 @@
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/ProjectTexts.h"
 #include "platform/Ascii.h"
-#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Seam.h"
 #include "platform/Trace.h"
 
 namespace orvane {
 namespace {
-
-/// Lets the registry settle before the server process is told to read it.
-constexpr std::chrono::milliseconds SettlingTime{500};
 
 /// Takes the name by value: the caller's may belong to a project that the reload destroys.
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the copy must outlive the reload.
@@ -161,7 +155,7 @@ bool RCSSetup::HandlePrjRepAdd(std::string_view name, bool edit) {
 bool RCSSetup::SetLocalWorkDir(std::string_view project, std::string_view branch, std::string_view folder,
                                bool noReload) {
     if (!ProjectData::SetProjectLocalWorkDir(project, branch, folder)) return false;
-    Sleep(SettlingTime);
+    // The server may read the registry at once: the value is in place, on disk, when the call that stores it returns.
     PrjSetChanged();
     return noReload || ReloadSetup();
 }
