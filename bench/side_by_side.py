@@ -230,11 +230,12 @@ class Workstation:
         self.repository, self.project = stage / f"repository{project.removeprefix('orvane')}", project
 
     def join(self):
+        """Gives the seconds of the `init` alone."""
         for each in (self.home, self.work.parent):
             subprocess.run(["rm", "-rf", each], check=True)
         self.work.mkdir(parents=True)
         os.environ["ORVANE_HOME"] = str(self.home)
-        run(self.work, ORVANE, "init", "--repository", self.repository, "--project", self.project)
+        return run(self.work, ORVANE, "init", "--repository", self.repository, "--project", self.project)
 
     def __call__(self, *command):
         os.environ["ORVANE_HOME"] = str(self.home)
@@ -295,18 +296,32 @@ def status_beside_git(stage, other, clone_, count):
 
 def neighbours(stage):
     """Work on one document costs the same in a folder of 20,000 as in one of 100."""
-    name = "f0/d50.txt"
+    one_among_many(stage, "f0", "a folder", "in one of 100:")
+
+
+def top_folder(stage):
+    """The same in the project's top folder, whose archive folder also holds the project's own files."""
+    one_among_many(stage, "", "the top folder", "in a top folder of 100:")
+
+
+def one_among_many(stage, folder, where, small_label):
+    name = f"{folder}/d50.txt" if folder else "d50.txt"
     projects = {}
     for count in (100, 20000):
         os.environ["ORVANE_HOME"] = str(stage / f"home-of-{count}")
-        ours = documents(stage / f"neighbours{count}", 100)
+        ours = stage / f"neighbours{count}"
+        documents(ours, 100)
+        if not folder:
+            for each in (ours / "f0").iterdir():
+                each.rename(ours / each.name)
+            (ours / "f0").rmdir()
         run(ours, ORVANE, "init", "--repository", stage / f"repository-of-{count}")
         run(ours, ORVANE, "add", ".")
         # The other documents of the large folder are copies, archives and all, which the first status takes up.
         archives = next((stage / f"repository-of-{count}").rglob("d0.txt,v")).parent
         for number in range(100, count):
             shutil.copy(archives / f"d{number % 100}.txt,v", archives / f"d{number}.txt,v")
-            shutil.copy(ours / "f0" / f"d{number % 100}.txt", ours / "f0" / f"d{number}.txt")
+            shutil.copy(ours / folder / f"d{number % 100}.txt", ours / folder / f"d{number}.txt")
         run(ours, ORVANE, "status")
         projects[count] = ours
 
@@ -323,10 +338,26 @@ def neighbours(stage):
 
     for work, action in (("`checkin -l`", commit), ("`lock`", lock)):
         large, small = race(15, lambda: action(20000), lambda: action(100))
-        report(f"{work} of one file in a folder of 20,000", large, "in one of 100:", small, 1.3)
+        report(f"{work} of one file in {where} of 20,000", large, small_label, small, 1.3)
         for count, ours in projects.items():
             os.environ["ORVANE_HOME"] = str(stage / f"home-of-{count}")
             run(ours, ORVANE, "unlock", name)
+
+
+def join(stage):
+    """A second workstation joins a project of 1,000 documents, beside a Subversion working copy made without files."""
+    ours = orvane_project(stage, 1000)
+    run(ours, ORVANE, "add", ".")
+    svn_project(stage, 1000)
+    other = Workstation(stage, ours.name, "second1000")
+
+    def empty_checkout():
+        subprocess.run(["rm", "-rf", stage / "svn-empty"], check=True)
+        return run(stage, "svn", "checkout", "-q", "--depth", "empty", (stage / "svnroot").as_uri(), "svn-empty")
+
+    times = race(15, lambda: other.join(), empty_checkout)
+    report("`init` joining a project of 1,000 files on a second workstation", times[0],
+           "`svn checkout --depth empty`", times[1], 3)
 
 
 def diff_command(stage):
@@ -360,7 +391,8 @@ def add_one_folder(stage):
 
 
 MEASUREMENTS = {each.__name__: each for each in (one_file, many_files, projects, history, differ, delta, memory,
-                                                    whole_projects, neighbours, diff_command, add_one_folder)}
+                                                    whole_projects, neighbours, top_folder, join, diff_command,
+                                                    add_one_folder)}
 
 print("| Work | Orvane | Beside | Ratio | At most | |\n|---|---|---|---|---|---|")
 for chosen in sys.argv[2:] or MEASUREMENTS:
