@@ -2,13 +2,30 @@
 // A work file is the document whose name it has, byte for byte; any other is a file of its own.
 
 #include <filesystem>
+#include <latch>
 #include <set>
+#include <thread>
 
 #include "platform/Strings.h"
 #include "tests/stories/ThreeWorkstations.h"
 
 namespace orvane::test {
 namespace {
+
+/// The names in a host folder, byte for byte, as the file system holds them.
+std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+std::set<std::string> ArchivesIn(const std::filesystem::path& folder) {
+    std::set<std::string> archives;
+    for (const std::string& name : NamesIn(folder)) {
+        if (name.ends_with(",v")) archives.insert(name);
+    }
+    return archives;
+}
 
 struct Names {
     const char* title;
@@ -41,14 +58,7 @@ protected:
     }
     std::string Differs() const { return Concat("differs from ", Stored(), " only in ", Case().differs); }
 
-    /// The names in a folder, byte for byte, as the file system holds them.
-    static std::set<std::string> OnDisk(const std::string& folder) {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(OnHost(folder))) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
+    static std::set<std::string> OnDisk(const std::string& folder) { return NamesIn(OnHost(folder)); }
     /// Text byte for byte, by the stock `co` too; a document part by part, as its store gives it back.
     void ExpectEachRevision(const Desk& desk) {
         if (IsText()) return ExpectEveryRevision(desk, Stored());
@@ -62,12 +72,7 @@ protected:
         }
     }
     std::set<std::string> ArchivesOnDisk() const {
-        std::set<std::string> archives;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(Archive(Stored())).parent_path())) {
-            if (entry.path().filename().string().ends_with(",v")) archives.insert(entry.path().filename().string());
-        }
-        return archives;
+        return ArchivesIn(std::filesystem::path(Archive(Stored())).parent_path());
     }
 };
 
@@ -127,6 +132,55 @@ TEST_P(NameStories, AWorkFileNamedAlikeIsAFileOfItsOwnThatEveryVerbRefuses) {
     EXPECT_EQ(OnDisk(joe.Path()), (std::set<std::string>{Stored(), Concat("joe.", Case().extension)}));
     EXPECT_EQ(StockRevisions(Stored()), (std::vector<std::string>{"1.1", "1.0"}));
     ExpectEachRevision(ann);
+}
+
+using TwoAddsAtOnce = ThreeWorkstations;
+
+// Each round, Ann and Joe add names alike at the same moment: one in letter case, the next in normal form.
+TEST_F(TwoAddsAtOnce, NeverMakeTwoArchivesOfNamesAlikeAndLoseNothing) {
+    constexpr int Rounds = 50;
+    Start("exclusive");
+    std::set<std::string> stored;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string number = std::to_string(round);
+        const bool inCase = round % 2 == 0;
+        const std::string annName = inCase ? Concat("Race", number, ".txt") : Concat("caf\xc3\xa9", number, ".txt");
+        const std::string joeName = inCase ? Concat("race", number, ".txt") : Concat("cafe\xcc\x81", number, ".txt");
+        ann.Write(annName, "ann's " + number + "\n");
+        joe.Write(joeName, "joe's " + number + "\n");
+        std::string annSaid, joeSaid;
+        std::latch ready(2);
+        std::thread annAdds([&] {
+            ready.arrive_and_wait();
+            annSaid = ann({"add", annName});
+        });
+        std::thread joeAdds([&] {
+            ready.arrive_and_wait();
+            joeSaid = joe({"add", joeName});
+        });
+        annAdds.join();
+        joeAdds.join();
+
+        const bool annFirst = annSaid == annName + ": added as 1.0\n";
+        const std::string& winner = annFirst ? annName : joeName;
+        const std::string& loser = annFirst ? joeName : annName;
+        const std::string refusal = Concat(
+            "orvane: ", loser, ": differs from ", winner, " only in ",
+            inCase ? "letter case" : "Unicode normal form, the way its accented letters are encoded", "\nFAILED");
+        EXPECT_EQ(annFirst ? joeSaid : annSaid, refusal) << "round " << round << ": " << annSaid << " / " << joeSaid;
+        EXPECT_EQ(annFirst ? annSaid : joeSaid, winner + ": added as 1.0\n") << "round " << round;
+        EXPECT_EQ(StockCo(winner, "1.0"), Concat(annFirst ? "ann's " : "joe's ", number, "\n")) << "round " << round;
+        // Nothing of either is lost: each keeps the file as it was.
+        EXPECT_EQ(ann.Read(annName), "ann's " + number + "\n");
+        EXPECT_EQ(joe.Read(joeName), "joe's " + number + "\n");
+        stored.insert(winner + ",v");
+    }
+    EXPECT_EQ(ArchivesIn(std::filesystem::path(Archive("any")).parent_path()), stored);
+
+    kim.Do({"checkout", "."});
+    std::set<std::string> checkedOut;
+    for (const std::string& archive : stored) checkedOut.insert(archive.substr(0, archive.size() - 2));
+    EXPECT_EQ(NamesIn(OnHost(kim.Path())), checkedOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NameStories,

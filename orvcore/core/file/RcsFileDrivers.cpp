@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
+#include "orvcore/core/backend/ArchiveNameClaim.h"
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/core/merge/MergeInfo.h"
 #include "orvcore/projects/ProjectData.h"
+#include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/LineEnds.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/RevisionNumber.h"
+#include "orvcore/util/text/FileTexts.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Messages.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
@@ -61,10 +65,34 @@ bool MayHaveBeenSavedSince(RCSFile& file, const files::Info& before, const std::
     return text && !rcs::SameButForKeywordValues(*text, *textBefore);
 }
 
+/// Keeps other creators away from names alike to the archive's, once none is there: else nothing, and the user, where
+/// asked, chose not to wait.
+std::optional<ArchiveNameClaim> ClaimArchiveName(const std::string& archive) {
+    for (;;) {
+        std::optional<ArchiveNameClaim> claim = ArchiveNameClaim::Take(archive);
+        if (claim) {
+            const std::string alike = claim->NamedAlike();
+            if (alike.empty()) return claim;
+            TraceEvent("An archive of a name alike is there", alike);
+            return std::nullopt;
+        }
+        const bool inUse = files::LastError() == files::Error::AlreadyExists;
+        if (!Ask(inUse ? Text::ArchiveInUse : Text::CannotCreateLockFile, ArchiveNameClaimFile(archive)) ||
+            RCSSetup::IsExternalUser())
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 OperationReturnState RCSFile::DoCreate(const CreateRequest& request) {
     if (!actions_ || !actions_->CreateArchiveDir()) return Failure;
+    // Held until the first revision has given the archive its name.
+    std::optional<ArchiveNameClaim> claim;
+    if (GetPrm().IsRawRcsRepository()) {
+        claim = ClaimArchiveName(archive_);
+        if (!claim) return Failure;
+    }
 
     InvalidateStatus();
     const std::time_t time = GetArchiveTime();

@@ -61,6 +61,10 @@ private:
         if (!document.Permits(Right::Create)) return false;
 
         if (!Succeeded(file.Create(RequestFor(file)))) {
+            // Another workstation may have added a name alike just now.
+            const std::string stored = StoredName(file.WorkFileName());
+            if (!stored.empty() && stored != file.TitleName())
+                return document.Fail(DiffersOnlyIn(file.TitleName(), stored));
             const bool elsewhere = !file.IsTrunk() && file.GetArchiveTime() > 0;
             return elsewhere ? document.Fail("cannot be added: another line has a document of this name")
                              : document.CannotBe("added");

@@ -1,0 +1,49 @@
+#include "orvcore/core/backend/ArchiveNameClaim.h"
+
+#include <chrono>
+
+#include "orvcore/util/PathUtils.h"
+#include "platform/Checksum.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Names.h"
+#include "platform/Strings.h"
+
+namespace orvane {
+
+using namespace std::chrono_literals;
+
+std::string ArchiveNameClaimFile(std::string_view archive) {
+    const auto [folder, name] = SplitPathView(archive);
+    // Named by a digest of the key: a key may be longer than a file's name can be.
+    ContentDigest key;
+    key.Add(NameKey(name));
+    return JoinPath(folder, Concat(".orvane-name-", key.Finish()));
+}
+
+std::optional<ArchiveNameClaim> ArchiveNameClaim::Take(std::string_view archive, ClaimHolder* holder) {
+    // The other creator holds it while it writes a first revision, which for a large document takes seconds.
+    constexpr std::chrono::milliseconds Patience = 30s, LongestPause = 100ms;
+    const std::string file = ArchiveNameClaimFile(archive);
+    std::chrono::milliseconds waited = 0ms;
+    for (std::chrono::milliseconds pause = 2ms;; pause = std::min(pause * 2, LongestPause)) {
+        if (std::optional<Claim> claim = Claim::Take(file, Claim::MakeEmpty, holder))
+            return ArchiveNameClaim(std::move(*claim), std::string(archive));
+        if (files::LastError() != files::Error::AlreadyExists || waited >= Patience) return std::nullopt;
+        Sleep(pause);
+        waited += pause;
+    }
+}
+
+std::string ArchiveNameClaim::NamedAlike() const {
+    const auto [folder, name] = SplitPathView(archive_);
+    const std::optional<std::vector<files::Entry>> entries = files::List(folder, files::Detail::Kind);
+    if (!entries) return {};
+    const std::string key = NameKey(name);
+    for (const files::Entry& entry : *entries) {
+        if (!entry.isFolder && entry.name != name && NameKey(entry.name) == key) return entry.name;
+    }
+    return {};
+}
+
+}  // namespace orvane

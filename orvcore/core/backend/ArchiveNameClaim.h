@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Claim.h"
+
+namespace orvane {
+
+/// Keeps other creators of an archive, in any process and on any workstation that shares the archive's folder, from
+/// making one whose name is this one's once letter case is folded and both are composed (see `NameKey`), for as long
+/// as it lives. A file system that tells those names apart would otherwise let two documents be made that the
+/// repository takes for one; the lock file of each archive is named by its own bytes and keeps out only its own
+/// writers.
+class ArchiveNameClaim {
+public:
+    /// Waits for the short while that another creator of a name alike may hold it. Empty when it cannot be had:
+    /// `holder`, where given, then says whose it is, unless it could not be made at all.
+    static std::optional<ArchiveNameClaim> Take(std::string_view archive, ClaimHolder* holder = nullptr);
+
+    /// An archive of the folder, as the folder lists it now, whose name is this one's in other bytes; empty when
+    /// there is none. While the claim lives, none can come.
+    std::string NamedAlike() const;
+
+private:
+    ArchiveNameClaim(Claim claim, std::string archive) : claim_(std::move(claim)), archive_(std::move(archive)) {}
+
+    Claim claim_;
+    std::string archive_;
+};
+
+/// The file that claims names alike to `archive`, in its folder.
+std::string ArchiveNameClaimFile(std::string_view archive);
+
+}  // namespace orvane
