@@ -533,8 +533,24 @@ Target TypedTarget(std::string_view typed) {
     return target;
 }
 
+/// The name alike to the work file's that the server lists in its folder; its own name first.
+std::string StoredOnServer(const ServerKind& server, const std::string& work) {
+    const auto [folder, name] = SplitPathView(work);
+    const std::optional<std::vector<std::string>> listed = server.list(std::string(folder));
+    if (!listed) return {};
+    const std::string key = NameKey(name);
+    std::string alike;
+    for (const std::string& each : *listed) {
+        if (each == name) return each;
+        if (alike.empty() && !Contains(each, "\\") && NameKey(each) == key) alike = each;
+    }
+    return alike;
+}
+
 std::string StoredName(const std::string& work) {
-    if (!PrmOf(work).IsRawRcsRepository()) return {};
+    const ProjectPrm& prm = PrmOf(work);
+    if (const ServerKind* server = ServerKindOf(prm)) return StoredOnServer(*server, work);
+    if (!prm.IsRawRcsRepository()) return {};
     const std::string archive = RCSFile::GetRCSName(work);
     const std::optional<std::string> onHost = ToHostPath(archive);
     if (!onHost || !files::IsFile(archive)) return {};

@@ -37,8 +37,8 @@ std::string Resolve(std::string_view typed);
 Target TypedTarget(std::string_view typed);
 
 /// The name of the document whose archive a work path leads to, as the repository stores it: the same name once letter
-/// case is folded and both are composed, but perhaps other bytes. Empty where there is no such archive, or the
-/// project keeps its archives elsewhere than in files.
+/// case is folded and both are composed, but perhaps other bytes. Empty where there is no such archive. A server is
+/// asked for its listing of the folder.
 std::string StoredName(const std::string& work);
 
 /// Why a file named `name` is not the document `stored`, whose name is the same once folded and composed: "differs

@@ -4,6 +4,7 @@
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/orvcore/remote/cvs/CvsProjectFixture.h"
+#include "tests/support/NamesAlikeStory.h"
 #include "tests/support/OldRevisionStory.h"
 #include "tests/support/RunOrvane.h"
 
@@ -66,6 +67,12 @@ TEST_F(CvsHost, WhoeverHoldsTheLockIsNamedBesideAnOutOfDateCopy) {
 
 TEST_F(CvsHost, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
     ExpectAnOldRevisionToStayOutOfDate(
+        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
+        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
+}
+
+TEST_F(CvsHost, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
+    ExpectNamesAlikeToStayApart(
         [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
 }

@@ -16,6 +16,7 @@
 #include "platform/TempFiles.h"
 #include "tests/support/DiskFault.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/NamesAlikeStory.h"
 #include "tests/support/OldRevisionStory.h"
 #include "tests/support/RandomBytes.h"
 #include "tests/support/RunOrvane.h"
@@ -257,6 +258,13 @@ TEST_F(FtpProject, TheVerbsWorkAsOnALocalProject) {
 TEST_F(FtpProject, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
     joe.Sit();
     ExpectAnOldRevisionToStayOutOfDate(
+        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
+        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
+}
+
+TEST_F(FtpProject, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
+    joe.Sit();
+    ExpectNamesAlikeToStayApart(
         [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
 }

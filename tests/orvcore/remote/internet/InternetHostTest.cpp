@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "tests/orvcore/remote/internet/InternetProject.h"
+#include "tests/support/NamesAlikeStory.h"
 #include "tests/support/OldRevisionStory.h"
 
 namespace orvane::test {
@@ -34,6 +35,12 @@ TEST_F(InternetProject, TheVerbsWorkAsOnALocalProject) {
 
 TEST_F(InternetProject, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
     ExpectAnOldRevisionToStayOutOfDate(
+        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
+        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
+}
+
+TEST_F(InternetProject, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
+    ExpectNamesAlikeToStayApart(
         [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
 }

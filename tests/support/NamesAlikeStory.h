@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "platform/Strings.h"
+#include "tests/support/OldRevisionStory.h"
+#include "tests/support/TestHome.h"
+
+namespace orvane::test {
+
+/// Ann adds "Report.txt" and "café.txt" (composed); Joe, who has joined, has a "report.txt" of his own, which every
+/// verb refuses and which stays his, and types "café.txt" decomposed to check out Ann's under her spelling. A CVS
+/// workstation joins with a copy of every document, so there Joe has Ann's beside his own. `first` is the
+/// repository's first revision.
+inline void ExpectNamesAlikeToStayApart(const OrvaneAt& orvane, const WorkFileAt& at, const std::string& first) {
+    const std::string composed = "caf\xc3\xa9.txt";
+    const std::string decomposed = "cafe\xcc\x81.txt";
+    const auto onDisk = [&](const std::string& name) {
+        return std::filesystem::exists(OnHost(at("joe", "")) + "/" + name);
+    };
+    Put(at("ann", "Report.txt"), "ann's report\r\n");
+    Put(at("ann", composed), "ann's menu\r\n");
+    EXPECT_EQ(orvane("ann", {"add", "Report.txt", composed}),
+              Concat("Report.txt: added as ", first, "\n", composed, ": added as ", first, "\n"));
+    EXPECT_THAT(orvane("joe", {"status"}), testing::Not(testing::EndsWith("FAILED")));
+
+    Put(at("joe", "report.txt"), "joe's report\r\n");
+    const std::string refusal = "orvane: report.txt: differs from Report.txt only in letter case\nFAILED";
+    for (const char* verb : {"status", "add", "lock", "checkin", "checkout"}) {
+        EXPECT_EQ(orvane("joe", {verb, "report.txt"}), refusal) << verb;
+    }
+    EXPECT_THAT(orvane("joe", {"status"}),
+                testing::AllOf(testing::HasSubstr("only in letter case\n"), testing::EndsWith("FAILED")));
+    const bool hasAnnsCopy = onDisk("Report.txt");
+    EXPECT_EQ(orvane("joe", {"checkout", "Report.txt"}),
+              hasAnnsCopy ? Concat("Report.txt: checked out ", first, "\n")
+                          : "orvane: Report.txt: the file here is report.txt, which differs from Report.txt only in "
+                            "letter case\nFAILED");
+    EXPECT_EQ(Content(at("joe", "report.txt")), "joe's report\r\n");
+
+    // Typed in the other form, the name finds the document, which keeps its stored spelling.
+    EXPECT_EQ(orvane("joe", {"checkout", decomposed}),
+              Concat(onDisk(composed) ? decomposed : composed, ": checked out ", first, "\n"));
+    EXPECT_TRUE(onDisk(composed));
+    EXPECT_FALSE(onDisk(decomposed));
+    EXPECT_EQ(Content(at("joe", composed)), "ann's menu\r\n");
+}
+
+}  // namespace orvane::test
