@@ -1,6 +1,7 @@
 // A check-in killed once the archive had its revision, before the records of the work folder were saved: the next edit
 // is made to that revision, which is the user's own, and goes in without a word about newer revisions.
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 #include "platform/HostPath.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
+#include "runners/rcs/RevisionText.h"
 #include "tests/stories/ThreeWorkstations.h"
 
 namespace orvane::test {
@@ -55,30 +57,58 @@ struct Road {
     bool lockFirst;  ///< The lock is taken by a verb of its own, not by the check-in.
 };
 
-class InterruptedCheckIn : public ThreeWorkstations, public testing::WithParamInterface<Road> {};
+/// What the user's text looks like, which is not what the archive gives back: a killed check-in leaves it so.
+enum class Form {
+    Plain,
+    Keyword,  ///< With "$Id$", whose value the check-in would have written.
+    CrLf,     ///< With CR LF, where the project keeps LF.
+};
+
+class InterruptedCheckIn : public ThreeWorkstations, public testing::WithParamInterface<std::tuple<Road, Form>> {};
 
 TEST_P(InterruptedCheckIn, LeavesTheNextEditToGoIn) {
-    const auto [mode, lockFirst] = GetParam();
+    const auto [road, form] = GetParam();
+    const auto [mode, lockFirst] = road;
     Start(mode);
-    std::string terms;
-    while (terms.size() <= 9 << 20) terms += Concat("clause ", std::to_string(terms.size()), "\n");
-    const auto lease = [&](std::string_view rent) { return Concat(terms, rent); };
+    if (form == Form::Keyword) {
+        repository.Restart();
+        TestRepository::Configure([](ProjectPrm& prm) { prm.keyExpand = true; });
+    }
+    const std::string_view end = form == Form::CrLf ? "\r\n" : "\n";
+    std::string terms = form == Form::Keyword ? "$Id$\n" : "";
+    while (terms.size() <= 9 << 20) terms += Concat("clause ", std::to_string(terms.size()), end);
+    // As the archive keeps it, and as the work file is once the check-in has done its work.
+    const auto stored = [&](std::string text) {
+        if (form == Form::CrLf) text = ReplaceAll(text, "\r\n", "\n");
+        return text;
+    };
+    const auto lease = [&](std::string_view rent) { return Concat(terms, ReplaceAll(rent, "\n", end)); };
+    const auto expectHolds = [&](std::string_view text) {
+        const std::string held = ann.Read("lease.txt");
+        if (form == Form::Keyword) {
+            EXPECT_TRUE(rcs::SameButForKeywordValues(held, text) && held != text) << "its keyword was not expanded";
+        } else {
+            EXPECT_TRUE(held == stored(std::string(text))) << "the work file holds another text";
+        }
+    };
     ann.Write("lease.txt", lease("rent 900\n"));
     ann.Do({"add", "lease.txt"});
-    Note("lease.txt", "1.0", lease("rent 900\n"));
+    Note("lease.txt", "1.0", stored(lease("rent 900\n")));
 
     for (const char* next : {"checkin", "lock"}) {
         SCOPED_TRACE(next);
         const std::string head = StockRevisions("lease.txt").front();
         if (lockFirst) ann.Do({"lock", "lease.txt"});
         ann.Write("lease.txt", lease(Concat("rent 950 after ", head, "\n")));
+        const std::string given = lease(Concat("rent 950 after ", head, "\n"));
         KilledOnceStored(repository, ann, {"checkin", "-m", "raise", "lease.txt"});
-        Note("lease.txt", After(head), lease(Concat("rent 950 after ", head, "\n")));
+        Note("lease.txt", After(head), stored(given));
         const std::string made = StockRevisions("lease.txt").front();
         ASSERT_EQ(made, After(head)) << "the killed check-in stored nothing";
 
         // Ann looks at what the check-in did, and edits on.
-        EXPECT_THAT(ann.Do({"status", "lease.txt"}), HasSubstr(made));
+        EXPECT_EQ(StatusOf(ann, "lease.txt"), "Archived\t" + made);
+        expectHolds(given);
         const std::string further = lease(Concat("rent 950 after ", head, "\nfrom May\n"));
         ann.Write("lease.txt", further);
         const std::string newer = Concat("revision ", made, " is newer");
@@ -87,11 +117,12 @@ TEST_P(InterruptedCheckIn, LeavesTheNextEditToGoIn) {
             EXPECT_EQ(StockLocker("lease.txt"), "ann");
         }
         EXPECT_THAT(ann({"checkin", "-m", "from May", "lease.txt"}), HasSubstr(Concat("checked in as ", After(made))));
-        Note("lease.txt", After(made), further);
-        EXPECT_TRUE(ann.Read("lease.txt") == further);
+        Note("lease.txt", After(made), stored(further));
+        expectHolds(further);
         EXPECT_EQ(StockLocker("lease.txt"), "");
     }
-    ExpectEveryRevision(kim, "lease.txt");
+    // Keywords are given their values by a check-out, so only the stored texts can be noted.
+    if (form != Form::Keyword) ExpectEveryRevision(kim, "lease.txt");
 }
 
 TEST_F(ThreeWorkstations, AnAddKilledAmidAFolderLeavesOnlyWholeArchivesAndTheNextAddFinishes) {
@@ -136,12 +167,17 @@ TEST_F(ThreeWorkstations, AnAddInterruptedAtTheFirstOfThreeNamedDocumentsNamesBo
     EXPECT_THAT(said, HasSubstr("interrupted; not reached: b.txt, c.txt"));
 }
 
+std::string NameOf(const testing::TestParamInfo<InterruptedCheckIn::ParamType>& info) {
+    const auto& [road, form] = info.param;
+    constexpr std::array<const char*, 3> forms = {"", "WithAKeyword", "WithCrLf"};
+    return Concat(road.mode, road.lockFirst ? "LockedFirst" : "", forms.at(static_cast<std::size_t>(form)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, InterruptedCheckIn,
-                         testing::Values(Road{"exclusive", true}, Road{"single", true}, Road{"single", false},
-                                         Road{"concurrent", false}),
-                         [](const testing::TestParamInfo<Road>& info) {
-                             return Concat(info.param.mode, info.param.lockFirst ? "LockedFirst" : "");
-                         });
+                         testing::Combine(testing::Values(Road{"exclusive", true}, Road{"single", true},
+                                                          Road{"single", false}, Road{"concurrent", false}),
+                                          testing::Values(Form::Plain, Form::Keyword, Form::CrLf)),
+                         NameOf);
 
 }  // namespace
 }  // namespace orvane::test

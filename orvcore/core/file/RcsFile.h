@@ -568,6 +568,12 @@ private:
     /// Whether `head` may be the revision that this work file became, checked in since its record was made. Only a
     /// work file that still holds it is taken for that.
     bool CheckedInSinceRecord(const HeadInfo& head) const;
+    /// Whether the work file holds the text of `revision` but for the values of keywords and CR LF for LF: what a
+    /// check-in of that text leaves when it ends before it writes the work file back.
+    bool HoldsButForItsForm(std::string_view revision);
+    /// Gives the work file the form of its own revision, that a check-in of it did not live to write. Only where the
+    /// work file still holds that text.
+    bool FinishInterruptedCheckIn();
     bool HeadIsRecent() const;
 
     // RcsFileStatus.cpp
@@ -655,6 +661,9 @@ private:
     /// Set while a check-in reads the archive it has just written: the check-in itself then tells what its work file
     /// holds, which needs no revision written out to compare it with.
     bool settlingCheckIn_ = false;
+    /// The work file holds its own revision, checked in by a check-in that ended before it gave the file that
+    /// revision's form.
+    bool unfinishedCheckIn_ = false;
 
     ValidityWord<ValidSignVal> validity_;  ///< First, so that the back-end's destructor still sees a live owner.
     CachedRev cachedHead_;

@@ -14,7 +14,9 @@
 #include "platform/File.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
 #include "platform/Trace.h"
+#include "runners/rcs/RevisionText.h"
 
 namespace orvane {
 
@@ -94,7 +96,11 @@ void RCSFile::UpdateHeadInfo(const HeadInfo& head) {
         // Only a work file that still holds that revision proves that it was checked in from here: the same user may
         // have checked it in from another work folder, and edits made here were then made to the older revision.
         SetCoNum(head.revision);
-        if (!settlingCheckIn_ && WorkFileHasEdits()) SetCoNum(recorded);
+        if (!settlingCheckIn_ && WorkFileHasEdits()) {
+            // The check-in may have ended before it gave the work file the values of its keywords or its line ends.
+            unfinishedCheckIn_ = HoldsButForItsForm(head.revision);
+            if (!unfinishedCheckIn_) SetCoNum(recorded);
+        }
     }
 
     locker_ = head.author;
@@ -117,6 +123,25 @@ bool RCSFile::CheckedInSinceRecord(const HeadInfo& head) const {
     if (!actions_ || recorded.empty() || checkedOutRevision_ != recorded) return false;
     const std::string user = actions_->GetUserName();
     return head_.locker == user && head.author == user && head.revision == GetNextRev(recorded);
+}
+
+bool RCSFile::HoldsButForItsForm(std::string_view revision) {
+    if (IsBinary() || !actions_) return false;
+    const std::optional<std::string> work = files::Read(workFile_);
+    if (!work) return false;
+    std::string path = GetTempName("trt");
+    const Scratch copy(path);
+    if (!Succeeded(RetrieveTmpRevision(revision, path, false))) return false;
+    const std::optional<std::string> stored = files::Read(path);
+    return stored && rcs::SameButForKeywordValues(*work, *stored);
+}
+
+bool RCSFile::FinishInterruptedCheckIn() {
+    if (!std::exchange(unfinishedCheckIn_, false) || !HoldsButForItsForm(checkedOutRevision_)) return false;
+    TraceEvent("given its revision's form after an interrupted check-in", workFile_);
+    if (Succeeded(RetrieveHeadRevision(workFile_))) MarkWorkfileSame();
+    SetWorkFileRwMode(false, false);
+    return true;
 }
 
 bool RCSFile::GetRcsStatus(bool checkCachedHead) {

@@ -134,6 +134,7 @@ RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged, std::time_t listed) {
         SetWorkFileRwMode(false, false);
         return StatusOfWorkFile(false, 0);
     }
+    if (FinishInterruptedCheckIn()) return StatusOfWorkFile(false, 0);
     if (archiveChanged || !workTime_.Proves(workTime)) CompareWithHead(workTime);
     merges_->cvs.Invalidate();
     if (!same_) return StatusOfDifferingFile();
