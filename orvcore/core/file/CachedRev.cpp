@@ -14,6 +14,7 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/CArchive.h"
+#include "platform/Checksum.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/TempFiles.h"
@@ -34,6 +35,15 @@ std::string NextStamp(std::int64_t skip) {
     lastNumber = now / 1000 == lastSecond ? std::max(now % 1000, lastNumber + 1 + skip) : now % 1000 + skip;
     lastSecond = now / 1000;
     return fmt::format("{:x}{:x}", lastSecond, static_cast<std::uint16_t>(lastNumber));
+}
+
+/// Enough of a digest to tell a damaged copy from a whole one.
+constexpr std::size_t SealDigits = 16;
+
+std::optional<std::string> SealOf(std::string_view path) {
+    std::optional<std::string> digest = DigestOfFile(path);
+    if (digest) digest->resize(SealDigits);
+    return digest;
 }
 
 }  // namespace
@@ -60,11 +70,17 @@ std::string CachedRev::MakeCacheFile(std::string_view extension, const std::func
 
 std::string CachedRev::GetHeadFile(RCSFile& file, bool locked) {
     locked = locked && file.KeywordExpand();
-    return IsValid(file, locked) && IsIntact() ? path_ : Refresh(file, locked, false);
+    return IsValid(file, locked) && IsSound() ? path_ : Refresh(file, locked, false);
 }
 
 bool CachedRev::IsIntact() const {
     return state_ != State::NoCopy && copyTime_ != 0 && files::ModifiedTime(path_) == copyTime_;
+}
+
+bool CachedRev::IsSound() const {
+    if (state_ == State::NoCopy || copyTime_ == 0 || digest_.empty()) return false;
+    const std::optional<files::Info> copy = files::Examine(path_);
+    return copy && copy->modified == copyTime_ && copy->size == length_ && SealOf(path_) == digest_;
 }
 
 bool CachedRev::SuitsLockState(RCSFile& file, bool locked) const {
@@ -110,9 +126,17 @@ std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
         }
     }
 
+    const std::optional<std::string> seal = SealOf(path_);
+    const std::optional<files::Info> made = files::Examine(path_);
+    if (!seal || !made) {
+        ForceDeleteFile(path_);
+        return {};
+    }
     files::SetReadOnly(path_, true);
     file.ReinitKeywordExpand();
     copyTime_ = files::ModifiedTime(path_);
+    length_ = made->size;
+    digest_ = *seal;
     archiveTime_ = file.archiveTime_.Stored();
     revision_ = head->revision;
     revisionTime_ = head->time;
@@ -171,6 +195,17 @@ void CachedRev::Serialize(CArchive& archive, std::uint32_t version) {
     if (since(118)) {
         archive.Exchange(revisionTime_);
         archive.Exchange(binary_);
+    }
+    // Last in the record, so that a reader that does not know them passes over them. Without them the copy is made
+    // again before its bytes are believed.
+    if (archive.IsStoring()) {
+        archive.WriteDword(static_cast<std::uint32_t>(length_));
+        archive.WriteDword(static_cast<std::uint32_t>(length_ >> 32));
+        archive.WriteString(digest_);
+    } else if (archive.Remaining() > 0) {
+        length_ = archive.ReadDword();
+        length_ |= std::uint64_t{archive.ReadDword()} << 32;
+        digest_ = archive.ReadString();
     }
 }
 

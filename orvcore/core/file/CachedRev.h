@@ -46,8 +46,12 @@ public:
     std::string GetHeadName() const { return state_ == State::NoCopy ? std::string() : path_; }
     const std::string& GetHeadNum() const { return revision_; }
     std::time_t GetHeadTime() const { return revisionTime_; }
-    /// Whether there is a copy, and it has not been changed or deleted behind the record's back.
+    /// Whether there is a copy, and it has not been changed or deleted behind the record's back, as far as its time
+    /// tells: enough where nothing is decided from its bytes.
     bool IsIntact() const;
+    /// Whether the copy, beyond that, has the length and the digest that it had when it was made. A crash or a full
+    /// disk can cut a copy short and keep its time; its bytes are read.
+    bool IsSound() const;
 
     void Serialize(CArchive& archive, std::uint32_t version);
 
@@ -72,6 +76,9 @@ private:
     std::string revision_;
     std::time_t revisionTime_ = 0;
     bool binary_ = false;
+    std::uint64_t length_ = 0;
+    /// The start of the copy's `ContentDigest`, which tells damage; empty for a copy whose record did not keep it.
+    std::string digest_;
     bool fresh_ = false;  ///< Just made or confirmed: the next check passes without a look at the archive.
 };
 

@@ -257,6 +257,11 @@ public:
     /// keeps records. An unreadable file counts as edited. It changes no status; edits that it finds may make the next
     /// status compare the file afresh.
     bool WorkFileHasEdits();
+    /// Whether the archive itself shows that the work file holds the revision it was checked out from: the store's
+    /// record of a binary revision, or the revision written out and compared. No cached copy and no time is believed.
+    /// A text counts as held where it differs only in the values of keywords and in CR LF for LF, which a check-in
+    /// of it would store as they are stored.
+    bool ArchiveHoldsWorkFile();
 
     static bool MayCheckin(RCSStatus status);
     bool MayCheckin() const { return MayCheckin(status_); }

@@ -205,12 +205,16 @@ bool RCSFile::WorkFileHasEdits() {
     const bool looksSame = same_ && workTime_.Proves(work->modified);
 
     const std::string base = BaseRevision();
-    const bool baseIsCached = cachedHead_.GetHeadNum() == base && cachedHead_.IsIntact();
+    bool baseIsCached = cachedHead_.GetHeadNum() == base && cachedHead_.IsIntact();
     // A file that was moved or copied here brings its own time, which may be the same, so the bytes are asked where
     // they can tell. Expanded keywords cannot: in the cached copy they follow the lock.
     if (looksSame && (!baseIsCached || KeywordExpand())) return false;
     if (base.empty()) return true;
 
+    if (baseIsCached && !cachedHead_.IsSound()) {
+        InvalidateCache();
+        baseIsCached = false;
+    }
     if (baseIsCached && RCSSetup::FilesAreSame(workFile_, cachedHead_.GetHeadName())) return false;
     // A store that recorded what the revision holds answers without writing it out. It knows a package by its parts,
     // which an old revision may have in other bytes than the work file.
@@ -225,6 +229,16 @@ bool RCSFile::WorkFileHasEdits() {
     std::string path = GetTempName("trt");
     const Scratch copy(path);
     return !Succeeded(RetrieveTmpRevision(base, path, GetPrm().keyExpand)) || !RCSSetup::FilesAreSame(workFile_, path);
+}
+
+bool RCSFile::ArchiveHoldsWorkFile() {
+    const std::string base = BaseRevision();
+    if (base.empty() || !actions_ || !files::IsFile(workFile_)) return false;
+    if (!IsBinary()) return HoldsButForItsForm(base);
+    if (const std::optional<bool> holds = actions_->HoldsRevision(workFile_, base)) return *holds;
+    std::string path = GetTempName("trt");
+    const Scratch copy(path);
+    return Succeeded(RetrieveTmpRevision(base, path, false)) && RCSSetup::FilesAreSame(workFile_, path);
 }
 
 void RCSFile::RecalculateStatus() {

@@ -31,8 +31,10 @@ public:
             if (!document.Permits(Right::Modify) || !document.IsAlive()) return false;
             if (!files::IsFile(document.file.WorkFileName())) return document.Fail("there is no work file");
             if (!document.IsResolved()) return false;
-            return state_.empty() && !document.file.WorkFileHasEdits() ? SkipUnchanged(document)
-                                                                       : Store(workspace, document);
+            // Only the archive can tell that nothing is to be stored: a cached copy may be damaged.
+            const bool unchanged =
+                state_.empty() && !document.file.WorkFileHasEdits() && document.file.ArchiveHoldsWorkFile();
+            return unchanged ? SkipUnchanged(document) : Store(workspace, document);
         });
     }
 

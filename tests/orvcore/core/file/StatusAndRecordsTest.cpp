@@ -123,6 +123,21 @@ TEST_F(StatusAndRecords, ACachedCopyThatWasTamperedWithIsFetchedAgain) {
     EXPECT_EQ(ann.Read("plan.txt"), "one\r\n");
 }
 
+TEST_F(StatusAndRecords, ACachedCopyCutShortWithItsTimeKeptIsFetchedAgain) {
+    ann.Add("plan.txt", "one\r\ntwo\r\n");
+    for (const std::string_view cut : {"", "one\n"}) {
+        const std::string copy = ann.Open("plan.txt").GetHeadRevision();
+        const std::time_t time = files::ModifiedTime(copy);
+        files::SetReadOnly(copy, false);
+        Put(copy, cut);
+        files::SetReadOnly(copy, true);
+        files::SetModifiedTime(copy, time);
+        RCSFile& plan = ann.Open("plan.txt");
+        EXPECT_FALSE(plan.WorkFileHasEdits()) << cut.size();
+        EXPECT_EQ(Content(plan.GetHeadRevision()), ann.Read("plan.txt")) << cut.size();
+    }
+}
+
 TEST_F(StatusAndRecords, AProjectWithoutCachedCopiesLeavesNoneBehind) {
     Configure([](ProjectPrm& prm) {
         prm.cacheHeadRevision = false;
@@ -159,9 +174,15 @@ TEST_F(StatusAndRecords, ARecordSurvivesARoundTripAndNoTruncationOfItIsBelieved)
     Load(restored, record);
     EXPECT_EQ(Saved(restored), record);
     EXPECT_EQ(restored.GetMergeRecords().branch.mergeBase, "1.4");
+    // The cached copy's length and digest come last. A record cut just before them reads as one written before they
+    // were kept, whose copy is made again before it is believed.
+    const std::size_t sealed = record.size() - (2 * sizeof(std::uint32_t) + 1 + 16);
     for (std::size_t length = 0; length < record.size(); ++length) {
+        if (length == sealed) continue;
         EXPECT_THROW(Load(restored, record.substr(0, length)), CArchiveException) << length;
     }
+    Load(restored, record.substr(0, sealed));
+    EXPECT_NE(Saved(restored), record);
 }
 
 TEST_F(StatusAndRecords, ARecordOfAnOldBuildIsReadInItsOwnOrder) {
