@@ -32,8 +32,10 @@ bool BelongsToProject(const Target& target) {
 /// a work file is the document whose name it has, byte for byte, and any other is a file of its own.
 bool OwnsItsArchive(const Document& document) {
     const RCSFile& file = document.file;
+    // A name typed without a file of its own is the document's: it was given the stored spelling.
+    if (!files::Exists(file.WorkFileName())) return true;
     const std::string stored = StoredName(file.WorkFileName());
-    if (stored.empty() || stored == file.TitleName() || !files::Exists(file.WorkFileName())) return true;
+    if (stored.empty() || stored == file.TitleName()) return true;
     const std::string why = DiffersOnlyIn(file.TitleName(), stored);
     const std::string_view typed = document.target.shown;
     if (typed.substr(typed.find_last_of('/') + 1) == file.TitleName()) return document.Fail(why);

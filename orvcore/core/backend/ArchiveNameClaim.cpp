@@ -35,13 +35,14 @@ std::optional<ArchiveNameClaim> ArchiveNameClaim::Take(std::string_view archive,
     }
 }
 
-std::string ArchiveNameClaim::NamedAlike() const {
+std::string ArchiveNameClaim::NamedAlike(std::string_view other) const {
     const auto [folder, name] = SplitPathView(archive_);
     const std::optional<std::vector<files::Entry>> entries = files::List(folder, files::Detail::Kind);
     if (!entries) return {};
     const std::string key = NameKey(name);
     for (const files::Entry& entry : *entries) {
-        if (!entry.isFolder && entry.name != name && NameKey(entry.name) == key) return entry.name;
+        if (!entry.isFolder && entry.name != name && entry.name != other && NameKey(entry.name) == key)
+            return entry.name;
     }
     return {};
 }

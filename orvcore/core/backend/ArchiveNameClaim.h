@@ -19,9 +19,9 @@ public:
     /// `holder`, where given, then says whose it is, unless it could not be made at all.
     static std::optional<ArchiveNameClaim> Take(std::string_view archive, ClaimHolder* holder = nullptr);
 
-    /// An archive of the folder, as the folder lists it now, whose name is this one's in other bytes; empty when
-    /// there is none. While the claim lives, none can come.
-    std::string NamedAlike() const;
+    /// An archive of the folder, as the folder lists it now, whose name is this one's in other bytes, other than
+    /// `other`; empty when there is none. While the claim lives, none can come.
+    std::string NamedAlike(std::string_view other = {}) const;
 
 private:
     ArchiveNameClaim(Claim claim, std::string archive) : claim_(std::move(claim)), archive_(std::move(archive)) {}

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "orvcore/core/backend/ArchiveNameClaim.h"
 #include "orvcore/core/backend/ReplyReader.h"
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/LsFileCache.h"
@@ -210,6 +211,10 @@ OperationReturnState RawRcsFileActions::Rename(std::string_view newWork, bool mo
         return OperationReturnState::Failure;
     }
 
+    // The new name's archive is made here, and no other may be made of a name alike meanwhile.
+    if (!CreateFolderOfFile(newArchive)) return OperationReturnState::Failure;
+    const std::optional<ArchiveNameClaim> claim = ArchiveNameClaim::Take(newArchive);
+    if (!claim || !claim->NamedAlike(GetNameOfPath(GetArchiveName())).empty()) return OperationReturnState::Failure;
     const bool resuming = files::Exists(newArchive);
     if (!(resuming ? HoldsSameRevisions(newArchive) : CopyArchiveTo(newArchive))) return OperationReturnState::Failure;
     if (Succeeded(SoftDelete(true, ReplaceAll(Text::RenamedTo.text, "%1", newArchive)))) {
