@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -72,16 +73,42 @@ struct Clash {
 using Clashes = std::vector<Clash>;
 
 /// Names that are the same once composed, but not in an order without regard to case, do not meet there: those of a
-/// folder that has names beyond ASCII are matched by their keys. The pairs that differ in case alone are left out.
-void AddOtherForms(const Names& work, const Names& stored, Clashes& clashes) {
+/// folder that has names beyond ASCII are matched by their keys. Of stored names alike, one stays, as of those equal
+/// but for case: the work file's own, else the first. The pairs that differ in case alone are left to the order.
+void MatchOtherForms(const Names& work, Names& stored, Clashes& clashes) {
     const auto beyondAscii = [](const std::string& name) { return !IsAscii(name); };
     if (std::ranges::none_of(work, beyondAscii) && std::ranges::none_of(stored, beyondAscii)) return;
-    std::unordered_map<std::string, const std::string*> byKey;
-    for (const std::string& name : work) byKey.emplace(NameKey(name), &name);
+    std::unordered_map<std::string, const std::string*> workByKey;
+    for (const std::string& name : work) workByKey.emplace(NameKey(name), &name);
+    std::unordered_map<std::string, std::string> kept;
     for (const std::string& name : stored) {
-        const auto found = byKey.find(NameKey(name));
-        if (found != byKey.end() && !EqualsNoCase(*found->second, name)) clashes.push_back({*found->second, name});
+        std::string key = NameKey(name);
+        const auto own = workByKey.find(key);
+        if (own != workByKey.end() && *own->second == name) {
+            kept.insert_or_assign(std::move(key), name);
+        } else {
+            kept.try_emplace(std::move(key), name);
+        }
     }
+    std::erase_if(stored, [&kept](const std::string& name) {
+        const std::string& one = kept.at(NameKey(name));
+        return one != name && !EqualsNoCase(one, name);
+    });
+    for (const auto& [key, name] : workByKey) {
+        const auto one = kept.find(key);
+        if (one != kept.end() && !EqualsNoCase(one->second, *name)) clashes.push_back({*name, one->second});
+    }
+}
+
+/// Of names in order without regard to case, those that are an earlier one's once composed.
+Names LaterOfNamesAlike(const Names& names) {
+    Names later;
+    if (std::ranges::all_of(names, [](const std::string& name) { return IsAscii(name); })) return later;
+    std::unordered_set<std::string> keys;
+    for (const std::string& name : names) {
+        if (!keys.insert(NameKey(name)).second) later.push_back(name);
+    }
+    return later;
 }
 
 /// Adds `more` to `names`, but for those there already in any letter case; of names equal but for case in `more`, the
@@ -90,9 +117,12 @@ void AddOtherForms(const Names& work, const Names& stored, Clashes& clashes) {
 /// other bytes are added to `clashes`.
 void Merge(Names& names, Names& more, Clashes* clashes = nullptr) {
     const auto same = [](const std::string& a, const std::string& b) { return EqualsNoCase(a, b); };
-    if (clashes) AddOtherForms(names, more, *clashes);
+    if (clashes) MatchOtherForms(names, more, *clashes);
     // Mostly the archives are those of the work files, one for one.
     if (more.empty() || (clashes ? std::ranges::equal(names, more) : std::ranges::equal(names, more, same))) return;
+    // Work files that have an archive of their own name beside others of names alike, made before those were kept
+    // apart.
+    std::vector<std::string> ownedAlongside;
     Names merged;
     merged.reserve(names.size() + more.size());
     bool inOrder = true;
@@ -101,17 +131,30 @@ void Merge(Names& names, Names& more, Clashes* clashes = nullptr) {
         int order = -1;
         while (next != names.end() && (order = CompareNoCase(*next, name)) < 0) merged.push_back(std::move(*next++));
         if (next != names.end() && order == 0) {
-            if (clashes && *next != name) clashes->push_back({*next, name});
+            if (clashes) {
+                if (*next != name)
+                    clashes->push_back({*next, name});
+                else
+                    ownedAlongside.push_back(name);
+            }
             merged.push_back(std::move(*next++));
             continue;
         }
         // Unless `more` is out of order, what came last is the name before it in `more`.
         const int after = merged.empty() ? -1 : CompareNoCase(merged.back(), name);
-        if (after == 0) continue;
+        if (after == 0) {
+            if (clashes && merged.back() == name) ownedAlongside.push_back(name);
+            continue;
+        }
         inOrder &= after < 0;
         merged.push_back(std::move(name));
     }
     std::move(next, names.end(), std::back_inserter(merged));
+    if (clashes && !ownedAlongside.empty()) {
+        std::erase_if(*clashes, [&](const Clash& clash) {
+            return std::ranges::find(ownedAlongside, clash.work) != ownedAlongside.end();
+        });
+    }
     if (!inOrder) {
         // The one that came first of names equal but for case stays.
         std::ranges::stable_sort(merged, LessNoCase());
@@ -133,8 +176,9 @@ std::string ShownBelow(const Target& folder, std::string_view name) {
 /// A work file that is a stored document's name in other bytes is a file of its own, and neither is listed: the
 /// document cannot have its work file beside it. Each is reported unless `reports` leaves that to the walk: then
 /// false when there is one, and the listing is to be made again.
-bool TakeOutClashes(const Target& folder, const Clashes& clashes, Listing& listing, bool quiet) {
+bool TakeOutClashes(const Target& folder, Clashes clashes, Listing& listing, bool quiet) {
     if (quiet && !clashes.empty()) return false;
+    std::ranges::sort(clashes, LessNoCase(), &Clash::work);
     for (const Clash& clash : clashes) {
         listing.complete = Fail(Concat(ShownBelow(folder, clash.work), ": ", DiffersOnlyIn(clash.work, clash.stored)));
         std::erase(listing.files, clash.work);
@@ -159,7 +203,7 @@ void AddServerEntries(const Target& folder, const std::vector<std::string>& path
     }
     Clashes clashes;
     Merge(listing.files, files, &clashes);
-    TakeOutClashes(folder, clashes, listing, false);
+    TakeOutClashes(folder, std::move(clashes), listing, false);
     Merge(listing.folders, folders);
 }
 
@@ -298,14 +342,12 @@ bool AddWorkEntries(const Plan& plan, std::vector<files::Entry>& entries, Listin
         }
     }
     for (const Names* names : {&listing.files, &listing.folders}) {
-        Clashes composedAlike;
-        AddOtherForms(*names, *names, composedAlike);
         // Each is the later of a pair, as in letter case.
-        for (const Clash& clash : composedAlike) {
+        for (const std::string& later : LaterOfNamesAlike(*names)) {
             if (quiet) return false;
-            clashing.insert(NameKey(clash.work));
+            clashing.insert(NameKey(later));
             listing.complete =
-                Fail(ShownBelow(folder, clash.stored) + ": differs from another name only in Unicode normal form");
+                Fail(ShownBelow(folder, later) + ": differs from another name only in Unicode normal form");
         }
     }
     if (clashing.empty()) return true;
@@ -341,7 +383,7 @@ bool AddArchiveEntries(const Plan& plan, std::vector<files::Entry>& entries, Lis
     }
     Clashes clashes;
     Merge(listing.files, files, &clashes);
-    return TakeOutClashes(plan.folder, clashes, listing, quiet);
+    return TakeOutClashes(plan.folder, std::move(clashes), listing, quiet);
 }
 
 /// A work folder listed, and its files put in order, ahead of the walk.

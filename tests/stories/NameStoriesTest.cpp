@@ -1,6 +1,7 @@
 // Names that the repository takes for one, though their bytes differ: in letter case, or in Unicode's normal form.
 // A work file is the document whose name it has, byte for byte; any other is a file of its own.
 
+#include <algorithm>
 #include <filesystem>
 #include <latch>
 #include <set>
@@ -181,6 +182,32 @@ TEST_F(TwoAddsAtOnce, NeverMakeTwoArchivesOfNamesAlikeAndLoseNothing) {
     std::set<std::string> checkedOut;
     for (const std::string& archive : stored) checkedOut.insert(archive.substr(0, archive.size() - 2));
     EXPECT_EQ(NamesIn(OnHost(kim.Path())), checkedOut);
+}
+
+using ArchivesAlike = ThreeWorkstations;
+
+// Two adds at once could make archives of names alike before they were kept apart. Each stays its own document, and
+// the work file named as one of them is that one.
+TEST_F(ArchivesAlike, MadeBeforeStayEachItsOwnDocument) {
+    Start("exclusive");
+    for (const char* name : {"Report.txt", "caf\xc3\xa9.txt"}) {
+        ann.Write(name, Concat(name, " of ann\n"));
+        ann.Do({"add", name});
+    }
+    const std::filesystem::path archives = std::filesystem::path(Archive("any")).parent_path();
+    std::filesystem::copy_file(archives / "Report.txt,v", archives / "report.txt,v");
+    std::filesystem::copy_file(archives / "caf\xc3\xa9.txt,v", archives / "cafe\xcc\x81.txt,v");
+
+    EXPECT_EQ(ann.Do({"status"}), "Archived\t1.0\tcaf\xc3\xa9.txt\nArchived\t1.0\tReport.txt\n");
+    for (const char* name : {"report.txt", "cafe\xcc\x81.txt"}) {
+        EXPECT_EQ(joe.Do({"checkout", name}), Concat(name, ": checked out 1.0\n"));
+        EXPECT_EQ(joe.Do({"status", name}), Concat("Archived\t1.0\t", name, "\n"));
+    }
+    EXPECT_EQ(joe.Do({"status"}), "Archived\t1.0\tcafe\xcc\x81.txt\nArchived\t1.0\treport.txt\n");
+    EXPECT_EQ(NamesIn(OnHost(joe.Path())), (std::set<std::string>{"cafe\xcc\x81.txt", "report.txt"}));
+    // Where neither is a work file, one of each pair is shown, as only one can be checked out into a folder here.
+    const std::string kims = kim.Do({"status"});
+    EXPECT_EQ(std::ranges::count(kims, '\n'), 2) << kims;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NameStories,
