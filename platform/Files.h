@@ -116,8 +116,10 @@ enum class Detail {
 };
 
 /// The entries, without "." and "..", sorted without regard to case. Empty optional when the folder cannot be listed.
-/// Left out are pipes, sockets and devices, and host names that hold a backslash and so have no Windows path.
-std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail = Detail::All);
+/// Left out are pipes, sockets and devices, and host names that hold a backslash and so have no Windows path; those
+/// names are added to `withoutPath`, in the order met, when it is given.
+std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail = Detail::All,
+                                       std::vector<std::string>* withoutPath = nullptr);
 /// The entries whose names match a pattern with `*` and `?`; none when the folder cannot be listed.
 std::vector<Entry> Find(std::string_view folder, std::string_view pattern);
 /// Ignores case. "*.*" matches every name, with a dot or without.

@@ -55,8 +55,12 @@ std::optional<std::string> ResolveBelowRoot(std::string_view folder) {
 }
 
 /// False when an entry that is still there cannot be examined.
-bool AddEntry(int folder, const dirent& found, Detail detail, std::vector<Entry>& entries) {
-    if (Contains(found.d_name, "\\")) return true;
+bool AddEntry(int folder, const dirent& found, Detail detail, std::vector<Entry>& entries,
+              std::vector<std::string>* withoutPath) {
+    if (Contains(found.d_name, "\\")) {
+        if (withoutPath) withoutPath->emplace_back(found.d_name);
+        return true;
+    }
     if (detail == Detail::Kind && (found.d_type == DT_REG || found.d_type == DT_DIR)) {
         entries.push_back({{.isFolder = found.d_type == DT_DIR}, found.d_name});
         return true;
@@ -74,10 +78,12 @@ bool AddEntry(int folder, const dirent& found, Detail detail, std::vector<Entry>
 
 }  // namespace
 
-std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail) {
+std::optional<std::vector<Entry>> List(std::string_view folder, Detail detail, std::vector<std::string>* withoutPath) {
     const auto hostFolder = Resolve(folder);
     std::vector<Entry> entries;
-    const auto add = [&](int descriptor, const dirent& found) { return AddEntry(descriptor, found, detail, entries); };
+    const auto add = [&](int descriptor, const dirent& found) {
+        return AddEntry(descriptor, found, detail, entries, withoutPath);
+    };
     if (!hostFolder || !posix::ForEachIn(*hostFolder, add)) return std::nullopt;
 
     // Sorted by reference, which moves far less than the entries themselves.

@@ -293,16 +293,19 @@ Target Below(const Target& folder, const std::string& name) {
     return Target{JoinPath(folder.work, name), ShownBelow(folder, name), false};
 }
 
-/// Where some entry cannot be examined, the names alone are listed. `made` is the listing made ahead, if any.
+/// Where some entry cannot be examined, the names alone are listed. `made` is the listing made ahead, if any, and
+/// `withoutPath` then holds what it passed over.
 std::vector<files::Entry> Entries(const std::string& folder, Listing& listing,
                                   std::optional<std::vector<files::Entry>> made,
-                                  const std::function<void(const std::vector<files::Entry>&)>& keep) {
-    if (!made) made = files::List(folder);
+                                  const std::function<void(const std::vector<files::Entry>&)>& keep,
+                                  std::vector<std::string>* withoutPath = nullptr) {
+    if (!made) made = files::List(folder, files::Detail::All, withoutPath);
     if (made) {
         keep(*made);
         return std::move(*made);
     }
-    if (files::LastError() != files::Error::NotFound) made = files::List(folder, files::Detail::Kind);
+    if (withoutPath) withoutPath->clear();
+    if (files::LastError() != files::Error::NotFound) made = files::List(folder, files::Detail::Kind, withoutPath);
     if (made) return std::move(*made);
     if (files::LastError() != files::Error::NotFound) {
         const std::string reason = files::LastErrorText();
@@ -358,6 +361,12 @@ bool AddWorkEntries(const Plan& plan, std::vector<files::Entry>& entries, Listin
     return true;
 }
 
+/// Names that a listing passed over because no Windows path can hold them, each reported once, in order.
+void ReportWithoutPath(const Target& folder, std::vector<std::string>& names, Listing& listing) {
+    std::ranges::sort(names, LessNoCase());
+    for (const std::string& name : names) listing.complete &= CanBeStored(name, ShownBelow(folder, name));
+}
+
 /// `files` is room for the names of archives. The archive folder's folders go to `folders`, to be merged with the work
 /// folder's once Orvane's own are left out of those. False, as `AddWorkEntries` is, where a work file's name is an
 /// archive's in other bytes and `reports` leaves that to the walk.
@@ -392,6 +401,8 @@ struct Prepared {
     /// As listed, each when asked for: kept for the walk unless `ready`.
     std::optional<std::vector<files::Entry>> work;
     std::optional<std::vector<files::Entry>> archive;
+    /// Names in the work folder that `work` passed over, for the walk to report.
+    std::vector<std::string> workWithoutPath;
     /// All of what follows is there, and nothing needs to be reported.
     bool ready = false;
     Noted workNoted;
@@ -406,11 +417,11 @@ struct Prepared {
 Prepared Prepare(Plan plan) {
     Prepared prepared{.plan = std::move(plan)};
     const Plan& made = prepared.plan;
-    if (made.listsWork) prepared.work = files::List(made.folder.work);
+    if (made.listsWork) prepared.work = files::List(made.folder.work, files::Detail::All, &prepared.workWithoutPath);
     if (made.listsArchive) prepared.archive = files::List(made.archiveFolder);
     const bool listed = (!made.listsWork || prepared.work) && (!made.listsArchive || prepared.archive);
     // Noting is traced on the walk's thread, in order.
-    if (!listed || made.onServer || LsFileCache::cashAllEvents) return prepared;
+    if (!listed || made.onServer || LsFileCache::cashAllEvents || !prepared.workWithoutPath.empty()) return prepared;
     Listing& listing = prepared.listing;
     if (made.listsWork && !AddWorkEntries(made, *prepared.work, listing, Reports::Left)) {
         prepared.listing = {};
@@ -438,7 +449,8 @@ Prepared Prepare(Plan plan) {
 /// A walk of a tree of work folders, which acts on the files of each folder as soon as it is listed.
 class Walk {
 public:
-    Walk(const FilesOfFolder& act, const FoldersComing& coming) : act_(act), coming_(coming) {}
+    Walk(const FilesOfFolder& act, const FoldersComing& coming, std::vector<Target>* notWalked)
+        : act_(act), coming_(coming), notWalked_(notWalked) {}
 
     /// False when something could not be listed, which is reported.
     bool Tree(const Target& folder) {
@@ -476,8 +488,9 @@ public:
         stopped_ = !act_(files);
         spare_.names = std::move(listing.files);
         spare_.files = std::move(files);
-        for (std::size_t next = 0; next < subfolders.size() && !stopped_; ++next)
-            listing.complete &= Tree(subfolders[next]);
+        std::size_t next = 0;
+        for (; next < subfolders.size() && !stopped_; ++next) listing.complete &= Tree(subfolders[next]);
+        if (notWalked_) std::move(subfolders.begin() + next, subfolders.end(), std::back_inserter(*notWalked_));
         return listing.complete;
     }
 
@@ -507,8 +520,10 @@ private:
             const auto keep = [&plan](const auto& entries) {
                 RCSFile::NoteWorkFolderListing(plan.folder.work, entries);
             };
-            std::vector<files::Entry> entries = Entries(plan.folder.work, listing, std::move(prepared.work), keep);
+            std::vector<files::Entry> entries =
+                Entries(plan.folder.work, listing, std::move(prepared.work), keep, &prepared.workWithoutPath);
             AddWorkEntries(plan, entries, listing, Reports::Made);
+            ReportWithoutPath(plan.folder, prepared.workWithoutPath, listing);
         }
         if (plan.listsArchive) {
             WinFsLsFileCache* const archives = ArchivesOf(plan.folder.work);
@@ -529,6 +544,7 @@ private:
 
     const FilesOfFolder& act_;
     const FoldersComing& coming_;
+    std::vector<Target>* notWalked_;
     WorkAhead<Prepared> ahead_;
     struct {
         Names names;
@@ -619,8 +635,9 @@ bool IsWorkFolder(const std::string& path) {
     return project.prm.IsRawRcsRepository() && files::IsFolder(ArchiveFolderOf(path));
 }
 
-bool ForEachFileBelow(const Target& folder, const FilesOfFolder& act, const FoldersComing& coming) {
-    return Walk(act, coming).Tree(folder);
+bool ForEachFileBelow(const Target& folder, const FilesOfFolder& act, const FoldersComing& coming,
+                      std::vector<Target>* notWalked) {
+    return Walk(act, coming, notWalked).Tree(folder);
 }
 
 }  // namespace orvane::cli

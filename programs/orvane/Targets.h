@@ -54,6 +54,8 @@ using FilesOfFolder = std::function<bool(std::span<const Target> files)>;
 using FoldersComing = std::function<void(const std::vector<std::string>& workFolders)>;
 /// Hands on the files in and below a folder, those that are only in the repository included, folder by folder in order
 /// of name, each folder as soon as it is listed. False when something could not be listed, which is reported.
-bool ForEachFileBelow(const Target& folder, const FilesOfFolder& act, const FoldersComing& coming = {});
+/// Once `act` has said to stop, the folders that were not walked are added to `notWalked`, in order, if given.
+bool ForEachFileBelow(const Target& folder, const FilesOfFolder& act, const FoldersComing& coming = {},
+                      std::vector<Target>* notWalked = nullptr);
 
 }  // namespace orvane::cli

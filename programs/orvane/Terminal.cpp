@@ -66,6 +66,11 @@ void Print(std::initializer_list<std::string_view> pieces) {
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
+void Write(std::string_view bytes) {
+    if (progressOnScreen && isatty(STDOUT_FILENO)) EraseProgress();
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
 bool Fail(std::string_view message) {
     EraseProgress();
     WriteError(Concat("orvane: ", message, "\n"));

@@ -15,6 +15,8 @@ namespace orvane::cli {
 void Print(std::string_view line);
 /// Writes a line made of `pieces` to standard output.
 void Print(std::initializer_list<std::string_view> pieces);
+/// Writes bytes to standard output as they are, such as a file's content.
+void Write(std::string_view bytes);
 /// Writes a message to standard error. Always false, so that a verb can `return Fail(...)`.
 bool Fail(std::string_view message);
 /// False, with a message, when standard output could not be written.

@@ -85,11 +85,18 @@ public:
             if (!Stopped()) {
                 allDone_ &= workspace_.With(target, action_);
                 progress_.Step();
-            } else if (target.named) {
+            } else {
                 notReached_.push_back(target.shown);
             }
         }
         return !Stopped();
+    }
+
+    /// Folders that a walk left once the user had interrupted it: everything in them is not reached.
+    void NotWalked(const std::vector<Target>& folders) {
+        for (const Target& folder : folders) {
+            notReached_.push_back(Concat("all in ", folder.shown, folder.shown.ends_with('/') ? "" : "/"));
+        }
     }
 
     /// Whether every target was reached and acted on without a failure.
@@ -125,7 +132,7 @@ private:
         // Those kept come before the rest.
         FinishPending();
         for (const Target& target : targets.subspan(std::min(first, targets.size()))) {
-            if (target.named) notReached_.push_back(target.shown);
+            notReached_.push_back(target.shown);
         }
         return false;
     }
@@ -135,7 +142,7 @@ private:
             if (!Stopped()) {
                 allDone_ &= workspace_.Finish(opened, action_);
                 progress_.Step();
-            } else if (opened.target->named) {
+            } else {
                 notReached_.push_back(opened.target->shown);
             }
         }
@@ -187,7 +194,9 @@ bool Workspace::ForEachBelow(const std::vector<std::string>& typed, const Action
         if (!CanBeStored(path)) {
             allListed = false;
         } else if (IsWorkFolder(target.work)) {
-            allListed &= BelongsToProject(target) && ForEachFileBelow(target, take, coming);
+            std::vector<Target> notWalked;
+            allListed &= BelongsToProject(target) && ForEachFileBelow(target, take, coming, &notWalked);
+            steps.NotWalked(notWalked);
         } else {
             steps.Take({&target, 1});
         }

@@ -1,5 +1,6 @@
 // What a user of other command-line programs takes for granted.
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/programs/TwoTerminals.h"
@@ -67,8 +68,62 @@ TEST_F(Habits, ANameThatCannotBeStoredIsRefusedAsSuch) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.errors, message);
     }
-    // Met in a folder, they are told of the same way.
-    EXPECT_EQ(ann.Refused({"status"}), cases[1].second);
+}
+
+// Whatever the reason, each name that a walk has to leave out is told once, and the exit status says so.
+TEST_F(Habits, AFolderWalkNamesEachNameThatItCannotStoreOnceAndFails) {
+    Start();
+    ann.Write("plan.txt", "plan\n");
+    files::CreateDirectory(ann.Path("sub"));
+    for (const char* name : {"a\\b.txt", "sub/tab\t.txt", "sub/c\\d"})
+        std::ofstream(sandbox.HostPath("ann/") + name) << "x\n";
+    const std::string leftOut =
+        "orvane: a\\b.txt: a name with a backslash cannot be stored; a backslash separates folders\n"
+        "orvane: sub/tab\\x09.txt: a name with a line break or another control character cannot be stored\n"
+        "orvane: sub/c\\d: a name with a backslash cannot be stored; a backslash separates folders\n";
+    const std::pair<Shell::Words, std::string> walks[] = {
+        {{"add", "."}, "plan.txt: added as 1.0\n"},
+        {{"status"}, "Archived\t1.0\tplan.txt\n"},
+        {{"checkout", "."}, "plan.txt: checked out 1.0\n"},
+    };
+    for (const auto& [words, output] : walks) {
+        if (words.front() == "checkout") {
+            ASSERT_TRUE(files::ForceDelete(ann.Path("plan.txt")));
+        }
+        const ProcessResult result = ann.Run(words);
+        EXPECT_EQ(result.status, 1) << words.front();
+        EXPECT_EQ(result.output, output) << words.front();
+        EXPECT_EQ(result.errors, leftOut) << words.front();
+    }
+}
+
+TEST_F(Habits, ADashAsOutputIsStandardOutput) {
+    Start();
+    const std::string logo = std::string("PNG\0\r\n\x1a\n", 8) + std::string(3000, '\xff');
+    ann.Write("logo.png", logo);
+    Share("plan.txt", "rent 900\n");
+    ann.Do({"add", "logo.png"});
+    ann.Do({"lock", "plan.txt"});
+    ann.Write("plan.txt", "rent 950\n");
+    ann.Do({"checkin", "-m", "raise", "plan.txt"});
+
+    const std::pair<Shell::Words, std::string> cases[] = {
+        {{"checkout", "-r", "1.0", "-o", "-", "plan.txt"}, "rent 900\n"},
+        {{"checkout", "-o", "-", "plan.txt"}, "rent 950\n"},
+        {{"checkout", "-o", "-", "logo.png"}, logo},
+    };
+    for (const auto& [words, output] : cases) {
+        const ProcessResult result = joe.Run(words);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.output == output) << testing::PrintToString(words);
+        EXPECT_EQ(result.errors, "");
+    }
+    const ProcessResult missing = joe.Run({"checkout", "-r", "1.9", "-o", "-", "plan.txt"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.output, "");
+    EXPECT_EQ(missing.errors, "orvane: plan.txt: cannot retrieve revision 1.9 to standard output\n");
+    EXPECT_FALSE(files::Exists(joe.Path("-")));
+    EXPECT_EQ(joe.Read("plan.txt"), "rent 900\n");
 }
 
 TEST_F(Habits, CheckInWithoutAMessageOpensTheEditorOnATerminal) {
@@ -106,6 +161,28 @@ TEST_F(Habits, CtrlCAtAQuestionEndsTheCommandAndNamesWhatWasNotReached) {
     EXPECT_THAT(result.output, HasSubstr("orvane: interrupted; not reached: b.txt\r\n"));
     EXPECT_THAT(result.output, EndsWith("exit 130\n"));
     EXPECT_FALSE(files::Exists(joe.Path("b.txt")));
+}
+
+TEST_F(Habits, CtrlCInAFolderWalkNamesTheFilesAndFoldersNotReached) {
+    Start();
+    ann.Write("b.txt", "b\n");
+    ann.Do({"add", "b.txt"});
+    for (const char* name : {"d.txt", "a\\x.txt", "a\\y.txt", "c\\z.txt", "c\\e\\w.txt"}) ann.Write(name, "new\n");
+    // A file stands where the archives of the folder "a" have to go, so adding them asks whether to go on.
+    std::string archives;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("repository"))) {
+        if (entry.path().filename() == "b.txt,v") archives = entry.path().parent_path();
+    }
+    ASSERT_FALSE(archives.empty());
+    std::ofstream(archives + "/a") << "";
+    const ProcessResult result =
+        ann.AtKeyboard({"--expect", "Would you like to continue?", "--send", "\\x03"}, {"add", "."});
+    EXPECT_THAT(result.output,
+                HasSubstr("orvane: interrupted; not reached: b.txt, d.txt, a/x.txt, a/y.txt, all in c/\r\n"));
+    EXPECT_THAT(result.output, EndsWith("exit 130\n"));
+    // The question is asked once: the user has already said to stop.
+    EXPECT_EQ(result.output.find("Would you like"), result.output.rfind("Would you like"));
+    EXPECT_EQ(ann.Do({"status", "d.txt", "c/z.txt"}), "Not In Archive\t\td.txt\nNot In Archive\t\tc/z.txt\n");
 }
 
 TEST_F(Habits, ATerminateRequestIsNeverHeldBack) {

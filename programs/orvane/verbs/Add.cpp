@@ -1,6 +1,7 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/projects/ProjectPrm.h"
 #include "platform/Files.h"
+#include "programs/orvane/Interruption.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
 #include "runners/rcs/Writer.h"
@@ -22,6 +23,8 @@ public:
         const auto writeAhead = [&](const std::vector<const Document*>& coming) {
             if (coming.size() < 2) return;
             for (const Document* document : coming) {
+                // Each may have to ask, and the user has already said to stop.
+                if (Interruption::Requested()) return;
                 if (MayCreate(document->file)) document->file.StageCreate(RequestFor(document->file));
             }
             batch.MakeDurable();

@@ -6,6 +6,8 @@
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
+#include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
 #include "runners/rcs/HeadsAhead.h"
@@ -19,7 +21,8 @@ public:
         syntax.Flag("-l,--lock", lock_, "Lock the file as well");
         syntax.Flag("-f,--force", force_, "Discard changes that are not checked in");
         syntax.Option("-r,--revision", "REV", revision_, "A revision number or symbolic name; by default the head");
-        syntax.Option("-o,--output", "OUT", output_, "Write to this file and leave the work file alone");
+        syntax.Option("-o,--output", "OUT", output_,
+                      "Write to this file, or with - to standard output, and leave the work file alone");
         syntax.Operands("FILE", files_, "The files. A folder stands for all its files that are missing or out of date");
     }
 
@@ -28,7 +31,7 @@ public:
     }
 
     bool Run(Workspace& workspace) override {
-        if (!output_.empty() && !IsSamePath(Resolve(output_), Resolve(files_.front()))) {
+        if (!output_.empty() && (ToStandardOutput() || !IsSamePath(Resolve(output_), Resolve(files_.front())))) {
             return MayOverwriteOutput(workspace) &&
                    workspace.ForEachFile(files_, [this](const Document& document) { return ToOutput(document); });
         }
@@ -113,10 +116,13 @@ private:
                document.Tell(Concat("checked out ", file.GetHeadRevNum(), lock_ ? ", locked" : ""));
     }
 
+    /// As for other programs, "-" is standard output.
+    bool ToStandardOutput() const { return output_ == "-"; }
+
     /// The output may itself be a document with edits.
     bool MayOverwriteOutput(Workspace& workspace) const {
         const Target output{Resolve(output_), output_};
-        if (force_ || !files::IsFile(output.work) || !IsInProject(output.work)) return true;
+        if (force_ || ToStandardOutput() || !files::IsFile(output.work) || !IsInProject(output.work)) return true;
         return workspace.With(output, [](const Document& document) {
             return document.file.Status() == RCSStatus::NotInArchive || document.MayDiscardWorkFile(false);
         });
@@ -125,15 +131,32 @@ private:
     bool ToOutput(const Document& document) const {
         RCSFile& file = document.file;
         if (!document.IsArchived() || (lock_ && !document.LockForEditing(force_))) return false;
+        if (ToStandardOutput()) return ToStandardOutput(document);
         std::string output = Resolve(output_);
         if (output.empty()) return document.Fail("cannot be written to " + output_);
         return Succeeded(file.RetrieveTmpRevision(revision_, output, file.GetPrm().keyExpand)) ||
                NoSuchRevision(document);
     }
 
+    /// Into a scratch file first, where the store checks the revision whole: a damaged one writes nothing.
+    bool ToStandardOutput(const Document& document) const {
+        RCSFile& file = document.file;
+        const Scratch copy = Scratch::NewFile("out");
+        std::string path = copy.Path();
+        if (!Succeeded(file.RetrieveTmpRevision(revision_, path, file.GetPrm().keyExpand))) {
+            return NoSuchRevision(document);
+        }
+        const std::optional<std::string> bytes = files::Read(copy.Path());
+        if (!bytes) return document.Fail("cannot be read back: " + files::LastErrorText());
+        Write(*bytes);
+        return FlushOutput();
+    }
+
     bool NoSuchRevision(const Document& document) const {
-        return document.Fail(Concat("cannot retrieve ", revision_.empty() ? "the head" : "revision ", revision_,
-                                    output_.empty() ? "" : " into ", output_));
+        const std::string to = output_.empty()      ? std::string()
+                               : ToStandardOutput() ? std::string(" to standard output")
+                                                    : " into " + output_;
+        return document.Fail(Concat("cannot retrieve ", revision_.empty() ? "the head" : "revision ", revision_, to));
     }
 
     bool lock_ = false;
