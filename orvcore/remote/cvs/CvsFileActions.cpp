@@ -84,6 +84,15 @@ OperationReturnState CvsFileActions::CreateArchive(bool binary, bool) {
     const auto [folder, name] = SplitPath(GetWorkName());
     CvsUtils& connection = GetCvsUtils();
     connection.PrepareFolder(folder);
+    // A copy of a revision that another workstation has removed since is still entered as that revision, which "cvs
+    // add" refuses; forgotten, it is added anew after the dead one.
+    cvs::Entries entries(folder);
+    const cvs::Entry* entry = entries.Find(name);
+    if (entry && !entry->IsAdded() && !entry->IsRemoved() &&
+        Owner().ReadHeadRevisionInfo({}).value_or(HeadInfo{}).state == RCSFile::SoftDeleteState &&
+        entries.byName.erase(name) == 1) {
+        Verify(entries.Save());
+    }
     return CvsUtils::AddRcsFile(folder, name, connection.CvsRoot(), binary, LineOption());
 }
 

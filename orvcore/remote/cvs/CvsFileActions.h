@@ -20,6 +20,11 @@ class CvsFileActions final : public GnuRcsFileActions {
 public:
     explicit CvsFileActions(RCSFile& owner);
 
+    /// The log messages of the removal that a rename commits under the old name and of the addition under the new one.
+    /// The insert is the other name, relative to the project's work folder, with slashes as CVS writes paths.
+    static constexpr std::string_view RenamedToNote = "Renamed to %1";
+    static constexpr std::string_view RenamedFromNote = "Renamed from %1";
+
     bool CreateArchiveDir() override { return true; }
     OperationReturnState CreateArchive(bool binary, bool force) override;
 

@@ -81,13 +81,19 @@ OperationReturnState CvsFileActions::Rename(std::string_view newWork, bool move)
 
     const std::string oldWork = GetWorkName();
     if (!files::Exists(oldWork) || !IsFreeInRepository(newWork) || !MoveFileOver(oldWork, newWork)) return Failure;
-    if (!Succeeded(RemoveAndCommit(Concat("Renamed to ", newWork)))) {
+    // Named as every workstation knows them: the work folders' own paths differ.
+    const std::string root = GetProjectData().WorkstationWorkRoot();
+    const auto named = [&root](std::string_view note, std::string_view work) {
+        const std::string_view relative = PathStartsWith(work, root) ? TrimLeft(work.substr(root.size()), "\\") : work;
+        return ReplaceAll(note, "%1", ToSlashes(relative));
+    };
+    if (!Succeeded(RemoveAndCommit(named(RenamedToNote, newWork)))) {
         Verify(MoveFileOver(newWork, oldWork));
         return Failure;
     }
     Owner().setWorkFileName(newWork);
     Owner().SetRcsFileName(RCSFile::GetRCSName(newWork));
-    return AddAndCommit("Renamed from " + oldWork);
+    return AddAndCommit(named(RenamedFromNote, oldWork));
 }
 
 }  // namespace orvane

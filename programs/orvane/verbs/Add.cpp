@@ -83,7 +83,8 @@ private:
         if (!file.WorkFileHasEdits()) {
             if (!Succeeded(file.SoftDelete(false, message_))) return document.CannotBe("restored");
         } else if (file.IsCvsRepository()) {
-            return Create(document);
+            // CVS brings it back by adding it anew, after the revision that removed it.
+            if (!Succeeded(file.Create(RequestFor(file)))) return document.CannotBe("restored");
         } else if (!Succeeded(file.SetLock(true, false))) {
             return document.CannotBe("locked");
         } else if (!Succeeded(file.CheckIn({.message = message_}))) {
