@@ -9,6 +9,7 @@
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
+#include "programs/orvane/Renames.h"
 #include "programs/orvane/Terminal.h"
 #include "runners/CommandError.h"
 #include "runners/rcs/Archive.h"
@@ -77,9 +78,34 @@ bool Document::IsArchived() const {
     return Fail(files::Exists(file.WorkFileName()) ? file.GetStatus() + "; see 'orvane add'" : "no such file");
 }
 
+bool Document::IsGone() const {
+    return file.Status() == RCSStatus::Deleted && !file.IsAddedOnBranch();
+}
+
+bool Document::HoldsHiddenEdits() const {
+    if (file.Status() != RCSStatus::Updated && !IsGone()) return false;
+    return files::Exists(file.WorkFileName()) && file.WorkFileHasEdits();
+}
+
 bool Document::IsAlive() const {
-    return IsArchived() &&
-           (file.Status() != RCSStatus::Deleted || Fail(file.GetStatus() + "; 'orvane add' restores it"));
+    if (!IsArchived()) return false;
+    if (file.Status() != RCSStatus::Deleted) return true;
+    // Restored, a renamed one would be a second document beside the one that it became.
+    if (RenamedTo(file)) return Fail(Fate());
+    return Fail(file.GetStatus() + "; 'orvane add' restores it");
+}
+
+std::string Document::Fate() const {
+    const std::optional<std::string> renamed = RenamedTo(file);
+    const std::string shown = renamed ? ShownBeside(target, *renamed) : std::string();
+    const std::string brings = Concat("'orvane checkout ", shown, "' brings it");
+    if (!HoldsHiddenEdits()) return renamed ? Concat("renamed to ", shown, "; ", brings) : "removed";
+    if (!renamed) {
+        return Concat("removed, and the changes here are not checked in; they stay here: 'orvane add ", target.shown,
+                      "' restores it with them");
+    }
+    return Concat("renamed to ", shown, ", and the changes here are not checked in; they stay here: make them in ",
+                  shown, " (", brings, "), then check that in");
 }
 
 bool Document::IsNotBlocked() const {

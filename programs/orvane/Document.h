@@ -34,6 +34,14 @@ struct Document {
     bool Permits(Right right) const;
     /// Whether it has an archive that can be read.
     bool IsArchived() const;
+    /// Whether its head is deleted: it was removed or renamed, not added on another branch.
+    bool IsGone() const;
+    /// Of a document that `IsGone`: whether it was removed or renamed, and to what; and where the work file holds
+    /// edits, that they stay, and what to do with them.
+    std::string Fate() const;
+    /// Whether the work file holds edits that the status does not show: edits made to an older revision, which is
+    /// "Updated", or to a document that has since been deleted.
+    bool HoldsHiddenEdits() const;
     /// Whether, beyond that, it is not deleted.
     bool IsAlive() const;
     bool IsNotBlocked() const;

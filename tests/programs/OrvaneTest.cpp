@@ -196,7 +196,9 @@ TEST_F(Orvane, WhatIsRenamedOrRemovedComesBackWithAdd) {
     Start();
     Share("plan.txt", "one\n");
     ann.Do({"rename", "plan.txt", "sub/lease.txt"});
-    EXPECT_EQ(ann.Do({"status"}), "Deleted\t1.1\tplan.txt\nArchived\t1.0\tsub/lease.txt\n");
+    // Without a copy here, the old name is shown only when it is asked for.
+    EXPECT_EQ(ann.Do({"status"}), "Archived\t1.0\tsub/lease.txt\n");
+    EXPECT_EQ(ann.Do({"status", "plan.txt"}), "Deleted; renamed to sub/lease.txt\t1.1\tplan.txt\n");
     EXPECT_EQ(joe.Do({"add", "."}), "");
     ann.Do({"add", "plan.txt"});
     EXPECT_EQ(ann.Read("plan.txt"), "one\n");

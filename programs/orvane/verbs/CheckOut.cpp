@@ -7,6 +7,8 @@
 #include "platform/Files.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
+#include "programs/orvane/Interruption.h"
+#include "programs/orvane/Renames.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -61,12 +63,14 @@ public:
         const auto hear = [this](const std::vector<std::string>& folders) {
             foldersComing_.insert(foldersComing_.begin(), folders.begin(), folders.end());
         };
-        return workspace.ForEachBelow(
+        const bool walked = workspace.ForEachBelow(
             files_,
             [this](const Document& document) {
+                if (!document.target.named && document.IsGone()) return Follow(document);
                 return (!document.target.named && !IsWanted(document.file)) || ToWorkFile(document);
             },
             writeAhead, hear);
+        return FollowRenames(workspace) && walked;
     }
 
 private:
@@ -86,6 +90,37 @@ private:
         readAhead_ = foldersComing_.front();
         batch.ReadAhead(RCSFile::GetRCSPath(JoinPath(readAhead_, "any")).folder,
                         RCSSetup::TheSetup().sysParam.rcsSuffix);
+    }
+
+    /// A copy of a document that has been removed goes, and that of one renamed makes way for the new name; unless
+    /// it holds edits, which stay where they are. Nothing else is lost: what goes is the text of a revision.
+    bool Follow(const Document& document) {
+        RCSFile& file = document.file;
+        const std::optional<files::Info> copy = files::Examine(file.WorkFileName());
+        if (!copy) return true;
+        if (document.HoldsHiddenEdits()) return document.Tell(document.Fate());
+        // A copy that is written to meanwhile is no longer the one that was found untouched.
+        const auto untouched = [&copy](const files::Info& now) {
+            return now.modified == copy->modified && now.size == copy->size;
+        };
+        if (!files::ForceDeleteIf(file.WorkFileName(), untouched)) {
+            return document.Fail("cannot be deleted here: " + files::LastErrorText());
+        }
+        const std::optional<std::string> renamed = RenamedTo(file);
+        if (!renamed) return document.Tell("removed; the copy here went with it");
+        const std::string shown = ShownBeside(document.target, *renamed);
+        renamedTo_.push_back(shown);
+        return document.Tell(Concat("renamed to ", shown, "; the copy here went with it"));
+    }
+
+    /// The new names that the walk has not brought already.
+    bool FollowRenames(Workspace& workspace) {
+        std::vector<std::string> missing;
+        for (const std::string& shown : renamedTo_) {
+            if (!files::Exists(Resolve(shown))) missing.push_back(shown);
+        }
+        if (missing.empty() || Interruption::Requested()) return true;
+        return workspace.ForEachFile(missing, [this](const Document& document) { return ToWorkFile(document); });
     }
 
     bool IsWanted(const RCSFile& file) const {
@@ -165,6 +200,7 @@ private:
     std::string output_;
     std::vector<std::string> files_;
     std::deque<std::string> foldersComing_;
+    std::vector<std::string> renamedTo_;
     std::string readAhead_;
 };
 

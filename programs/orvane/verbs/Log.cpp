@@ -1,6 +1,7 @@
 #include "orvcore/core/history/FileRevisionInfo.h"
 #include "platform/Dates.h"
 #include "platform/Strings.h"
+#include "programs/orvane/Renames.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -29,8 +30,8 @@ bool ShowHistory(const Document& document) {
         const RevisionInfo& revision = history.GetRevInfo(index);
         Print(Concat(revision.revision, "\t", DisplayDate(revision.time), "\t", revision.author, "\t", revision.state,
                      NamesOf(revision, history, document.file.GetProjectData())));
-        const std::string_view message = TrimRight(revision.description);
-        if (message == RCSFile::EmptyDescrMark) continue;
+        if (TrimRight(revision.description) == RCSFile::EmptyDescrMark) continue;
+        const std::string message = InUsersTerms(document.file, document.target, revision);
         for (const std::string_view line : Lines(message)) Print(Concat("    ", line));
     }
     return true;

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Strings.h"
+#include "programs/orvane/Renames.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -10,16 +11,29 @@
 namespace orvane::cli {
 namespace {
 
-/// The status, and who holds the lock whenever that is somebody else: an out-of-date or edited copy may not be locked.
-std::string StatusText(const Document& document) {
+/// What the host adds to the library's status, in the order shown: where a deleted document went, whether the copy
+/// here holds edits that the status does not show, and who else holds the lock.
+std::vector<std::string> Notes(const Document& document) {
     RCSFile& file = document.file;
+    std::vector<std::string> notes;
+    if (const std::optional<std::string> renamed = RenamedTo(file))
+        notes.push_back("renamed to " + ShownBeside(document.target, *renamed));
+    if (document.HoldsHiddenEdits()) notes.emplace_back("edited");
     const bool saysLocker = file.Status() == RCSStatus::Blocked || !file.IsBlocked() || !document.TracksLocks();
-    return saysLocker ? file.GetStatus()
-                      : Concat(file.GetStatus(), "; ", Format(Text::StatusBlocked, file.GetLocker()));
+    if (!saysLocker) notes.push_back(Format(Text::StatusBlocked, file.GetLocker()));
+    return notes;
+}
+
+std::string StatusText(const Document& document) {
+    std::string text = document.file.GetStatus();
+    for (const std::string& note : Notes(document)) text += "; " + note;
+    return text;
 }
 
 bool Show(const Document& document) {
     RCSFile& file = document.file;
+    // What others deleted is no news in a folder here once its copy is gone too.
+    if (!document.target.named && document.IsGone() && !files::Exists(file.WorkFileName())) return true;
     if (file.Status() == RCSStatus::NotInArchive) {
         // Without a work file it belongs to another branch, or was mistyped.
         if (!files::Exists(file.WorkFileName())) return !document.target.named || document.Fail("no such file");
@@ -35,11 +49,30 @@ class Status : public Verb {
 public:
     void Describe(Syntax& syntax) override {
         syntax.Operands("PATH", paths_, "Files and folders; by default the current folder", Syntax::Presence::Optional);
-        syntax.Footer("Prints a line for each file: its status (such as Archived, Modified, Locked, Blocked by USER, "
-                      "Updated,\nNew or Not In Archive), its head revision and its path, separated by tabs. Whoever "
-                      "else holds the "
-                      "lock\nis named after any other status, as in \"Updated; Blocked by USER\".\n\n"
-                      "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
+        syntax.Footer(
+            "Prints a line for each file: its status, its head revision and its path, separated by tabs. The status "
+            "is one of\n"
+            "  Not In Archive             not in the repository; see 'orvane add'\n"
+            "  New                        in the repository, with no copy here; see 'orvane checkout'\n"
+            "  Archived                   the copy here is the head, unchanged\n"
+            "  Updated                    the copy here comes from an older revision\n"
+            "  Locked                     you hold the lock, and the copy is unchanged\n"
+            "  Modified                   you hold the lock, and the copy has changes\n"
+            "  Modified (Unlocked)        the copy has changes, and you do not hold the lock\n"
+            "  Modified (Merge Conflict)  a merge marked conflicts in the copy that are not resolved yet\n"
+            "  Blocked by USER            USER holds the lock\n"
+            "  Deleted                    removed, or renamed, in the repository\n"
+            "  Added on Branch            the document was added on a branch\n"
+            "  Unknown                    the archive cannot be read\n"
+            "and after it, each after \"; \", any of\n"
+            "  renamed to PATH            the deleted document lives on under that name\n"
+            "  edited                     the copy here has changes that are not checked in, made to an older\n"
+            "                             revision or to a document since deleted\n"
+            "  Blocked by USER            somebody else holds the lock\n"
+            "as in \"Updated; edited; Blocked by USER\". A folder leaves out the documents that are deleted and "
+            "have no\ncopy here.\n\n"
+            "Exit status: 0 when all went well, 1 after a failure, or when a name had to be left out; 2 for wrong "
+            "usage.");
     }
 
     bool Run(Workspace& workspace) override {

@@ -90,7 +90,8 @@ TEST_F(CvsHost, NamesComeAndGoAndReachOtherWorkstations) {
     EXPECT_THAT(Orvane("joe", {"status"}), HasSubstr("will now download the project"));
     Add("plan.txt", "one\r\n");
     EXPECT_EQ(Orvane("ann", {"rename", "plan.txt", "new/final.txt"}), "plan.txt: renamed to new/final.txt\n");
-    EXPECT_EQ(Orvane("joe", {"status"}), "Deleted\t1.2\tplan.txt\nNew\t1.1\tnew/final.txt\n");
+    EXPECT_EQ(Orvane("joe", {"status"}), "New\t1.1\tnew/final.txt\n");
+    EXPECT_EQ(Orvane("joe", {"status", "plan.txt"}), "Deleted; renamed to new/final.txt\t1.2\tplan.txt\n");
     EXPECT_EQ(Orvane("joe", {"checkout", "."}), "new/final.txt: checked out 1.1\n");
     EXPECT_EQ(Orvane("joe", {"remove", "new/final.txt"}), "new/final.txt: removed\n");
     EXPECT_EQ(Orvane("joe", {"add", "plan.txt"}), "plan.txt: restored as 1.3\n");

@@ -1,0 +1,89 @@
+#include "programs/orvane/Renames.h"
+
+#include <filesystem>
+
+#include "orvcore/projects/ProjectData.h"
+#include "orvcore/remote/cvs/CvsFileActions.h"
+#include "orvcore/remote/ftp/OrvaneFileActions.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/text/FileTexts.h"
+#include "platform/HostPath.h"
+#include "platform/Strings.h"
+
+namespace orvane::cli {
+namespace {
+
+/// What a message made from `pattern` gives for its one insert; nothing when the message is not made from it.
+std::optional<std::string> InsertOf(std::string_view pattern, std::string_view message) {
+    const std::size_t at = pattern.find("%1");
+    const std::string_view before = pattern.substr(0, at);
+    const std::string_view after = pattern.substr(at + 2);
+    message = Trim(message);
+    if (message.size() < before.size() + after.size() || !message.starts_with(before) || !message.ends_with(after))
+        return std::nullopt;
+    return std::string(message.substr(before.size(), message.size() - before.size() - after.size()));
+}
+
+bool IsAbsolute(std::string_view path) {
+    return NamesVolume(path) || path.starts_with("\\\\");
+}
+
+}  // namespace
+
+std::optional<std::string> RenameNamed(const RCSFile& file, std::string_view message) {
+    const ProjectPrm& prm = file.GetPrm();
+    const std::string root = file.GetProjectData().WorkstationWorkRoot();
+    if (prm.IsCvsRepository()) {
+        std::optional<std::string> named = InsertOf(CvsFileActions::RenamedToNote, message);
+        if (!named || named->empty()) return std::nullopt;
+        // Older check-ins named the work file as it was at the workstation that renamed it.
+        return IsAbsolute(*named) ? *named : JoinPath(root, ToBackslashes(*named));
+    }
+    const std::optional<std::string> named = InsertOf(Text::RenamedTo.text, message);
+    if (!named || named->empty()) return std::nullopt;
+    if (prm.IsFtpRepository()) {
+        if (!EndsWithNoCase(*named, OrvaneFileActions::RemoteSuffix)) return std::nullopt;
+        return JoinPath(root,
+                        std::string_view(*named).substr(0, named->size() - OrvaneFileActions::RemoteSuffix.size()));
+    }
+    std::string work = RCSFile::GetWorkName(*named);
+    if (work.empty()) return std::nullopt;
+    return work;
+}
+
+std::optional<std::string> RenamedTo(RCSFile& file) {
+    if (file.Status() != RCSStatus::Deleted || file.IsAddedOnBranch()) return std::nullopt;
+    const std::string head = file.GetHeadRevNum();
+    std::optional<std::string> renamed;
+    file.GetRevisionInfo([&](const RevisionInfo& revision) {
+        if (revision.revision == head) renamed = RenameNamed(file, revision.description);
+    });
+    return renamed;
+}
+
+std::string ShownBeside(const Target& target, const std::string& work) {
+    const std::optional<std::string> from = ToHostPath(GetFolderOfPath(target.work));
+    const std::optional<std::string> to = ToHostPath(work);
+    if (!from || !to) return DisplayPath(work);
+    const std::filesystem::path relative = std::filesystem::path(*to).lexically_relative(*from);
+    if (relative.empty()) return DisplayPath(work);
+    const std::filesystem::path typedFolder = std::filesystem::path(target.shown).parent_path();
+    return (typedFolder / relative).lexically_normal().generic_string();
+}
+
+std::string InUsersTerms(const RCSFile& file, const Target& target, const RevisionInfo& revision) {
+    const std::string_view message = TrimRight(revision.description);
+    const bool cvs = file.GetPrm().IsCvsRepository();
+    if (revision.state == RCSFile::SoftDeleteState) {
+        if (const std::optional<std::string> work = RenameNamed(file, message)) {
+            return ReplaceAll(cvs ? CvsFileActions::RenamedToNote : Text::RenamedTo.text, "%1",
+                              ShownBeside(target, *work));
+        }
+    } else if (cvs) {
+        const std::optional<std::string> from = InsertOf(CvsFileActions::RenamedFromNote, message);
+        if (from && IsAbsolute(*from)) return ReplaceAll(CvsFileActions::RenamedFromNote, "%1", DisplayPath(*from));
+    }
+    return std::string(message);
+}
+
+}  // namespace orvane::cli

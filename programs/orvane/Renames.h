@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "orvcore/core/file/RcsFile.h"
+#include "programs/orvane/Targets.h"
+
+namespace orvane::cli {
+
+/// The work path that a deleted document was renamed to, as the message of the revision that ended it says. Nothing
+/// for a document that lives, or that was removed.
+std::optional<std::string> RenamedTo(RCSFile& file);
+
+/// The work path that a log message of a rename names, in whichever form the file's kind of repository keeps it:
+/// local archives name the new archive, an FTP server its name there, and CVS the new work file. Nothing for any other
+/// message.
+std::optional<std::string> RenameNamed(const RCSFile& file, std::string_view message);
+
+/// A work path as the user would type it where `target` was typed.
+std::string ShownBeside(const Target& target, const std::string& work);
+
+/// A revision's log message in the user's terms: a rename names the new document as `ShownBeside` does, and not its
+/// archive, nor another workstation's drive.
+std::string InUsersTerms(const RCSFile& file, const Target& target, const RevisionInfo& revision);
+
+}  // namespace orvane::cli

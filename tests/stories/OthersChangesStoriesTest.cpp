@@ -1,0 +1,131 @@
+// What others did to a document, told at the workstation where a copy of it still holds edits, and followed by a
+// check-out of the folder: on a local repository, on CVS and on FTP alike.
+
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "tests/stories/EachRepository.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+using OthersChanges = EachRepository;
+
+TEST_P(OthersChanges, AnEditedCopyOfAnOlderRevisionSaysSoInEveryStatus) {
+    ann.Write("lease.txt", "rent 900\n-\none year\n");
+    EXPECT_EQ(ann.Do({"add", "lease.txt"}), "lease.txt: added as " + First() + "\n");
+    EXPECT_EQ(ann.Do({"lock", "lease.txt"}), "lease.txt: locked " + First() + "\n");
+    ann.Write("lease.txt", "rent 950\n-\none year\n");
+    EXPECT_EQ(ann.Do({"checkin", "-m", "raise", "lease.txt"}), "lease.txt: checked in as " + Second() + "\n");
+
+    joe.Do({"checkout", "-r", First(), "lease.txt"});
+    EXPECT_EQ(joe.Do({"status"}), "Updated\t" + Second() + "\tlease.txt\n");
+    joe.Write("lease.txt", "rent 900\n-\ntwo years\n");
+    const std::string edited = "Updated; edited\t" + Second() + "\tlease.txt\n";
+    EXPECT_EQ(joe.Do({"status"}), edited);
+    EXPECT_EQ(joe.Do({"status", "lease.txt"}), edited);
+    // The status says what lock and check-in then find.
+    const std::string older = Concat("orvane: lease.txt: has changes, but revision ", Second(),
+                                     " is newer than what they were made to; merge them, or discard them with "
+                                     "'checkout -f'\n");
+    EXPECT_EQ(joe.Refused({"lock", "lease.txt"}), older);
+    EXPECT_EQ(joe.Refused({"checkin", "-m", "two years", "lease.txt"}), older);
+    ann.Do({"lock", "lease.txt"});
+    EXPECT_EQ(joe.Do({"status"}), "Updated; edited; Blocked by ann\t" + Second() + "\tlease.txt\n");
+    ann.Do({"unlock", "lease.txt"});
+
+    EXPECT_EQ(joe.Do({"merge", "lease.txt"}), "lease.txt: merged " + Second() + "\n");
+    EXPECT_EQ(joe.Read("lease.txt"), "rent 950\n-\ntwo years\n");
+    EXPECT_EQ(joe.Do({"status"}), "Modified (Unlocked)\t" + Second() + "\tlease.txt\n");
+    EXPECT_THAT(joe.Do({"checkin", "-m", "two years", "lease.txt"}), HasSubstr("checked in as"));
+    EXPECT_THAT(StockRlog("lease.txt"), HasSubstr("two years"));
+}
+
+TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
+    ann.Write("a.txt", "one\n");
+    ann.Do({"add", "a.txt"});
+    joe.Do({"checkout", "a.txt"});
+    EXPECT_EQ(ann.Do({"rename", "a.txt", "b.txt"}), "a.txt: renamed to b.txt\n");
+    joe.Write("a.txt", "one\nmine\n");
+
+    EXPECT_EQ(joe.Do({"status"}),
+              Concat("Deleted; renamed to b.txt; edited\t", Second(), "\ta.txt\nNew\t", First(), "\tb.txt\n"));
+    const std::string refusal =
+        "orvane: a.txt: renamed to b.txt, and the changes here are not checked in; they stay here: make them in b.txt "
+        "('orvane checkout b.txt' brings it), then check that in\n";
+    for (const Person::Words& words :
+         {Person::Words{"checkin", "-m", "mine", "a.txt"}, {"lock", "a.txt"}, {"checkout", "a.txt"}}) {
+        EXPECT_EQ(joe.Refused(words), refusal) << words.front();
+    }
+    EXPECT_EQ(joe.Do({"checkout", "."}), refusal.substr(8) + "b.txt: checked out " + First() + "\n");
+    EXPECT_EQ(joe.Read("a.txt"), "one\nmine\n");
+
+    // The log names the new document as the user does; what is stored is left as peers know it.
+    const std::string log = joe.Do({"log", "a.txt"});
+    EXPECT_THAT(log, HasSubstr(GetParam() == RepositoryKind::Cvs ? "    Renamed to b.txt\n"
+                                                                 : "    Outdated (renamed to 'b.txt').\n"));
+    EXPECT_THAT(log, Not(HasSubstr(":\\")));
+    EXPECT_THAT(log, Not(HasSubstr(",v")));
+    const std::string stored = GetParam() == RepositoryKind::Cvs   ? "Renamed to b.txt\n"
+                               : GetParam() == RepositoryKind::Ftp ? "Outdated (renamed to 'b.txt.ORV').\n"
+                                                                   : "b.txt,v').\n";
+    EXPECT_THAT(StockRlog("a.txt"), HasSubstr(stored));
+
+    // Carried over by hand, the edits go in under the new name, and the old copy can go.
+    joe.Do({"lock", "b.txt"});
+    joe.Write("b.txt", joe.Read("a.txt"));
+    EXPECT_EQ(joe.Do({"checkin", "-m", "mine", "b.txt"}), "b.txt: checked in as " + Second() + "\n");
+    ASSERT_TRUE(files::ForceDelete(joe.Path("a.txt")));
+    EXPECT_EQ(joe.Do({"status"}), "Archived\t" + Second() + "\tb.txt\n");
+    EXPECT_EQ(ann.Do({"status"}), "Updated\t" + Second() + "\tb.txt\n");
+}
+
+TEST_P(OthersChanges, ACheckOutOfTheFolderFollowsRemovalsAndRenamesAndKeepsEdits) {
+    for (const char* name : {"a.txt", "c.txt", "d.txt", "keep.txt"}) ann.Write(name, Concat(name, "\n"));
+    ann.Do({"add", "."});
+    joe.Do({"checkout", "."});
+    EXPECT_EQ(ann.Do({"rename", "a.txt", "sub/b.txt"}), "a.txt: renamed to sub/b.txt\n");
+    EXPECT_EQ(ann.Do({"remove", "c.txt"}), "c.txt: removed\n");
+    EXPECT_EQ(ann.Do({"remove", "d.txt"}), "d.txt: removed\n");
+    joe.Write("d.txt", "d.txt\nmine\n");
+    const std::string dead = Second();
+
+    EXPECT_EQ(joe.Do({"status"}), Concat("Deleted; renamed to sub/b.txt\t", dead, "\ta.txt\n",  //
+                                         "Deleted\t", dead, "\tc.txt\n",                        //
+                                         "Deleted; edited\t", dead, "\td.txt\n",                //
+                                         "Archived\t", First(), "\tkeep.txt\n",                 //
+                                         "New\t", First(), "\tsub/b.txt\n"));
+    EXPECT_EQ(joe.Do({"checkout", "."}),
+              Concat("a.txt: renamed to sub/b.txt; the copy here went with it\n",
+                     "c.txt: removed; the copy here went with it\n",
+                     "d.txt: removed, and the changes here are not checked in; they stay here: 'orvane add d.txt' "
+                     "restores it with them\n",
+                     "sub/b.txt: checked out ", First(), "\n"));
+    EXPECT_FALSE(joe.Has("a.txt"));
+    EXPECT_FALSE(joe.Has("c.txt"));
+    EXPECT_EQ(joe.Read("d.txt"), "d.txt\nmine\n");
+    EXPECT_EQ(joe.Read("sub/b.txt"), "a.txt\n");
+
+    // Nothing more is said of what is gone from here, unless it is asked for by name.
+    const std::string after = Concat("Deleted; edited\t", dead, "\td.txt\n", "Archived\t", First(), "\tkeep.txt\n",
+                                     "Archived\t", First(), "\tsub/b.txt\n");
+    EXPECT_EQ(joe.Do({"status"}), after);
+    EXPECT_EQ(joe.Do({"checkout", "."}), Concat("d.txt: removed, and the changes here are not checked in; they stay "
+                                                "here: 'orvane add d.txt' restores it with them\n"));
+    EXPECT_EQ(joe.Do({"status", "c.txt"}), Concat("Deleted\t", dead, "\tc.txt\n"));
+    EXPECT_EQ(ann.Do({"status"}),
+              Concat("Archived\t", First(), "\tkeep.txt\n", "Archived\t", First(), "\tsub/b.txt\n"));
+
+    // The edits come back with the document.
+    EXPECT_THAT(joe.Do({"add", "d.txt"}), HasSubstr("d.txt: restored as "));
+    EXPECT_THAT(StockRlog("d.txt"), HasSubstr("state: Exp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OthersChanges,
+                         testing::Values(RepositoryKind::Local, RepositoryKind::Cvs, RepositoryKind::Ftp),
+                         EachRepository::NameOf);
+
+}  // namespace
+}  // namespace orvane::test
