@@ -42,6 +42,23 @@ TEST_P(OldRevisionInEachMode, IsOutOfDateUntilLockBringsTheHead) {
     ExpectEveryRevision(kim, "logo.png", false);
 }
 
+TEST_P(OldRevisionInEachMode, EditedItIsUpdatedAndEditedUntilMerged) {
+    Start(GetParam());
+    ann.Write("lease.txt", "rent 900\n-\none year\n");
+    ann.Do({"add", "lease.txt"});
+    Note("lease.txt", "1.0", "rent 900\n-\none year\n");
+    ann.Do({"lock", "lease.txt"});
+    CheckIn(ann, "lease.txt", "rent 950\n-\none year\n");
+
+    joe.Do({"checkout", "-r", "1.0", "lease.txt"});
+    joe.Write("lease.txt", "rent 900\n-\ntwo years\n");
+    EXPECT_EQ(joe.Do({"status"}), "Updated; edited\t1.1\tlease.txt\n");
+    EXPECT_THAT(joe.Refused({"lock", "lease.txt"}), HasSubstr(Older));
+    EXPECT_EQ(joe.Do({"merge", "lease.txt"}), "lease.txt: merged 1.1\n");
+    EXPECT_EQ(StatusOf(joe, "lease.txt"), "Modified (Unlocked)\t1.1");
+    ExpectEveryRevision(kim, "lease.txt");
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, OldRevisionInEachMode, testing::Values("single", "exclusive", "concurrent"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
