@@ -71,7 +71,7 @@ TEST_F(MergeConflicts, AConflictShowsAndBlocksTheCheckInUntilItsMarksAreGone) {
     joe.Refused({"checkin", "plan.txt"});
 
     joe.Write("plan.txt", "AJ\n-\nb\n");
-    EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Updated\t1.2\tplan.txt\n");
+    EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Updated; edited\t1.2\tplan.txt\n");
     EXPECT_EQ(joe.Do({"merge", "plan.txt"}), "plan.txt: merged 1.2\n");
     EXPECT_EQ(joe.Do({"checkin", "-m", "both", "plan.txt"}), "plan.txt: checked in as 1.3\n");
     EXPECT_EQ(StockRevision("1.3"), "AJ\n-\nB\n");
@@ -98,7 +98,7 @@ TEST_F(MergeConflicts, TheMessageNamesTheRevisionMergedThoughTheHeadMovesOnMeanw
     EXPECT_EQ(merge.output, "plan.txt: merged 1.1\n") << merge.errors;
     EXPECT_THAT(StockHead(), HasSubstr("head: 1.2\n"));
     EXPECT_EQ(joe.Read("plan.txt"), "A\n-\nb\n-\nC\n");
-    EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Updated\t1.2\tplan.txt\n");
+    EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Updated; edited\t1.2\tplan.txt\n");
 
     EXPECT_EQ(joe.Do({"merge", "plan.txt"}), "plan.txt: merged 1.2\n");
     joe.Do({"checkin", "plan.txt"});

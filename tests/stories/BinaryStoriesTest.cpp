@@ -50,7 +50,7 @@ TEST_F(BinaryStories, ABinaryEditedAtTwoPlacesIsLeftToItsOwners) {
     joe.Do({"checkout", "logo.png"});
     CheckIn(ann, "logo.png", RandomBytes(3000, 2));
     joe.Write("logo.png", RandomBytes(3000, 3));
-    EXPECT_EQ(StatusOf(joe, "logo.png"), "Updated\t1.1");
+    EXPECT_EQ(StatusOf(joe, "logo.png"), "Updated; edited\t1.1");
     EXPECT_THAT(joe.Refused({"checkin", "-m", "mine", "logo.png"}), HasSubstr("newer than what they were made to"));
     EXPECT_THAT(joe.Refused({"merge", "logo.png"}), HasSubstr("Manual Merge"));
     EXPECT_EQ(joe.Read("logo.png"), RandomBytes(3000, 3));

@@ -196,7 +196,7 @@ TEST_P(EveryVerb, EveryRevisionAndStatusHoldsAtEachStep) {
     };
     const std::string mine = IsText() ? signedOn(2, false) : Version(1);
     joe.Write(renamed, mine);
-    EXPECT_EQ(StatusOf(joe, renamed), "Updated\t" + next);
+    EXPECT_EQ(StatusOf(joe, renamed), "Updated; edited\t" + next);
     EXPECT_THAT(joe.Refused({"checkin", "-m", "mine", renamed}), HasSubstr("newer than what they were made to"));
     EXPECT_THAT(joe.Refused({"lock", renamed}), HasSubstr("newer than what they were made to"));
     EXPECT_EQ(StockLocker(renamed), "");

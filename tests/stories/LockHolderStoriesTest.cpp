@@ -52,7 +52,7 @@ TEST_F(LockHolder, IsNamedWhileABranchIsMergedAndRefusesRenameAndRemoval) {
     EXPECT_EQ(StatusOf(ann, "plan.txt"), "Modified (Unlocked); Blocked by kim\t1.0");
 
     CheckIn(kim, "plan.txt", "a\n-\nB\n");
-    EXPECT_EQ(StatusOf(ann, "plan.txt"), "Updated\t1.1");
+    EXPECT_EQ(StatusOf(ann, "plan.txt"), "Updated; edited\t1.1");
     EXPECT_EQ(ann.Do({"merge", "plan.txt"}), "plan.txt: merged 1.1\n");
     CheckIn(ann, "plan.txt", "A\n-\nB\n");
     EXPECT_EQ(StatusOf(joe, "plan.txt"), "New\t1.2");

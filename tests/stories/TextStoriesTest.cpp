@@ -129,7 +129,7 @@ TEST_F(TextStories, ConcurrentWritersMergeAndTheThirdCatchesUp) {
 
     CheckIn(ann, Lease, "The rent is 950.\n-\nOne year.\n");
     joe.Write(Lease, "The rent is 900.\n-\nTwo years.\n");
-    EXPECT_EQ(StatusOf(joe, Lease), "Updated\t1.1");
+    EXPECT_EQ(StatusOf(joe, Lease), "Updated; edited\t1.1");
     EXPECT_THAT(joe.Refused({"checkin", "-m", "longer", std::string(Lease)}), HasSubstr("merge them"));
     EXPECT_EQ(joe.Do({"merge", std::string(Lease)}), Concat(Lease, ": merged 1.1\n"));
     EXPECT_EQ(joe.Read(Lease), "The rent is 950.\n-\nTwo years.\n");
@@ -154,7 +154,7 @@ TEST_F(TextStories, ConcurrentWritersMergeAndTheThirdCatchesUp) {
     EXPECT_EQ(joe.Do({"merge", "terms.txt"}), "terms.txt: merged 1.1\n");
     CheckIn(joe, "terms.txt", "Terms\n-\nrent 950\n-\ndeposit 1800\n-\nterm\n");
     kim.Write("terms.txt", "Terms\n-\nrent\n-\ndeposit\n-\nterm of one year\n");
-    EXPECT_EQ(StatusOf(kim, "terms.txt"), "Updated\t1.2");
+    EXPECT_EQ(StatusOf(kim, "terms.txt"), "Updated; edited\t1.2");
     EXPECT_EQ(kim.Do({"merge", "terms.txt"}), "terms.txt: merged 1.2\n");
     CheckIn(kim, "terms.txt", "Terms\n-\nrent 950\n-\ndeposit 1800\n-\nterm of one year\n");
     EXPECT_EQ(StatusOf(ann, "terms.txt"), "Updated\t1.3");

@@ -63,16 +63,16 @@ public:
             "  Blocked by USER            USER holds the lock\n"
             "  Deleted                    removed, or renamed, in the repository\n"
             "  Added on Branch            the document was added on a branch\n"
-            "  Unknown                    the archive cannot be read\n"
+            "  Unknown                    the archive cannot be read, or you may not read it\n"
             "and after it, each after \"; \", any of\n"
             "  renamed to PATH            the deleted document lives on under that name\n"
             "  edited                     the copy here has changes that are not checked in, made to an older\n"
             "                             revision or to a document since deleted\n"
             "  Blocked by USER            somebody else holds the lock\n"
             "as in \"Updated; edited; Blocked by USER\". A folder leaves out the documents that are deleted and "
-            "have no\ncopy here.\n\n"
-            "Exit status: 0 when all went well, 1 after a failure, or when a name had to be left out; 2 for wrong "
-            "usage.");
+            "have no\ncopy here. A name that the repository cannot hold is told and left out, which counts as a "
+            "failure.\n\n"
+            "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
     }
 
     bool Run(Workspace& workspace) override {

@@ -96,8 +96,9 @@ TEST_P(CvsEitherWay, DeletingRestoringAndRenamingKeepTheContent) {
     EXPECT_EQ(StockText("plan.txt"), "text\n");
 
     ASSERT_EQ(file.Rename(Work("sub\\final.txt"), true), Success) << CvsUtils::GetLastError();
-    EXPECT_THAT(StockLog("plan.txt"), HasSubstr("Renamed to " + Work("sub\\final.txt")));
-    EXPECT_THAT(StockLog("sub/final.txt"), HasSubstr("Renamed from " + Work("plan.txt")));
+    // Named below the work folder, as every workstation knows them.
+    EXPECT_THAT(StockLog("plan.txt"), HasSubstr("\nRenamed to sub/final.txt\n"));
+    EXPECT_THAT(StockLog("sub/final.txt"), HasSubstr("\nRenamed from plan.txt\n"));
     EXPECT_EQ(Content(Work("sub\\final.txt")), "text\r\n");
     EXPECT_EQ(Open("sub\\final.txt").Status(), RCSStatus::Archived);
 }
