@@ -59,6 +59,7 @@ TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
          {Person::Words{"checkin", "-m", "mine", "a.txt"}, {"lock", "a.txt"}, {"checkout", "a.txt"}}) {
         EXPECT_EQ(joe.Refused(words), refusal) << words.front();
     }
+    EXPECT_EQ(joe.Refused({"remove", "a.txt"}), refusal.substr(0, refusal.size() - 1) + "; -f discards them\n");
     EXPECT_EQ(joe.Do({"checkout", "."}), refusal.substr(8) + "b.txt: checked out " + First() + "\n");
     EXPECT_EQ(joe.Read("a.txt"), "one\nmine\n");
 

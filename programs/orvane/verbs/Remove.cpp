@@ -16,6 +16,10 @@ public:
         return workspace.ForEachFile(files_, [this](const Document& document) {
             RCSFile& file = document.file;
             if (!document.Permits(Right::Delete) || !document.IsArchived() || !document.IsNotBlocked()) return false;
+            // Of a document deleted already, only the copy here is left to remove.
+            if (document.IsGone() && !force_ && document.HoldsHiddenEdits()) {
+                return document.Fail(document.Fate() + "; -f discards them");
+            }
             if (!document.MayDiscardWorkFile(force_)) return false;
             if (file.Status() != RCSStatus::Deleted) {
                 if (!Succeeded(file.SoftDelete(true, {}))) return document.CannotBe("removed");
