@@ -36,8 +36,10 @@ std::optional<std::string> RenameNamed(const RCSFile& file, std::string_view mes
     if (prm.IsCvsRepository()) {
         std::optional<std::string> named = InsertOf(CvsFileActions::RenamedToNote, message);
         if (!named || named->empty()) return std::nullopt;
-        // Older check-ins named the work file as it was at the workstation that renamed it.
-        return IsAbsolute(*named) ? *named : JoinPath(root, ToBackslashes(*named));
+        if (!IsAbsolute(*named)) return JoinPath(root, ToBackslashes(*named));
+        // Older check-ins named the work file as it was at the workstation that renamed it; only this one's tells.
+        if (PathStartsWith(*named, root)) return named;
+        return std::nullopt;
     }
     const std::optional<std::string> named = InsertOf(Text::RenamedTo.text, message);
     if (!named || named->empty()) return std::nullopt;
@@ -79,9 +81,12 @@ std::string InUsersTerms(const RCSFile& file, const Target& target, const Revisi
             return ReplaceAll(cvs ? CvsFileActions::RenamedToNote : Text::RenamedTo.text, "%1",
                               ShownBeside(target, *work));
         }
-    } else if (cvs) {
-        const std::optional<std::string> from = InsertOf(CvsFileActions::RenamedFromNote, message);
-        if (from && IsAbsolute(*from)) return ReplaceAll(CvsFileActions::RenamedFromNote, "%1", DisplayPath(*from));
+    }
+    if (!cvs) return std::string(message);
+    // Another workstation's work path, as older check-ins named it, is at least shown as a path here is.
+    for (const std::string_view note : {CvsFileActions::RenamedToNote, CvsFileActions::RenamedFromNote}) {
+        const std::optional<std::string> named = InsertOf(note, message);
+        if (named && IsAbsolute(*named)) return ReplaceAll(note, "%1", DisplayPath(*named));
     }
     return std::string(message);
 }

@@ -98,6 +98,16 @@ TEST_F(CvsHost, NamesComeAndGoAndReachOtherWorkstations) {
     EXPECT_EQ(Content(At("joe", "plan.txt")), "one\r\n");
 }
 
+TEST_F(CvsHost, ARenameThatNamedAnotherWorkstationsPathIsShownAsAPathHere) {
+    Add("plan.txt", "one\r\n");
+    Orvane("joe", {"checkout", "."});
+    // As earlier builds committed a rename: the work path of the workstation that made it.
+    server.Stock({"remove", "-f", "plan.txt"}, At("ann"));
+    server.Stock({"commit", "-m", "Renamed to Z:\\elsewhere\\mod\\final.txt", "plan.txt"}, At("ann"));
+    EXPECT_EQ(Orvane("joe", {"status", "plan.txt"}), "Deleted\t1.2\tplan.txt\n");
+    EXPECT_THAT(Orvane("joe", {"log", "plan.txt"}), HasSubstr("\n    Renamed to /elsewhere/mod/final.txt\n"));
+}
+
 TEST_F(CvsHost, ChangesAreMergedFromTheHeadAndFromABranch) {
     TestRepository::Configure([](ProjectPrm& prm) { prm.workingMode = WorkingMode::ConcurrentChanges; }, Name);
     Add("plan.txt", "a\r\n-\r\nb\r\n-\r\nc\r\n");
