@@ -211,6 +211,17 @@ TEST_F(Orvane, WhatIsRenamedOrRemovedComesBackWithAdd) {
     EXPECT_EQ(joe.Read("plan.txt"), "anew\n");
 }
 
+TEST_F(Orvane, ACheckOutOfARevisionLeavesTheCopyOfARemovedDocumentAndOfTheHeadsTakesIt) {
+    Start();
+    Share("a.txt", "a\n");
+    Share("k.txt", "k\n");
+    ann.Do({"remove", "a.txt"});
+    EXPECT_EQ(joe.Do({"checkout", "-r", "1.0", "."}), "k.txt: checked out 1.0\n");
+    EXPECT_EQ(joe.Read("a.txt"), "a\n");
+    EXPECT_EQ(joe.Do({"checkout", "."}), "a.txt: removed; the copy here went with it\n");
+    EXPECT_FALSE(files::Exists(joe.Path("a.txt")));
+}
+
 TEST_F(Orvane, TwoFilesThatDifferOnlyInCaseNeverShareAnArchive) {
     Start();
     Share("plan.txt", "one\n");

@@ -66,7 +66,8 @@ public:
         const bool walked = workspace.ForEachBelow(
             files_,
             [this](const Document& document) {
-                if (!document.target.named && document.IsGone()) return Follow(document);
+                // Bringing the heads follows what others did; a revision asked for by name leaves the rest alone.
+                if (!document.target.named && revision_.empty() && document.IsGone()) return Follow(document);
                 return (!document.target.named && !IsWanted(document.file)) || ToWorkFile(document);
             },
             writeAhead, hear);
