@@ -13,6 +13,9 @@ namespace orvane {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+/// The file that claims names alike to `archive`, in its folder.
 std::string ArchiveNameClaimFile(std::string_view archive) {
     const auto [folder, name] = SplitPathView(archive);
     // Named by a digest of the key: a key may be longer than a file's name can be.
@@ -20,6 +23,8 @@ std::string ArchiveNameClaimFile(std::string_view archive) {
     key.Add(NameKey(name));
     return JoinPath(folder, Concat(".orvane-name-", key.Finish()));
 }
+
+}  // namespace
 
 std::optional<ArchiveNameClaim> ArchiveNameClaim::Take(std::string_view archive, ClaimHolder* holder) {
     // The other creator holds it while it writes a first revision, which for a large document takes seconds.

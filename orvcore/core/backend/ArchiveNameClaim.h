@@ -30,7 +30,4 @@ private:
     std::string archive_;
 };
 
-/// The file that claims names alike to `archive`, in its folder.
-std::string ArchiveNameClaimFile(std::string_view archive);
-
 }  // namespace orvane

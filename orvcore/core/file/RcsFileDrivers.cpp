@@ -77,8 +77,7 @@ std::optional<ArchiveNameClaim> ClaimArchiveName(const std::string& archive) {
             return std::nullopt;
         }
         const bool inUse = files::LastError() == files::Error::AlreadyExists;
-        if (!Ask(inUse ? Text::ArchiveInUse : Text::CannotCreateLockFile, ArchiveNameClaimFile(archive)) ||
-            RCSSetup::IsExternalUser())
+        if (!Ask(inUse ? Text::ArchiveInUse : Text::CannotCreateLockFile, archive) || RCSSetup::IsExternalUser())
             return std::nullopt;
     }
 }
