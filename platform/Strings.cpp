@@ -96,6 +96,18 @@ std::string ToLf(std::string_view text) {
     return ReplaceAll(text, "\r\n", "\n");
 }
 
+std::string ToStoredLineEnds(std::string_view text) {
+    std::string stored;
+    stored.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t at = text.find("\r\n"); at != npos; at = text.find("\r\n", at + 1)) {
+        if (at > 0 && text[at - 1] == '\r') continue;
+        stored.append(text.substr(copied, at - copied));
+        copied = at + 1;
+    }
+    return stored.append(text.substr(copied));
+}
+
 std::string EscapeMarkup(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());

@@ -51,6 +51,9 @@ std::string Join(std::span<const std::string> parts, std::string_view separator)
 std::string ToCrLf(std::string_view text);
 /// Drops each CR that stands before an LF.
 std::string ToLf(std::string_view text);
+/// Text as archives store it: the CR of each CR LF goes, except where a further CR stands before it. CR CR LF and a
+/// CR before no LF stay as they are, so that `ToCrLf` gives back the bytes that came.
+std::string ToStoredLineEnds(std::string_view text);
 
 /// Escapes `& < > "`, which makes a text safe as content or as a double-quoted attribute of HTML or XML.
 std::string EscapeMarkup(std::string_view text);

@@ -10,21 +10,9 @@
 namespace orvane::runners {
 namespace {
 
-std::string ToStored(std::string_view text) {
-    std::string stored;
-    stored.reserve(text.size());
-    std::size_t copied = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 1)) {
-        if (at > 0 && text[at - 1] == '\r') continue;
-        stored += text.substr(copied, at - copied);
-        copied = at + 1;
-    }
-    return stored += text.substr(copied);
-}
-
 std::string ConvertText(std::string_view text, LineEnds lineEnds) {
     switch (lineEnds) {
-    case LineEnds::Stored: return ToStored(text);
+    case LineEnds::Stored: return ToStoredLineEnds(text);
     case LineEnds::Working: return ToCrLf(text);
     case LineEnds::Unchanged: break;
     }

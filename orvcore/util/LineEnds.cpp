@@ -15,7 +15,7 @@ Conversion ConvertLineEnds(std::string_view path, LineEnds ends) {
     if (!text) return Conversion::Failed;
     if (text->find('\0') != std::string::npos) return Conversion::NotNeeded;
 
-    const std::string converted = ends == LineEnds::Lf ? ToLf(*text) : ToCrLf(*text);
+    const std::string converted = ends == LineEnds::Lf ? ToStoredLineEnds(*text) : ToCrLf(*text);
     if (converted.size() == text->size()) return Conversion::NotNeeded;
 
     std::optional<StagedFile> staged = StagedFile::For(path);

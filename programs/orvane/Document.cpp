@@ -84,7 +84,7 @@ bool Document::IsGone() const {
 
 bool Document::HoldsHiddenEdits() const {
     if (file.Status() != RCSStatus::Updated && !IsGone()) return false;
-    return files::Exists(file.WorkFileName()) && file.WorkFileHasEdits();
+    return files::Exists(file.WorkFileName()) && HasEdits();
 }
 
 bool Document::IsAlive() const {
@@ -112,12 +112,28 @@ bool Document::IsNotBlocked() const {
     return !file.IsBlocked() || Fail("Blocked by " + file.GetLocker());
 }
 
+bool Document::HasEdits() const {
+    return file.WorkFileHasEdits() && !file.DiffersOnlyInKeywordValues();
+}
+
+RCSStatus Document::Status() const {
+    const RCSStatus status = file.Status();
+    const bool modified = status == RCSStatus::Modified || status == RCSStatus::ModifiedUnlocked;
+    if (!modified || !file.HasKeywords() || HasEdits()) return status;
+    switch (file.LockState()) {
+    case RCSLockState::LockedByUser: return RCSStatus::Locked;
+    case RCSLockState::LockedByOther: return RCSStatus::Blocked;
+    case RCSLockState::NotLocked: break;
+    }
+    return RCSStatus::Archived;
+}
+
 bool Document::MayDiscardWorkFile(bool force) const {
-    return force || !file.WorkFileHasEdits() || Fail("has changes that are not checked in; -f discards them");
+    return force || !HasEdits() || Fail("has changes that are not checked in; -f discards them");
 }
 
 bool Document::CanCatchUp(bool force) const {
-    if (force || ComesFromHead(file) || !file.WorkFileHasEdits()) return true;
+    if (force || ComesFromHead(file) || !HasEdits()) return true;
     return Fail(Concat("has changes, but revision ", file.GetHeadRevNum(),
                        " is newer than what they were made to; merge them, or discard them with 'checkout -f'"));
 }

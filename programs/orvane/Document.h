@@ -45,6 +45,12 @@ struct Document {
     /// Whether, beyond that, it is not deleted.
     bool IsAlive() const;
     bool IsNotBlocked() const;
+    /// Whether the work file holds edits. One that differs from its base only in the values of keywords, as Orvane
+    /// writes them, holds none, though the library's byte comparison counts it as edited.
+    bool HasEdits() const;
+    /// The status as the user is to see it: a file that the library finds modified, but that holds no edits, has the
+    /// status of its archive.
+    RCSStatus Status() const;
     /// Whether the work file can go without loss, or the user has said that it may.
     bool MayDiscardWorkFile(bool force) const;
     /// Whether the work file comes from the head, or can be replaced by it.

@@ -1,5 +1,6 @@
 // The runner's own writer beside the stock program: the same histories, written by each, must give back the same.
 
+#include <array>
 #include <map>
 #include <random>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "runners/DateOption.h"
 #include "runners/LineEnds.h"
 #include "runners/rcs/Archive.h"
+#include "runners/rcs/RevisionText.h"
 #include "runners/rcs/Writer.h"
 #include "tests/runners/RcsRunnerFixture.h"
 
@@ -21,6 +23,66 @@ namespace {
 using namespace std::string_literals;
 
 constexpr std::time_t NewYear2026 = 1'767'225'600;
+
+/// Random edits of a text, with what makes archives awkward: repeated lines, which give a differ choices, long lines,
+/// empty lines and files, no final line end, "@", NUL bytes, CR LF, CR CR LF, lone CRs and keywords, "$Log$" and
+/// "$Locker$" among them.
+class Editor {
+public:
+    explicit Editor(unsigned seed) : random_(seed) {}
+
+    std::string Edit(std::string text, bool keywords) {
+        std::vector<std::string> lines;
+        for (std::string_view rest = text; !rest.empty();) {
+            const std::size_t length = std::min(rest.find('\n'), rest.size() - 1) + 1;
+            lines.emplace_back(rest.substr(0, length));
+            rest.remove_prefix(length);
+        }
+        if (!lines.empty() && !lines.back().ends_with('\n')) lines.back() += '\n';
+        if (Chance(60)) lines.clear();
+        for (int edits = 1 + Pick(4); edits > 0; --edits) {
+            const std::size_t at = lines.empty() ? 0 : Pick(lines.size());
+            switch (Pick(3)) {
+            case 0: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line()); break;
+            case 1:
+                if (!lines.empty()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            default:
+                if (!lines.empty()) lines[at] = Line();
+            }
+        }
+        static const std::array<const char*, 3> Keywords{"$Id$ and $Revision$\n", "$Locker$ of $Id$\n",
+                                                         "$Id$\n$Log$\n"};
+        if (keywords) lines.insert(lines.begin(), Keywords[Pick(Keywords.size())]);
+        std::string edited = Join(lines, "");
+        if (Chance(15) && !edited.empty()) edited.pop_back();
+        return edited;
+    }
+
+    /// Work files have CR LF, except those with a NUL byte, which are left as they are.
+    static std::string Work(const std::string& text) {
+        return Contains(text, "\0"s) ? text : ReplaceAll(text, "\n", "\r\n");
+    }
+
+    bool Chance(unsigned oneIn) { return Pick(oneIn) == 0; }
+    std::size_t Pick(std::size_t count) { return random_() % count; }
+
+private:
+    std::string Line() {
+        switch (Pick(25)) {
+        case 0: return std::string(Chance(8) ? 3000 + Pick(5000) : 100 + Pick(300), 'x') + "\n";
+        case 1: return "\n";
+        case 2: return "@ sign and @@ two\n";
+        case 3: return "nul \0 byte\n"s;
+        case 4: return "carriage\rreturn\n";
+        // CR CR LF in the work file, and a lone CR at its end once the last LF goes.
+        case 5: return "carriage return\r\n";
+        default: return Concat("line ", std::to_string(Pick(12)), "\n");
+        }
+    }
+
+    std::mt19937 random_;
+};
 
 /// Two archives of one history: one written through the runner, one by the stock program alone. Every call of the
 /// stock program that the runner makes is counted, by a stand-in on the search path that passes it on.
@@ -57,8 +119,36 @@ protected:
     /// Both hold a lock on the tip of `line` afterwards.
     void EnsureLock(const std::string& line) {
         if (Head(line).locker == "ann") return;
-        ASSERT_EQ(Run({"rcs", "-q", "-l" + line, archive}), 0);
+        ASSERT_EQ(Run({"rcs", "-q", "-l" + line, archive}), 0) << line << ": " << rcs::TakeLastFailure();
         StockRun({"rcs", "-q", "-l" + line});
+    }
+
+    /// Neither holds a lock on the tip of `line` afterwards.
+    void Unlock(const std::string& line) {
+        const runners::Revision tip = Head(line);
+        if (tip.locker != "ann") return;
+        ASSERT_EQ(Run({"rcs", "-q", "-u" + tip.number, archive}), 0);
+        StockRun({"rcs", "-q", "-u" + tip.number});
+    }
+
+    /// Random binary revisions checked in by both on archives that are alike to begin with: empty, or with one
+    /// revision that holds `text`.
+    void CheckInBinaryRevisions(unsigned seed, int revisions, std::string text = {}) {
+        binary_ = true;
+        Editor editor(seed);
+        const bool hadRevision = !text.empty();
+        long leftToStock = 0;
+        for (int step = 0; step < revisions; ++step) {
+            const std::string before =
+                std::exchange(text, editor.Edit(text, false) + (editor.Chance(3) ? "\r\n\0\xff"s : ""));
+            const bool onARevision = step > 0 || hadRevision;
+            leftToStock += onARevision && before == text ? 1 : 0;
+            if (onARevision) EnsureLock("");
+            CheckIn(text, {"-m-"}, "", editor.Chance(2), NewYear2026 + step);
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_EQ(StockCheckIns(), leftToStock) << Content(home.Path("calls"));
+        ExpectTheSameHistories();
     }
 
     void StockRun(Words words) {
@@ -133,61 +223,6 @@ protected:
     const std::string stockArchive_ = home.Path("stock\\plan.txt,v");
 };
 
-/// Random edits of a text, with what makes archives awkward: repeated lines, which give a differ choices, long lines,
-/// empty lines and files, no final line end, "@", NUL bytes, CR LF and keywords.
-class Editor {
-public:
-    explicit Editor(unsigned seed) : random_(seed) {}
-
-    std::string Edit(std::string text, bool keywords) {
-        std::vector<std::string> lines;
-        for (std::string_view rest = text; !rest.empty();) {
-            const std::size_t length = std::min(rest.find('\n'), rest.size() - 1) + 1;
-            lines.emplace_back(rest.substr(0, length));
-            rest.remove_prefix(length);
-        }
-        if (!lines.empty() && !lines.back().ends_with('\n')) lines.back() += '\n';
-        if (Chance(60)) lines.clear();
-        for (int edits = 1 + Pick(4); edits > 0; --edits) {
-            const std::size_t at = lines.empty() ? 0 : Pick(lines.size());
-            switch (Pick(3)) {
-            case 0: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line()); break;
-            case 1:
-                if (!lines.empty()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-            default:
-                if (!lines.empty()) lines[at] = Line();
-            }
-        }
-        if (keywords) lines.insert(lines.begin(), "$Id$ and $Revision$\n");
-        std::string edited = Join(lines, "");
-        if (Chance(15) && !edited.empty()) edited.pop_back();
-        return edited;
-    }
-
-    /// Work files have CR LF, except those with a NUL byte, which are left as they are.
-    static std::string Work(const std::string& text) {
-        return Contains(text, "\0"s) ? text : ReplaceAll(text, "\n", "\r\n");
-    }
-
-    bool Chance(unsigned oneIn) { return Pick(oneIn) == 0; }
-    std::size_t Pick(std::size_t count) { return random_() % count; }
-
-private:
-    std::string Line() {
-        switch (Pick(25)) {
-        case 0: return std::string(Chance(8) ? 3000 + Pick(5000) : 100 + Pick(300), 'x') + "\n";
-        case 1: return "\n";
-        case 2: return "@ sign and @@ two\n";
-        case 3: return "nul \0 byte\n"s;
-        case 4: return "carriage\rreturn\n";
-        default: return Concat("line ", std::to_string(Pick(12)), "\n");
-        }
-    }
-
-    std::mt19937 random_;
-};
-
 TEST_F(TwoWriters, TwoThousandRevisionsOnTheTrunkAndBranchesComeBackAlike) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     // A sanitized build runs each of the two programs many times slower; the release build walks the whole history.
@@ -200,6 +235,7 @@ TEST_F(TwoWriters, TwoThousandRevisionsOnTheTrunkAndBranchesComeBackAlike) {
     Editor editor(24);
     std::map<std::string, std::string> texts{{"", ""}};
     std::vector<std::string> branches;
+    std::string lastLine;
     long leftToStock = 0;
     for (int step = 0; step < Revisions; ++step) {
         std::string line;
@@ -217,10 +253,14 @@ TEST_F(TwoWriters, TwoThousandRevisionsOnTheTrunkAndBranchesComeBackAlike) {
         }
         const bool keywords = editor.Chance(80);
         std::string& text = texts[line];
-        const std::string before = std::exchange(text, editor.Edit(text, keywords));
-        const bool force = editor.Chance(30);
+        // Now and then the next text grows from the work file as the last check-in left it, its keywords expanded.
+        const bool fromWorkFile = step > 0 && line == lastLine && editor.Chance(4);
+        const std::string base = fromWorkFile ? runners::Convert(Content(work), runners::LineEnds::Stored) : text;
+        const std::string before = std::exchange(text, editor.Edit(base, keywords));
+        // An unchanged text would make no branch, which later steps then could not find.
+        const bool force = editor.Chance(30) || newBranch;
         const bool unchanged = step > 0 && !force && Editor::Work(before) == Editor::Work(text);
-        leftToStock += Contains(text, "$Id$") || newBranch || unchanged ? 1 : 0;
+        leftToStock += rcs::MayHoldKeyword(text) || newBranch || unchanged ? 1 : 0;
 
         Words options{"-m" + messages[editor.Pick(messages.size())]};
         if (step == 0) options.emplace_back("-t-");
@@ -229,7 +269,12 @@ TEST_F(TwoWriters, TwoThousandRevisionsOnTheTrunkAndBranchesComeBackAlike) {
         if (editor.Chance(10)) options.emplace_back(Concat("-Nv", std::to_string(step)));
         if (force) options.emplace_back("-f");
         if (step > 0) EnsureLock(newBranch ? "" : line);
-        CheckIn(Editor::Work(text), options, line, !editor.Chance(6), NewYear2026 + step * 61);
+        const bool keepLock = !editor.Chance(6);
+        CheckIn(Editor::Work(text), options, line, keepLock, NewYear2026 + step * 61);
+        if (HasFatalFailure()) return;
+        lastLine = line;
+        // A lock given back leaves "$Locker$" in the work file as the check-in expanded it.
+        if (keepLock && editor.Chance(8)) Unlock(line);
         if (HasFatalFailure()) return;
         if (step % 50 == 0) ExpectTheSameHeader(step);
         if (HasFatalFailure()) return;
@@ -239,23 +284,19 @@ TEST_F(TwoWriters, TwoThousandRevisionsOnTheTrunkAndBranchesComeBackAlike) {
 }
 
 TEST_F(TwoWriters, BinaryHistoriesComeBackAlike) {
-    binary_ = true;
     ASSERT_EQ(OnPair({"rcs", "-q", "-i", "-t-", "-kb"}), 0);
     EXPECT_FALSE(files::Exists(home.Path("calls")));
     StockRun({"rcs", "-q", "-i", "-t-", "-kb"});
-    Editor editor(7);
-    std::string text;
-    long leftToStock = 0;
-    for (int step = 0; step < 200; ++step) {
-        const std::string before =
-            std::exchange(text, editor.Edit(text, false) + (editor.Chance(3) ? "\r\n\0\xff"s : ""));
-        leftToStock += step > 0 && before == text ? 1 : 0;
-        if (step > 0) EnsureLock("");
-        CheckIn(text, {"-m-"}, "", editor.Chance(2), NewYear2026 + step);
-        if (HasFatalFailure()) return;
-    }
-    EXPECT_EQ(StockCheckIns(), leftToStock) << Content(home.Path("calls"));
-    ExpectTheSameHistories();
+    CheckInBinaryRevisions(7, 200);
+}
+
+TEST_F(TwoWriters, CheckInsOnABinaryArchiveThatStockCiMadeComeBackAlike) {
+    const std::string first = "made\0by stock ci\r\n"s;
+    Put(stockWork_, first);
+    StockRun({"rcs", "-q", "-i", "-t-", "-kb"});
+    StockRun({"ci", "-q", "-u", "-mfirst", "-d" + runners::StockDate(NewYear2026 - 60)});
+    ASSERT_TRUE(files::Copy(stockArchive_, archive));
+    CheckInBinaryRevisions(9, 100, first);
 }
 
 TEST_F(TwoWriters, WhatTheWriterDeclinesTheStockProgramDoes) {

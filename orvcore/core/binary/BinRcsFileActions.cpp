@@ -82,6 +82,11 @@ bool MoveStaleSideFolderAside(std::string_view archive) {
     return files::LastError() == files::Error::NotFound && files::Move(folder, UnusedPath(folder + ".old"));
 }
 
+bool HoldsRevisions(std::string_view archive) {
+    const std::optional<runners::History> history = ReadHistory(archive);
+    return history && !history->revisions.empty();
+}
+
 }  // namespace
 
 OperationReturnState BinRcsFileActions::CreateArchive(bool binary, bool force) {
@@ -92,7 +97,10 @@ OperationReturnState BinRcsFileActions::CheckIn(const CheckInRequest& request, b
     const TraceFunction trace("BinRcsFileActions::CheckIn", GetWorkName());
     const auto work = files::Examine(GetWorkName());
     if (!work || !MoveStaleSideFolderAside(GetArchiveName())) return Failure;
-    if (mode_ == BinFilesMode::None && !files::Exists(SideFolder::PathOf(GetArchiveName())))
+    // Revisions without a side folder are whole, as stock tools write them. Such an archive stays so, for those tools
+    // to read every revision, unless the user converts it.
+    if (!files::Exists(SideFolder::PathOf(GetArchiveName())) &&
+        (mode_ == BinFilesMode::None || HoldsRevisions(GetArchiveName())))
         return RawRcsFileActions::CheckIn(request, newArchive);
     if (mode_ == BinFilesMode::StoreZippedDelta && work->size > LargestFileForDeltas)
         mode_ = BinFilesMode::StoreZippedRevision;

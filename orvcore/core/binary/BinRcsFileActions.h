@@ -34,7 +34,8 @@ public:
         return std::nullopt;
     }
     /// A failure changes nothing that is stored. Once a file is too large for `StoreZippedDelta`, this object goes on
-    /// with `StoreZippedRevision`.
+    /// with `StoreZippedRevision`. An archive with revisions but no side folder, as stock tools make it, is given each
+    /// new revision whole whatever the mode: only `ConvertArchive` changes how it stores them.
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
     /// The revision store writes its own archives.
     void StageFirstRevision(const CheckInRequest& /*request*/) override {}

@@ -226,7 +226,9 @@ public:
     void MarkWorkfileSame(std::string_view revision = {}, std::time_t writtenSince = 0);
 
     RCSStatus Status() const { return status_; }
-    std::string GetStatus() const;
+    std::string GetStatus() const { return GetStatus(status_); }
+    /// What another status would say of this file.
+    std::string GetStatus(RCSStatus status) const;
     DisplayRCSStatus GetDisplayStatus() const;
     static DisplayRCSStatus GetDisplayStatus(MergeStatus status);
     /// The date of the head, or of the work file if that is modified.
@@ -262,6 +264,12 @@ public:
     /// A text counts as held where it differs only in the values of keywords and in CR LF for LF, which a check-in
     /// of it would store as they are stored.
     bool ArchiveHoldsWorkFile();
+    /// Whether the work file holds the text of its base but for what check-outs and check-ins write into it: the
+    /// values of keywords, as in the "$Locker: ann $" that a lock given back leaves, and CR LF for LF, which a check-in
+    /// stores alike (`HoldsButForItsForm`). `WorkFileHasEdits`, and so the status, compare bytes and count
+    /// such a file as edited. False at once for a file without keywords; otherwise the base is read into a scratch
+    /// file.
+    bool DiffersOnlyInKeywordValues();
 
     static bool MayCheckin(RCSStatus status);
     bool MayCheckin() const { return MayCheckin(status_); }

@@ -40,7 +40,7 @@ OperationReturnState RCSFile::SetDescription(std::string_view text) {
 }
 
 OperationReturnState RCSFile::SetRevDescription(std::string_view revision, std::string_view text) {
-    const std::string message = ReplaceAll(TrimLeft(text, "\r\n"), "\r", "");
+    const std::string_view message = TrimLeft(text, "\r\n");
     return doAdmin(Concat("-m", revision, ":", message.empty() ? EmptyDescrMark : message), {}, true);
 }
 

@@ -27,7 +27,8 @@ using enum OperationReturnState;
 
 std::string LogMessage(std::string_view given, bool newArchive) {
     constexpr std::size_t UsualLimit = 1024;
-    std::string message = ReplaceAll(given, "\r", "");
+    // As given, CRs too: stock tools keep them, and the message is the user's.
+    std::string message(given);
     Verify(message.size() <= UsualLimit);
     if (!message.empty()) return message;
     return std::string(newArchive ? RCSFile::GetInitialRevisionDscr() : RCSFile::EmptyDescrMark);

@@ -241,6 +241,12 @@ bool RCSFile::ArchiveHoldsWorkFile() {
     return Succeeded(RetrieveTmpRevision(base, path, false)) && RCSSetup::FilesAreSame(workFile_, path);
 }
 
+bool RCSFile::DiffersOnlyInKeywordValues() {
+    const std::string base = BaseRevision();
+    // Whether or not the project expands them, a check-in of a file with "$Log$" leaves its keywords expanded.
+    return !base.empty() && HasKeywords() && HoldsButForItsForm(base);
+}
+
 void RCSFile::RecalculateStatus() {
     if (!actions_) return;
     const bool edited = WorkFileHasEdits();

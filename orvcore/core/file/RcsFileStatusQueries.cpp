@@ -32,8 +32,8 @@ std::string ReadFirstLines(std::string_view path, std::size_t count) {
 
 }  // namespace
 
-std::string RCSFile::GetStatus() const {
-    switch (status_) {
+std::string RCSFile::GetStatus(RCSStatus status) const {
+    switch (status) {
     case RCSStatus::NotInArchive: return Format(Text::StatusNotInArchive);
     case RCSStatus::Archived: return Format(Text::StatusArchived);
     case RCSStatus::Blocked: return Format(Text::StatusBlocked, locker_);

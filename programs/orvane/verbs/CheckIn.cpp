@@ -32,8 +32,7 @@ public:
             if (!files::IsFile(document.file.WorkFileName())) return document.Fail("there is no work file");
             if (!document.IsResolved()) return false;
             // Only the archive can tell that nothing is to be stored: a cached copy may be damaged.
-            const bool unchanged =
-                state_.empty() && !document.file.WorkFileHasEdits() && document.file.ArchiveHoldsWorkFile();
+            const bool unchanged = state_.empty() && !document.HasEdits() && document.file.ArchiveHoldsWorkFile();
             return unchanged ? SkipUnchanged(document) : Store(workspace, document);
         });
     }

@@ -26,7 +26,7 @@ bool MergeHead(const Document& document) {
     if (files::Exists(file.WorkFileName()) && CvsMergeInfo::BaseOf(file) == file.GetHeadRevNum()) {
         return document.Tell("up to date");
     }
-    if (!file.WorkFileHasEdits()) {
+    if (!document.HasEdits()) {
         return document.RetrieveHead() && document.Tell("checked out " + file.GetHeadRevNum());
     }
     if (!file.IsCvsAutoMerge()) return FailAsManual(document, file.GetHeadRevNum());
@@ -83,7 +83,7 @@ private:
             return document.Fail(Concat("is not on the line that '", branch.name, "' grew from; see 'orvane switch ",
                                         fromTrunk ? "trunk" : parent, "'"));
         }
-        return !file.WorkFileHasEdits() || document.Fail("has changes that are not checked in");
+        return !document.HasEdits() || document.Fail("has changes that are not checked in");
     }
 
     std::string branch_;

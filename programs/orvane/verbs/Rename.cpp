@@ -43,7 +43,7 @@ private:
     bool Leave(const Document& document, const Target& target) {
         RCSFile& file = document.file;
         if (!document.Permits(Right::Rename) || !document.IsAlive() || !document.IsNotBlocked()) return false;
-        if (file.WorkFileHasEdits()) return document.Fail("has changes; check them in first");
+        if (document.HasEdits()) return document.Fail("has changes; check them in first");
         std::error_code missing;
         mode_ = std::filesystem::status(ToHostPath(file.WorkFileName()).value_or(""), missing).permissions();
         if (Succeeded(file.Rename(target.work, true))) return document.Tell("renamed to " + new_);

@@ -19,13 +19,13 @@ std::vector<std::string> Notes(const Document& document) {
     if (const std::optional<std::string> renamed = RenamedTo(file))
         notes.push_back("renamed to " + ShownBeside(document.target, *renamed));
     if (document.HoldsHiddenEdits()) notes.emplace_back("edited");
-    const bool saysLocker = file.Status() == RCSStatus::Blocked || !file.IsBlocked() || !document.TracksLocks();
+    const bool saysLocker = document.Status() == RCSStatus::Blocked || !file.IsBlocked() || !document.TracksLocks();
     if (!saysLocker) notes.push_back(Format(Text::StatusBlocked, file.GetLocker()));
     return notes;
 }
 
 std::string StatusText(const Document& document) {
-    std::string text = document.file.GetStatus();
+    std::string text = document.file.GetStatus(document.Status());
     for (const std::string& note : Notes(document)) text += "; " + note;
     return text;
 }

@@ -36,7 +36,7 @@ private:
         RCSFile& file = document.file;
         if (file.Status() == RCSStatus::NotInArchive) return true;
         if (!document.IsArchived()) return false;
-        if (file.WorkFileHasEdits()) return document.Tell("keeps its changes");
+        if (document.HasEdits()) return document.Tell("keeps its changes");
         return (file.Status() != RCSStatus::New && file.Status() != RCSStatus::Updated) || document.RetrieveHead();
     }
 

@@ -133,7 +133,7 @@ TEST_F(BinaryDocuments, NamesBranchesAndDatesFindTheirPayloads) {
 }
 
 TEST_F(BinaryDocuments, EachRevisionIsReadInItsOwnMode) {
-    const std::vector<BinFilesMode> modes{None, StoreZippedDelta, StoreZippedXmlsDelta, None, StoreZippedDelta};
+    const std::vector<BinFilesMode> modes{StoreZippedDelta, None, StoreZippedXmlsDelta, None, StoreZippedDelta};
     for (unsigned n = 0; n < modes.size(); ++n) {
         StoreAs("dotx", modes[n]);
         ann.SaveAndReload();
@@ -143,8 +143,30 @@ TEST_F(BinaryDocuments, EachRevisionIsReadInItsOwnMode) {
     ann.CheckIn(Plan, "small again");
 
     ExpectDrafts(Plan, 5);
-    for (const char* payload : {"1.1_3", "1.2_4", "1.4_3", "1.5_2", "1.6_2"})
+    for (const char* payload : {"1.0_3", "1.2_4", "1.4_3", "1.5_2", "1.6_2"})
         EXPECT_TRUE(files::Exists(Side(Plan, payload))) << payload;
+}
+
+// Whole revisions without a side folder are what stock tools read, and such an archive stays that way whatever the
+// type's mode says, until it is converted.
+TEST_F(BinaryDocuments, AnArchiveOfWholeRevisionsStaysSoUntilItIsConverted) {
+    StoreAs("dotx", None);
+    ann.Add(Plan, Pack(Draft(0)));
+    StoreAs("dotx", StoreZippedDelta);
+    ann.SaveAndReload();
+    ann.CheckIn(Plan, Pack(Draft(1)));
+    EXPECT_FALSE(files::Exists(Side(Plan)));
+    for (const unsigned n : {0U, 1U}) {
+        const ProcessResult co = RunProgram(
+            {.program = "co", .arguments = {"-q", "-ko", Concat("-p1.", std::to_string(n)), OnHost(Archive(Plan))}});
+        EXPECT_TRUE(Unpack(co.output) == Draft(n)) << n;
+    }
+    ExpectDrafts(Plan, 2);
+
+    ASSERT_TRUE(ann.Open(Plan).ConvertBinMode(StoreZippedDelta));
+    ann.CheckIn(Plan, Pack(Draft(2)));
+    EXPECT_TRUE(files::Exists(Side(Plan, "1.2_3")));
+    ExpectDrafts(Plan, 3);
 }
 
 }  // namespace

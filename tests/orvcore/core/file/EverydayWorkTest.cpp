@@ -44,7 +44,8 @@ TEST_F(EverydayWork, AFileGoesFromNewToItsSecondRevision) {
     EXPECT_TRUE(ann.IsReadOnly("plan.txt"));
 
     EXPECT_THAT(StockRlog("plan.txt", {"-r1.0"}), AllOf(HasSubstr("Initial revision"), HasSubstr("The plan")));
-    EXPECT_THAT(StockRlog("plan.txt", {"-r1.1"}), HasSubstr("\nfirst\nsecond\n"));
+    // The message as given, as stock tools keep it.
+    EXPECT_THAT(StockRlog("plan.txt", {"-r1.1"}), HasSubstr("\nfirst\r\nsecond\n"));
     EXPECT_THAT(user.Ids(), IsEmpty());
 }
 

@@ -1,0 +1,159 @@
+// What a user gives is what is stored and handed back: odd line ends, keywords and log messages, and binary archives
+// that stock tools made, which those tools go on reading.
+
+#include <filesystem>
+
+#include "platform/HostPath.h"
+#include "platform/Process.h"
+#include "platform/Strings.h"
+#include "tests/stories/ThreeWorkstations.h"
+#include "tests/support/TestHome.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+class StoredBytes : public ThreeWorkstations, public testing::WithParamInterface<const char*> {
+protected:
+    /// Checks in a new revision of one of Ann's documents.
+    void Edit(std::string_view name, std::string_view bytes) {
+        ann.Do({"lock", std::string(name)});
+        CheckIn(ann, name, bytes);
+    }
+
+    /// Runs a stock program in `folder`; its output, or "FAILED" and what it said.
+    static std::string Stock(std::string_view folder, const std::string& program, std::vector<std::string> arguments) {
+        const ProcessResult result = RunProgram({.program = program,
+                                                 .arguments = std::move(arguments),
+                                                 .folder = FromHostPath(folder),
+                                                 .environment = {{"LOGNAME", "ann"}, {"RCSINIT", std::nullopt}}});
+        return result.Succeeded() ? result.output : "FAILED " + result.errors;
+    }
+};
+
+// A project keeps work files with LF, and stores LF: each CR LF loses its CR, in the work file and in every revision
+// alike. CR CR LF and a CR before no LF are text of their own and stay, wherever they are.
+TEST_P(StoredBytes, ACrBeforeACrLfAndALoneCrStayInTheWorkFileAndEveryRevision) {
+    Start(GetParam());
+    const std::string given = "a\r\r\nb\rc\r\nd\n\r";
+    const std::string kept = "a\r\r\nb\rc\nd\n\r";
+    ann.Write("c.txt", given);
+    EXPECT_EQ(ann.Do({"add", "c.txt"}), "c.txt: added as 1.0\n");
+    Note("c.txt", "1.0", kept);
+    EXPECT_EQ(StockCo("c.txt", "1.0"), kept);
+    EXPECT_EQ(ann.Read("c.txt"), kept);
+    EXPECT_EQ(StatusOf(ann, "c.txt"), "Archived\t1.0");
+
+    ann.Do({"lock", "c.txt"});
+    ann.Write("c.txt", given + "e\r\n");
+    EXPECT_EQ(ann.Do({"checkin", "-m", "more", "c.txt"}), "c.txt: checked in as 1.1\n");
+    Note("c.txt", "1.1", kept + "e\n");
+    EXPECT_EQ(ann.Read("c.txt"), kept + "e\n");
+    EXPECT_EQ(StatusOf(ann, "c.txt"), "Archived\t1.1");
+    Edit("c.txt", "\r\r\n" + kept + "f\r\r\n");
+
+    joe.Do({"checkout", "c.txt"});
+    EXPECT_EQ(joe.Read("c.txt"), "\r\r\n" + kept + "f\r\r\n");
+    EXPECT_EQ(StatusOf(joe, "c.txt"), "Archived\t1.2");
+    ExpectEveryRevision(kim, "c.txt");
+}
+
+// Stock tools keep a CR of a log message, and so does a check-in.
+TEST_P(StoredBytes, ALogMessageIsStoredWithItsCrs) {
+    Start(GetParam());
+    ann.Write("plan.txt", "one\n");
+    ann.Do({"add", "plan.txt"});
+    ann.Do({"lock", "plan.txt"});
+    ann.Write("plan.txt", "two\n");
+    ann.Do({"checkin", "-m", "first\rsecond\r\nthird", "plan.txt"});
+    EXPECT_THAT(StockRlog("plan.txt"), HasSubstr("\nfirst\rsecond\r\nthird\n-----"));
+}
+
+// An archive that stock `ci` or `cvs` made for a binary holds each revision whole. Orvane's check-ins keep it so, and
+// the stock tools go on handing out every revision.
+TEST_P(StoredBytes, ABinaryArchiveThatStockToolsMadeStaysReadableByThem) {
+    Start(GetParam());
+    const std::string first = "bin\0ary\r\n\xff"s;
+    const std::string second = first + "more\0\n"s;
+    const std::string third = "\r\n\0"s + second;
+    ann.Write("made by ci.bin", first);
+    ann.Write("made by cvs.bin", first);
+
+    // Made by the stock programs, where this project keeps its archives.
+    const std::string folder = std::filesystem::path(Archive("x")).parent_path();
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(OnHost(ann.Path("made by ci.bin")), folder + "/made by ci.bin");
+    ASSERT_EQ(Stock(folder, "rcs", {"-q", "-i", "-kb", "-t-", "made by ci.bin,v"}), "");
+    ASSERT_EQ(Stock(folder, "ci", {"-q", "-u", "-mfirst", "made by ci.bin", "made by ci.bin,v"}), "");
+    const std::string cvsRoot = OnHost(repository.Path("cvs"));
+    const std::string cvsWork = OnHost(repository.Path("cvs-work"));
+    std::filesystem::create_directories(cvsRoot + "/docs");
+    std::filesystem::create_directories(cvsWork);
+    ASSERT_EQ(Stock(cvsWork, "cvs", {"-Q", "-d", cvsRoot, "init"}), "");
+    ASSERT_EQ(Stock(cvsWork, "cvs", {"-Q", "-d", cvsRoot, "checkout", "docs"}), "");
+    std::filesystem::copy_file(OnHost(ann.Path("made by cvs.bin")), cvsWork + "/docs/made by cvs.bin");
+    ASSERT_EQ(Stock(cvsWork + "/docs", "cvs", {"-Q", "-d", cvsRoot, "add", "-kb", "made by cvs.bin"}), "");
+    ASSERT_EQ(Stock(cvsWork + "/docs", "cvs", {"-Q", "-d", cvsRoot, "commit", "-m", "first"}), "");
+    std::filesystem::copy_file(cvsRoot + "/docs/made by cvs.bin,v", folder + "/made by cvs.bin,v");
+
+    for (const std::string name : {"made by ci.bin", "made by cvs.bin"}) {
+        SCOPED_TRACE(name);
+        const std::string number = StockRevisions(name).front();
+        Note(name, number, first);
+        EXPECT_EQ(StatusOf(ann, name), "Archived\t" + number);
+        Edit(name, second);
+        Edit(name, third);
+        EXPECT_FALSE(std::filesystem::exists(Archive(name) + ",f"));
+        ExpectEveryRevision(joe, name);
+        joe.Do({"checkout", name});
+        EXPECT_EQ(joe.Read(name), third);
+        EXPECT_EQ(StatusOf(joe, name), "Archived\t" + StockRevisions(name).front());
+    }
+    // And CVS hands out the head that Orvane checked in.
+    std::filesystem::copy_file(folder + "/made by cvs.bin,v", cvsRoot + "/docs/made by cvs.bin,v",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(Stock(cvsWork, "cvs", {"-Q", "-d", cvsRoot, "checkout", "-p", "docs/made by cvs.bin"}) == third);
+}
+
+// The values of keywords are Orvane's to write: a work file that differs from its revision only in them, as the last
+// check-in or check-out wrote them, is untouched. A lock given back leaves its name in "$Locker$".
+TEST_P(StoredBytes, KeywordValuesThatTheLockLeftBehindAreNoEdit) {
+    Start(GetParam());
+    ann.Write("k.txt", "Top $Locker$\n$Log$\nbody\n");
+    ann.Do({"add", "k.txt"});
+    ann.Do({"lock", "k.txt"});
+    ann.Write("k.txt", ann.Read("k.txt") + "trunk\n");
+    EXPECT_EQ(ann.Do({"checkin", "-l", "-m", "second", "k.txt"}), "k.txt: checked in as 1.1\n");
+    EXPECT_THAT(ann.Read("k.txt"), HasSubstr("$Locker: ann $"));
+    EXPECT_EQ(StatusOf(ann, "k.txt"), "Locked\t1.1");
+    EXPECT_EQ(ann.Do({"unlock", "k.txt"}), "k.txt: unlocked\n");
+    EXPECT_EQ(StatusOf(ann, "k.txt"), "Archived\t1.1");
+    EXPECT_EQ(ann.Do({"checkin", "-m", "again", "k.txt"}), "k.txt: unchanged\n");
+    EXPECT_EQ(ann.Do({"lock", "k.txt"}), "k.txt: locked 1.1\n");
+    EXPECT_EQ(ann.Do({"unlock", "k.txt"}), "k.txt: unlocked\n");
+
+    // On a branch the same, and the trunk's text comes back when the user goes back to it.
+    ann.Do({"branch", "Draft"});
+    ann.Do({"switch", "Draft"});
+    ann.Do({"lock", "k.txt"});
+    ann.Write("k.txt", ann.Read("k.txt") + "draft\n");
+    EXPECT_THAT(ann.Do({"checkin", "-l", "-m", "draft", "k.txt"}), HasSubstr("k.txt: checked in as 1.1."));
+    EXPECT_EQ(ann.Do({"unlock", "k.txt"}), "k.txt: unlocked\n");
+    EXPECT_THAT(StatusOf(ann, "k.txt"), HasSubstr("Archived\t1.1."));
+    EXPECT_EQ(ann.Do({"switch", "trunk"}), "on the trunk\n");
+    EXPECT_EQ(StatusOf(ann, "k.txt"), "Archived\t1.1");
+    EXPECT_THAT(ann.Read("k.txt"), testing::Not(HasSubstr("draft")));
+    EXPECT_EQ(ann.Do({"lock", "k.txt"}), "k.txt: locked 1.1\n");
+
+    // An edit beside the keywords is still one.
+    ann.Write("k.txt", ann.Read("k.txt") + "edit\n");
+    EXPECT_EQ(StatusOf(ann, "k.txt"), "Modified\t1.1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StoredBytes, testing::Values("single", "exclusive", "concurrent"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace orvane::test
