@@ -18,12 +18,6 @@
 namespace orvane::cli {
 namespace {
 
-/// Without a record of where the work file came from, its mode and its time are all that can tell.
-bool ComesFromHead(const RCSFile& file) {
-    if (!file.CheckedOutRevision().empty()) return file.CheckedOutRevision() == file.GetHeadRevNum();
-    return !files::IsReadOnly(file.WorkFileName()) && files::ModifiedTime(file.WorkFileName()) >= file.GetHeadRevTime();
-}
-
 /// What the archive's reader says of it; empty where another kind of repository keeps it, or it reads.
 std::string WhyUnreadable(const RCSFile& file) {
     if (!file.GetProjectData().prm.IsRawRcsRepository()) return {};
@@ -132,19 +126,33 @@ bool Document::MayDiscardWorkFile(bool force) const {
     return force || !HasEdits() || Fail("has changes that are not checked in; -f discards them");
 }
 
-bool Document::CanCatchUp(bool force) const {
-    if (force || ComesFromHead(file) || !HasEdits()) return true;
-    return Fail(Concat("has changes, but revision ", file.GetHeadRevNum(),
-                       " is newer than what they were made to; merge them, or discard them with 'checkout -f'"));
+bool Document::ComesFromHead() const {
+    // Without a record of where the work file came from, its mode and its time are all that can tell.
+    if (!file.CheckedOutRevision().empty()) return file.CheckedOutRevision() == file.GetHeadRevNum();
+    return !files::IsReadOnly(file.WorkFileName()) && files::ModifiedTime(file.WorkFileName()) >= file.GetHeadRevTime();
 }
 
-bool Document::Lock(bool force) const {
+bool Document::CanCatchUp(bool force, std::string_view storeAnyway) const {
+    return force || ComesFromHead() || !HasEdits() || RefuseOlder(storeAnyway);
+}
+
+bool Document::IsUntouchedOldRevision() const {
+    return !ComesFromHead() && files::Exists(file.WorkFileName()) && !HasEdits();
+}
+
+bool Document::RefuseOlder(std::string_view storeAnyway) const {
+    const std::string_view discard = storeAnyway.empty() ? "merge them, or discard them" : "merge them, discard them";
+    return Fail(Concat("has changes, but revision ", file.GetHeadRevNum(), " is newer than what they were made to; ",
+                       discard, " with 'checkout -f'", storeAnyway.empty() ? "" : ", or ", storeAnyway));
+}
+
+bool Document::Lock(bool force, std::string_view storeAnyway) const {
     if (!Permits(Right::Modify) || !IsAlive() || !IsNotBlocked()) return false;
-    const auto needsHead = [&] { return !ComesFromHead(file) || !files::Exists(file.WorkFileName()); };
+    const auto needsHead = [&] { return !ComesFromHead() || !files::Exists(file.WorkFileName()); };
 
     const bool held = file.IsLocked();
     if (!held) {
-        if (!CanCatchUp(force)) return false;
+        if (!CanCatchUp(force, storeAnyway)) return false;
         // CVS locks only what is checked out.
         if (file.IsCvsRepository() && needsHead() && !RetrieveHead()) return false;
         const bool locked = Succeeded(file.SetLock(true, false));
@@ -157,7 +165,7 @@ bool Document::Lock(bool force) const {
         return false;
     };
     // Only now can the head no longer move.
-    if (!IsAlive() || !CanCatchUp(force)) return giveBack();
+    if (!IsAlive() || !CanCatchUp(force, storeAnyway)) return giveBack();
     // Nor is a lock kept whose head cannot be brought: it would let the copy here be checked in over the head.
     if (needsHead()) return (RetrieveHead() || giveBack()) && IsNotBlocked();
     file.SetWorkFileRwMode(false, false);

@@ -53,13 +53,20 @@ struct Document {
     RCSStatus Status() const;
     /// Whether the work file can go without loss, or the user has said that it may.
     bool MayDiscardWorkFile(bool force) const;
-    /// Whether the work file comes from the head, or can be replaced by it.
-    bool CanCatchUp(bool force) const;
+    /// Whether the work file comes from the head, or can be replaced by it. `storeAnyway` is added to the refusal,
+    /// where the verb has a way to store the work file all the same.
+    bool CanCatchUp(bool force, std::string_view storeAnyway = {}) const;
+    /// Whether the work file is recorded as made from the head, or, without a record, is writable and newer than it.
+    bool ComesFromHead() const;
+    /// Whether the work file holds, untouched, an older revision than the head: it is out of date, not edited.
+    bool IsUntouchedOldRevision() const;
+    /// Refuses a work file that was made from an older revision than the head, as `CanCatchUp` does.
+    bool RefuseOlder(std::string_view storeAnyway = {}) const;
 
     /// Takes the lock, unless the user has it, and makes sure that the work file comes from the locked head: a check-in
     /// would otherwise undo the revisions between the two. An older work file is replaced. If it holds edits, that
     /// needs `force`; without, a lock that this call took is released.
-    bool Lock(bool force = false) const;
+    bool Lock(bool force = false, std::string_view storeAnyway = {}) const;
     /// The same for a lock that is to stay, which is announced if it is new.
     bool LockForEditing(bool force = false) const;
     /// Replaces the work file by the head, or by another revision. Only the first says why it fails.

@@ -228,6 +228,8 @@ Workspace::Opened Workspace::Open(const Target& target) {
     const bool hasUnlistedLock = file.IsCvsRepository() && file.GetWorkingMode() != WorkingMode::ConcurrentChanges;
     // Restored or made, it was bound to its project just now.
     file.UpdateStatusOfBound(!target.named && !hasUnlistedLock);
+    // A copy put back from a backup holds an older revision, which no verb may take for an edit of the head.
+    file.TakeAsOldCopy();
     return opened;
 }
 

@@ -100,7 +100,8 @@ TEST_F(OfficeVerbs, ALockThatCannotBringADamagedHeadIsNotKept) {
     const std::string archive = payload.substr(0, payload.size() - std::string(",f\\1.1_4").size());
     EXPECT_THAT(RunProgram({.program = "rlog", .arguments = {"-h", *ToHostPath(archive)}}).output,
                 Not(HasSubstr("joe:")));
-    EXPECT_EQ(joe.Run({"checkin", "-m", "mine", name}).output, name + ": unchanged\n");
+    // Untouched, it would undo 1.1 all the same.
+    EXPECT_THAT(joe.Refused({"checkin", "-m", "mine", name}), HasSubstr("revision 1.1 is newer"));
     EXPECT_EQ(ann.Do({"lock", name}), name + ": locked 1.1\n");
 }
 

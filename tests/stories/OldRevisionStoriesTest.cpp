@@ -99,13 +99,15 @@ TEST_F(OldRevisions, EachVerbTakesAnUntouchedOldRevisionForOutOfDate) {
         bool locked;         ///< Joe took the lock before the old revision came.
         std::string holds;   ///< What the file then holds.
         std::string status;  ///< Its status, without the head revision.
+        bool refused = false;
     };
     Start("exclusive");
     const std::vector<Row> rows = {
         {{"checkout", "FILE"}, false, "rent 950\n", "Archived"},
         {{"checkout", "-f", "FILE"}, false, "rent 950\n", "Archived"},
         {{"merge", "FILE"}, false, "rent 950\n", "Archived"},
-        {{"checkin", "-m", "none", "FILE"}, true, "rent 900\n", "Updated"},
+        // It would undo the revision since, so the check-in refuses it and keeps the lock.
+        {{"checkin", "-m", "none", "FILE"}, true, "rent 900\n", "Updated", true},
         {{"unlock", "FILE"}, true, "rent 900\n", "Updated"},
         {{"rename", "FILE", "renamed-FILE"}, false, "rent 950\n", "Archived"},
         // The file has to be there when the branch is made.
@@ -125,11 +127,15 @@ TEST_F(OldRevisions, EachVerbTakesAnUntouchedOldRevisionForOutOfDate) {
 
         Desk::Words words = row.words;
         for (std::string& word : words) word = ReplaceAll(word, "FILE", name);
-        joe.Do(words);
+        if (row.refused) {
+            EXPECT_THAT(joe.Refused(words), HasSubstr(Older));
+        } else {
+            joe.Do(words);
+        }
         const std::string file = row.words.front() == "rename" ? words.back() : name;
         EXPECT_EQ(joe.Read(file), row.holds);
         EXPECT_THAT(StatusOf(joe, file), testing::StartsWith(row.status + "\t"));
-        EXPECT_EQ(StockLocker(file), "");
+        EXPECT_EQ(StockLocker(file), row.refused ? "joe" : "");
         EXPECT_EQ(StockCo(file, ""), "rent 950\n");
     }
     // Removal records the head's text, not the old one's.

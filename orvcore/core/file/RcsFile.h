@@ -270,6 +270,14 @@ public:
     /// such a file as edited. False at once for a file without keywords; otherwise the base is read into a scratch
     /// file.
     bool DiffersOnlyInKeywordValues();
+    /// The older revision whose text the work file holds, where nothing shows that it was made from the head: no
+    /// record says so, or its time belies the record, as with a copy put back from a backup. Empty otherwise. The
+    /// recorded revision and the head's predecessors are asked, each written out or found in the store's record.
+    std::string OlderRevisionHeld();
+    /// Where the status is an edit and the work file is such a copy, records it as made from that older revision,
+    /// which makes it out of date instead. The status computation does not ask this, which costs revisions written
+    /// out; a host asks it where a copy restored from a backup would otherwise be checked in over newer revisions.
+    bool TakeAsOldCopy();
 
     static bool MayCheckin(RCSStatus status);
     bool MayCheckin() const { return MayCheckin(status_); }
@@ -587,6 +595,14 @@ private:
     /// Gives the work file the form of its own revision, that a check-in of it did not live to write. Only where the
     /// work file still holds that text.
     bool FinishInterruptedCheckIn();
+
+    // RcsFileOldCopies.cpp
+    /// Whether the work file is known to be made from the head: recorded so, and changed since it was last seen so.
+    bool IsKnownMadeFromHead(const files::Info& work) const;
+    /// Whether the work file holds that revision, as `OlderRevisionHeld` asks.
+    bool HoldsOlderRevision(std::string_view revision);
+    /// The first of the revisions that the work file holds so; empty for none.
+    std::string FirstHeld(const std::vector<std::string>& revisions);
     bool HeadIsRecent() const;
 
     // RcsFileStatus.cpp
@@ -677,6 +693,13 @@ private:
     /// The work file holds its own revision, checked in by a check-in that ended before it gave the file that
     /// revision's form.
     bool unfinishedCheckIn_ = false;
+    /// What `OlderRevisionHeld` found last, for a work file of that time and size and that head.
+    struct OlderHeld {
+        std::time_t modified = 0;
+        std::uint64_t size = 0;
+        std::string head;
+        std::string revision;
+    } olderHeld_;
 
     ValidityWord<ValidSignVal> validity_;  ///< First, so that the back-end's destructor still sees a live owner.
     CachedRev cachedHead_;

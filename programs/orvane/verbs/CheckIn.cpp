@@ -12,6 +12,9 @@ namespace {
 class CheckIn : public Verb {
 public:
     void Describe(Syntax& syntax) override {
+        syntax.Flag("-f,--force", force_,
+                    "Store the work file even where it was made from an older revision than the head, or is a copy "
+                    "of one, over that head");
         syntax.Flag("-l,--lock", keepLock_, "Keep the lock");
         syntax.Option("-m,--message", "TEXT", typedMessage_,
                       "The log message. Without it, on a terminal, $VISUAL or $EDITOR opens for it");
@@ -31,8 +34,12 @@ public:
             if (!document.Permits(Right::Modify) || !document.IsAlive()) return false;
             if (!files::IsFile(document.file.WorkFileName())) return document.Fail("there is no work file");
             if (!document.IsResolved()) return false;
+            // What the user stores on purpose becomes the work on the head, which it then replaces.
+            if (force_) document.file.SetWorkingOnHead();
             // Only the archive can tell that nothing is to be stored: a cached copy may be damaged.
             const bool unchanged = state_.empty() && !document.HasEdits() && document.file.ArchiveHoldsWorkFile();
+            // An old revision, as a backup brings back, would undo the revisions since.
+            if (unchanged && !document.ComesFromHead()) return document.RefuseOlder(StoreAnyway);
             return unchanged ? SkipUnchanged(document) : Store(workspace, document);
         });
     }
@@ -55,7 +62,8 @@ private:
 
         // RCS wants a lock for the length of a check-in, whatever the project's mode.
         const bool held = file.IsLocked();
-        if (document.TracksLocks() ? !document.Lock() : !document.CanCatchUp(false)) return false;
+        if (document.TracksLocks() ? !document.Lock(false, StoreAnyway) : !document.CanCatchUp(false, StoreAnyway))
+            return false;
         // A check-in killed once the archive has the revision leaves this record, which then tells that the
         // revision is the user's own, made from here.
         if (!held && file.IsLocked()) workspace.SaveRecordOf(file);
@@ -78,6 +86,9 @@ private:
                document.Fail(Concat("you may not set the state '", state, "'"));
     }
 
+    static constexpr std::string_view StoreAnyway = "store them over it with 'checkin -f'";
+
+    bool force_ = false;
     bool keepLock_ = false;
     std::optional<std::string> typedMessage_;
     std::string message_;

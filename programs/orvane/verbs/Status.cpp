@@ -11,6 +11,12 @@
 namespace orvane::cli {
 namespace {
 
+/// Whether a file that the user has locked holds an older revision untouched. The library calls that Modified, being a
+/// difference from the head under the user's lock; it is out of date, and `lock` brings the head.
+bool OutOfDateUnderLock(const Document& document) {
+    return document.Status() == RCSStatus::Modified && document.IsUntouchedOldRevision();
+}
+
 /// What the host adds to the library's status, in the order shown: where a deleted document went, whether the copy
 /// here holds edits that the status does not show, and who else holds the lock.
 std::vector<std::string> Notes(const Document& document) {
@@ -25,7 +31,8 @@ std::vector<std::string> Notes(const Document& document) {
 }
 
 std::string StatusText(const Document& document) {
-    std::string text = document.file.GetStatus(document.Status());
+    std::string text =
+        OutOfDateUnderLock(document) ? Format(Text::StatusUpdated) : document.file.GetStatus(document.Status());
     for (const std::string& note : Notes(document)) text += "; " + note;
     return text;
 }

@@ -1,0 +1,92 @@
+// A work file that holds an older revision's text, where nothing shows that it was made from the head: a copy put back
+// from a backup is out of date, not an edit of the head.
+
+#include <vector>
+
+#include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/util/RevisionNumber.h"
+#include "platform/Files.h"
+#include "platform/TempFiles.h"
+#include "runners/rcs/RevisionText.h"
+
+namespace orvane {
+namespace {
+
+/// Enough for a backup of some weeks, few enough that a long history costs little: each is written out to be compared.
+constexpr std::size_t MostOlderRevisions = 16;
+
+/// The revision before `revision` on its line, then on the line that it grew from; empty before the first.
+std::string PredecessorOf(std::string_view revision) {
+    std::string previous = GetPrevRev(revision);
+    if (!previous.empty() || IsTrunk(revision)) return previous;
+    return GetTrunkOfBranch(revision, false);
+}
+
+}  // namespace
+
+bool RCSFile::IsKnownMadeFromHead(const files::Info& work) const {
+    // An edit made since the file was last seen to hold the head gives it that second or a later one; a copy put back
+    // from a backup brings its old time.
+    return checkedOutRevision_ == head_.revision && sameTime_ != 0 && work.modified >= sameTime_;
+}
+
+bool RCSFile::HoldsOlderRevision(std::string_view revision) {
+    if (!IsBinary()) return HoldsButForItsForm(revision);
+    if (const std::optional<bool> holds = actions_->HoldsRevision(workFile_, revision)) return *holds;
+    std::string path = GetTempName("trt");
+    const Scratch copy(path);
+    return Succeeded(RetrieveTmpRevision(revision, path, false)) && RCSSetup::FilesAreSame(workFile_, path);
+}
+
+std::string RCSFile::OlderRevisionHeld() {
+    const bool alive = archiveStatus_ == RCSStatus::Archived || archiveStatus_ == RCSStatus::Blocked ||
+                       archiveStatus_ == RCSStatus::Locked;
+    if (!actions_ || !alive || head_.revision.empty()) return {};
+    const std::optional<files::Info> work = files::Examine(workFile_);
+    if (!work || work->isFolder || IsKnownMadeFromHead(*work)) return {};
+    if (olderHeld_.modified == work->modified && olderHeld_.size == work->size && olderHeld_.head == head_.revision) {
+        return olderHeld_.revision;
+    }
+
+    std::vector<std::string> candidates;
+    const std::string& recorded = checkedOutRevision_;
+    if (!recorded.empty() && recorded != head_.revision) candidates.push_back(recorded);
+    // A server would be asked for each, so there only the recorded revision is.
+    const std::size_t most = GetPrm().IsRawRcsRepository() ? MostOlderRevisions : candidates.size();
+    for (std::string older = PredecessorOf(head_.revision); !older.empty() && candidates.size() < most;
+         older = PredecessorOf(older)) {
+        if (older != recorded) candidates.push_back(older);
+    }
+    olderHeld_ = {.modified = work->modified, .size = work->size, .head = head_.revision};
+    olderHeld_.revision = FirstHeld(candidates);
+    return olderHeld_.revision;
+}
+
+std::string RCSFile::FirstHeld(const std::vector<std::string>& revisions) {
+    // One reading of the archive gives all texts that hold no keyword.
+    if (const std::optional<std::vector<std::string>> texts = IsBinary() ? std::nullopt : StoredTexts(revisions)) {
+        const std::optional<std::string> work = files::Read(workFile_);
+        for (std::size_t index = 0; work && index < texts->size(); ++index) {
+            if (rcs::SameButForKeywordValues(*work, (*texts)[index])) return revisions[index];
+        }
+        return {};
+    }
+    for (const std::string& revision : revisions) {
+        if (HoldsOlderRevision(revision)) return revision;
+    }
+    return {};
+}
+
+bool RCSFile::TakeAsOldCopy() {
+    if (status_ != RCSStatus::Modified && status_ != RCSStatus::ModifiedUnlocked) return false;
+    const std::string older = OlderRevisionHeld();
+    if (older.empty()) return false;
+    SetCoNum(older);
+    UpdateStatus(true);
+    return true;
+}
+
+}  // namespace orvane
