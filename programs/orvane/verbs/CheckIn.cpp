@@ -62,8 +62,7 @@ private:
 
         // RCS wants a lock for the length of a check-in, whatever the project's mode.
         const bool held = file.IsLocked();
-        if (document.TracksLocks() ? !document.Lock(false, StoreAnyway) : !document.CanCatchUp(false, StoreAnyway))
-            return false;
+        if (document.TracksLocks() ? !document.Lock() : !document.CanCatchUp(false)) return false;
         // A check-in killed once the archive has the revision leaves this record, which then tells that the
         // revision is the user's own, made from here.
         if (!held && file.IsLocked()) workspace.SaveRecordOf(file);
