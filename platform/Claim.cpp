@@ -317,6 +317,23 @@ bool Claim::RemoveIfLeft(std::string_view path) {
     return MayChange(FileChange::Delete, *hostPath) && posix::Check(::unlink(hostPath->c_str()));
 }
 
+void Claim::RemoveIfEnded(const std::string& hostPath) {
+    const std::string record = RecordOf(hostPath);
+    bool busy = false;
+    const std::optional<OpenedRecord> opened = OpenRecord(record, busy);
+    if (!opened) return;
+    Claim claim(hostPath, record, opened->descriptor);
+    claim.gone_ = true;
+    struct stat name {};
+    if (::lstat(hostPath.c_str(), &name) != 0) return;
+    const ClaimHolder found = Judge(ReadRecord(opened->descriptor), hostPath, name, false);
+    if (found.kind != ClaimHolder::Kind::Ended) {
+        if (found.kind != ClaimHolder::Kind::Foreign) claim.record_.clear();
+        return;
+    }
+    claim.gone_ = false;
+}
+
 std::string Claim::Describe(const ClaimHolder& holder, std::string_view name) {
     const std::string by = Concat(" by ", holder.user, " (process ", std::to_string(holder.process), " on ",
                                   holder.computer, ") since ", TimeOfDay(holder.since), ", for ", Age(holder.since));

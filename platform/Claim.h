@@ -73,6 +73,10 @@ public:
     /// record. True when it was there, left, and is now gone.
     static bool RemoveIfLeft(std::string_view path);
 
+    /// Deletes the name at a host path with its record where its holder has ended, and a record whose name is gone:
+    /// what a killed holder leaves that no claimant of that name may come for.
+    static void RemoveIfEnded(const std::string& hostPath);
+
     /// In words, to follow "... is in use": whose the name is, how old, and when it will be taken over. `name` is how
     /// the user knows the claimed file, such as ",big.txt,".
     static std::string Describe(const ClaimHolder& holder, std::string_view name);

@@ -15,6 +15,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "platform/Claim.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/FileSeam.h"
@@ -191,8 +192,11 @@ void RemoveScratchOfEndedProcessesIn(std::string_view folder) {
     // would each take a look of their own.
     const std::optional<std::string> hostFolder = posix::Resolve(folder);
     const std::optional<std::vector<std::string>> names = hostFolder ? posix::NamesIn(*hostFolder) : std::nullopt;
+    constexpr std::string_view ClaimRecord = ".orvane=";
     for (const std::string& name : names.value_or(std::vector<std::string>())) {
-        if (name.starts_with('.') && IsLeftBehind(name, true)) {
+        if (name.starts_with(ClaimRecord)) {
+            Claim::RemoveIfEnded(Concat(*hostFolder, "/", std::string_view(name).substr(ClaimRecord.size())));
+        } else if (name.starts_with('.') && IsLeftBehind(name, true)) {
             files::RemoveDirectory(Concat(TrimRight(folder, "\\"), "\\", name));
         }
     }

@@ -31,8 +31,8 @@ void RemoveScratchOfEndedProcesses();
 
 /// Removes from `folder`, which other machines may share, the scratch files and folders whose names begin with a dot
 /// and carry a process of this machine that no longer runs, as `ProcessMark` gives it, as a killed one leaves them.
-/// Those of other machines stay, as their processes cannot be seen from here. Each folder is looked at once a minute at
-/// most.
+/// Those of other machines stay, as their processes cannot be seen from here. A claim (see Claim.h) of this machine's
+/// ended process goes too, with its record. Each folder is looked at once a minute at most.
 void RemoveScratchOfEndedProcessesIn(std::string_view folder);
 
 /// Whether a name that carries a process, as `ProcessMark` gives it, carries one that no longer runs.
