@@ -3,7 +3,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <thread>
 #include <utility>
 
@@ -26,17 +25,6 @@ constexpr std::string_view RecordPrefix = ".orvane=";
 constexpr std::string_view RecordHeading = "orvane claim 1";
 /// More than a record ever holds.
 constexpr std::size_t LargestRecord = 4096;
-
-/// Tells this machine from others that share a folder with it, whatever their names.
-const std::string& MachineId() {
-    static const std::string id = [] {
-        std::ifstream source("/etc/machine-id");
-        std::string read;
-        std::getline(source, read);
-        return read.empty() ? host::ComputerName() : read;
-    }();
-    return id;
-}
 
 std::string RecordOf(const std::string& hostPath) {
     const std::size_t name = hostPath.rfind('/') + 1;
@@ -66,7 +54,7 @@ std::string FileIdOf(const std::string& hostPath, const struct stat& status) {
 
 Record Mine() {
     const std::string pid = std::to_string(::getpid());
-    return {.machine = MachineId(),
+    return {.machine = host::MachineId(),
             .boot = host::BootSession(),
             .user = host::LogonName(),
             .computer = host::ComputerName(),
@@ -174,7 +162,7 @@ ClaimHolder Judge(const std::optional<Record>& record, const std::string& hostPa
     holder.process = record->process;
     holder.since = record->since;
     holder.takenOverAt = 0;
-    const bool here = record->machine == MachineId();
+    const bool here = record->machine == host::MachineId();
     const bool thisRun = here && record->boot == host::BootSession();
     if (lockedByOther || (thisRun && posix::ProcessStart(std::to_string(record->process)) == record->start)) {
         holder.kind = ClaimHolder::Kind::Running;
@@ -185,16 +173,6 @@ ClaimHolder Judge(const std::optional<Record>& record, const std::string& hostPa
         holder.takenOverAt = record->since + ClaimsAgeAfterSeconds;
     }
     return holder;
-}
-
-bool IsTakenOver(const ClaimHolder& holder) {
-    switch (holder.kind) {
-    case ClaimHolder::Kind::Running: return false;
-    case ClaimHolder::Kind::Ended: return true;
-    case ClaimHolder::Kind::Elsewhere:
-    case ClaimHolder::Kind::Foreign: return Now() > holder.takenOverAt;
-    }
-    return false;
 }
 
 std::string TimeOfDay(std::time_t time) {
@@ -226,6 +204,16 @@ std::optional<ClaimHolder> HolderOfHostPath(const std::string& hostPath) {
 
 }  // namespace
 
+bool ClaimHolder::IsLeft() const {
+    switch (kind) {
+    case Kind::Running: return false;
+    case Kind::Ended: return true;
+    case Kind::Elsewhere:
+    case Kind::Foreign: return Now() > takenOverAt;
+    }
+    return false;
+}
+
 bool Claim::MakeEmpty(const std::string& hostPath) {
     if (!MayChange(FileChange::Create, hostPath)) return false;
     const int descriptor = TEMP_FAILURE_RETRY(::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -238,6 +226,12 @@ std::optional<Claim> Claim::Take(std::string_view path, const Make& make, ClaimH
     std::optional<std::string> hostPath = posix::Resolve(path);
     if (!hostPath) return std::nullopt;
     return TakeHostPath(std::move(*hostPath), make, holder);
+}
+
+std::optional<Claim> Claim::TakeAsSpelled(std::string_view path, ClaimHolder* holder) {
+    std::optional<std::string> hostPath = posix::ResolveMadeUpName(path);
+    if (!hostPath) return std::nullopt;
+    return TakeHostPath(std::move(*hostPath), MakeEmpty, holder);
 }
 
 std::optional<Claim> Claim::TakeHostPath(std::string hostPath, const Make& make, ClaimHolder* holder) {
@@ -272,7 +266,7 @@ std::optional<Claim> Claim::TakeHostPath(std::string hostPath, const Make& make,
         if (::lstat(hostPath.c_str(), &name) == 0) {
             const ClaimHolder found = Judge(before, hostPath, name, false);
             claim.gone_ = true;
-            if (!IsTakenOver(found)) {
+            if (!found.IsLeft()) {
                 // A record that describes the name is its holder's, which others need to judge it.
                 if (found.kind != ClaimHolder::Kind::Foreign) claim.record_.clear();
                 return refuse(found);
@@ -286,7 +280,7 @@ std::optional<Claim> Claim::TakeHostPath(std::string hostPath, const Make& make,
         before = mine;
         if (make(hostPath)) break;
         // A stock program may have made the name since it was looked at.
-        if (errno != EEXIST || round + 1 == Rounds) {
+        if (files::LastError() != files::Error::AlreadyExists || round + 1 == Rounds) {
             claim.gone_ = true;
             return std::nullopt;
         }
@@ -301,6 +295,43 @@ std::optional<ClaimHolder> Claim::HolderOf(std::string_view path) {
     const std::optional<std::string> hostPath = posix::Resolve(path);
     if (!hostPath) return std::nullopt;
     return HolderOfHostPath(*hostPath);
+}
+
+bool Claim::RemoveIfLeft(std::string_view path) {
+    const std::optional<std::string> hostPath = posix::Resolve(path);
+    if (!hostPath) return false;
+    const std::string record = RecordOf(*hostPath);
+    bool busy = false;
+    const std::optional<OpenedRecord> opened = OpenRecord(record, busy);
+    if (!opened) return false;
+    // Under the record's flock no claimant of ours can make the name anew meanwhile.
+    Claim claim(*hostPath, record, opened->descriptor);
+    struct stat name {};
+    claim.gone_ = true;
+    if (::lstat(hostPath->c_str(), &name) != 0) return false;
+    const ClaimHolder found = Judge(ReadRecord(opened->descriptor), *hostPath, name, false);
+    if (!found.IsLeft()) {
+        if (found.kind != ClaimHolder::Kind::Foreign) claim.record_.clear();
+        return false;
+    }
+    return MayChange(FileChange::Delete, *hostPath) && posix::Check(::unlink(hostPath->c_str()));
+}
+
+void Claim::RemoveIfEnded(const std::string& hostPath) {
+    const std::string record = RecordOf(hostPath);
+    bool busy = false;
+    const std::optional<OpenedRecord> opened = OpenRecord(record, busy);
+    if (!opened) return;
+    Claim claim(hostPath, record, opened->descriptor);
+    claim.gone_ = true;
+    struct stat name {};
+    if (::lstat(hostPath.c_str(), &name) != 0) return;
+    const ClaimHolder found = Judge(ReadRecord(opened->descriptor), hostPath, name, false);
+    if (found.kind != ClaimHolder::Kind::Ended) {
+        if (found.kind != ClaimHolder::Kind::Foreign) claim.record_.clear();
+        return;
+    }
+    claim.gone_ = false;
 }
 
 std::string Claim::Describe(const ClaimHolder& holder, std::string_view name) {

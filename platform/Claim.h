@@ -35,6 +35,9 @@ struct ClaimHolder {
     long process = 0;
     std::time_t since = 0;  ///< When the name was made, by the library's clock; a foreign name's modification time.
     std::time_t takenOverAt = 0;  ///< When an old name is taken over; 0 for a running or ended holder.
+
+    /// Whether the next claimant takes the name over, by the library's clock.
+    bool IsLeft() const;
 };
 
 /// How long a name without a live holder that can be told keeps others out, counted from its `since`: the stock
@@ -56,12 +59,23 @@ public:
     static std::optional<Claim> Take(std::string_view path, const Make& make = MakeEmpty,
                                      ClaimHolder* holder = nullptr);
 
+    /// The same for a name that Orvane makes up beside a file that is spelled as on disk, such as a lock file beside
+    /// its archive: no other spelling is looked for, which in a large folder would list it.
+    static std::optional<Claim> TakeAsSpelled(std::string_view path, ClaimHolder* holder = nullptr);
     /// The same for a host path.
     static std::optional<Claim> TakeHostPath(std::string hostPath, const Make& make = MakeEmpty,
                                              ClaimHolder* holder = nullptr);
 
     /// Who holds the name at `path` now; empty when it does not exist.
     static std::optional<ClaimHolder> HolderOf(std::string_view path);
+
+    /// Deletes the name at `path` where its holder has left it, as the next claimant would take it over, with its
+    /// record. True when it was there, left, and is now gone.
+    static bool RemoveIfLeft(std::string_view path);
+
+    /// Deletes the name at a host path with its record where its holder has ended, and a record whose name is gone:
+    /// what a killed holder leaves that no claimant of that name may come for.
+    static void RemoveIfEnded(const std::string& hostPath);
 
     /// In words, to follow "... is in use": whose the name is, how old, and when it will be taken over. `name` is how
     /// the user knows the claimed file, such as ",big.txt,".

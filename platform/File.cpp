@@ -18,6 +18,7 @@
 
 #include "platform/Access.h"
 #include "platform/FileSeam.h"
+#include "platform/HostPath.h"
 #include "platform/Posix.h"
 #include "platform/Seam.h"
 #include "platform/Strings.h"
@@ -289,13 +290,22 @@ std::optional<StagedFile> StagedFile::ForHostPath(std::string target, unsigned p
     return Beside(std::move(target), {}, permissions);
 }
 
-std::optional<StagedFile> StagedFile::At(std::string_view target, std::string_view staged) {
+std::optional<StagedFile> StagedFile::At(std::string_view target, std::string_view staged, ClaimHolder* holder) {
     auto hostTarget = posix::Resolve(target);
     // Every writer names the staged file after the target. Where that is spelled as on disk, so is every staged name,
     // and no other spelling is looked for, which in a large folder would list it.
     auto hostStaged = files::ExistsAsSpelled(target) ? posix::ResolveMadeUpName(staged) : posix::Resolve(staged);
     if (!hostTarget || !hostStaged) return std::nullopt;
-    return Beside(std::move(*hostTarget), std::move(*hostStaged), DEFFILEMODE);
+    std::optional<StagedFile> made;
+    const auto make = [&](const std::string& path) {
+        made.reset();
+        if (std::optional<StagedFile> staged = Beside(*hostTarget, path, DEFFILEMODE)) made.emplace(std::move(*staged));
+        return made.has_value();
+    };
+    std::optional<Claim> claim = Claim::TakeHostPath(std::move(*hostStaged), make, holder);
+    if (!claim) return std::nullopt;
+    made->claim_ = std::move(claim);
+    return made;
 }
 
 std::optional<StagedFile> StagedFile::InFolder(std::string_view target, std::string_view folder) {
@@ -351,12 +361,12 @@ std::optional<StagedFile> StagedFile::Beside(std::string target, std::string sta
     }
     if (replaces) permissions = existing.st_mode & ACCESSPERMS;
 
-    // In the temporary folder, what a killed process was writing is as much its scratch as the file it was for; and a
-    // file written ahead in another folder is one that the next writer there may find left behind.
+    // What a killed process was writing is its scratch, which the next process to look at the folder removes, as this
+    // one does before it writes there. The temporary folder has a sweep of its own, which spares what tools still use.
     if (staged.empty()) {
-        const std::string mark = posix::IsTemporary(target) || !folder.empty() ? ProcessMark() : "-";
-        staged = Concat(folder.empty() ? posix::ParentOf(target) : std::string(folder), "/.orvane", mark,
-                        posix::RandomName());
+        const std::string in = folder.empty() ? posix::ParentOf(target) : std::string(folder);
+        if (!posix::IsTemporary(target)) RemoveScratchOfEndedProcessesIn(FromHostPath(in));
+        staged = Concat(in, "/.orvane", ProcessMark(), posix::RandomName());
     }
     auto file = File::OpenHostPath(staged, File::Mode::CreateNew, permissions);
     if (!file) return std::nullopt;
@@ -374,11 +384,18 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
       target_(std::move(other.target_)),
       holder_(std::exchange(other.holder_, {})),
       unnamedIn_(std::exchange(other.unnamedIn_, {})),
-      holdsUnnamed_(std::exchange(other.holdsUnnamed_, false)) {}
+      holdsUnnamed_(std::exchange(other.holdsUnnamed_, false)),
+      claim_(std::exchange(other.claim_, std::nullopt)) {}
 
 StagedFile::~StagedFile() {
     // Content that never got a name goes with its descriptor.
     Close();
+    // A claimed name goes with its claim, which deletes it while it still holds it.
+    if (claim_) {
+        if (claim_->HostPath() == holder_) holder_.clear();
+        if (claim_->HostPath() == staged_) staged_.clear();
+        claim_.reset();
+    }
     if (!holder_.empty()) ::unlink(holder_.c_str());
     if (!staged_.empty()) ::unlink(staged_.c_str());
 }
@@ -429,17 +446,27 @@ bool StagedFile::HoldAs(std::string_view holder) {
     if (!holder_.empty()) return Fail(EEXIST);
     auto hostHolder = posix::Resolve(holder);
     if (!hostHolder || !Name()) return false;
-    if (!MayChange(FileChange::Create, *hostHolder) || !Check(::link(staged_.c_str(), hostHolder->c_str()))) {
-        return false;
-    }
+    const auto make = [&](const std::string& path) {
+        return MayChange(FileChange::Create, path) && Check(::link(staged_.c_str(), path.c_str()));
+    };
+    std::optional<Claim> claim = Claim::TakeHostPath(*hostHolder, make);
+    if (!claim) return false;
     holder_ = std::move(*hostHolder);
+    claim_ = std::move(claim);
     return true;
+}
+
+void StagedFile::Unclaim() {
+    if (!claim_) return;
+    claim_->Gone();
+    claim_.reset();
 }
 
 bool StagedFile::CommitHeld() {
     if (holder_.empty() || !Close()) return false;
     if (!MayChange(FileChange::Rename, target_) || !Check(::rename(holder_.c_str(), target_.c_str()))) return false;
     holder_.clear();
+    Unclaim();
     // The content has its name; a scratch name that stays behind is only a name too many.
     if (MayChange(FileChange::Delete, staged_)) ::unlink(staged_.c_str());
     staged_.clear();
@@ -459,6 +486,7 @@ bool StagedFile::CommitAsNew() {
     }
     if (!Close() || !MayChange(FileChange::Rename, target_) || !RenameAsNew(staged_, target_)) return false;
     staged_.clear();
+    Unclaim();
     return true;
 }
 
@@ -466,6 +494,7 @@ bool StagedFile::CommitWithoutSync() {
     if (!Name() || !Close()) return false;
     if (!MayChange(FileChange::Rename, target_) || !Check(::rename(staged_.c_str(), target_.c_str()))) return false;
     staged_.clear();
+    Unclaim();
     return true;
 }
 

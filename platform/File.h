@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Claim.h"
 #include "platform/Files.h"
 
 namespace orvane {
@@ -104,9 +105,11 @@ public:
     static std::optional<StagedFile> For(std::string_view target);
     /// For the rest of `platform/`. `permissions` are those of a target that does not exist yet.
     static std::optional<StagedFile> ForHostPath(std::string target, unsigned permissions = 0666);
-    /// Written in `staged`, which must not exist yet: creating it may be what keeps other writers away. Empty when it
-    /// exists. `staged` is named after the target, beside it, as a lock file is.
-    static std::optional<StagedFile> At(std::string_view target, std::string_view staged);
+    /// Written in `staged`, which must not exist yet: creating it may be what keeps other writers away, and it is held
+    /// as a `Claim`, so that a writer that ends leaves it to the next at once. Empty when another holds it (`holder`,
+    /// where given, says who). `staged` is named after the target, beside it, as a lock file is.
+    static std::optional<StagedFile> At(std::string_view target, std::string_view staged,
+                                        ClaimHolder* holder = nullptr);
     /// Written in `folder`, which exists, for a target whose own folder may not exist yet: it is made before the
     /// commit. Both lie on one file system, or the commit fails. The content has no name until it is committed, so
     /// that the folder never lists it and a killed process leaves nothing; it holds a descriptor until then. Where
@@ -139,7 +142,7 @@ public:
     /// Gives the content its mode and time ahead of `Commit`, so that a sync takes them along.
     void Settle(std::optional<bool> readOnly, std::optional<std::time_t> modified = std::nullopt);
     /// Gives the content a second name, `holder`, which must not exist. Taking that name keeps other writers away, as
-    /// creating it would. False when it exists.
+    /// creating it would, and it is held as a `Claim` is. False when another holds it.
     bool HoldAs(std::string_view holder);
     /// Renames the holder over the target, without a sync: for content synced already. The scratch name goes.
     bool CommitHeld();
@@ -157,6 +160,8 @@ private:
     bool Name();
     /// Closes the content, and gives back its place among the unnamed files that may be open.
     bool Close();
+    /// Lets go of the claimed name once the content has taken the target's place under it.
+    void Unclaim();
 
     File file_;
     std::string staged_;
@@ -166,6 +171,9 @@ private:
     std::string unnamedIn_;
     /// Whether the descriptor counts among those that unnamed content holds.
     bool holdsUnnamed_ = false;
+    /// The hold on a staged name or a holder that keeps other writers away, until the content has taken the target's
+    /// place or is dropped.
+    std::optional<Claim> claim_;
 };
 
 }  // namespace orvane

@@ -96,6 +96,16 @@ const std::string& BootSession() {
     return session;
 }
 
+const std::string& MachineId() {
+    static const std::string id = [] {
+        std::ifstream source("/etc/machine-id");
+        std::string read;
+        std::getline(source, read);
+        return read.empty() ? ComputerName() : read;
+    }();
+    return id;
+}
+
 std::string Environment(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
     return value ? value : "";

@@ -23,6 +23,9 @@ std::string ComputerName();
 /// its content since. Empty when the system does not tell.
 const std::string& BootSession();
 
+/// Tells this machine from every other that may share a folder with it, whatever their names.
+const std::string& MachineId();
+
 /// The value of an environment variable; empty when it is not set.
 std::string Environment(std::string_view name);
 

@@ -1,14 +1,22 @@
 #include "platform/TempFiles.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include "platform/Claim.h"
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/FileSeam.h"
 #include "platform/Files.h"
@@ -22,19 +30,43 @@ namespace {
 
 constexpr std::string_view TempFolderName = "Temp";
 
-/// A process number is used again, so the time at which the process started goes with it: "~pid-start~".
+/// A process number is used again, so the time at which the process started goes with it; and a folder may be shared
+/// with other machines, so the machine and its run go with them: "~pid-start-machine-run~". A mark without the last
+/// two, "~pid-start~", is of this machine's present run.
 constexpr std::string_view OwnerMark = "~";
 
+/// Eight hexadecimal digits that tell one value from others.
+std::string Tag(std::string_view value) {
+    std::uint32_t hash = 2166136261U;
+    for (const char c : value) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+    return fmt::format("{:08x}", hash);
+}
+
+const std::string& MachineTag() {
+    static const std::string tag = Tag(host::MachineId());
+    return tag;
+}
+
+const std::string& RunTag() {
+    static const std::string tag = Tag(host::BootSession());
+    return tag;
+}
+
 /// Whether a name that this process would have given a scratch folder names one of a process that has ended.
-bool IsLeftBehind(std::string_view name) {
+bool IsLeftBehind(std::string_view name, bool withMachine = false) {
     const std::size_t begin = name.find(OwnerMark);
     const std::size_t end = begin == name.npos ? name.npos : name.find(OwnerMark, begin + OwnerMark.size());
     if (end == name.npos) return false;
     const std::vector<std::string_view> owner =
         Split(name.substr(begin + OwnerMark.size(), end - begin - OwnerMark.size()), '-');
-    if (owner.size() != 2 || !ParseNumber<unsigned>(owner[0]) || !ParseNumber<unsigned long long>(owner[1])) {
+    constexpr std::size_t Short = 2, Full = 4;
+    if ((owner.size() != Short && owner.size() != Full) || (withMachine && owner.size() != Full) ||
+        !ParseNumber<unsigned>(owner[0]) || !ParseNumber<unsigned long long>(owner[1])) {
         return false;
     }
+    // Another machine's processes cannot be seen from here; every process of an earlier run has ended.
+    if (owner.size() == Full && owner[2] != MachineTag()) return false;
+    if (owner.size() == Full && owner[3] != RunTag()) return true;
     return posix::ProcessStart(owner[0]) != owner[1];
 }
 
@@ -82,7 +114,8 @@ std::string ProcessMark() {
     const std::lock_guard lock(mutex);
     if (const pid_t pid = ::getpid(); pid != marked) {
         const std::string number = std::to_string(pid);
-        mark = Concat(OwnerMark, number, "-", posix::ProcessStart(number).value_or("0"), OwnerMark);
+        mark = Concat(OwnerMark, number, "-", posix::ProcessStart(number).value_or("0"), "-", MachineTag(), "-",
+                      RunTag(), OwnerMark);
         marked = pid;
     }
     return mark;
@@ -131,6 +164,41 @@ void RemoveScratchOfEndedProcesses() {
         if (!used) used = InUseBelow(posix::ResolveMadeUpName(temp).value_or(temp));
         // Like the owner would have, whether it is a file or a folder, and even when read-only.
         if (!hostPath.empty() && !IsUsed(*used, hostPath)) files::RemoveDirectory(path);
+    }
+}
+
+void RemoveScratchOfEndedProcessesIn(std::string_view folder) {
+    // A process that runs long looks again now and then; a child that a fork made is another process, which looks
+    // afresh.
+    constexpr std::time_t LookAgainAfterSeconds = 60;
+    static std::mutex mutex;
+    static std::map<std::string, std::time_t, std::less<>> looked;
+    // The child's copies were the parent's, whose lock another thread may have held: both begin again, and the
+    // parent's copy of the folders is not freed.
+    static const bool forgetsInChildren = ::pthread_atfork(nullptr, nullptr, [] {
+                                              new (&mutex) std::mutex;
+                                              new (&looked) std::map<std::string, std::time_t, std::less<>>;
+                                          }) == 0;
+    {
+        const std::lock_guard lock(mutex);
+        if (!forgetsInChildren) looked.clear();
+        const std::time_t now = Now();
+        const auto [last, first] = looked.try_emplace(std::string(folder), now);
+        if (!first && std::abs(now - last->second) < LookAgainAfterSeconds) return;
+        last->second = now;
+    }
+    // Only names that Orvane makes up, which begin with a dot, and with the mark that tells the machine: a user's own
+    // file with a tilde in its name stays whatever it holds. The names alone are listed, as a large folder's files
+    // would each take a look of their own.
+    const std::optional<std::string> hostFolder = posix::Resolve(folder);
+    const std::optional<std::vector<std::string>> names = hostFolder ? posix::NamesIn(*hostFolder) : std::nullopt;
+    constexpr std::string_view ClaimRecord = ".orvane=";
+    for (const std::string& name : names.value_or(std::vector<std::string>())) {
+        if (name.starts_with(ClaimRecord)) {
+            Claim::RemoveIfEnded(Concat(*hostFolder, "/", std::string_view(name).substr(ClaimRecord.size())));
+        } else if (name.starts_with('.') && IsLeftBehind(name, true)) {
+            files::RemoveDirectory(Concat(TrimRight(folder, "\\"), "\\", name));
+        }
     }
 }
 

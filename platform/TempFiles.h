@@ -19,14 +19,21 @@ bool ClaimFileName(std::string_view path);
 /// A path like those of `GetTempFileName` at which nothing exists, without creating anything.
 std::string GetTempName(std::string_view folder, std::string_view prefix, std::string_view suffix = ".tmp");
 
-/// What the name of a scratch in the temporary folder carries to tell that it is this process's: its number and when
-/// it started, since numbers are used again. A child that a fork made is another process.
+/// What the name of a scratch carries to tell that it is this process's: its number and when it started, since numbers
+/// are used again, and this machine and its run, since other machines may share the folder. A child that a fork made
+/// is another process.
 std::string ProcessMark();
 
 /// Removes the scratch files and folders that processes which no longer run have left in the temporary folder, as a
 /// killed one does. Those of running processes stay, whoever runs them, and so does what a tool that a killed process
 /// started still works in or holds open.
 void RemoveScratchOfEndedProcesses();
+
+/// Removes from `folder`, which other machines may share, the scratch files and folders whose names begin with a dot
+/// and carry a process of this machine that no longer runs, as `ProcessMark` gives it, as a killed one leaves them.
+/// Those of other machines stay, as their processes cannot be seen from here. A claim (see Claim.h) of this machine's
+/// ended process goes too, with its record. Each folder is looked at once a minute at most.
+void RemoveScratchOfEndedProcessesIn(std::string_view folder);
 
 /// Whether a name that carries a process, as `ProcessMark` gives it, carries one that no longer runs.
 bool IsScratchOfEndedProcess(std::string_view name);

@@ -18,11 +18,11 @@
 namespace orvane::cli {
 namespace {
 
-/// What the archive's reader says of it; empty where another kind of repository keeps it, or it reads.
+/// What the archive's reader says of it, read whole; empty where another kind of repository keeps it, or it reads.
 std::string WhyUnreadable(const RCSFile& file) {
-    if (!file.GetProjectData().prm.IsRawRcsRepository()) return {};
+    if (!file.GetProjectData().prm.IsRawRcsRepository() || !files::Exists(file.RcsFileName())) return {};
     try {
-        rcs::Archive::Read(file.RcsFileName(), rcs::Extent::Revisions);
+        rcs::Archive::Read(file.RcsFileName(), rcs::Extent::Texts);
     } catch (const runners::CommandError& error) {
         return std::string(Trim(error.what()));
     }
@@ -48,6 +48,8 @@ bool Document::Tell(std::string_view text) const {
 
 bool Document::CannotBe(std::string_view done) const {
     const std::string cause = rcs::TakeLastFailure();
+    // A failure that the archive's damage caused names the archive.
+    if (!IsReadable()) return false;
     return Fail(Concat("cannot be ", done, cause.empty() ? "" : ": ", cause));
 }
 
@@ -61,9 +63,17 @@ bool Document::Permits(Right right) const {
 }
 
 bool Document::CannotReadArchive() const {
+    return CannotReadArchive(WhyUnreadable(file));
+}
+
+bool Document::CannotReadArchive(std::string_view why) const {
     const std::string archive = DisplayPath(file.RcsFileName());
-    const std::string why = WhyUnreadable(file);
     return Fail(Concat("its archive ", archive, " cannot be read", why.empty() ? "" : ": ", why));
+}
+
+bool Document::IsReadable() const {
+    const std::string why = WhyUnreadable(file);
+    return why.empty() || CannotReadArchive(why);
 }
 
 bool Document::IsArchived() const {

@@ -31,6 +31,10 @@ struct Document {
 
     /// Says that the archive cannot be read, where it is and why; false, as `Fail`.
     bool CannotReadArchive() const;
+    bool CannotReadArchive(std::string_view why) const;
+    /// Whether the archive reads whole; it says why not, as `CannotReadArchive`. Where another kind of repository
+    /// keeps it, or there is none, true.
+    bool IsReadable() const;
     bool Permits(Right right) const;
     /// Whether it has an archive that can be read.
     bool IsArchived() const;

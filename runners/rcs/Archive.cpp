@@ -310,6 +310,23 @@ RecentlyRead& Recent() {
     return recent;
 }
 
+/// Whether `tail`, the last bytes of an archive, ends it as a whole one ends: with the "@" that closes a string, the
+/// text of its last revision or, without revisions, its description. A file cut short mostly ends inside a string, or
+/// after a pair of "@" that stands for one inside it, which a reading of the head alone would not see.
+bool EndsWhole(std::string_view tail) {
+    constexpr std::string_view Blanks = " \t\n\v\f\r\b";
+    const std::size_t last = tail.find_last_not_of(Blanks);
+    if (last == std::string_view::npos || tail[last] != '@') return false;
+    const std::size_t first = tail.find_last_not_of('@', last);
+    // Too many for this look to tell.
+    if (first == std::string_view::npos) return true;
+    // Odd: the pairs within the string, then the closing "@". Even: the string holds nothing else, and so its opening
+    // "@" follows the word that it belongs to.
+    if ((last - first) % 2 == 1) return true;
+    const std::string_view before = TrimRight(tail.substr(0, first + 1), Blanks);
+    return before.ends_with("text") || before.ends_with("desc");
+}
+
 /// `stamp`, where given, gets the file's stamp as it was opened, before a byte of it was read.
 Archive ReadFile(std::string_view path, Extent extent, const Archive::TextChoice& choice,
                  std::optional<ContentStamp>* stamp) {
@@ -320,7 +337,16 @@ Archive ReadFile(std::string_view path, Extent extent, const Archive::TextChoice
         buffer.resize(std::clamp(buffer.size() * 2, FirstPieceSize, File::ChunkSize));
         return std::string_view(buffer.data(), *Checked(file.Read(buffer), path));
     };
-    return Parser(nextPiece, file.Size()).Parse(extent, choice);
+    Archive archive = Parser(nextPiece, file.Size()).Parse(extent, choice);
+    // A reading of the whole archive meets its end; one that stops early looks at it.
+    if (extent < Extent::Texts) {
+        constexpr std::uint64_t TailSize = 256;
+        std::string tail(static_cast<std::size_t>(std::min(TailSize, file.Size())), '\0');
+        Checked(file.Seek(file.Size() - tail.size()), path);
+        tail.resize(*Checked(file.Read(tail), path));
+        Require(EndsWhole(tail), "it is cut short");
+    }
+    return archive;
 }
 
 }  // namespace

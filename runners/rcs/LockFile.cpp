@@ -42,23 +42,26 @@ std::string LockFileName(std::string_view archive, std::string_view suffix) {
     return name.insert(name.find_last_of("\\/") + 1, 1, suffix.front());
 }
 
-bool IsStale(const files::Info& lockFile) {
-    constexpr std::time_t StaleAfterSeconds = 300;
-    return Now() - lockFile.modified > StaleAfterSeconds;
+bool IsLeft(std::string_view lockFile) {
+    const std::optional<ClaimHolder> holder = Claim::HolderOf(lockFile);
+    return holder && holder->IsLeft();
 }
 
-bool RemoveIfStale(std::string_view path) {
-    return files::ForceDeleteIf(path, IsStale);
+bool RemoveIfLeft(std::string_view path) {
+    return Claim::RemoveIfLeft(path);
+}
+
+std::string InUse(std::string_view archive, std::string_view suffix) {
+    const std::string lockFile = LockFileName(archive, suffix);
+    const std::optional<ClaimHolder> holder = Claim::HolderOf(lockFile);
+    return Concat(DisplayPath(archive), " is in use",
+                  holder ? Claim::Describe(*holder, lockFile.substr(lockFile.find_last_of("\\/") + 1)) : "");
 }
 
 std::optional<LockFile> LockFile::TryAcquire(std::string_view archive, std::string_view suffix) {
-    std::string path = LockFileName(archive, suffix);
-    if (!File::Open(path, File::Mode::CreateNew)) return std::nullopt;
-    return LockFile(std::move(path));
-}
-
-LockFile::~LockFile() {
-    if (!path_.empty()) Verify(files::Delete(path_));
+    std::optional<Claim> claim = Claim::Take(LockFileName(archive, suffix));
+    if (!claim) return std::nullopt;
+    return LockFile(std::move(*claim));
 }
 
 void RestoreLockSlots(std::string_view archive, std::string_view suffix) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/Claim.h"
 #include "platform/Files.h"
 #include "runners/rcs/Archive.h"
 
@@ -15,10 +16,14 @@ namespace orvane::rcs {
 std::string LockFileName(std::string_view archive, std::string_view suffix);
 
 /// A writer that dies leaves its lock file behind, and the stock program then takes the archive for in use for good.
-/// A lock file that has not changed for five minutes counts as left so; one with a time in the future does not.
-bool IsStale(const files::Info& lockFile);
-/// Deletes the lock file at `path` if it is stale. True when it was there and stale, and now is gone.
-bool RemoveIfStale(std::string_view path);
+/// Orvane's writers hold theirs as a `Claim`, which tells at once when the writer has ended. A lock file of the stock
+/// program, or of another machine's writer, counts as left once it has not changed for five minutes; one with a time
+/// in the future does not.
+bool IsLeft(std::string_view lockFile);
+/// Deletes the lock file at `path` if it is left. True when it was there and left, and now is gone.
+bool RemoveIfLeft(std::string_view path);
+/// "ARCHIVE is in use", and whose lock file keeps it so, since when, and when it will be taken over.
+std::string InUse(std::string_view archive, std::string_view suffix);
 
 /// Keeps other writers away from an archive for as long as it lives.
 class LockFile {
@@ -26,13 +31,10 @@ public:
     /// Empty when another writer holds the archive or its folder cannot be written.
     static std::optional<LockFile> TryAcquire(std::string_view archive, std::string_view suffix);
 
-    LockFile(LockFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
-    ~LockFile();
-
 private:
-    explicit LockFile(std::string path) : path_(std::move(path)) {}
+    explicit LockFile(Claim claim) : claim_(std::move(claim)) {}
 
-    std::string path_;
+    Claim claim_;
 };
 
 /// The library's quick lock overwrites blank lines in an archive's list of locks, and the stock program drops those

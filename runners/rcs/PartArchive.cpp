@@ -23,7 +23,7 @@ void SupplyBranchPoints(const StockArchive& archive, const Call& call, std::stri
         return lock.has_value();
     };
     if (!RetryWhileInUse(LockFileName(archive.Path(), call.suffix), acquire))
-        throw CommandError(Concat(DisplayPath(archive.Path()), " is in use"));
+        throw CommandError(InUse(archive.Path(), call.suffix));
 
     const Archive old = Archive::Read(archive.Path(), Extent::Texts);
     std::map<std::string_view, const Revision*, decltype(&IsOlder)> plan(IsOlder);

@@ -38,8 +38,11 @@ std::string ThroughRcsFolder(const std::string& hostPath) {
 /// The stock program begins each complaint with the name of its command, which means nothing to the user.
 std::string WithoutCommandName(std::string_view errors, std::string_view command) {
     const std::string prefix = Concat(command, ": ");
+    // The stock program's last word after a failure repeats its internal name and nothing else.
+    const std::string aborted = Concat(command, " aborted");
     std::string told;
     for (std::string_view line : Lines(errors)) {
+        if (line == aborted) continue;
         if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
         told.append(line).append("\n");
     }
@@ -92,10 +95,14 @@ std::string StockArchive::Run(std::string_view command, const std::vector<std::s
     run.environment = {{"LOGNAME", user_}, {"LC_ALL", "C"}, {"RCSINIT", std::nullopt}};
 
     ProcessResult result;
+    bool inUse = false;
     RetryWhileInUse(LockFileName(path_, suffix_), [&] {
         result = RunProgram(run);
-        return result.Succeeded() || !Contains(result.errors, " is in use");
+        inUse = !result.Succeeded() && Contains(result.errors, " is in use");
+        return !inUse;
     });
+    // The stock program knows nothing of whose lock file it found.
+    if (inUse) throw CommandError(InUse(path_, suffix_));
     if (!result.Succeeded()) {
         throw CommandError(result.started ? WithoutCommandName(result.errors, command) : "rcs could not be started");
     }
@@ -111,7 +118,7 @@ bool RetryWhileInUse(std::string_view lockFile, const std::function<bool()>& att
     constexpr auto Patience = 2000ms, LongestPause = 100ms;
     auto waited = 0ms;
     for (auto pause = 2ms; !attempt(); pause = std::min(pause * 2, LongestPause)) {
-        if (RemoveIfStale(lockFile)) continue;
+        if (RemoveIfLeft(lockFile)) continue;
         if (waited >= Patience) return false;
         Sleep(pause);
         waited += pause;

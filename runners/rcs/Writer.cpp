@@ -380,7 +380,7 @@ std::optional<StagedFile> TakeArchive(const std::string& archive, const std::str
         inUse = !staged && files::LastError() == files::Error::AlreadyExists;
         return !inUse;
     });
-    if (inUse) throw CommandError(Concat(DisplayPath(archive), " is in use"));
+    if (inUse) throw CommandError(InUse(archive, suffix));
     return staged;
 }
 
@@ -520,7 +520,7 @@ std::optional<std::time_t> NewArchives::Commit(const CheckInPlan& plan) {
         inUse = !held && files::LastError() == files::Error::AlreadyExists;
         return !inUse;
     });
-    if (inUse) throw CommandError(Concat(DisplayPath(plan.archive), " is in use"));
+    if (inUse) throw CommandError(InUse(plan.archive, plan.suffix));
     // Another writer may have made the archive meanwhile: the check-in then goes on over that one.
     if (!held || files::Exists(plan.archive) || files::LastError() != files::Error::NotFound) return std::nullopt;
     Checked(staged.file.CommitHeld(), plan.archive);

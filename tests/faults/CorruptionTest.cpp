@@ -150,12 +150,7 @@ struct Waiting {
     const char* damage;   ///< Null for every damage.
     const char* fault;
 };
-const std::vector<Waiting> Exempt{
-    // A switch passes over a document whose archive cannot be read, and ends with success.
-    {"archive_text", "switch", nullptr, "a damaged archive is a status, not a failure"},
-    {"archive_binary", "switch", nullptr, "a damaged archive is a status, not a failure"},
-    {"archive_in_folder", "switch", nullptr, "a damaged archive is a status, not a failure"},
-};
+const std::vector<Waiting> Exempt{};
 
 struct Verb {
     const char* name;

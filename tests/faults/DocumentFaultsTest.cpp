@@ -11,7 +11,6 @@ namespace {
 
 using testing::AnyOf;
 using testing::Contains;
-using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Key;
@@ -34,15 +33,14 @@ protected:
         AtOnce([&] { return Succeeded(ann.Open(name).SetLock(true, true)); }, "the next lock");
     }
 
-    /// Expects `operation` to work at its first attempt. A stale lock file that a kill left is deleted before the user
-    /// is asked whether to re-try, once, and a yes is all it takes.
+    /// Expects `operation` to work at its first attempt, without a question: a lock file that a kill left, or one
+    /// that a failed deletion left and that is stale by now, is taken over.
     void AtOnce(const Operation& operation, std::string_view what) {
         const std::vector<int> before = user.Ids();
-        if (!files::Find(repository.Archive(), ",*,").empty()) user.Answer(137, Yes);
         EXPECT_TRUE(operation()) << what << " fails: " << user.Transcript();
         const std::vector<int> after = user.Ids();
         const std::vector<int> asked(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end());
-        EXPECT_THAT(asked, AnyOf(IsEmpty(), ElementsAre(137))) << what << " asks: " << user.Transcript();
+        EXPECT_THAT(asked, IsEmpty()) << what << " asks: " << user.Transcript();
     }
 
     /// Checks in `edit` as 1.2, and then `further` as 1.3. `expectRevisions` reads back the given number of revisions.

@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/TempFiles.h"
 #include "tests/support/DiskFault.h"
+#include "tests/support/TestHome.h"
 
 namespace orvane::test {
 namespace {
@@ -45,6 +46,20 @@ std::vector<std::string> Scratches() {
     std::vector<std::string> names;
     for (const files::Entry& entry : files::Find(GetSystemTempFolder(), "*")) {
         if (Contains(entry.name, "~")) names.push_back(entry.name);
+    }
+    return names;
+}
+
+/// What killed processes may leave beside archives and work files, below `folder`: scratch copies, and the records of
+/// lock files. A killed conversion leaves its document's "_Back" copy, archive and side folder, which are no scratch of
+/// a folder that anybody looks at.
+std::vector<std::string> LeftBeside(std::string_view folder) {
+    std::vector<std::string> names;
+    std::error_code absent;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(OnHost(folder), absent)) {
+        const std::string name = entry.path().filename().string();
+        const bool scratch = name.starts_with(".orvane") || (name.starts_with(".") && Contains(name, "~"));
+        if (scratch && !Contains(entry.path().string(), "_Back.")) names.push_back(entry.path().string());
     }
     return names;
 }
@@ -124,12 +139,15 @@ bool Sweep::KillAt(int victim, const Operation& operation, const Check& check) {
     if (EndedWith(status, NotStruck)) return false;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "wait status " << status;
 
-    clock.Advance(UntilLocksAreStale);
+    // No time passes: what the killed process held is taken over at once, as its maker is known to have ended.
     repository.InAnotherProcess(repository.User(), [&] {
         EXPECT_THAT(Scratches(), testing::IsEmpty()) << "what the killed process left in the temporary folder";
         check(Told::Nothing);
+        EXPECT_THAT(LeftBeside(repository.Root()), testing::IsEmpty())
+            << "what the killed process left in the repository";
+        EXPECT_THAT(LeftBeside(TestRepository::Work()), testing::IsEmpty())
+            << "what the killed process left in the work folder";
     });
-    clock.Advance(-UntilLocksAreStale);
     return true;
 }
 

@@ -39,7 +39,7 @@ protected:
 
     /// Both run in child processes, and the repository and the homes are put back after each round.
     /// After a failure `check` goes on in the process that met it. After a kill it starts the library anew.
-    /// After a kill or a failed deletion, enough time has passed for a lock file to be stale.
+    /// After a failed deletion, enough time has passed for a lock file to be stale; after a kill, none has.
     void Strike(const Operation& operation, const Check& check);
 
 private:

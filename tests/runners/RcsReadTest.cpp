@@ -195,9 +195,35 @@ TEST_F(RcsRunner, ADefaultBranchWithoutRevisionsLeavesTheTrunkInCharge) {
 }
 
 TEST_F(RcsRunner, StatusStopsReadingAfterTheDescription) {
-    Put(archive, ForeignArchive.substr(0, ForeignArchive.find("log @Initial")));
+    // Texts that no reader could take, in an archive that ends as a whole one does.
+    Put(archive, Concat(ForeignArchive.substr(0, ForeignArchive.find("log @Initial")), "junk @\n"));
     EXPECT_EQ(Head().number, "1.1.1.1");
     EXPECT_NE(Run({"log", archive, home.Path("records")}), 0);
+}
+
+TEST_F(RcsRunner, AHeadReadOfAnArchiveCutShortFailsWhereverTheCutFalls) {
+    const struct Cut {
+        std::string bytes;
+        bool whole;
+    } cuts[] = {
+        {std::string(ForeignArchive), true},
+        {std::string(ForeignArchive.substr(0, ForeignArchive.find("a2 1"))), false},         // inside the last text
+        {std::string(ForeignArchive.substr(0, ForeignArchive.find("log @Import"))), false},  // between two revisions
+        {Concat(ForeignArchive, "more@@"), false},                   // after an "@" within a text
+        {Concat(ForeignArchive, "1.2 log @@ text @@@@@@\n"), true},  // a text of two "@"
+        {Concat(ForeignArchive, "1.2 log @@ text @x@@@\n"), true},   // a text that ends in "@"
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.bytes.substr(cut.bytes.size() - std::min<std::size_t>(cut.bytes.size(), 30)));
+        Put(archive, cut.bytes);
+        try {
+            rcs::Archive::Read(archive, rcs::Extent::Revisions);
+            EXPECT_TRUE(cut.whole) << "a cut archive was read";
+        } catch (const runners::CommandError& error) {
+            EXPECT_FALSE(cut.whole) << error.what();
+            EXPECT_STREQ(error.what(), "damaged archive: it is cut short");
+        }
+    }
 }
 
 TEST(RcsLexer, TheTokensDoNotDependOnThePiecesInWhichTheArchiveArrives) {

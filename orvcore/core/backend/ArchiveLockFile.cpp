@@ -76,39 +76,38 @@ std::string GnuRcsFileActions::GetLockFileName() {
     return rcs::LockFileName(GetArchiveName(), RCSSetup::TheSetup().sysParam.rcsSuffix);
 }
 
-bool GnuRcsFileActions::TryCreateLockFile() {
+bool GnuRcsFileActions::TryCreateLockFile(ClaimHolder& holder) {
     const std::string name = GetLockFileName();
     // Every writer names the lock file after the archive. Where that is spelled as on disk, so is every lock file, and
     // no other spelling is looked for, which in a large folder would list it.
-    const bool claimed = files::ExistsAsSpelled(GetArchiveName()) ? ClaimFileName(name)
-                                                                  : File::Open(name, File::Mode::CreateNew).has_value();
-    if (!claimed) return false;
+    std::optional<Claim> claim = files::ExistsAsSpelled(GetArchiveName())
+                                     ? Claim::TakeAsSpelled(name, &holder)
+                                     : Claim::Take(name, Claim::MakeEmpty, &holder);
+    if (!claim) return false;
+    lockFile_ = std::move(claim);
     files::SetReadOnly(name, true);
-    holdsLockFile_ = true;
     return true;
 }
 
 bool GnuRcsFileActions::CreateLockFile() {
-    while (!TryCreateLockFile()) {
-        // Asked first, since the holder may be gone by the time anyone looks.
-        const bool inUse = files::LastError() == files::Error::AlreadyExists;
-        // A lock file that a writer who died long ago left is deleted here. The user is asked all the same, and a
-        // re-try then works.
-        ReleaseLockFile();
-        const bool retry = Ask(inUse ? Text::ArchiveInUse : Text::CannotCreateLockFile, GetArchiveName());
+    for (ClaimHolder holder; !TryCreateLockFile(holder);) {
+        // A lock file whose writer has ended, or one that has not changed for long, is taken over by the claim itself;
+        // one that stays says whose it is, and when it will be taken over.
+        const bool retry =
+            files::LastError() == files::Error::AlreadyExists
+                ? Ask(Text::ArchiveInUseBy, GetArchiveName(), Claim::Describe(holder, GetNameOfPath(GetLockFileName())))
+                : Ask(Text::CannotCreateLockFile, GetArchiveName());
         if (!retry || RCSSetup::IsExternalUser()) return false;
     }
     return true;
 }
 
 void GnuRcsFileActions::ReleaseLockFile() {
-    const std::string name = GetLockFileName();
-    if (holdsLockFile_) {
-        ForceDeleteFile(name);
+    if (lockFile_) {
+        lockFile_.reset();
     } else {
-        rcs::RemoveIfStale(name);
+        rcs::RemoveIfLeft(GetLockFileName());
     }
-    holdsLockFile_ = false;
 }
 
 bool GnuRcsFileActions::EditLocks(bool lock) {

@@ -10,6 +10,7 @@
 #include "orvcore/core/backend/Requests.h"
 #include "orvcore/core/backend/RevisionInfo.h"
 #include "orvcore/util/OperationReturnState.h"
+#include "platform/Claim.h"
 
 namespace orvane {
 
@@ -144,12 +145,14 @@ protected:
     void ReleaseLockFile();
 
 private:
-    bool TryCreateLockFile();
+    /// False when the lock file stays another's, whom `holder` then names, or cannot be made.
+    bool TryCreateLockFile(ClaimHolder& holder);
     bool EditLocksUnderLockFile(bool lock);
 
     RCSFile& owner_;
     std::string user_;
-    bool holdsLockFile_ = false;
+    /// The lock file, while `CreateLockFile` holds it.
+    std::optional<Claim> lockFile_;
 };
 
 }  // namespace orvane

@@ -35,6 +35,8 @@ std::string UnusedWorkName(std::string_view work) {
     for (int attempt = 1;; ++attempt) {
         std::string candidate = Concat(name.head, "_Back", attempt == 1 ? "" : std::to_string(attempt), ".", name.tail);
         const std::string archive = RCSFile::GetRCSName(candidate);
+        // A conversion that was killed leaves its lock file, which nobody else would take over.
+        rcs::RemoveIfLeft(rcs::LockFileName(archive, RCSSetup::TheSetup().sysParam.rcsSuffix));
         const std::array taken{candidate, archive, SideFolder::PathOf(archive),
                                rcs::LockFileName(archive, RCSSetup::TheSetup().sysParam.rcsSuffix)};
         if (std::ranges::none_of(taken, [](const std::string& path) { return files::Exists(path); })) return candidate;

@@ -36,11 +36,9 @@ std::optional<runners::History> ReadHistory(std::string_view archive) {
 std::optional<RevisionStore> RevisionStore::Open(std::string_view archive, bool create) {
     RevisionStore store(archive, create);
     const std::string staged = store.folder_.StagedRevision();
-    // A writer that died while it held the archive left its lock file, stale by now, and decided nothing.
-    const std::optional<files::Info> lockFile =
-        staged.empty() ? std::nullopt
-                       : files::Examine(rcs::LockFileName(archive, RCSSetup::TheSetup().sysParam.rcsSuffix));
-    const bool inUse = lockFile && !rcs::IsStale(*lockFile);
+    // A writer that died while it held the archive left its lock file, left by now, and decided nothing.
+    const std::string lockFile = rcs::LockFileName(archive, RCSSetup::TheSetup().sysParam.rcsSuffix);
+    const bool inUse = !staged.empty() && files::Exists(lockFile) && !rcs::IsLeft(lockFile);
 
     auto history = ReadHistory(archive);
     if (!history) return std::nullopt;

@@ -52,7 +52,7 @@ bool IsContainedIn(std::string_view folder, std::string_view other) {
 /// Moved away first: a removal that broke off might take just the waiting archive, and so make the rest count.
 bool DiscardReplacement(std::string_view archive) {
     if (!files::Exists(ReplacementOf(archive))) return true;
-    const Scratch discarded(GetTempName(GetFolderOfPath(archive), ".discarded"));
+    const Scratch discarded(GetTempName(GetFolderOfPath(archive), Concat(".discarded", ProcessMark())));
     return files::Move(ReplacementOf(archive), discarded.Path());
 }
 
@@ -70,6 +70,10 @@ SideFolder::SideFolder(std::string_view archive, bool create) : archive_(archive
     const bool inPlace = !ReplacementIsDecided() || FinishReplacement();
     if (inPlace && create) files::CreateDirectory(path_);
     lock_ = Lock(JoinPath(path_, LockName));
+    // What a killed writer left among a staged revision's files goes, before they are installed or dropped.
+    if (const std::string staged = StagedRevision(); !staged.empty()) {
+        RemoveScratchOfEndedProcessesIn(JoinPath(JoinPath(path_, StagingName), staged));
+    }
     replacementPending_ = ReplacementIsDecided();
     if (replacementPending_) path_ = ReplacementOf(archive);
 }

@@ -70,16 +70,19 @@ bool MayHaveBeenSavedSince(RCSFile& file, const files::Info& before, const std::
 /// asked, chose not to wait.
 std::optional<ArchiveNameClaim> ClaimArchiveName(const std::string& archive) {
     for (;;) {
-        std::optional<ArchiveNameClaim> claim = ArchiveNameClaim::Take(archive);
+        ClaimHolder holder;
+        std::optional<ArchiveNameClaim> claim = ArchiveNameClaim::Take(archive, &holder);
         if (claim) {
             const std::string alike = claim->NamedAlike();
             if (alike.empty()) return claim;
             TraceEvent("An archive of a name alike is there", alike);
             return std::nullopt;
         }
-        const bool inUse = files::LastError() == files::Error::AlreadyExists;
-        if (!Ask(inUse ? Text::ArchiveInUse : Text::CannotCreateLockFile, archive) || RCSSetup::IsExternalUser())
-            return std::nullopt;
+        // The claim is the creator's, who is named with the archive that it makes.
+        const bool retry = files::LastError() == files::Error::AlreadyExists
+                               ? Ask(Text::ArchiveInUseBy, archive, Claim::Describe(holder, GetNameOfPath(archive)))
+                               : Ask(Text::CannotCreateLockFile, archive);
+        if (!retry || RCSSetup::IsExternalUser()) return std::nullopt;
     }
 }
 

@@ -87,6 +87,9 @@ void RCSFile::UpdateStatusOfBound(bool useCaches) {
         return;
     }
     if (!useCaches) DropListedTimes();
+    // What a killed command was writing beside the work file or the archive goes the first time either is looked at.
+    RemoveScratchOfEndedProcessesIn(GetFolderOfPath(workFile_));
+    if (actions_ && actions_->UseLockFile()) RemoveScratchOfEndedProcessesIn(GetFolderOfPath(archive_));
 
     bool archiveChanged = false;
     if (actions_ && GetProjectData().HasPermission(UserGroup::GroupPermissions::Read)) {

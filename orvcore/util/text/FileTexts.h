@@ -37,6 +37,8 @@ inline constexpr TextEntry ContinueWithoutFolder{
 inline constexpr TextEntry CannotLoadFilter{116, "Can not load filter '%1'."};
 inline constexpr TextEntry FilterVersionMismatch{135, "Filter version mismatch (needed %1!d! ; got %2!d!)."};
 inline constexpr TextEntry ArchiveInUse{137, "%1 is in use!\n\nWould you like to re-try?"};
+/// The holder's words begin with " by" or ":".
+inline constexpr TextEntry ArchiveInUseBy{9990, "%1 is in use%2.\n\nWould you like to re-try?"};
 inline constexpr TextEntry CannotCreateLockFile{
     138,
     "Unable to create RCS lock file for:\n%1\n\nPlease verify you have proper permission on the repository folder.\n\n"

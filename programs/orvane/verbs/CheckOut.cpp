@@ -192,7 +192,8 @@ private:
         const std::string to = output_.empty()      ? std::string()
                                : ToStandardOutput() ? std::string(" to standard output")
                                                     : " into " + output_;
-        return document.Fail(Concat("cannot retrieve ", revision_.empty() ? "the head" : "revision ", revision_, to));
+        return document.IsReadable() &&
+               document.Fail(Concat("cannot retrieve ", revision_.empty() ? "the head" : "revision ", revision_, to));
     }
 
     bool lock_ = false;

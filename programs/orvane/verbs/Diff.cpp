@@ -28,7 +28,9 @@ Scratch Retrieve(const Document& document, std::string_view revision, bool expan
                            Succeeded(document.file.RetrieveTmpRevision(revision, copy, expandKeywords));
     Scratch owner(copy);
     if (retrieved) return owner;
-    document.Fail(Concat("cannot retrieve ", revision.empty() ? "the head" : "revision ", revision));
+    if (document.IsReadable()) {
+        document.Fail(Concat("cannot retrieve ", revision.empty() ? "the head" : "revision ", revision));
+    }
     return {};
 }
 

@@ -23,7 +23,8 @@ std::string NamesOf(const RevisionInfo& revision, const CFileRevisionInfo& histo
 
 bool ShowHistory(const Document& document) {
     CFileRevisionInfo history;
-    if (!document.IsArchived() || !history.InitRevisionInfo(document.file)) return false;
+    // The history's own reader would say only that it cannot be read.
+    if (!document.IsArchived() || !document.IsReadable() || !history.InitRevisionInfo(document.file)) return false;
     history.SortRev();
 
     for (std::size_t index = history.GetRevNum(); index-- > 0;) {

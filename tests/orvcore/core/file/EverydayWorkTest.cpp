@@ -1,6 +1,7 @@
 // Adding, locking, editing and checking in, by two users, against the stock RCS programs.
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/util/text/FileTexts.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Files.h"
@@ -182,17 +183,17 @@ TEST_F(EverydayWork, AnotherWritersLockFileSurvivesOurFailureUntilItIsStale) {
     EXPECT_EQ(plan.SetLock(true, true), Failure);
     EXPECT_EQ(plan.CheckIn(), Failure);
     EXPECT_TRUE(files::Exists(LockFile()));
-    EXPECT_THAT(user.Ids(), ElementsAre(137));
+    EXPECT_THAT(user.Ids(), ElementsAre(Text::ArchiveInUseBy.id));
+    EXPECT_THAT(user.Transcript(), HasSubstr(": its lock file ,plan.txt, was made by another program at "));
 
-    // One that has not changed for five minutes was left by a writer that died. Our own lock deletes it before it asks,
-    // so the re-try works; the stock program does not stop at it.
+    // One that has not changed for five minutes was left by a writer that died. Our own lock takes it over without a
+    // question; the stock program does not stop at it.
     const auto aged = [&](std::chrono::seconds age) { clock.StopAt(files::ModifiedTime(LockFile()) + age.count()); };
     aged(290s);
-    user.Answer(137, No);
+    user.Answer(Text::ArchiveInUseBy.id, No);
     EXPECT_EQ(plan.SetLock(true, true), Failure);
     EXPECT_TRUE(files::Exists(LockFile()));
     aged(301s);
-    user.Answer(137, Yes);
     EXPECT_EQ(plan.SetLock(true, true), Success);
     EXPECT_FALSE(files::Exists(LockFile()));
 
@@ -201,7 +202,7 @@ TEST_F(EverydayWork, AnotherWritersLockFileSurvivesOurFailureUntilItIsStale) {
     aged(301s);
     EXPECT_EQ(plan.CheckIn(), Success);
     EXPECT_EQ(ann.Revision("plan.txt", "1.1"), "two\r\n");
-    EXPECT_THAT(user.Ids(), ElementsAre(137, 137, 137));
+    EXPECT_THAT(user.Ids(), ElementsAre(Text::ArchiveInUseBy.id, Text::ArchiveInUseBy.id));
 }
 
 TEST_F(EverydayWork, EditsThatAnOperationWhichDiedSetAsideComeBackWithoutOverwritingLaterOnes) {

@@ -1,0 +1,198 @@
+// A command killed with `kill -9` while it writes an archive leaves the archive's lock file behind, as the stock
+// program's writers do. The next command, at this workstation or another, takes it over at once; a lock file whose
+// writer still runs keeps everyone out and says whose it is; the stock tools still keep away from it.
+
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "platform/Host.h"
+#include "platform/Process.h"
+#include "platform/Strings.h"
+#include "tests/stories/ThreeWorkstations.h"
+
+namespace orvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// What the user reads of one command.
+struct Said {
+    std::string output, errors;
+    int status = 0;
+    bool operator==(const Said&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& stream, const Said& said) {
+    return stream << "status " << said.status << "\nout: " << said.output << "\nerr: " << said.errors;
+}
+
+/// The times and ages of a holder's words do not repeat from run to run.
+std::string WithoutTimes(std::string text) {
+    text = std::regex_replace(text, std::regex(R"(\d\d:\d\d:\d\d)"), "HH:MM:SS");
+    text = std::regex_replace(text, std::regex(R"(for \d+ seconds?)"), "for N seconds");
+    return std::regex_replace(text, std::regex(R"(process \d+)"), "process PID");
+}
+
+/// A text of 5 MB, as a contract with its annexes may be.
+std::string Large(std::string_view tail) {
+    std::string text;
+    while (text.size() < 5 << 20) text += Concat("clause ", std::to_string(text.size()), "\n");
+    return text + std::string(tail);
+}
+
+class KilledCommands : public ThreeWorkstations, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { Start(GetParam()); }
+
+    Command At(const Desk& desk, std::vector<std::string> words) const {
+        return {.program = ORVANE_BIN_DIR "/orvane",
+                .arguments = std::move(words),
+                .folder = desk.Path(),
+                .environment = {{"ORVANE_HOME", repository.Home(desk.User())},
+                                {"LOGNAME", desk.User()},
+                                {"COMPUTERNAME", desk.User() + "-pc"}}};
+    }
+    Said Run(const Desk& desk, std::vector<std::string> words) const {
+        const ProcessResult result = RunProgram(At(desk, std::move(words)));
+        return {result.output, result.errors, result.status};
+    }
+    /// Runs `orvane` at `desk`, which is killed with SIGKILL just before `point`, a call of the kill point.
+    void KilledAt(const Desk& desk, std::vector<std::string> words, const std::string& point) const {
+        Command command = At(desk, std::move(words));
+        const std::string note = repository.HostPath("killed");
+        fs::remove(note);
+        command.environment.insert(
+            {{"LD_PRELOAD", ORVANE_KILL_POINT}, {"ORVANE_KILL_AT", point}, {"ORVANE_KILL_NOTE", note}});
+        EXPECT_FALSE(RunProgram(command).Succeeded());
+        EXPECT_TRUE(fs::exists(note)) << "the command ended before " << point;
+    }
+    /// The same, but stopped there, holding what it holds; the id of its process.
+    int StoppedAt(const Desk& desk, std::vector<std::string> words, const std::string& point) const {
+        Command command = At(desk, std::move(words));
+        const std::string note = repository.HostPath("stopped");
+        command.environment.insert({{"LD_PRELOAD", ORVANE_KILL_POINT},
+                                    {"ORVANE_KILL_AT", point},
+                                    {"ORVANE_KILL_NOTE", note},
+                                    {"ORVANE_KILL_SIGNAL", "STOP"}});
+        const std::optional<int> process = StartProgram(command);
+        EXPECT_TRUE(process);
+        // It says where it is just before it stops.
+        for (int look = 0; look < 3000 && !IsStopped(process.value_or(0)); ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(IsStopped(process.value_or(0))) << "it never reached " << point;
+        return process.value_or(0);
+    }
+    static bool IsStopped(int process) {
+        std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t name = line.rfind(')');
+        return name != std::string::npos && line.substr(name + 2, 1) == "T";
+    }
+
+    std::string LockFile(std::string_view name) const {
+        const fs::path archive = Archive(name);
+        const std::string file = archive.filename().string();
+        return (archive.parent_path() / ("," + file.substr(0, file.size() - 1))).string();
+    }
+    std::string Record(std::string_view name) const {
+        return (fs::path(LockFile(name)).parent_path() / (".orvane=" + fs::path(LockFile(name)).filename().string()))
+            .string();
+    }
+    /// What the stock `rcs` says of locking the archive itself, or of making it where there is none yet.
+    std::string StockLock(std::string_view name) const {
+        const std::vector<std::string> options = fs::exists(Archive(name))
+                                                     ? std::vector<std::string>{"-q", "-l"}
+                                                     : std::vector<std::string>{"-q", "-i", "-t-"};
+        std::vector<std::string> arguments = options;
+        arguments.push_back(Archive(name));
+        const ProcessResult result =
+            RunProgram({.program = "rcs", .arguments = arguments, .environment = {{"LC_ALL", "C"}}});
+        return result.errors + (result.Succeeded() ? "" : "FAILED");
+    }
+};
+
+TEST_P(KilledCommands, TheNextCommandTakesOverAKilledWritersLockFileAtOnceAndStockToolsStillKeepAway) {
+    ann.Write("big.txt", Large("rent 900\n"));
+    KilledAt(ann, {"add", "big.txt"}, "fsync ,big.txt,");
+    ASSERT_TRUE(fs::exists(LockFile("big.txt"))) << "the kill left no lock file";
+    EXPECT_EQ(StockLock("big.txt"), Concat("rcs: RCS file ", Archive("big.txt"), " is in use\nFAILED"));
+    EXPECT_EQ(Run(ann, {"add", "big.txt"}), (Said{"big.txt: added as 1.0\n", "", 0}));
+    Note("big.txt", "1.0", Large("rent 900\n"));
+
+    ann.Write("big.txt", Large("rent 950\n"));
+    KilledAt(ann, {"checkin", "-m", "raise", "big.txt"}, "fsync ,big.txt,");
+    ASSERT_TRUE(fs::exists(LockFile("big.txt"))) << "the kill left no lock file";
+    EXPECT_EQ(Run(ann, {"checkin", "-m", "raise", "big.txt"}), (Said{"big.txt: checked in as 1.1\n", "", 0}));
+    Note("big.txt", "1.1", Large("rent 950\n"));
+    EXPECT_FALSE(fs::exists(LockFile("big.txt")));
+    EXPECT_FALSE(fs::exists(Record("big.txt")));
+    ExpectEveryRevision(kim, "big.txt");
+}
+
+TEST_P(KilledCommands, AWriterThatRunsKeepsOthersOutAndSaysWhoseTheLockFileIsUntilItIsKilled) {
+    // Ann and Joe add a document of the same name at the same moment; Ann's add is still writing the archive.
+    ann.Write("big.txt", Large("rent 900\n"));
+    joe.Write("big.txt", Large("rent 1200\n"));
+    const int writer = StoppedAt(ann, {"add", "big.txt"}, "fsync ,big.txt,");
+
+    const std::string inUse = Concat(Archive("big.txt"), " is in use by ann (process PID on ANN-PC) since HH:MM:SS, ",
+                                     "for N seconds; it is free as soon as that process ends");
+    // Ann's add claims the name for as long as it makes the archive, which Joe waits for a while.
+    const Said refused = Run(joe, {"add", "big.txt"});
+    EXPECT_EQ(WithoutTimes(refused.errors),
+              Concat("orvane: ", inUse, ".\n\nWould you like to re-try? No.\norvane: big.txt: cannot be added\n"))
+        << refused;
+    EXPECT_THAT(refused.errors, testing::HasSubstr(Concat("process ", std::to_string(writer), " on ANN-PC")));
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(StockLock("big.txt"), Concat("rcs: RCS file ", Archive("big.txt"), " is in use\nFAILED"));
+
+    ::kill(writer, SIGKILL);
+    for (int look = 0; look < 3000 && fs::exists("/proc/" + std::to_string(writer)); ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(Run(joe, {"add", "big.txt"}), (Said{"big.txt: added as 1.0\n", "", 0}));
+    Note("big.txt", "1.0", Large("rent 1200\n"));
+    ExpectEveryRevision(ann, "big.txt");
+}
+
+TEST_P(KilledCommands, AStockLockFileKeepsItsFiveMinutesAndTheRefusalSaysWhenItIsTakenOver) {
+    ann.Write("plan.txt", "rent 900\n");
+    ann.Do({"add", "plan.txt"});
+    std::ofstream(LockFile("plan.txt")).close();
+    fs::last_write_time(LockFile("plan.txt"), fs::file_time_type::clock::now() - std::chrono::seconds(200));
+    struct stat lockFile {};
+    ASSERT_EQ(stat(LockFile("plan.txt").c_str(), &lockFile), 0);
+    const std::time_t made = lockFile.st_mtime;
+    const auto timeOfDay = [](std::time_t time) {
+        std::array<char, 16> text{};
+        std::tm local{};
+        localtime_r(&time, &local);
+        return std::string(text.data(), std::strftime(text.data(), text.size(), "%H:%M:%S", &local));
+    };
+    const std::string inUse = Concat(Archive("plan.txt"), " is in use: its lock file ,plan.txt, was made by another ",
+                                     "program at ", timeOfDay(made), ", 3 minutes ago, and is taken over at ",
+                                     timeOfDay(made + 300), ", once it is five minutes old");
+    const Said refused = Run(joe, {"lock", "plan.txt"});
+    EXPECT_EQ(refused.errors, Concat("orvane: ", inUse, ".\n\nWould you like to re-try? No.\norvane: plan.txt: cannot ",
+                                     "be locked: ", inUse, "\n"));
+    EXPECT_EQ(refused.status, 1);
+
+    fs::last_write_time(LockFile("plan.txt"), fs::file_time_type::clock::now() - std::chrono::minutes(6));
+    EXPECT_EQ(Run(joe, {"lock", "plan.txt"}), (Said{"plan.txt: locked 1.0\n", "", 0}));
+    EXPECT_EQ(StockLocker("plan.txt"), "joe");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KilledCommands, testing::Values("exclusive", "single", "concurrent"));
+
+}  // namespace
+}  // namespace orvane::test
