@@ -184,14 +184,19 @@ bool Collect(const Command& command, const Pipe& output, const Pipe& errors, std
              ProcessResult& result) {
     std::array<pollfd, 2> pipes{{{output.ReadEnd(), POLLIN, 0}, {errors.ReadEnd(), POLLIN, 0}}};
     std::array<char, PipeCapacity> buffer;
+    std::optional<Instant> heard;
+    if (command.silence) heard = std::chrono::steady_clock::now();
     while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
-        result.timedOut = MillisecondsUntil(deadline) == 0;
+        std::optional<Instant> until = deadline;
+        if (heard && (!until || *heard + *command.silence < *until)) until = *heard + *command.silence;
+        result.timedOut = MillisecondsUntil(until) == 0;
         if (result.timedOut) return false;
-        if (TEMP_FAILURE_RETRY(poll(pipes.data(), pipes.size(), MillisecondsUntil(deadline))) < 0) return false;
+        if (TEMP_FAILURE_RETRY(poll(pipes.data(), pipes.size(), MillisecondsUntil(until))) < 0) return false;
         for (pollfd& pipe : pipes) {
             if (pipe.revents == 0) continue;
             const ssize_t count = TEMP_FAILURE_RETRY(read(pipe.fd, buffer.data(), buffer.size()));
             if (count < 0) return false;
+            if (heard) heard = std::chrono::steady_clock::now();
             const std::string_view piece(buffer.data(), static_cast<std::size_t>(count));
             if (piece.empty()) {
                 pipe.fd = -1;
@@ -233,7 +238,7 @@ ProcessResult RunProgram(const Command& command) {
     launch.Redirect(STDIN_FILENO, input.ReadEnd());
     launch.Redirect(STDOUT_FILENO, output.WriteEnd());
     launch.Redirect(STDERR_FILENO, command.errorsToOutput ? output.WriteEnd() : errors.WriteEnd());
-    const bool ownSession = command.timeout || command.withoutTerminal;
+    const bool ownSession = command.timeout || command.silence || command.withoutTerminal;
     if (ownSession) launch.UseOwnSession();
     const std::optional<pid_t> id = launch.Prepare() ? launch.Start() : std::nullopt;
     if (!id) return result;

@@ -32,6 +32,8 @@ struct Command {
     std::string input;
     /// When it has passed, the program is killed together with its children.
     std::optional<std::chrono::milliseconds> timeout;
+    /// When the program has written nothing for this long, it is killed together with its children, as at `timeout`.
+    std::optional<std::chrono::milliseconds> silence;
     /// Whether the program is kept from the user's terminal, so that it cannot stop to ask for a password there.
     bool withoutTerminal = false;
     /// Whether the error output joins the standard output, in the order written.

@@ -109,6 +109,10 @@ void SysParam::Reset() {
     *this = SysParam();
 }
 
+std::chrono::seconds SysParam::ServerPatience() const {
+    return std::chrono::seconds(orvaneSrvTo >= 1 ? orvaneSrvTo : SysParam(false).orvaneSrvTo);
+}
+
 std::string SysParam::GetFileName(bool local) {
     if (local) return Concat(RCSSetup::GetDataPath(), FileName);
     const std::string master = RCSSetup::GetSetupFileName();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,6 +77,10 @@ public:
 
     /// Without `reset` the texts stay empty and the registry is not read.
     explicit SysParam(bool reset = true);
+
+    /// How long a repository's server may say nothing before a command gives it up: `orvaneSrvTo`, which the user's
+    /// file can set; a value below one second is the default.
+    std::chrono::seconds ServerPatience() const;
 
     /// Gives every value its default, and looks up where the two files are.
     void Reset();

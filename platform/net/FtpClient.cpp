@@ -1,6 +1,7 @@
 #include "platform/net/FtpClient.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "platform/Clock.h"
@@ -8,12 +9,11 @@
 #include "platform/Strings.h"
 #include "platform/Trace.h"
 #include "platform/net/Curl.h"
+#include "platform/net/Unreachable.h"
 
 namespace orvane {
 
 namespace {
-
-constexpr std::chrono::seconds Patience(60);
 
 using Sink = std::function<bool(std::string_view)>;
 
@@ -46,24 +46,26 @@ int TraceDialogue(CURL*, curl_infotype type, char* data, std::size_t size, void*
 /// path is sent in its absolute form.
 class FtpClient::Session {
 public:
-    explicit Session(FtpLogin login) : login_(std::move(login)) {}
+    Session(FtpLogin login, std::chrono::seconds patience) : login_(std::move(login)), patience_(patience) {}
 
     FtpConnectResult LogIn() {
         if (!IsOneLine(Concat(login_.user, login_.password, login_.account))) return FtpConnectResult::LoginRefused;
-        if (login_.host.find_first_of("/@?#") != std::string::npos) return FtpConnectResult::UnknownHost;
+        if (login_.host.find_first_of("/@?#") != std::string::npos) return Unreached(FtpConnectResult::UnknownHost);
         Prepare("/");
         curl_.Set(CURLOPT_NOBODY, 1L);
-        switch (curl_.Perform()) {
+        const CURLcode code = curl_.Perform();
+        switch (code) {
         case CURLE_OK: break;
         case CURLE_URL_MALFORMAT:
-        case CURLE_COULDNT_RESOLVE_HOST: return FtpConnectResult::UnknownHost;
+        case CURLE_COULDNT_RESOLVE_HOST: return Unreached(FtpConnectResult::UnknownHost);
         case CURLE_FAILED_INIT:
-        case CURLE_COULDNT_CONNECT: return FtpConnectResult::NoConnection;
-        case CURLE_WEIRD_SERVER_REPLY: return FtpConnectResult::BadGreeting;
+        case CURLE_COULDNT_CONNECT: return Unreached(FtpConnectResult::NoConnection, code);
+        case CURLE_WEIRD_SERVER_REPLY: return Unreached(FtpConnectResult::BadGreeting, code);
         case CURLE_LOGIN_DENIED:
         case CURLE_FTP_WEIRD_PASS_REPLY: return FtpConnectResult::LoginRefused;
-        default: return FtpConnectResult::NoGreeting;
+        default: return Unreached(FtpConnectResult::NoGreeting, code);
         }
+        net::NoteReached();
         if (const char* entry = curl_.Get<const char*>(CURLINFO_FTP_ENTRY_PATH)) folder = Absolute(entry);
         return FtpConnectResult::Connected;
     }
@@ -112,7 +114,7 @@ public:
 
 private:
     void Prepare(std::string_view absolutePath, const Sink* sink = nullptr) {
-        curl_.Reset(Patience);
+        curl_.Reset(patience_);
         // Without the encoded slash the path would start at the login folder. libcurl refuses control characters.
         curl_.Set(CURLOPT_URL, Concat("ftp://", login_.host, "/%2F", PercentEncode(absolutePath.substr(1), "/"),
                                       absolutePath == "/" ? "/" : ""));
@@ -135,15 +137,36 @@ private:
         return curl_.Perform() == CURLE_OK;
     }
 
+    /// Notes why the server could not be reached, for the host to say once.
+    FtpConnectResult Unreached(FtpConnectResult result, CURLcode code = CURLE_OK) const {
+        net::Unreachable what{.where = "the FTP server " + login_.host};
+        const long error = code == CURLE_OK ? 0 : curl_.Get<long>(CURLINFO_OS_ERRNO);
+        if (result == FtpConnectResult::UnknownHost) {
+            what.why = "no such host is known";
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            what.why = "it gave no answer";
+            what.silentSeconds = static_cast<int>(patience_.count());
+        } else {
+            what.why = error != 0 ? std::strerror(static_cast<int>(error)) : net::CurlHandle::Describe(code);
+        }
+        net::NoteUnreachable(std::move(what));
+        return result;
+    }
+
     FtpLogin login_;
+    std::chrono::seconds patience_;
     net::CurlHandle curl_;
 };
 
 FtpClient::FtpClient() = default;
 FtpClient::~FtpClient() = default;
 
+void FtpClient::SetPatience(std::chrono::seconds patience) {
+    patience_ = patience;
+}
+
 FtpConnectResult FtpClient::Connect(const FtpLogin& login) {
-    session_ = std::make_unique<Session>(login);
+    session_ = std::make_unique<Session>(login, patience_);
     const FtpConnectResult result = session_->LogIn();
     if (result != FtpConnectResult::Connected) Close();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,11 @@ public:
     FtpClient();
     ~FtpClient();
 
-    /// Drops any connection and logs in afresh. The current folder is then the server's choice.
+    /// A server that says nothing for this long fails the command; 60 seconds unless set. From the next `Connect` on.
+    void SetPatience(std::chrono::seconds patience);
+
+    /// Drops any connection and logs in afresh. The current folder is then the server's choice. A server that cannot
+    /// be reached is noted (`net::LastUnreachable`).
     FtpConnectResult Connect(const FtpLogin& login);
     /// Until the next `Connect`, every command fails.
     void Close();
@@ -57,6 +62,7 @@ public:
 private:
     class Session;
     std::unique_ptr<Session> session_;
+    std::chrono::seconds patience_{60};
 };
 
 }  // namespace orvane

@@ -1,20 +1,29 @@
 #include "programs/orvane/Cvs.h"
 
 #include <optional>
+#include <utility>
 
 #include "orvcore/core/backend/HeadInfo.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/cvs/CvsLsFileCache.h"
+#include "orvcore/util/PathUtils.h"
+#include "orvcore/util/text/CvsTexts.h"
+#include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
+#include "programs/orvane/RemoteRepository.h"
 #include "programs/orvane/Targets.h"
 #include "programs/orvane/Terminal.h"
 
 namespace orvane::cli {
 namespace {
 
+/// Without a terminal that is said once. No login can help with a server that is out of reach.
 bool MayPrompt(std::string_view host, std::string_view user) {
-    return OnTerminal() || Fail(Concat("cannot log in to ", host, " as ", user, "; run orvane on a terminal"));
+    static bool told = false;
+    if (OnTerminal()) return true;
+    if (SayUnreachable() || std::exchange(told, true)) return false;
+    return Fail(Concat("cannot log in to ", host, " as ", user, "; run orvane on a terminal"));
 }
 
 bool IsInCvsProject(const std::string& path) {
@@ -26,8 +35,15 @@ bool IsInCvsProject(const std::string& path) {
 bool EnsureCheckedOut(const std::string& path) {
     if (!IsInCvsProject(path)) return true;
     ProjectData& project = ActiveProjectOf(path);
-    return (!project.IsNull() && CvsUtils::DoPrjCo(project) != OperationReturnState::Failure) ||
-           Fail(DisplayPath(path) + ": its project is not checked out");
+    if (project.IsNull()) return Fail(DisplayPath(path) + ": its project is not checked out");
+    const CvsUtils& connection = project.prm.cvs;
+    if (!files::IsFolder(JoinPath(project.WorkstationWorkRoot(), "CVS"))) {
+        Print(Concat("Checking out the module ", connection.GetModule(), " from ", RepositoryAddress(project.prm),
+                     " into ", DisplayPath(path)));
+    }
+    const QuietAnswer download(Text::DownloadCvsProject, true);
+    return CvsUtils::DoPrjCo(project) != OperationReturnState::Failure ||
+           (!SayUnreachable() && Fail(DisplayPath(path) + ": its project is not checked out"));
 }
 
 std::optional<std::vector<std::string>> ListCvsFolder(const std::string& folder) {

@@ -32,6 +32,8 @@ std::string WhyUnreadable(const RCSFile& file) {
 }  // namespace
 
 bool RefuseWithout(const ProjectData& project, Right right) {
+    // The rights of a project whose server is out of reach are unknown, not missing.
+    if (SayUnreachable()) return false;
     // Without the right to read, the project is closed to the user, and the library's words say just that.
     if (right == Right::Read) return cli::Fail(project.GetProjectAccessError());
     const auto row = std::ranges::find(PermissionTable, right, &PermissionRow::permission);

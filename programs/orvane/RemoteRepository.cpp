@@ -141,8 +141,12 @@ bool ConnectFtp(const RemoteRepository& remote, InitLogins& logins, ProjectPrm& 
 
     MyFTPClient client;
     if (!client.Connect({remote.host, remote.user, *password})) return false;
+    const std::string folder = Concat("/", remote.path);
+    const bool existed = client.ChDir(folder);
     switch (TryFtpFolder(client, remote.path)) {
-    case FtpFolderTrial::Usable: break;
+    case FtpFolderTrial::Usable:
+        if (!existed) Print(Concat("Created the folder ", folder, " on the FTP server ", remote.host));
+        break;
     case FtpFolderTrial::NoAccess: return Fail(Format(Text::CannotAccessRemoteFolder, remote.path));
     case FtpFolderTrial::CannotWrite: return Fail(Format(Text::CannotWriteToFtpFolder));
     case FtpFolderTrial::CannotRemove: return Fail(Format(Text::CannotRemoveFtpTestFile));
@@ -197,7 +201,7 @@ std::optional<std::string> InitLogins::Password(std::string_view host, std::stri
     if (!known.empty() && attempt == 0) return std::string(known);
     if (OnTerminal()) return PromptWithoutEcho(Concat("Password of ", user, " at ", host, ": "));
     // The server has said why it refused the one that was given.
-    if (!std::exchange(refused_, true) && !given_) {
+    if (!std::exchange(refused_, true) && !given_ && !SayUnreachable()) {
         Fail(Concat("cannot log in to ", host, " as ", user,
                     ": there is no terminal to ask for the password; give it with --password-stdin"));
     }

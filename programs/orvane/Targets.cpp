@@ -211,7 +211,7 @@ void AddListedEntries(const Target& folder, const std::optional<std::vector<std:
     if (paths) {
         AddServerEntries(folder, *paths, listing);
     } else {
-        listing.complete = Fail(folder.shown + ": cannot be listed on the server");
+        listing.complete = !SayUnreachable() && Fail(folder.shown + ": cannot be listed on the server");
     }
 }
 

@@ -1,8 +1,11 @@
 #include "programs/orvane/Terminal.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -10,7 +13,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "orvcore/setup/SysParam.h"
+#include "orvcore/util/text/CvsTexts.h"
+#include "orvcore/util/text/FtpTexts.h"
+#include "orvcore/util/text/ProjectTexts.h"
+#include "platform/HostPath.h"
 #include "platform/Strings.h"
+#include "platform/net/Unreachable.h"
 #include "programs/orvane/Interruption.h"
 
 namespace orvane::cli {
@@ -50,7 +59,41 @@ private:
     std::chrono::steady_clock::time_point shown_ = std::chrono::steady_clock::now();
 };
 
+/// The library's words for a server that it could not reach, at each attempt: the host says it once, and better.
+bool TellsOfUnreachableServer(const Message& message) {
+    constexpr std::array Ids{
+        Text::ConnectionToServerFailed.id, Text::CannotAccessFtp.id,          Text::TemporarilyInaccessible.id,
+        Text::CvsVersionUnknown.id,        Text::RemoteProjectUnreachable.id, Text::CvsCallFailed.id,
+        Text::CvsConnectionFailed.id,      Text::CvsCheckOutFailed.id,        Text::RetryLogin.id};
+    return std::ranges::find(Ids, message.id) != Ids.end();
+}
+
+std::map<int, bool> quietAnswers;
+
 }  // namespace
+
+QuietAnswer::QuietAnswer(const TextEntry& entry, bool yes) : id_(entry.id) {
+    quietAnswers[id_] = yes;
+}
+
+QuietAnswer::~QuietAnswer() {
+    quietAnswers.erase(id_);
+}
+
+bool SayUnreachable() {
+    static std::optional<std::string> said;
+    const std::optional<net::Unreachable> gone = net::LastUnreachable();
+    if (!gone) return false;
+    std::string line = Concat(gone->where, " cannot be reached: ", gone->why);
+    if (gone->silentSeconds != 0) {
+        line += Concat(" in ", std::to_string(gone->silentSeconds),
+                       " seconds, so it was given up; the server time-out is orvaneSrvTo in ",
+                       DisplayPath(SysParam::GetFileName(true)));
+    }
+    if (said != line) Fail(line);
+    said = line;
+    return true;
+}
 
 void Print(std::string_view line) {
     Print({line});
@@ -120,6 +163,11 @@ std::optional<std::string> PromptWithoutEcho(std::string_view question) {
 }
 
 Message::Reply Terminal::Present(const Message& message) {
+    if (TellsOfUnreachableServer(message) && SayUnreachable()) return {.yes = message.safeAnswer};
+    if (const auto quiet = quietAnswers.find(message.id); message.isQuestion && quiet != quietAnswers.end()) {
+        return {.yes = quiet->second};
+    }
+    if (!message.isQuestion && !shown_.insert(message.text).second) return {};
     if (!message.isQuestion || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) {
         Fail(message.isQuestion ? Concat(message.text, message.safeAnswer ? " Yes." : " No.") : message.text);
         return {.yes = message.safeAnswer};

@@ -3,10 +3,12 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/Seam.h"
+#include "platform/TextEntry.h"
 #include "platform/UserInterface.h"
 
 namespace orvane::cli {
@@ -32,6 +34,22 @@ std::optional<std::string> Prompt(std::string_view question);
 /// The same, with what is typed not shown.
 std::optional<std::string> PromptWithoutEcho(std::string_view question);
 
+/// While it lives, the library's question `entry` gets `yes` without a word: the host has said in its own words what
+/// it does, and nobody is asked.
+class QuietAnswer {
+public:
+    QuietAnswer(const TextEntry& entry, bool yes);
+    ~QuietAnswer();
+    QuietAnswer(const QuietAnswer&) = delete;
+    QuietAnswer& operator=(const QuietAnswer&) = delete;
+
+private:
+    int id_;
+};
+
+/// Says, once, which server could not be reached and why, if one could not. Whether one could not.
+bool SayUnreachable();
+
 /// The library's user for as long as it lives. Messages and progress go to standard error. Questions are asked only on
 /// a terminal; anywhere else they get their safe answer.
 class Terminal : public UserInterface {
@@ -40,6 +58,7 @@ public:
     std::unique_ptr<ProgressDisplay> BeginProgress(std::string_view title) override;
 
 private:
+    std::set<std::string> shown_;  ///< A message that comes again says nothing new.
     Installation<UserInterface> installation_{*this};
 };
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/net/Unreachable.h"
 #include "runners/cvs/StockRoot.h"
 
 namespace orvane::cvs {
@@ -56,7 +57,41 @@ std::string InTheLibrarysWords(std::string_view errors) {
     return translated;
 }
 
+/// "the CVS server host:port", or "the CVS repository /path" of a local root, for a root as the stock program takes it.
+std::string ServerOf(std::string_view root) {
+    if (root.starts_with(":local:")) return Concat("the CVS repository ", root.substr(7));
+    std::string_view address = root.substr(std::min(root.find(':', 1) + 1, root.size()));
+    address.remove_prefix(std::min(address.rfind('@', address.find('/')) + 1, address.size()));
+    address = address.substr(0, address.find('/'));
+    if (address.ends_with(':')) address.remove_suffix(1);
+    return Concat("the CVS server ", address);
+}
+
+/// Why the stock program, or the ssh that it ran, could not reach the server; empty when it did not say so.
+std::string WhyUnreachable(std::string_view errors) {
+    const auto after = [](std::string_view line, std::string_view mark) {
+        return std::string(line.substr(line.rfind(mark) + mark.size()));
+    };
+    for (const std::string_view line : Lines(errors)) {
+        if (Contains(line, "connect to ") && Contains(line, " failed: ")) return after(line, " failed: ");
+        if (line.starts_with("ssh: connect to host ") || line.starts_with("ssh: Could not resolve hostname ")) {
+            return after(line, ": ");
+        }
+        if (line.starts_with("Unknown host ")) return "no such host is known";
+        if (line.ends_with("/CVSROOT: No such file or directory")) return "No such file or directory";
+    }
+    return {};
+}
+
+thread_local std::optional<std::chrono::seconds> patience;
+
 }  // namespace
+
+ServerPatience::ServerPatience(std::chrono::seconds seconds) : previous_(std::exchange(patience, seconds)) {}
+
+ServerPatience::~ServerPatience() {
+    patience = previous_;
+}
 
 Client::Client(std::string_view connection, std::string_view password, std::string_view folder, Words globalOptions,
                Transcript& transcript)
@@ -100,10 +135,26 @@ ProcessResult Client::Start(const StockCommand& command, std::string_view input)
     if (!command.names.empty()) run.arguments.emplace_back("--");
     run.arguments.insert(run.arguments.end(), command.names.begin(), command.names.end());
 
+    if (patience) run.silence = *patience;
+
     ProcessResult result = RunProgram(run);
     if (!result.started) throw CommandError("the program cvs could not be started");
     transcript_.errors += InTheLibrarysWords(result.errors);
+    NoteReach(StockRoot(connection_), result);
     return result;
+}
+
+void Client::NoteReach(const std::string& root, const ProcessResult& result) {
+    if (result.timedOut) {
+        const int seconds = patience ? static_cast<int>(patience->count()) : 0;
+        net::NoteUnreachable({ServerOf(root), "it gave no answer", seconds});
+        transcript_.errors +=
+            Concat("cvs [aborted]: ", ServerOf(root), " gave no answer for ", std::to_string(seconds), " seconds\n");
+    } else if (std::string why = WhyUnreachable(result.errors); !why.empty()) {
+        net::NoteUnreachable({ServerOf(root), std::move(why)});
+    } else if (result.Succeeded()) {
+        net::NoteReached();
+    }
 }
 
 void Client::LogIn() {

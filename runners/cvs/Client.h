@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +37,21 @@ struct StockCommand {
     std::function<bool(std::string_view)> onOutput;
 };
 
-/// The stock `cvs` program, on one connection and in one folder. It cannot ask the user anything.
+/// How long the stock program may go on without a word from the server, for the commands that this thread runs while
+/// it lives; without one, for ever. A server that stays silent for longer is given up, and noted as unreachable.
+class ServerPatience {
+public:
+    explicit ServerPatience(std::chrono::seconds seconds);
+    ~ServerPatience();
+    ServerPatience(const ServerPatience&) = delete;
+    ServerPatience& operator=(const ServerPatience&) = delete;
+
+private:
+    std::optional<std::chrono::seconds> previous_;
+};
+
+/// The stock `cvs` program, on one connection and in one folder. It cannot ask the user anything. A server that it
+/// cannot reach is noted (`net::LastUnreachable`).
 class Client {
 public:
     Client(std::string_view connection, std::string_view password, std::string_view folder, Words globalOptions,
@@ -61,6 +77,7 @@ private:
     bool UsesPassword() const;
     std::string PasswordFile();
     ProcessResult Start(const StockCommand& command, std::string_view input);
+    void NoteReach(const std::string& root, const ProcessResult& result);
 
     std::string connection_;
     std::string password_;

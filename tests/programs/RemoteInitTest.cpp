@@ -85,6 +85,21 @@ TEST_P(CvsInit, TwoWorkstationsShareAProjectThatStockCvsSees) {
                 EndsWith("is your work folder of the project Contracts\n"));
 }
 
+TEST_P(CvsInit, SaysWhatItChecksOutAndAsksNothingThatNobodyAnswers) {
+    const ProcessResult result = ann.Run(
+        {"init", "--repository", Root("ann"), "--project", "Contracts", "--module", "mod", "--password-stdin", "mine"},
+        Password());
+    EXPECT_EQ(result.status, 0) << result.errors;
+    // As `init --repository` takes it again.
+    const std::string shown = GetParam() == Mode::Pserver
+                                  ? Concat(":pserver:ann@", cvs.Connection({}).GetHost(), ":", cvs.HostPath("root"))
+                                  : Root("ann");
+    EXPECT_EQ(result.output,
+              Concat("Checking out the module mod from ", shown, " into ", sandbox.HostPath("ann/mine/mod"), "\n",
+                     sandbox.HostPath("ann/mine/mod"), " is your work folder of the project Contracts\n"));
+    EXPECT_EQ(result.errors, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(EachWay, CvsInit, testing::Values(Mode::Local, Mode::Pserver, Mode::Ext));
 
 class CvsServerInit : public RemoteInit {
@@ -142,8 +157,8 @@ TEST_F(RemoteInit, ARepositoryThatCannotBeMeantIsRefusedBeforeAnythingIsAsked) {
     const std::string missing = ":local:" + sandbox.HostPath("nowhere");
     const ProcessResult local = ann.Run({"init", "--repository", missing, "--project", "Contracts"});
     EXPECT_EQ(local.status, 1);
-    EXPECT_THAT(local.errors, HasSubstr("'" + missing + "' failed"));
-    EXPECT_THAT(local.errors, Not(HasSubstr("Z:\\")));
+    EXPECT_EQ(local.errors, "orvane: the CVS repository " + sandbox.HostPath("nowhere") +
+                                " cannot be reached: No such file or directory\n");
 }
 
 class FtpInit : public RemoteInit {
@@ -186,6 +201,18 @@ TEST_F(FtpInit, AJoinedProjectIsNotSaidToBeInAnotherRepository) {
             << other;
     }
     Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+}
+
+TEST_F(FtpInit, AFolderThatInitMakesIsSaidToBeMade) {
+    const std::string secret = Concat(FtpServer::Password, "\n");
+    const Shell::Words words{
+        "init", "--repository", Address("writer", "new/docs"), "--project", "Contracts", "--password-stdin", "mine"};
+    const std::string made = sandbox.HostPath("ann/mine") + " is your work folder of the project Contracts\n";
+    EXPECT_EQ(ann.Run(words, secret).output,
+              Concat("Created the folder /new/docs on the FTP server ", ftp.Host(), "\n", made));
+    EXPECT_TRUE(files::IsFolder(ftp.Path("new\\docs")));
+    EXPECT_EQ(joe.Run(words, secret).output,
+              sandbox.HostPath("joe/mine") + " is your work folder of the project Contracts\n");
 }
 
 TEST_F(FtpInit, WhatTheFolderTrialFindsIsSaid) {

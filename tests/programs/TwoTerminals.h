@@ -30,6 +30,10 @@ public:
         const ProcessResult result = Start(Program, words, {}, folder);
         return result.output + (result.Succeeded() ? "" : "FAILED " + result.errors);
     }
+    /// The same, with all that it gives.
+    ProcessResult RunIn(const std::string& folder, const Words& words) const {
+        return Start(Program, words, {}, folder);
+    }
     /// Runs a shell script there, in which "$0" is `orvane`.
     ProcessResult RunInShell(const std::string& script) const { return Start("sh", {"-c", script, Program}); }
     /// The output of a command that must succeed without a word on standard error.

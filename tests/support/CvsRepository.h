@@ -30,6 +30,11 @@ public:
     /// Lets everyone run "cvs admin".
     void AllowAdmin() const;
 
+    /// Ends the server; its address stays in the connections.
+    void StopServer() {
+        if (server_) server_->Stop();
+    }
+
     /// The output of the stock program, run on the repository's folder without a server.
     std::string Stock(std::vector<std::string> arguments, std::string_view folder = {}) const;
 

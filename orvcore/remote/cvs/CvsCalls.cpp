@@ -17,6 +17,7 @@
 #include "platform/Strings.h"
 #include "platform/Trace.h"
 #include "runners/cvs/AddOn.h"
+#include "runners/cvs/Client.h"
 #include "runners/cvs/WorkFiles.h"
 
 namespace orvane {
@@ -59,6 +60,7 @@ void LogTail(const Call& call, bool withOutput, bool succeeded) {
 bool RunAddOn(const Call& call, const std::vector<std::string>& arguments, std::string_view password) {
     const SysWaitCursor waitCursor;
     const cvs::PrivatePassword privately(password);
+    const cvs::ServerPatience patience(RCSSetup::TheSetup().sysParam.ServerPatience());
     try {
         if (call.launch == Launch::Program) return Succeeded(RCSSetup::CallCvs(arguments));
         cvs::Launcher launcher;

@@ -27,7 +27,9 @@ bool IsPlainName(std::string_view name) {
 
 }  // namespace
 
-MyFTPClient::MyFTPClient() : idleTimeout_(RCSSetup::GetUserKey("FTPConectTimeOut", DefaultIdleSeconds)) {}
+MyFTPClient::MyFTPClient() : idleTimeout_(RCSSetup::GetUserKey("FTPConectTimeOut", DefaultIdleSeconds)) {
+    ftp_.SetPatience(RCSSetup::TheSetup().sysParam.ServerPatience());
+}
 
 MyFTPClient::MyFTPClient(const RemoteFolderParams& project) : MyFTPClient() {
     login_ = {project.Host, project.User, project.Password};

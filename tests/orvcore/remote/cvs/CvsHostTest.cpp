@@ -87,7 +87,7 @@ TEST_F(CvsHost, AWorkstationJoinsWithAFolderOfItsOwn) {
 }
 
 TEST_F(CvsHost, NamesComeAndGoAndReachOtherWorkstations) {
-    EXPECT_THAT(Orvane("joe", {"status"}), HasSubstr("will now download the project"));
+    EXPECT_THAT(Orvane("joe", {"status"}), HasSubstr("Checking out the module mod from "));
     Add("plan.txt", "one\r\n");
     EXPECT_EQ(Orvane("ann", {"rename", "plan.txt", "new/final.txt"}), "plan.txt: renamed to new/final.txt\n");
     EXPECT_EQ(Orvane("joe", {"status"}), "New\t1.1\tnew/final.txt\n");
