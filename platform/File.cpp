@@ -208,8 +208,6 @@ constexpr int Synced = -1;
 }  // namespace
 
 Syncs::Syncs(std::vector<File*> files) : files_(std::move(files)), outcomes_(files_.size(), Running) {
-    constexpr std::size_t AtOnce = 16;
-    // Each sync waits for the disk to flush its cache; many at once share a flush.
     for (std::size_t at = 0; at < files_.size(); ++at) {
         if (!MayChange(FileChange::Sync, files_[at]->hostPath_)) {
             outcomes_[at] = errno;
@@ -217,12 +215,23 @@ Syncs::Syncs(std::vector<File*> files) : files_(std::move(files)), outcomes_(fil
             outcomes_[at] = Synced;
         }
     }
+    Start();
+}
+
+Syncs::Syncs(std::vector<Maker> makers)
+    : makers_(std::move(makers)), files_(makers_.size(), nullptr), outcomes_(makers_.size(), Running) {
+    Start();
+}
+
+void Syncs::Start() {
+    constexpr std::size_t AtOnce = 16;
+    // Each sync waits for the disk to flush its cache; many at once share a flush.
     try {
         for (std::size_t count = 0; files_.size() > 1 && count < std::min(AtOnce, files_.size()); ++count) {
             helpers_.emplace_back([this] { Work(); });
         }
     } catch (const std::system_error&) {
-        // Fewer helpers, or none: then each file is synced when it is waited for.
+        // Fewer helpers, or none: then each file is made and synced when it is waited for.
     }
 }
 
@@ -234,6 +243,18 @@ Syncs::~Syncs() {
     helpers_.clear();
 }
 
+int Syncs::Finish(std::size_t at) {
+    File* file = files_[at];
+    if (!file) {
+        errno = 0;
+        file = files_[at] = makers_[at]();
+        if (!file) return errno != 0 ? errno : EIO;
+        if (!MayChange(FileChange::Sync, file->hostPath_)) return errno;
+        if (posix::IsTemporary(file->hostPath_)) return Synced;
+    }
+    return ::fsync(file->descriptor_) == 0 ? Synced : errno;
+}
+
 void Syncs::Work() {
     for (;;) {
         std::size_t at = 0;
@@ -243,7 +264,7 @@ void Syncs::Work() {
             if (next_ == files_.size()) return;
             at = next_++;
         }
-        const int outcome = ::fsync(files_[at]->descriptor_) == 0 ? Synced : errno;
+        const int outcome = Finish(at);
         {
             const std::lock_guard lock(mutex_);
             outcomes_[at] = outcome;
@@ -257,7 +278,7 @@ bool Syncs::Wait(std::size_t at) {
     if (outcomes_[at] == Running && helpers_.empty()) {
         // No helper would take it.
         lock.unlock();
-        const int outcome = ::fsync(files_[at]->descriptor_) == 0 ? Synced : errno;
+        const int outcome = Finish(at);
         lock.lock();
         outcomes_[at] = outcome;
     }
@@ -428,10 +449,12 @@ bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t>
 bool StagedFile::HoldAs(std::string_view holder) {
     if (!holder_.empty()) return Fail(EEXIST);
     auto hostHolder = posix::Resolve(holder);
-    if (!hostHolder || !Name()) return false;
-    if (!MayChange(FileChange::Create, *hostHolder) || !Check(::link(staged_.c_str(), hostHolder->c_str()))) {
-        return false;
-    }
+    if (!hostHolder || !MayChange(FileChange::Create, *hostHolder)) return false;
+    // Content without a name takes the holder as its first.
+    const bool linked =
+        unnamedIn_.empty() ? Check(::link(staged_.c_str(), hostHolder->c_str())) : LinkAs(file_, *hostHolder);
+    if (!linked) return false;
+    unnamedIn_.clear();
     holder_ = std::move(*hostHolder);
     return true;
 }
