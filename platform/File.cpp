@@ -320,12 +320,21 @@ std::optional<StagedFile> StagedFile::At(std::string_view target, std::string_vi
 }
 
 std::optional<StagedFile> StagedFile::InFolder(std::string_view target, std::string_view folder) {
+    auto place = PlaceInFolder(target, folder);
+    return place ? InFolder(std::move(*place)) : std::nullopt;
+}
+
+std::optional<StagedFile::Place> StagedFile::PlaceInFolder(std::string_view target, std::string_view folder) {
     auto hostTarget = posix::Resolve(target);
     auto hostFolder = posix::Resolve(folder);
     if (!hostTarget || !hostFolder) return std::nullopt;
+    return Place{std::move(*hostTarget), std::move(*hostFolder)};
+}
+
+std::optional<StagedFile> StagedFile::InFolder(Place place) {
     bool named = false;
-    if (auto unnamed = Unnamed(*hostTarget, *hostFolder, named); unnamed || !named) return unnamed;
-    return Beside(std::move(*hostTarget), {}, DEFFILEMODE, *hostFolder);
+    if (auto unnamed = Unnamed(place.target, place.folder, named); unnamed || !named) return unnamed;
+    return Beside(std::move(place.target), {}, DEFFILEMODE, place.folder);
 }
 
 std::optional<StagedFile> StagedFile::Unnamed(const std::string& target, const std::string& folder, bool& named) {

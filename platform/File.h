@@ -124,6 +124,14 @@ public:
     /// the file system cannot do that, or many such files are open already, it gets a scratch name that carries this
     /// process, as `IsScratchOfEndedProcess` reads it.
     static std::optional<StagedFile> InFolder(std::string_view target, std::string_view folder);
+    /// The paths of `InFolder` looked up ahead, for content to be made on another thread without looking them up
+    /// there, where that would wait for this thread's lookups.
+    struct Place {
+        std::string target;
+        std::string folder;
+    };
+    static std::optional<Place> PlaceInFolder(std::string_view target, std::string_view folder);
+    static std::optional<StagedFile> InFolder(Place place);
 
     StagedFile(StagedFile&& other) noexcept;
     ~StagedFile();
