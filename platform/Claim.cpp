@@ -106,8 +106,10 @@ std::optional<Record> ReadRecord(int descriptor) {
 /// others can only age, as a stock program's.
 void WriteRecord(int descriptor, const Record& record) {
     const std::string text = Format(record);
-    if (::ftruncate(descriptor, 0) != 0) return;
-    [[maybe_unused]] const ssize_t written = ::pwrite(descriptor, text.data(), text.size(), 0);
+    // Written over and then cut to its length: a file emptied first is written out by the file system when it is
+    // closed, and each claim would wait for the disk.
+    const ssize_t written = ::pwrite(descriptor, text.data(), text.size(), 0);
+    if (written == static_cast<ssize_t>(text.size())) ::ftruncate(descriptor, static_cast<off_t>(text.size()));
 }
 
 /// The record file opened and flocked. `busy` says that another process holds the flock.

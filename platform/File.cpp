@@ -209,8 +209,6 @@ constexpr int Synced = -1;
 }  // namespace
 
 Syncs::Syncs(std::vector<File*> files) : files_(std::move(files)), outcomes_(files_.size(), Running) {
-    constexpr std::size_t AtOnce = 16;
-    // Each sync waits for the disk to flush its cache; many at once share a flush.
     for (std::size_t at = 0; at < files_.size(); ++at) {
         if (!MayChange(FileChange::Sync, files_[at]->hostPath_)) {
             outcomes_[at] = errno;
@@ -218,12 +216,23 @@ Syncs::Syncs(std::vector<File*> files) : files_(std::move(files)), outcomes_(fil
             outcomes_[at] = Synced;
         }
     }
+    Start();
+}
+
+Syncs::Syncs(std::vector<Maker> makers)
+    : makers_(std::move(makers)), files_(makers_.size(), nullptr), outcomes_(makers_.size(), Running) {
+    Start();
+}
+
+void Syncs::Start() {
+    constexpr std::size_t AtOnce = 16;
+    // Each sync waits for the disk to flush its cache; many at once share a flush.
     try {
         for (std::size_t count = 0; files_.size() > 1 && count < std::min(AtOnce, files_.size()); ++count) {
             helpers_.emplace_back([this] { Work(); });
         }
     } catch (const std::system_error&) {
-        // Fewer helpers, or none: then each file is synced when it is waited for.
+        // Fewer helpers, or none: then each file is made and synced when it is waited for.
     }
 }
 
@@ -235,6 +244,18 @@ Syncs::~Syncs() {
     helpers_.clear();
 }
 
+int Syncs::Finish(std::size_t at) {
+    File* file = files_[at];
+    if (!file) {
+        errno = 0;
+        file = files_[at] = makers_[at]();
+        if (!file) return errno != 0 ? errno : EIO;
+        if (!MayChange(FileChange::Sync, file->hostPath_)) return errno;
+        if (posix::IsTemporary(file->hostPath_)) return Synced;
+    }
+    return ::fsync(file->descriptor_) == 0 ? Synced : errno;
+}
+
 void Syncs::Work() {
     for (;;) {
         std::size_t at = 0;
@@ -244,7 +265,7 @@ void Syncs::Work() {
             if (next_ == files_.size()) return;
             at = next_++;
         }
-        const int outcome = ::fsync(files_[at]->descriptor_) == 0 ? Synced : errno;
+        const int outcome = Finish(at);
         {
             const std::lock_guard lock(mutex_);
             outcomes_[at] = outcome;
@@ -258,7 +279,7 @@ bool Syncs::Wait(std::size_t at) {
     if (outcomes_[at] == Running && helpers_.empty()) {
         // No helper would take it.
         lock.unlock();
-        const int outcome = ::fsync(files_[at]->descriptor_) == 0 ? Synced : errno;
+        const int outcome = Finish(at);
         lock.lock();
         outcomes_[at] = outcome;
     }
@@ -309,12 +330,21 @@ std::optional<StagedFile> StagedFile::At(std::string_view target, std::string_vi
 }
 
 std::optional<StagedFile> StagedFile::InFolder(std::string_view target, std::string_view folder) {
+    auto place = PlaceInFolder(target, folder);
+    return place ? InFolder(std::move(*place)) : std::nullopt;
+}
+
+std::optional<StagedFile::Place> StagedFile::PlaceInFolder(std::string_view target, std::string_view folder) {
     auto hostTarget = posix::Resolve(target);
     auto hostFolder = posix::Resolve(folder);
     if (!hostTarget || !hostFolder) return std::nullopt;
+    return Place{std::move(*hostTarget), std::move(*hostFolder)};
+}
+
+std::optional<StagedFile> StagedFile::InFolder(Place place) {
     bool named = false;
-    if (auto unnamed = Unnamed(*hostTarget, *hostFolder, named); unnamed || !named) return unnamed;
-    return Beside(std::move(*hostTarget), {}, DEFFILEMODE, *hostFolder);
+    if (auto unnamed = Unnamed(place.target, place.folder, named); unnamed || !named) return unnamed;
+    return Beside(std::move(place.target), {}, DEFFILEMODE, place.folder);
 }
 
 std::optional<StagedFile> StagedFile::Unnamed(const std::string& target, const std::string& folder, bool& named) {

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -76,19 +77,29 @@ private:
 /// its own, so that work on the first need not wait for the last. The files must stay open until they are waited for.
 class Syncs {
 public:
+    /// Makes a file on a helper thread, and gives it to be synced; or nothing, with `errno` set, when it cannot.
+    using Maker = std::function<File*()>;
+
     /// Begins. The seam is asked for each file here.
     explicit Syncs(std::vector<File*> files);
+    /// Begins with files yet to be made, each made on a helper thread just before its sync, so that making the files
+    /// overlaps their syncs and the caller's own work. The seam is asked for each file once it is made.
+    explicit Syncs(std::vector<Maker> makers);
     /// Waits for those not waited for.
     ~Syncs();
     Syncs(const Syncs&) = delete;
     Syncs& operator=(const Syncs&) = delete;
 
-    /// Returns once the file at `index` of those given is on disk, or its sync failed; false then.
+    /// Returns once the file at `index` of those given is made and on disk, or its making or sync failed; false then.
     bool Wait(std::size_t index);
 
 private:
+    void Start();
     void Work();
+    /// Makes the file at `index` where it is still to be made, and syncs it. Gives the outcome.
+    int Finish(std::size_t index);
 
+    std::vector<Maker> makers_;
     std::vector<File*> files_;
     /// Of each file: 0 while its sync runs, -1 once it is done, or the error.
     std::vector<int> outcomes_;
@@ -116,6 +127,14 @@ public:
     /// the file system cannot do that, or many such files are open already, it gets a scratch name that carries this
     /// process, as `IsScratchOfEndedProcess` reads it.
     static std::optional<StagedFile> InFolder(std::string_view target, std::string_view folder);
+    /// The paths of `InFolder` looked up ahead, for content to be made on another thread without looking them up
+    /// there, where that would wait for this thread's lookups.
+    struct Place {
+        std::string target;
+        std::string folder;
+    };
+    static std::optional<Place> PlaceInFolder(std::string_view target, std::string_view folder);
+    static std::optional<StagedFile> InFolder(Place place);
 
     StagedFile(StagedFile&& other) noexcept;
     ~StagedFile();

@@ -97,6 +97,12 @@ bool ExistsAsSpelled(std::string_view path) {
     return hostPath && ::stat(hostPath->c_str(), &status) == 0;
 }
 
+std::optional<std::vector<std::string>> NamesAlike(std::string_view path) {
+    const std::size_t name = path.find_last_of("\\/") + 1;
+    const auto folder = posix::Resolve(path.substr(0, name));
+    return folder ? posix::Spellings(*folder, path.substr(name)) : std::nullopt;
+}
+
 bool IsFile(std::string_view path) {
     const auto info = Examine(path);
     return info && !info->isFolder;

@@ -46,6 +46,10 @@ bool Exists(std::string_view path);
 /// For a name that Orvane makes up, of which no other spelling can exist: only its folder is looked up without regard
 /// to case, so a large folder is not listed.
 bool ExistsAsSpelled(std::string_view path);
+/// The names in the folder of `path` that are its name with case folded and composed, in any spelling, its own
+/// included where it is there, sorted; nothing when the folder cannot be read. Kept from a listing of the folder that
+/// the kernel's notices keep up to date where it sees every change, so a folder is not listed again for each name.
+std::optional<std::vector<std::string>> NamesAlike(std::string_view path);
 bool IsFile(std::string_view path);
 bool IsFolder(std::string_view path);
 /// Whether `path` itself is a symbolic link, whatever it leads to.

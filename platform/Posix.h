@@ -60,6 +60,10 @@ std::optional<std::string> OtherSpelling(const std::string& folder, std::string_
 /// The same, given the folder's `stat`.
 std::optional<std::string> OtherSpelling(const std::string& folder, const struct stat& status, std::string_view name);
 
+/// Every name in `folder` that is `name` with case folded and composed, in any spelling, `name` itself included where
+/// it is there, sorted. From the same index, so that a folder is not listed again for each name.
+std::optional<std::vector<std::string>> Spellings(const std::string& folder, std::string_view name);
+
 std::string ParentOf(std::string_view path);
 
 /// Lower-case letters and digits that nobody can guess, enough of them never to repeat.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/HiveContent.h"
 #include "platform/Host.h"
 #include "platform/Strings.h"
+#include "platform/Trace.h"
 
 namespace orvane {
 namespace {
@@ -28,12 +30,26 @@ class HiveFile {
 public:
     explicit HiveFile(std::string_view name) : name_(name) {}
 
-    /// Null when the file is there but cannot be read.
-    std::shared_ptr<const HiveContent> Read() { return Read(HostPath()); }
+    using Edit = std::function<void(HiveContent&)>;
+
+    /// Null when the file is there but cannot be read. With the changes held back, if any.
+    std::shared_ptr<const HiveContent> Read() {
+        auto content = Read(HostPath());
+        const std::lock_guard guard(mutex_);
+        if (!content || heldBack_.empty()) return content;
+        auto edited = std::make_shared<HiveContent>(*content);
+        for (const Edit& edit : heldBack_) edit(*edited);
+        return edited;
+    }
 
     /// A hint goes into place where it changes a few bytes of one sector and nothing else, without waiting for the
-    /// disk; everything else replaces the file.
-    bool Change(const std::function<void(HiveContent&)>& edit, bool hint = false) {
+    /// disk; everything else replaces the file. While writes are held back, the edit waits for their end.
+    bool Change(const Edit& edit, bool hint = false) {
+        if (heldWrites.load() > 0) {
+            const std::lock_guard guard(mutex_);
+            heldBack_.push_back(edit);
+            return true;
+        }
         const std::string path = HostPath();
         const auto seen = Read(path);
         if (seen && Edited(*seen, edit) == *seen) return true;
@@ -119,6 +135,21 @@ private:
 public:
     std::string HostPath() const { return Concat(host::Home(), "/", name_); }
 
+    /// Makes the edits held back in one change of the file.
+    bool WriteHeldBack() {
+        std::vector<Edit> edits;
+        {
+            const std::lock_guard guard(mutex_);
+            edits.swap(heldBack_);
+        }
+        return edits.empty() || Change([&edits](HiveContent& content) {
+                   for (const Edit& edit : edits) edit(content);
+               });
+    }
+
+    /// How many `RegistryWrites` are alive.
+    static inline std::atomic<int> heldWrites = 0;
+
 private:
     std::shared_ptr<const HiveContent> Read(const std::string& path) {
         struct stat status {};
@@ -144,6 +175,7 @@ private:
     std::shared_ptr<const std::string> text_;  ///< The bytes of the file that `content_` was read from.
     Version version_;
     std::optional<File> pinned_;  ///< While it is open, no later file can be given its inode number.
+    std::vector<Edit> heldBack_;  ///< In the order they were made.
 };
 
 HiveFile& FileOf(Hive hive) {
@@ -161,9 +193,11 @@ std::optional<Type> FindValue(Hive hive, std::string_view path, std::string_view
     return value ? std::optional(*value) : std::nullopt;
 }
 
+// Edits own what they change: they may wait for the end of `RegistryWrites`.
 bool SetValue(Hive hive, std::string_view path, std::string_view name, const HiveContent::Value& value,
               bool hint = false) {
-    return FileOf(hive).Change([&](HiveContent& content) { content.Create(path).values[std::string(name)] = value; },
+    return FileOf(hive).Change([path = std::string(path), name = std::string(name),
+                                value](HiveContent& content) { content.Create(path).values[name] = value; },
                                hint);
 }
 
@@ -250,19 +284,30 @@ bool RegKey::SetBinary(std::string_view name, std::string_view bytes) const {
 }
 
 bool RegKey::DeleteValue(std::string_view name) const {
-    return FileOf(hive_).Change([&](HiveContent& content) {
-        if (content.Find(path_)) content.Create(path_).values.erase(std::string(name));
+    return FileOf(hive_).Change([path = path_, name = std::string(name)](HiveContent& content) {
+        if (content.Find(path)) content.Create(path).values.erase(name);
     });
 }
 
 bool RegKey::DeleteAllValues() const {
-    return FileOf(hive_).Change([&](HiveContent& content) {
-        if (content.Find(path_)) content.Create(path_).values.clear();
+    return FileOf(hive_).Change([path = path_](HiveContent& content) {
+        if (content.Find(path)) content.Create(path).values.clear();
     });
 }
 
 bool RegKey::Delete() const {
-    return FileOf(hive_).Change([&](HiveContent& content) { content.Remove(path_); });
+    return FileOf(hive_).Change([path = path_](HiveContent& content) { content.Remove(path); });
+}
+
+RegistryWrites::RegistryWrites() {
+    ++HiveFile::heldWrites;
+}
+
+RegistryWrites::~RegistryWrites() {
+    if (--HiveFile::heldWrites > 0) return;
+    for (const Hive hive : {Hive::Machine, Hive::User, Hive::Classes}) {
+        if (!FileOf(hive).WriteHeldBack()) TraceAssertion(Concat(FileOf(hive).HostPath(), " was not written"));
+    }
 }
 
 RegKey ProductKey(Hive hive) {

@@ -69,6 +69,18 @@ private:
     std::string path_;
 };
 
+/// Holds back this process's writes to the registry for as long as it lives, and then makes them in one change of each
+/// hive, so that many values set together wait for the disk once for each hive rather than once for each value. Until
+/// then this process reads what it wrote, and others read what was there before; a write that fails at the end is
+/// traced. Instances may nest: the outermost one writes.
+class RegistryWrites {
+public:
+    RegistryWrites();
+    ~RegistryWrites();
+    RegistryWrites(const RegistryWrites&) = delete;
+    RegistryWrites& operator=(const RegistryWrites&) = delete;
+};
+
 /// The host path of the file that holds a hive, which need not exist.
 std::string HiveFilePath(Hive hive);
 

@@ -12,6 +12,7 @@
 // after a pause of up to tens of milliseconds. So folders are watched only once this process has had to list folders
 // again many times, as a check-out or an add of many documents does; a command on a few documents lists a folder
 // again when it changes, as before.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <ctime>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include <pthread.h>
 #include <sys/inotify.h>
@@ -125,6 +127,25 @@ public:
     std::optional<std::string> OtherSpelling(const std::string& folder, const struct stat& status,
                                              std::string_view name) {
         const std::lock_guard lock(mutex_);
+        const FolderIndex* index = Current(folder, status, name);
+        return index ? index->Find(name) : std::nullopt;
+    }
+
+    std::optional<std::vector<std::string>> Spellings(const std::string& folder, const struct stat& status,
+                                                      std::string_view name) {
+        const std::lock_guard lock(mutex_);
+        const FolderIndex* index = Current(folder, status, name);
+        if (!index) return std::nullopt;
+        std::vector<std::string> spellings;
+        const auto [begin, end] = index->spellings.equal_range(NameKey(name));
+        for (auto at = begin; at != end; ++at) spellings.push_back(at->second);
+        std::ranges::sort(spellings);
+        return spellings;
+    }
+
+private:
+    /// The folder's index, brought up to date for `name`; none when the folder cannot be listed. Under the lock.
+    const FolderIndex* Current(const std::string& folder, const struct stat& status, std::string_view name) {
         if (forked) ForgetAll();
         // Taken after the folder's `stat`: a folder that was removed has left its last notice before another can
         // have its inode.
@@ -137,12 +158,11 @@ public:
             if (byFolder_.size() >= MostFolders) ForgetAll();
             found = Index(folder, status, key);
         }
-        if (found == byFolder_.end()) return std::nullopt;
+        if (found == byFolder_.end()) return nullptr;
         found->second.Confirm(folder, name);
-        return found->second.Find(name);
+        return &found->second;
     }
 
-private:
     static constexpr std::size_t MostFolders = 1024;
     /// How many times folders are listed again before they are watched.
     static constexpr std::size_t ListingsBeforeWatching = 16;
@@ -245,6 +265,12 @@ private:
     std::unordered_map<int, FolderKey> byWatch_;
 };
 
+Indexes& TheIndexes() {
+    // Never destroyed: a lookup may come from the destructor of another static object.
+    static Indexes& indexes = *new Indexes;
+    return indexes;
+}
+
 }  // namespace
 
 std::optional<std::string> OtherSpelling(const std::string& folder, std::string_view name) {
@@ -254,10 +280,14 @@ std::optional<std::string> OtherSpelling(const std::string& folder, std::string_
 }
 
 std::optional<std::string> OtherSpelling(const std::string& folder, const struct stat& status, std::string_view name) {
-    // Never destroyed: a lookup may come from the destructor of another static object.
-    static Indexes& indexes = *new Indexes;
     if (!S_ISDIR(status.st_mode)) return std::nullopt;
-    return indexes.OtherSpelling(folder, status, name);
+    return TheIndexes().OtherSpelling(folder, status, name);
+}
+
+std::optional<std::vector<std::string>> Spellings(const std::string& folder, std::string_view name) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    return TheIndexes().Spellings(folder, status, name);
 }
 
 }  // namespace orvane::posix

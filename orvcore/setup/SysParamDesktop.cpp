@@ -124,6 +124,8 @@ bool Conclude(const Switch& which, bool on, bool quiet, const Failure& failure) 
 
 void SysParam::VerifyParams() {
     if (RCSSetup::IsExternalUser()) return;
+    // A workstation's first start applies every switch, each with a few values: one write of each hive for them all.
+    const RegistryWrites together;
     for (const Switch& which : Switches) {
         bool& wanted = this->*which.value;
         const int applied = ProductKey(Hive::User).GetInt(which.mirror, NeverApplied);

@@ -465,18 +465,34 @@ void NewArchives::MakeDurable() {
     ++rounds_;
     Drop([&](const Staged& staged) { return staged.syncs && staged.round + 1 < rounds_; });
     // The check-ins come in the order of staging, and the first one waits for the first sync.
-    std::vector<Staged*> coming;
+    std::vector<std::pair<const std::string*, Staged*>> coming;
     for (auto& [archive, staged] : staged_) {
-        if (!staged.syncs) coming.push_back(&staged);
+        if (!staged.syncs) coming.emplace_back(&archive, &staged);
     }
-    std::ranges::sort(coming, {}, &Staged::number);
-    std::vector<File*> files;
-    for (Staged* const staged : coming) files.push_back(&staged->file.Content());
-    const auto syncs = std::make_shared<Syncs>(std::move(files));
+    std::ranges::sort(coming, {}, [](const auto& each) { return each.second->number; });
+    std::vector<Syncs::Maker> makers;
+    makers.reserve(coming.size());
+    for (const auto& [archive, staged] : coming) {
+        // Looked up here: the lookups of several threads would wait for each other. Unnamed, the file takes no lock on
+        // the folder while the file system finds it a place, which in a large folder would hold up the check-ins there.
+        const std::string_view path = *archive;
+        auto place = StagedFile::PlaceInFolder(path, path.substr(0, path.find_last_of("\\/") + 1));
+        // The node of the map stays where it is until the check-in or `Drop` has waited for this.
+        makers.emplace_back([place = std::move(place), staged]() mutable -> File* {
+            std::optional<StagedFile> file = place ? StagedFile::InFolder(std::move(*place)) : std::nullopt;
+            if (!file) return nullptr;
+            TakeModeOf(file->Content(), staged->work);
+            if (!file->Content().Write(staged->content)) return nullptr;
+            file->Settle(true);
+            staged->file.emplace(std::move(*file));
+            return &staged->file->Content();
+        });
+    }
+    const auto syncs = std::make_shared<Syncs>(std::move(makers));
     for (std::size_t place = 0; place < coming.size(); ++place) {
-        coming[place]->syncs = syncs;
-        coming[place]->place = place;
-        coming[place]->round = rounds_;
+        coming[place].second->syncs = syncs;
+        coming[place].second->place = place;
+        coming[place].second->round = rounds_;
     }
 }
 
@@ -489,15 +505,8 @@ void NewArchives::Stage(const CheckInPlan& plan) {
     }
     const std::optional<Change> change = Begin(plan, *options, *date, plan.text);
     if (!change || !ReadsBack(*change, plan.text)) return;
-
-    std::optional<StagedFile> file = StagedFile::For(plan.archive);
-    if (!file) return;
-    TakeModeOf(file->Content(), plan.work);
-    if (!file->Content().Write(change->content)) return;
-    file->Settle(true);
-    file->Content().StartWriting();
     staged_.emplace(plan.archive,
-                    Staged{.content = change->content, .date = *date, .file = std::move(*file), .number = stagings_++});
+                    Staged{.content = change->content, .date = *date, .work = plan.work, .number = stagings_++});
 }
 
 std::optional<std::time_t> NewArchives::Commit(const CheckInPlan& plan) {
@@ -516,14 +525,14 @@ std::optional<std::time_t> NewArchives::Commit(const CheckInPlan& plan) {
     bool held = false;
     bool inUse = false;
     RetryWhileInUse(lockFile, [&] {
-        held = staged.file.HoldAs(lockFile);
+        held = staged.file->HoldAs(lockFile);
         inUse = !held && files::LastError() == files::Error::AlreadyExists;
         return !inUse;
     });
     if (inUse) throw CommandError(InUse(plan.archive, plan.suffix));
     // Another writer may have made the archive meanwhile: the check-in then goes on over that one.
     if (!held || files::Exists(plan.archive) || files::LastError() != files::Error::NotFound) return std::nullopt;
-    Checked(staged.file.CommitHeld(), plan.archive);
+    Checked(staged.file->CommitHeld(), plan.archive);
     return staged.date;
 }
 

@@ -52,11 +52,13 @@ bool CreateWithoutStock(const std::string& archive, const std::string& suffix, c
                         const std::vector<std::string>& options);
 
 /// New archives written ahead of the check-ins that make them, so that their syncs do not wait one after another.
-/// While a batch is open, "stage" writes the archive that the same "ci" would make, under a scratch name beside it;
-/// `MakeDurable` begins to sync all of those at once; and the check-in that follows waits for its own and takes it
-/// through the lock file, where its text and everything else are still what was staged, instead of writing and syncing
-/// an archive itself. An archive gets its name only once it is on disk. Whatever the batch holds when it ends is
-/// deleted; a kill leaves scratch files and no archive, so that an add again does the work again.
+/// While a batch is open, "stage" works out the archive that the same "ci" would make; `MakeDurable` has helper
+/// threads write all of those at once, each beside its archive without a name where the file system allows, and sync
+/// them; and the check-in that follows waits for its own and takes it through the lock file, where its text and
+/// everything else are still what was staged, instead of writing and syncing an archive itself. An archive gets its
+/// name only once it is on disk. Whatever the batch holds when it ends is deleted; a kill leaves no archive, and
+/// scratch files only where the file system cannot make a file without a name, so that an add again does the work
+/// again.
 class NewArchives {
 public:
     /// The batch that "stage" and "ci" use, until it ends. One at a time.
@@ -67,11 +69,12 @@ public:
 
     static NewArchives* Open();
 
-    /// Begins to sync all that was staged since the last call, at once. Each check-in waits for its own archive. What
-    /// was staged before the call before this one and is still here is dropped: its check-ins have come and gone.
+    /// Begins to write and sync all that was staged since the last call, at once. Each check-in waits for its own
+    /// archive. What was staged before the call before this one and is still here is dropped: its check-ins have come
+    /// and gone.
     void MakeDurable();
 
-    /// Writes ahead the archive that `plan` would make, unless the writer would decline it.
+    /// Works out the archive that `plan` would make, to be written ahead, unless the writer would decline it.
     void Stage(const CheckInPlan& plan);
     /// Puts the synced archive that was staged for `plan` in its place, and gives its date. Empty, having changed
     /// nothing, when there is none, the archive exists already, or `plan` would now write other bytes.
@@ -81,7 +84,10 @@ private:
     struct Staged {
         std::string content;
         std::time_t date = 0;
-        StagedFile file;
+        /// Whose mode the archive takes.
+        std::string work;
+        /// Made by a helper thread of the syncs, and then the main thread's once it has waited for them.
+        std::optional<StagedFile> file;
         /// In the order of staging, which is that of the check-ins to come.
         std::size_t number = 0;
         /// The syncs that take it, once they have begun, and its place among their files.
@@ -90,8 +96,8 @@ private:
         /// Of the calls of `MakeDurable`, the one that began its sync.
         std::size_t round = 0;
 
-        /// Whether it reached the disk. Its file may go only after this.
-        bool Synced() const { return syncs && syncs->Wait(place); }
+        /// Whether it was written and reached the disk. It may go only after this, once its syncs have begun.
+        bool Synced() const { return syncs && syncs->Wait(place) && file; }
     };
 
     /// Drops the staged archives for which `condition` holds, each once its sync is over.

@@ -143,6 +143,43 @@ TEST_F(Registry, ProcessesAndThreadsWritingAtOnceLoseNoValue) {
     EXPECT_EQ(user.ValueNames().size(), 3U * Each);
 }
 
+TEST_F(Registry, WritesHeldBackAreReadHereAndReachTheFilesTogetherAtTheEnd) {
+    user.SetString("UserName", "ann");
+    const std::string before = Content(userFile);
+    const RegKey classes(Hive::Classes, "CLSID\\{7C1F}");
+    const std::string classesFile = home.Path("home\\classes.registry");
+    {
+        const RegistryWrites together;
+        ASSERT_TRUE(user.SetString("UserName", "joe"));
+        ASSERT_TRUE(user.SetInt("displayIcon", 1));
+        ASSERT_TRUE(user.SubKey("absent").DeleteValue("absent"));
+        ASSERT_TRUE(classes.SetString(UnnamedValue, "Document Archive"));
+        {
+            const RegistryWrites nested;
+            ASSERT_TRUE(user.SetInt("loadOnStartup", 1));
+        }
+        EXPECT_EQ(user.GetString("UserName"), "joe");
+        EXPECT_EQ(user.GetInt("loadOnStartup"), 1);
+        EXPECT_EQ(classes.GetString(UnnamedValue), "Document Archive");
+        EXPECT_EQ(Content(userFile), before) << "others read what was there";
+        EXPECT_FALSE(files::Exists(classesFile));
+    }
+    EXPECT_EQ(Content(userFile),
+              "[SOFTWARE\\Varnholt\\Orvane]\n\"displayIcon\" = 1\n\"loadOnStartup\" = 1\n\"UserName\" = \"joe\"\n");
+    EXPECT_EQ(Content(classesFile), "[CLSID\\{7C1F}]\n\"\" = \"Document Archive\"\n");
+
+    // A write that fails at the end leaves what was there.
+    {
+        const DiskFault full("registry");
+        {
+            const RegistryWrites together;
+            EXPECT_TRUE(user.SetString("UserName", "bob"));
+        }
+        EXPECT_TRUE(full.Struck());
+    }
+    EXPECT_EQ(user.GetString("UserName"), "joe");
+}
+
 TEST_F(Registry, TheWebServerKeepsUserValuesInTheMachineKey) {
     const host::Identity desktop{host::CommandLine()};
     host::SetIdentity({"inetinfo.exe", true});

@@ -27,12 +27,6 @@ namespace {
 
 using namespace std::string_literals;
 
-/// A file system that makes no file without a name, for as long as it lives.
-struct NoUnnamedFiles : FileSeam {
-    bool TakesUnnamedFiles(std::string_view) override { return false; }
-    Installation<FileSeam> installation{*this};
-};
-
 /// One that, as a network file system, also takes no rename that must replace nothing.
 struct NetworkFiles : NoUnnamedFiles {
     bool RenamesWithoutReplacing(std::string_view) override { return false; }

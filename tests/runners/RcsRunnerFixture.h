@@ -7,14 +7,22 @@
 #include <gmock/gmock.h>
 
 #include "platform/CommandLine.h"
+#include "platform/FileSeam.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/ReplySlot.h"
+#include "platform/Seam.h"
 #include "runners/rcs/Runner.h"
 #include "tests/runners/Replies.h"
 #include "tests/support/TestHome.h"
 
 namespace orvane::test {
+
+/// A file system that makes no file without a name, for as long as it lives.
+struct NoUnnamedFiles : FileSeam {
+    bool TakesUnnamedFiles(std::string_view) override { return false; }
+    Installation<FileSeam> installation{*this};
+};
 
 /// A work file, a repository folder, the runner and, to compare with, the stock program.
 class RcsRunner : public testing::Test {

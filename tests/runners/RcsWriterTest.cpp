@@ -433,37 +433,44 @@ TEST_F(WrittenAhead, ArchivesAreThoseThatTheirCheckInsWouldWriteAlone) {
     }
 }
 
+// Where the file system makes files without a name, what is written ahead has none until its check-in names it.
 TEST_F(WrittenAhead, WhatChangedSinceGoesInAndWhatWasNotCheckedInGoes) {
-    std::optional<rcs::NewArchives> batch;
-    batch.emplace();
-    for (std::size_t number = 0; number < 3; ++number) {
-        Document(number);
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "files without a name" : "named scratch files");
+        std::optional<NoUnnamedFiles> named;
+        if (!unnamed) named.emplace();
+        const std::size_t first = unnamed ? 0 : 3;
+        std::optional<rcs::NewArchives> batch;
+        batch.emplace();
+        for (std::size_t number = first; number < first + 3; ++number) {
+            Document(number);
+            Put(work, "staged\r\n");
+            ASSERT_EQ(Store("stage"), 0);
+        }
+        batch->MakeDurable();
+
+        // An edit after the write-ahead.
+        Document(first);
+        Put(work, "edited since\r\n");
+        ASSERT_EQ(Store("ci"), 0);
+        EXPECT_EQ(Retrieve({"-r1.0"}), "edited since\r\n");
+
+        // Another writer's archive, made meanwhile, stays as it is.
+        Document(first + 1);
+        Put(work, "theirs\r\n");
+        Stock({"ci", "-q", "-u", "-mtheirs", "-t-"}, "bob");
+        const std::string theirs = Content(archive);
         Put(work, "staged\r\n");
-        ASSERT_EQ(Store("stage"), 0);
+        EXPECT_NE(Store("ci"), 0);
+        EXPECT_EQ(Content(archive), theirs);
+
+        // The third is never checked in, and the end of the batch takes its scratch file away.
+        EXPECT_THAT(Scratches(), testing::SizeIs(unnamed ? 0 : 1));
+        batch.reset();
+        EXPECT_THAT(Scratches(), testing::IsEmpty());
+        Document(first + 2);
+        EXPECT_FALSE(files::Exists(archive));
     }
-    batch->MakeDurable();
-
-    // An edit after the write-ahead.
-    Document(0);
-    Put(work, "edited since\r\n");
-    ASSERT_EQ(Store("ci"), 0);
-    EXPECT_EQ(Retrieve({"-r1.0"}), "edited since\r\n");
-
-    // Another writer's archive, made meanwhile, stays as it is.
-    Document(1);
-    Put(work, "theirs\r\n");
-    Stock({"ci", "-q", "-u", "-mtheirs", "-t-"}, "bob");
-    const std::string theirs = Content(archive);
-    Put(work, "staged\r\n");
-    EXPECT_NE(Store("ci"), 0);
-    EXPECT_EQ(Content(archive), theirs);
-
-    // The third is never checked in, and the end of the batch takes its scratch file away.
-    EXPECT_THAT(Scratches(), testing::SizeIs(1));
-    batch.reset();
-    EXPECT_THAT(Scratches(), testing::IsEmpty());
-    Document(2);
-    EXPECT_FALSE(files::Exists(archive));
 }
 
 }  // namespace

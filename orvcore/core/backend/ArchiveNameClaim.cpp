@@ -42,12 +42,12 @@ std::optional<ArchiveNameClaim> ArchiveNameClaim::Take(std::string_view archive,
 
 std::string ArchiveNameClaim::NamedAlike(std::string_view other) const {
     const auto [folder, name] = SplitPathView(archive_);
-    const std::optional<std::vector<files::Entry>> entries = files::List(folder, files::Detail::Kind);
-    if (!entries) return {};
-    const std::string key = NameKey(name);
-    for (const files::Entry& entry : *entries) {
-        if (!entry.isFolder && entry.name != name && entry.name != other && NameKey(entry.name) == key)
-            return entry.name;
+    // From the folder's index of names, not a listing for each archive, which in a large folder would make an add of
+    // many documents take the square of their number.
+    const std::optional<std::vector<std::string>> alike = files::NamesAlike(archive_);
+    if (!alike) return {};
+    for (const std::string& each : *alike) {
+        if (each != name && each != other && !files::IsFolder(JoinPath(folder, each))) return each;
     }
     return {};
 }
