@@ -143,7 +143,7 @@ def projects(stage):
             times[1].append(run(git, "sh", "-c", "git add -A && git commit -q -m first"))
         ours_time, git_time = (statistics.median(each) for each in times)
         print(f"| `add`, {label} | {ours_time:.2f} s | `git add -A && git commit` {git_time:.2f} s "
-              f"| {ours_time / git_time:.2f} | 2 | {'met' if ours_time <= 2 * git_time else '**missed**'} |", flush=True)
+              f"| {ours_time / git_time:.2f} | 1.5 | {'met' if ours_time <= 1.5 * git_time else '**missed**'} |", flush=True)
 
 
 def history(stage):
@@ -291,7 +291,7 @@ def status_beside_git(stage, other, clone_, count):
     other("status")
     run(clone_, "git", "status")
     times = race(5, lambda: other("status"), lambda: run(clone_, "git", "status"))
-    report(f"`status`, {count:,} unchanged files", times[0], "`git status`", times[1], 2)
+    report(f"`status`, {count:,} unchanged files", times[0], "`git status`", times[1], 1.5)
 
 
 def neighbours(stage):
