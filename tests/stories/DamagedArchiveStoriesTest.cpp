@@ -64,6 +64,7 @@ TEST_P(DamagedArchives, AnArchiveCutInHalfWithItsTimeKeptIsNamedByEveryVerbThatR
     joe.Do({"checkout", "plan.txt"});
     EXPECT_EQ(StatusOf(joe, "plan.txt"), "Archived\t1.1");
     const std::string whole = Bytes("plan.txt");
+    const fs::file_time_type written = fs::last_write_time(Archive("plan.txt"));
     Replace("plan.txt", whole.substr(0, whole.size() / 2));
 
     const std::string damaged = Concat("orvane: plan.txt: its archive ", Archive("plan.txt"),
@@ -97,8 +98,9 @@ TEST_P(DamagedArchives, AnArchiveCutInHalfWithItsTimeKeptIsNamedByEveryVerbThatR
     EXPECT_EQ(Run(joe, {"status", "plan.txt"}), (Said{"Unknown\t\tplan.txt\n", damaged, 1}));
     EXPECT_EQ(Run(joe, {"diff", "plan.txt"}), (Said{"", damaged, 2}));
 
-    // Put back whole, it serves again.
+    // Put back whole from a backup, with the time it had then, it serves again.
     Replace("plan.txt", whole);
+    fs::last_write_time(Archive("plan.txt"), written);
     EXPECT_EQ(Run(joe, {"lock", "plan.txt"}), (Said{"plan.txt: locked 1.1\n", "", 0}));
 }
 

@@ -3,6 +3,7 @@
 // writer still runs keeps everyone out and says whose it is; the stock tools still keep away from it.
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -63,13 +64,21 @@ protected:
         const ProcessResult result = RunProgram(At(desk, std::move(words)));
         return {result.output, result.errors, result.status};
     }
+    /// A sanitised `orvane` refuses to start where the kill point is preloaded ahead of its runtime, unless told
+    /// that the order is meant.
+    static std::string PreloadedAsanOptions() {
+        const char* given = std::getenv("ASAN_OPTIONS");
+        return Concat(given ? given : "", given && *given ? ":" : "", "verify_asan_link_order=0");
+    }
     /// Runs `orvane` at `desk`, which is killed with SIGKILL just before `point`, a call of the kill point.
     void KilledAt(const Desk& desk, std::vector<std::string> words, const std::string& point) const {
         Command command = At(desk, std::move(words));
         const std::string note = repository.HostPath("killed");
         fs::remove(note);
-        command.environment.insert(
-            {{"LD_PRELOAD", ORVANE_KILL_POINT}, {"ORVANE_KILL_AT", point}, {"ORVANE_KILL_NOTE", note}});
+        command.environment.insert({{"LD_PRELOAD", ORVANE_KILL_POINT},
+                                    {"ASAN_OPTIONS", PreloadedAsanOptions()},
+                                    {"ORVANE_KILL_AT", point},
+                                    {"ORVANE_KILL_NOTE", note}});
         EXPECT_FALSE(RunProgram(command).Succeeded());
         EXPECT_TRUE(fs::exists(note)) << "the command ended before " << point;
     }
@@ -78,6 +87,7 @@ protected:
         Command command = At(desk, std::move(words));
         const std::string note = repository.HostPath("stopped");
         command.environment.insert({{"LD_PRELOAD", ORVANE_KILL_POINT},
+                                    {"ASAN_OPTIONS", PreloadedAsanOptions()},
                                     {"ORVANE_KILL_AT", point},
                                     {"ORVANE_KILL_NOTE", note},
                                     {"ORVANE_KILL_SIGNAL", "STOP"}});
