@@ -472,13 +472,13 @@ void NewArchives::MakeDurable() {
     std::ranges::sort(coming, {}, [](const auto& each) { return each.second->number; });
     std::vector<Syncs::Maker> makers;
     makers.reserve(coming.size());
-    for (const auto& [archive, staged] : coming) {
+    for (const auto& [archive, each] : coming) {
         // Looked up here: the lookups of several threads would wait for each other. Unnamed, the file takes no lock on
         // the folder while the file system finds it a place, which in a large folder would hold up the check-ins there.
         const std::string_view path = *archive;
         auto place = StagedFile::PlaceInFolder(path, path.substr(0, path.find_last_of("\\/") + 1));
         // The node of the map stays where it is until the check-in or `Drop` has waited for this.
-        makers.emplace_back([place = std::move(place), staged]() mutable -> File* {
+        makers.emplace_back([place = std::move(place), staged = each]() mutable -> File* {
             std::optional<StagedFile> file = place ? StagedFile::InFolder(std::move(*place)) : std::nullopt;
             if (!file) return nullptr;
             TakeModeOf(file->Content(), staged->work);
