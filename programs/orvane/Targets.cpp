@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -35,10 +36,20 @@ namespace {
 /// Names in order without regard to case, each there once in any letter case.
 using Names = std::vector<std::string>;
 
+/// Work files of a folder whose names are one name to the repository, though their bytes differ. Which of them is the
+/// document, or is taken as the one, is known once the repository's names for the folder are.
+struct Alike {
+    Names work;
+    /// The names that the repository stores for them, byte for byte.
+    Names stored;
+};
+
 struct Listing {
     Names files;
     Names folders;
     bool complete = true;
+    /// By `NameKey`. Their names are not among `files` until `SettleAlike` has put back the one that stays.
+    std::map<std::string, Alike> alike;
 };
 
 bool IsControl(char c) {
@@ -187,6 +198,67 @@ bool TakeOutClashes(const Target& folder, Clashes clashes, Listing& listing, boo
     return true;
 }
 
+/// Takes the files alike to `keptOut` or `later` out of `listing.files`, and puts them with `keptOut` in
+/// `listing.alike`, to be settled once the repository's names are known.
+void SetAlikeApart(Listing& listing, Names keptOut, const Names& later) {
+    std::set<std::string> keys;
+    for (const std::string& name : keptOut) keys.insert(NameKey(name));
+    for (const std::string& name : later) keys.insert(NameKey(name));
+    Names rest;
+    rest.reserve(listing.files.size());
+    for (std::string& name : listing.files) {
+        std::string key = NameKey(name);
+        if (keys.contains(key)) {
+            listing.alike[std::move(key)].work.push_back(std::move(name));
+        } else {
+            rest.push_back(std::move(name));
+        }
+    }
+    listing.files = std::move(rest);
+    for (std::string& name : keptOut) listing.alike[NameKey(name)].work.push_back(std::move(name));
+}
+
+/// Notes, of the names that the repository stores for a folder, those of work files set apart as alike.
+void NoteStoredAlike(const Names& stored, Listing& listing) {
+    if (listing.alike.empty()) return;
+    for (const std::string& name : stored) {
+        const auto alike = listing.alike.find(NameKey(name));
+        if (alike != listing.alike.end()) alike->second.stored.push_back(name);
+    }
+}
+
+/// Of work files alike, the one whose name the repository stores byte for byte is the document; where the repository
+/// has none of them, the one in composed form, else the first in the order of bytes (capitals first), is the one
+/// listed, and the one that an add takes. Each other is a file of its own, and reported as differing from that one.
+/// Where the repository stores the name in other bytes than each of theirs, each is reported against the stored
+/// name, and none is listed, as a work file beside a document of a name alike is not.
+void SettleAlike(const Target& folder, Listing& listing) {
+    if (listing.alike.empty()) return;
+    // A name alike that the repository's entries listed stands for them no more than they do.
+    std::erase_if(listing.files, [&listing](const std::string& name) { return listing.alike.contains(NameKey(name)); });
+    Clashes refused;
+    for (auto& [key, alike] : listing.alike) {
+        const auto owner = std::ranges::find_first_of(alike.work, alike.stored);
+        std::string kept;
+        if (owner != alike.work.end()) {
+            kept = *owner;
+        } else if (alike.stored.empty()) {
+            kept = *std::ranges::min_element(alike.work, {}, [](const std::string& name) {
+                return std::pair(Composed(name) != name, std::string_view(name));
+            });
+        }
+        const std::string& other = kept.empty() ? alike.stored.front() : kept;
+        for (const std::string& work : alike.work) {
+            if (work != kept) refused.push_back({work, other});
+        }
+        if (!kept.empty()) AddInOrder(listing.files, std::move(kept));
+    }
+    listing.alike.clear();
+    std::ranges::sort(refused, LessNoCase(), &Clash::work);
+    for (const Clash& clash : refused)
+        listing.complete = Fail(Concat(ShownBelow(folder, clash.work), ": ", DiffersOnlyIn(clash.work, clash.stored)));
+}
+
 /// Orvane's own folders may lie inside a work folder, but hold no documents.
 bool IsOrvanesOwn(const std::string& path, const std::string& archiveFolder) {
     return IsSamePath(path, archiveFolder) || IsSamePath(path, RCSSetup::TheSetup().repositoryRoot) ||
@@ -201,6 +273,7 @@ void AddServerEntries(const Target& folder, const std::vector<std::string>& path
         const std::size_t separator = path.find('\\');
         (separator == std::string::npos ? files : folders).push_back(path.substr(0, separator));
     }
+    NoteStoredAlike(files, listing);
     Clashes clashes;
     Merge(listing.files, files, &clashes);
     TakeOutClashes(folder, std::move(clashes), listing, false);
@@ -320,7 +393,8 @@ std::vector<files::Entry> Entries(const std::string& folder, Listing& listing,
 bool AddWorkEntries(const Plan& plan, std::vector<files::Entry>& entries, Listing& listing, Reports reports) {
     const Target& folder = plan.folder;
     const bool quiet = reports == Reports::Left;
-    std::set<std::string> clashing;  // By key.
+    std::set<std::string> clashing;  // Of folders, by key.
+    Names keptOut;                   // Files that a name in other letter case kept out of `listing.files`.
     // Most names can be stored, and need no path to say why not.
     const bool plainFolder = std::ranges::none_of(folder.shown, IsControl);
     const auto plain = [&](const std::string& name) {
@@ -340,24 +414,26 @@ bool AddWorkEntries(const Plan& plan, std::vector<files::Entry>& entries, Listin
             listing.complete = false;
         } else if (quiet ? !AddInOrder(names, std::string(entry.name)) : !AddInOrder(names, std::move(entry.name))) {
             if (quiet) return false;
+            if (!entry.isFolder) {
+                keptOut.push_back(std::move(entry.name));
+                continue;
+            }
             clashing.insert(NameKey(entry.name));
             listing.complete = Fail(ShownBelow(folder, entry.name) + ": differs from another name only in letter case");
         }
     }
-    for (const Names* names : {&listing.files, &listing.folders}) {
-        // Each is the later of a pair, as in letter case.
-        for (const std::string& later : LaterOfNamesAlike(*names)) {
-            if (quiet) return false;
-            clashing.insert(NameKey(later));
-            listing.complete =
-                Fail(ShownBelow(folder, later) + ": differs from another name only in Unicode normal form");
-        }
+    // Each is the later of a pair, as in letter case.
+    const Names laterFiles = LaterOfNamesAlike(listing.files);
+    if (quiet && !laterFiles.empty()) return false;
+    if (!keptOut.empty() || !laterFiles.empty()) SetAlikeApart(listing, std::move(keptOut), laterFiles);
+    for (const std::string& later : LaterOfNamesAlike(listing.folders)) {
+        if (quiet) return false;
+        clashing.insert(NameKey(later));
+        listing.complete = Fail(ShownBelow(folder, later) + ": differs from another name only in Unicode normal form");
     }
     if (clashing.empty()) return true;
     // The one of them that has an archive comes back with the repository's entries.
-    const auto clashes = [&clashing](const std::string& name) { return clashing.contains(NameKey(name)); };
-    std::erase_if(listing.files, clashes);
-    std::erase_if(listing.folders, clashes);
+    std::erase_if(listing.folders, [&clashing](const std::string& name) { return clashing.contains(NameKey(name)); });
     return true;
 }
 
@@ -390,6 +466,7 @@ bool AddArchiveEntries(const Plan& plan, std::vector<files::Entry>& entries, Lis
             name.resize(name.size() - plan.suffixLength);
         }
     }
+    NoteStoredAlike(files, listing);
     Clashes clashes;
     Merge(listing.files, files, &clashes);
     return TakeOutClashes(plan.folder, std::move(clashes), listing, quiet);
@@ -537,6 +614,7 @@ private:
         }
         if (const ServerKind* server = ServerKindOf(PrmOf(plan.folder.work)))
             AddListedEntries(plan.folder, server->list(plan.folder.work), listing);
+        SettleAlike(plan.folder, listing);
         files.reserve(listing.files.size());
         std::ranges::transform(listing.files, std::back_inserter(files),
                                [&plan](const std::string& name) { return Below(plan.folder, name); });

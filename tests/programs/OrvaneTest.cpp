@@ -248,17 +248,16 @@ TEST_F(Orvane, FoldersBelowReportTheirNamesAsTheTopFolderDoes) {
         std::ofstream(sandbox.HostPath("ann/") + folder + "PLAN.txt") << "upper\n";
         std::ofstream(sandbox.HostPath("ann/") + folder + "line\nbreak.txt") << "text\n";
         shown += "Archived\t1.0\t" + folder + "plan.txt\n";
-        reported +=
-            fmt::format("orvane: {0}line\\x0abreak.txt: a name with a line break or another control character "
-                        "cannot be stored\norvane: {0}plan.txt: differs from another name only in letter case\n",
-                        folder);
+        reported += fmt::format("orvane: {0}line\\x0abreak.txt: a name with a line break or another control character "
+                                "cannot be stored\norvane: {0}PLAN.txt: differs from plan.txt only in letter case\n",
+                                folder);
     }
     const ProcessResult status = ann.Run({"status"});
     EXPECT_EQ(status.status, 1);
-    // Of the two that differ only in case, the one that has an archive is shown.
+    // Of the two that differ only in case, the one that has an archive is shown, and the other told of, whichever
+    // the folder lists first.
     EXPECT_EQ(status.output, shown);
-    // Which of them the folder lists second, and so is told of, is up to the file system.
-    EXPECT_EQ(ReplaceAll(status.errors, "PLAN.txt", "plan.txt"), reported);
+    EXPECT_EQ(status.errors, reported);
 }
 
 TEST_F(Orvane, StatusListsDocumentsInOrderThoughTheirArchivesSortOtherwise) {
@@ -275,13 +274,16 @@ TEST_F(Orvane, StatusListsDocumentsInOrderThoughTheirArchivesSortOtherwise) {
               "New\t1.0\ta\nNew\t1.0\ta b\nNew\t1.0\ta+\nNew\t1.0\ta-b\nNew\t1.0\tA_\nNew\t1.0\tb\n");
 }
 
-TEST_F(Orvane, NewFilesThatDifferOnlyInCaseAreNeitherArchivedNorLost) {
-    // The add sees a folder's new files ahead, before any of them is archived.
+TEST_F(Orvane, OfNewFilesThatDifferOnlyInCaseOneIsArchivedTheOtherToldOfAndNeitherLost) {
+    // The add sees a folder's new files ahead, before any of them is archived. Of names alike, capitals come first.
     Start();
     ann.Write("plan.txt", "lower\n");
     ann.Write("other.txt", "another document\n");
     std::ofstream(sandbox.HostPath("ann") + "/PLAN.txt") << "upper\n";
-    EXPECT_THAT(ann.Refused({"add", "."}), HasSubstr("only in letter case"));
+    const ProcessResult add = ann.Run({"add", "."});
+    EXPECT_EQ(add.output, "other.txt: added as 1.0\nPLAN.txt: added as 1.0\n");
+    EXPECT_EQ(add.errors, "orvane: plan.txt: differs from PLAN.txt only in letter case\n");
+    EXPECT_EQ(add.status, 1);
     const auto onDisk = [&](const char* name) {
         std::ifstream in(sandbox.HostPath("ann") + "/" + name);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -291,7 +293,7 @@ TEST_F(Orvane, NewFilesThatDifferOnlyInCaseAreNeitherArchivedNorLost) {
     joe.Do({"checkout", "."});
     EXPECT_EQ(joe.Read("other.txt"), "another document\n");
     EXPECT_FALSE(std::filesystem::exists(sandbox.HostPath("joe/plan.txt")));
-    EXPECT_FALSE(std::filesystem::exists(sandbox.HostPath("joe/PLAN.txt")));
+    EXPECT_EQ(onDisk("../joe/PLAN.txt"), "upper\n");
 }
 
 TEST_F(Orvane, ARenamedFileKeepsItsModeAndCannotTakeANameWithAHistory) {

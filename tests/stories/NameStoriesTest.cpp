@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <latch>
+#include <map>
 #include <set>
 #include <thread>
 
+#include "platform/Ascii.h"
 #include "platform/Strings.h"
 #include "tests/stories/ThreeWorkstations.h"
 
@@ -134,6 +136,84 @@ TEST_P(NameStories, AWorkFileNamedAlikeIsAFileOfItsOwnThatEveryVerbRefuses) {
     EXPECT_EQ(StockRevisions(Stored()), (std::vector<std::string>{"1.1", "1.0"}));
     ExpectEachRevision(ann);
 }
+
+/// A document's own name and another's alike to it, both work files in one folder.
+struct Beside {
+    std::string document;
+    std::string other;
+    const char* differs;
+};
+
+// Documents named in capitals and in small letters, composed and decomposed, so that whichever of each pair a
+// folder's listing gives first, one pair or another has the document second.
+const Beside PairsBeside[] = {
+    {"caf\xc3\xa9.txt", "cafe\xcc\x81.txt", "Unicode normal form, the way its accented letters are encoded"},
+    {"list.txt", "List.txt", "letter case"},
+    {"memo.txt", "Memo.txt", "letter case"},
+    {"Plan.txt", "PLAN.txt", "letter case"},
+    {"Report.txt", "report.txt", "letter case"},
+    {"the\xcc\x81.txt", "th\xc3\xa9.txt", "Unicode normal form, the way its accented letters are encoded"},
+};
+
+class AlikeInOneFolder : public ThreeWorkstations, public testing::WithParamInterface<const char*> {};
+
+// Joe has Ann's documents and, beside each, a file of his own named alike. Every walk refuses his file by its name,
+// never the document, and names the document it differs from; where no name has an archive yet, an add takes the
+// composed name, else the first in the order of bytes, and refuses the other by its name.
+TEST_P(AlikeInOneFolder, TheFileBesideTheDocumentIsTheOneRefused) {
+    Start(GetParam());
+    std::string statusLines;
+    std::vector<std::string> archives;
+    for (const Beside& pair : PairsBeside) {
+        ann.Write(pair.document, Concat("ann's ", pair.document, "\n"));
+        EXPECT_EQ(ann.Do({"add", pair.document}), pair.document + ": added as 1.0\n");
+        statusLines += Concat("Archived\t1.0\t", pair.document, "\n");
+        archives.push_back(pair.document + ",v");
+    }
+    joe.Do({"checkout", "."});
+    std::map<std::string, std::string, LessNoCase> refusals;
+    for (const Beside& pair : PairsBeside) {
+        joe.Write(pair.other, Concat("joe's ", pair.other, "\n"));
+        refusals[pair.other] =
+            Concat("orvane: ", pair.other, ": differs from ", pair.document, " only in ", pair.differs, "\n");
+    }
+    const auto refused = [&refusals] {
+        std::string all;
+        for (const auto& [name, refusal] : refusals) all += refusal;
+        return all;
+    };
+
+    EXPECT_EQ(joe.Apart({"status"}), (Said{statusLines, refused(), 1}));
+    EXPECT_EQ(joe.Apart({"add", "."}), (Said{"", refused(), 1}));
+    EXPECT_EQ(joe.Apart({"checkout", "."}), (Said{"", refused(), 1}));
+    for (const Beside& pair : PairsBeside) {
+        EXPECT_EQ(joe.Read(pair.other), Concat("joe's ", pair.other, "\n"));
+        EXPECT_EQ(joe.Read(pair.document), Concat("ann's ", pair.document, "\n"));
+        EXPECT_EQ(StockRevisions(pair.document), (std::vector<std::string>{"1.0"})) << pair.document;
+        EXPECT_EQ(StockCo(pair.document, "1.0"), Concat("ann's ", pair.document, "\n"));
+    }
+    EXPECT_EQ(ArchivesIn(std::filesystem::path(Archive("any")).parent_path()),
+              std::set<std::string>(archives.begin(), archives.end()));
+
+    // Names that no archive has yet: the composed one, else capitals first, is added.
+    const std::string naive = "na\xc3\xafve.txt", naiveApart = "nai\xcc\x88ve.txt";
+    for (const std::string& name : {std::string("Draft.txt"), std::string("draft.txt"), naive, naiveApart})
+        joe.Write(name, Concat("joe's ", name, "\n"));
+    refusals["draft.txt"] = "orvane: draft.txt: differs from Draft.txt only in letter case\n";
+    refusals[naiveApart] = Concat("orvane: ", naiveApart, ": differs from ", naive,
+                                  " only in Unicode normal form, the way its accented letters are encoded\n");
+    EXPECT_EQ(joe.Apart({"add", "."}),
+              (Said{Concat("Draft.txt: added as 1.0\n", naive, ": added as 1.0\n"), refused(), 1}));
+    EXPECT_EQ(StockCo("Draft.txt", "1.0"), "joe's Draft.txt\n");
+    EXPECT_EQ(StockCo(naive, "1.0"), Concat("joe's ", naive, "\n"));
+    archives.insert(archives.end(), {"Draft.txt,v", naive + ",v"});
+    EXPECT_EQ(ArchivesIn(std::filesystem::path(Archive("any")).parent_path()),
+              std::set<std::string>(archives.begin(), archives.end()));
+    EXPECT_EQ(joe.Read("draft.txt"), "joe's draft.txt\n");
+    EXPECT_EQ(joe.Read(naiveApart), Concat("joe's ", naiveApart, "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AlikeInOneFolder, testing::Values("single", "exclusive", "concurrent"));
 
 using TwoAddsAtOnce = ThreeWorkstations;
 

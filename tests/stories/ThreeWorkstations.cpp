@@ -42,6 +42,10 @@ std::string Desk::Refused(Words words) const {
     return said;
 }
 
+Said Desk::Apart(Words words) const {
+    return RunOrvaneApart(repository_, user_, Path(), std::move(words));
+}
+
 std::string Desk::Path(std::string_view name) const {
     return JoinPath(repository_.Path(Concat("homes\\", user_, "\\drive_c\\Work\\Docs")), ToBackslashes(name));
 }
@@ -51,8 +55,14 @@ std::string Desk::Read(std::string_view name) const {
 }
 
 void Desk::Write(std::string_view name, std::string_view bytes) const {
-    Put(Path(name), bytes);
-    files::SetReadOnly(Path(name), false);
+    // As an editor saves it: under this name byte for byte, beside a file of a name alike if there is one.
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::string folder = Path(slash == std::string_view::npos ? std::string_view() : name.substr(0, slash));
+    files::CreateDirectory(folder);
+    const std::filesystem::path path = std::filesystem::path(OnHost(folder)) / name.substr(slash + 1);
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary) << bytes;
+    EXPECT_TRUE(std::filesystem::file_size(path) == bytes.size()) << path;
 }
 
 bool Desk::Has(std::string_view name) const {

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "tests/support/RunOrvane.h"
 #include "tests/support/TestRepository.h"
 
 namespace orvane::test {
@@ -24,6 +25,8 @@ public:
     std::string Do(Words words) const;
     /// The same for a command that must fail, without the word "FAILED".
     std::string Refused(Words words) const;
+    /// What it writes to standard output and to standard error, and its exit status.
+    Said Apart(Words words) const;
 
     const std::string& User() const { return user_; }
     /// The Windows path of something in the work folder.

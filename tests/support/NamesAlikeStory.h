@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -8,15 +9,21 @@
 
 #include "platform/Strings.h"
 #include "tests/support/OldRevisionStory.h"
+#include "tests/support/RunOrvane.h"
 #include "tests/support/TestHome.h"
 
 namespace orvane::test {
 
+/// What a user reads of a command at a workstation, each stream apart.
+using SaidAt = std::function<Said(const std::string& user, std::vector<std::string> words)>;
+
 /// Ann adds "Report.txt" and "café.txt" (composed); Joe, who has joined, has a "report.txt" of his own, which every
 /// verb refuses and which stays his, and types "café.txt" decomposed to check out Ann's under her spelling. A CVS
 /// workstation joins with a copy of every document, so there Joe has Ann's beside his own. `first` is the
-/// repository's first revision.
-inline void ExpectNamesAlikeToStayApart(const OrvaneAt& orvane, const WorkFileAt& at, const std::string& first) {
+/// repository's first revision. At the end Joe has both documents and, beside each, a file of his own named alike:
+/// a walk refuses his and names the document.
+inline void ExpectNamesAlikeToStayApart(const OrvaneAt& orvane, const SaidAt& apart, const WorkFileAt& at,
+                                        const std::string& first) {
     const std::string composed = "caf\xc3\xa9.txt";
     const std::string decomposed = "cafe\xcc\x81.txt";
     const auto onDisk = [&](const std::string& name) {
@@ -48,6 +55,26 @@ inline void ExpectNamesAlikeToStayApart(const OrvaneAt& orvane, const WorkFileAt
     EXPECT_TRUE(onDisk(composed));
     EXPECT_FALSE(onDisk(decomposed));
     EXPECT_EQ(Content(at("joe", composed)), "ann's menu\r\n");
+
+    // Each document beside a file of Joe's of a name alike, whichever the folder lists first.
+    const std::filesystem::path folder = OnHost(at("joe", ""));
+    if (!hasAnnsCopy) {
+        std::filesystem::rename(folder / "report.txt", folder / "joe.txt");
+        EXPECT_EQ(orvane("joe", {"checkout", "Report.txt"}), Concat("Report.txt: checked out ", first, "\n"));
+        std::filesystem::rename(folder / "joe.txt", folder / "report.txt");
+    }
+    std::ofstream(folder / decomposed, std::ios::binary) << "joe's menu\r\n";
+    const std::string refusals = Concat("orvane: ", decomposed, ": differs from ", composed,
+                                        " only in Unicode normal form, the way its accented letters are encoded\n",
+                                        "orvane: report.txt: differs from Report.txt only in letter case\n");
+    EXPECT_EQ(
+        apart("joe", {"status"}),
+        (Said{Concat("Archived\t", first, "\t", composed, "\nArchived\t", first, "\tReport.txt\n"), refusals, 1}));
+    for (const char* walk : {"add", "checkout"}) EXPECT_EQ(apart("joe", {walk, "."}), (Said{"", refusals, 1})) << walk;
+    EXPECT_EQ(Content(at("joe", "report.txt")), "joe's report\r\n");
+    EXPECT_EQ(Content(at("joe", "Report.txt")), "ann's report\r\n");
+    EXPECT_EQ(Content(at("joe", composed)), "ann's menu\r\n");
+    EXPECT_EQ(Content(JoinPath(at("joe", ""), decomposed)), "joe's menu\r\n");
 }
 
 }  // namespace orvane::test

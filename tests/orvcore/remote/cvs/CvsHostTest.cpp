@@ -74,6 +74,9 @@ TEST_F(CvsHost, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
 TEST_F(CvsHost, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
     ExpectNamesAlikeToStayApart(
         [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
 }
 

@@ -42,6 +42,9 @@ TEST_F(InternetProject, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
 TEST_F(InternetProject, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
     ExpectNamesAlikeToStayApart(
         [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
 }
 
