@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "platform/FileSeam.h"
 #include "platform/HostPath.h"
+#include "platform/Process.h"
 #include "platform/Seam.h"
 #include "platform/Strings.h"
 
@@ -52,16 +53,33 @@ files::Error files::LastError() {
     }
 }
 
-std::optional<std::string> posix::ProcessStart(std::string_view pid) {
+namespace {
+
+/// The `n`th field of a process's stat line, counted from 1, where it is past the program's name (the second field,
+/// which may hold spaces).
+std::optional<std::string> StatField(std::string_view pid, std::size_t n) {
     auto file = File::OpenHostPath(Concat("/proc/", pid, "/stat"), File::Mode::Read);
     const std::string stat = file ? file->ReadRest().value_or("") : "";
     const std::size_t name = stat.rfind(')');
     if (name == std::string::npos) return std::nullopt;
-    // The fields after the name begin with the third; the start time is the twenty-second.
-    constexpr std::size_t StartField = 22 - 3;
+    // The fields after the name begin with the third.
     const std::vector<std::string_view> fields = Tokens(std::string_view(stat).substr(name + 1), " ");
-    if (fields.size() <= StartField) return std::nullopt;
-    return std::string(fields[StartField]);
+    if (fields.size() <= n - 3) return std::nullopt;
+    return std::string(fields[n - 3]);
+}
+
+}  // namespace
+
+std::optional<std::string> posix::ProcessStart(std::string_view pid) {
+    constexpr std::size_t StartField = 22;
+    return StatField(pid, StartField);
+}
+
+bool IsStopped(long process) {
+    constexpr std::size_t StateField = 3;
+    // "T" stopped by a signal, "t" by a debugger.
+    const std::optional<std::string> state = StatField(std::to_string(process), StateField);
+    return state == "T" || state == "t";
 }
 
 std::string files::LastErrorText() {

@@ -74,6 +74,10 @@ std::optional<int> RunCommandLine(std::string_view commandLine);
 /// when the call returns, whatever `wait` says.
 int SpawnProgram(std::string_view program, std::string_view parameters, bool wait);
 
+/// Whether a process of this machine has been stopped by a signal, as a terminal's Ctrl-Z stops its job: it goes on
+/// only when someone tells it to.
+bool IsStopped(long process);
+
 /// Whether `program` is built in or can be found on the host. Ask this, not whether "x.exe" exists as a file.
 bool ProgramExists(std::string_view program);
 

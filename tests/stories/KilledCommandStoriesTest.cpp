@@ -156,10 +156,11 @@ TEST_P(KilledCommands, AWriterThatRunsKeepsOthersOutAndSaysWhoseTheLockFileIsUnt
 
     const std::string inUse = Concat(Archive("big.txt"), " is in use by ann (process PID on ANN-PC) since HH:MM:SS, ",
                                      "for N seconds; it is free as soon as that process ends");
-    // Ann's add claims the name for as long as it makes the archive, which Joe waits for a while.
+    // Ann's add claims the name for as long as it makes the archive. Joe would wait while it works, but it is
+    // stopped, and the refusal says whose the claim is.
     const Said refused = Run(joe, {"add", "big.txt"});
-    EXPECT_EQ(WithoutTimes(refused.errors),
-              Concat("orvane: ", inUse, ".\n\nWould you like to re-try? No.\norvane: big.txt: cannot be added\n"))
+    EXPECT_EQ(WithoutTimes(refused.errors), Concat("orvane: ", inUse, ".\n\nWould you like to re-try? No.\norvane: ",
+                                                   "big.txt: cannot be added: ", inUse, "\n"))
         << refused;
     EXPECT_THAT(refused.errors, testing::HasSubstr(Concat("process ", std::to_string(writer), " on ANN-PC")));
     EXPECT_EQ(refused.output, "");

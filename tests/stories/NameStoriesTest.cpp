@@ -264,6 +264,54 @@ TEST_F(TwoAddsAtOnce, NeverMakeTwoArchivesOfNamesAlikeAndLoseNothing) {
     EXPECT_EQ(NamesIn(OnHost(kim.Path())), checkedOut);
 }
 
+class AddsOfOneName : public ThreeWorkstations, public testing::WithParamInterface<const char*> {};
+
+// Ann and Joe add a document of the same name at the same moment, each with a text of their own. One is added; the
+// other is told who was first, and keeps the file as it was.
+TEST_P(AddsOfOneName, AtOnceTellTheLaterWhoWasFirst) {
+    constexpr int Rounds = 10;
+    Start(GetParam());
+    std::set<std::string> stored;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string name = Concat("Minutes", std::to_string(round), ".txt");
+        ann.Write(name, "ann's minutes\n");
+        joe.Write(name, "joe's minutes\n");
+        Said annSaid, joeSaid;
+        std::latch ready(2);
+        std::thread annAdds([&] {
+            ready.arrive_and_wait();
+            annSaid = ann.Apart({"add", name});
+        });
+        std::thread joeAdds([&] {
+            ready.arrive_and_wait();
+            joeSaid = joe.Apart({"add", name});
+        });
+        annAdds.join();
+        joeAdds.join();
+
+        const Said added{name + ": added as 1.0\n", "", 0};
+        const bool annFirst = annSaid == added;
+        const std::string winner = annFirst ? "ann" : "joe";
+        EXPECT_EQ(annFirst ? annSaid : joeSaid, added) << "round " << round;
+        // Told so while its add ran, or, where it came a moment later, as any add of a document is.
+        const Said& later = annFirst ? joeSaid : annSaid;
+        const Said atOnce{"",
+                          Concat("orvane: ", name, ": cannot be added: ", winner,
+                                 " has just added a document of this name, as 1.0; your file is left as it was\n"),
+                          1};
+        const Said after{"", Concat("orvane: ", name, ": has been added already\n"), 1};
+        EXPECT_TRUE(later == atOnce || later == after) << "round " << round << ": " << later;
+        EXPECT_EQ(StockRevisions(name), (std::vector<std::string>{"1.0"})) << "round " << round;
+        EXPECT_EQ(StockCo(name, "1.0"), winner + "'s minutes\n") << "round " << round;
+        EXPECT_EQ(ann.Read(name), "ann's minutes\n");
+        EXPECT_EQ(joe.Read(name), "joe's minutes\n");
+        stored.insert(name + ",v");
+    }
+    EXPECT_EQ(ArchivesIn(std::filesystem::path(Archive("any")).parent_path()), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AddsOfOneName, testing::Values("single", "exclusive", "concurrent"));
+
 using ArchivesAlike = ThreeWorkstations;
 
 // Two adds at once could make archives of names alike before they were kept apart. Each stays its own document, and

@@ -15,9 +15,11 @@ namespace orvane {
 /// writers.
 class ArchiveNameClaim {
 public:
-    /// Waits for the short while that another creator of a name alike may hold it. Empty when it cannot be had:
+    /// Waits for as long as another creator of a name alike works with it, within a bound. Empty when it cannot be had:
     /// `holder`, where given, then says whose it is, unless it could not be made at all.
     static std::optional<ArchiveNameClaim> Take(std::string_view archive, ClaimHolder* holder = nullptr);
+    /// Who holds the claim on names alike to `archive` now; empty when nobody does.
+    static std::optional<ClaimHolder> HolderOf(std::string_view archive);
 
     /// An archive of the folder, as the folder lists it now, whose name is this one's in other bytes, other than
     /// `other`; empty when there is none. While the claim lives, none can come.

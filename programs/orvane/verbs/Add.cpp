@@ -1,6 +1,12 @@
+#include "orvcore/core/backend/ArchiveNameClaim.h"
+#include "orvcore/core/backend/HeadInfo.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/projects/ProjectPrm.h"
+#include "orvcore/util/PathUtils.h"
+#include "platform/Claim.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
+#include "platform/Strings.h"
 #include "programs/orvane/Interruption.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -63,17 +69,36 @@ private:
         }
         if (!document.Permits(Right::Create)) return false;
 
-        if (!Succeeded(file.Create(RequestFor(file)))) {
-            // Another workstation may have added a name alike just now.
-            const std::string stored = StoredName(file.WorkFileName());
-            if (!stored.empty() && stored != file.TitleName())
-                return document.Fail(DiffersOnlyIn(file.TitleName(), stored));
-            const bool elsewhere = !file.IsTrunk() && file.GetArchiveTime() > 0;
-            return elsewhere ? document.Fail("cannot be added: another line has a document of this name")
-                             : document.CannotBe("added");
-        }
+        if (!Succeeded(file.Create(RequestFor(file)))) return CannotCreate(document);
         document.Announce(Event::Create, message_);
         return document.Tell("added as " + file.GetHeadRevNum());
+    }
+
+    /// Why an add of a name that had no document failed: mostly another workstation's add of it, or of a name alike,
+    /// at the same moment.
+    static bool CannotCreate(const Document& document) {
+        RCSFile& file = document.file;
+        const std::string stored = StoredName(file.WorkFileName());
+        if (!stored.empty() && stored != file.TitleName())
+            return document.Fail(DiffersOnlyIn(file.TitleName(), stored));
+        if (!file.IsTrunk() && file.GetArchiveTime() > 0)
+            return document.Fail("cannot be added: another line has a document of this name");
+        if (!stored.empty()) {
+            const std::optional<HeadInfo> head = file.ReadHeadRevisionInfo();
+            if (head && !head->revision.empty()) {
+                return document.Fail(Concat("cannot be added: ", head->author,
+                                            " has just added a document of this name, as ", head->revision,
+                                            "; your file is left as it was"));
+            }
+        }
+        // The other add still makes its archive.
+        const std::string archive = file.RcsFileName();
+        if (const std::optional<ClaimHolder> holder =
+                file.GetPrm().IsRawRcsRepository() ? ArchiveNameClaim::HolderOf(archive) : std::nullopt) {
+            return document.Fail(Concat("cannot be added: ", DisplayPath(archive), " is in use",
+                                        Claim::Describe(*holder, GetNameOfPath(archive))));
+        }
+        return document.CannotBe("added");
     }
 
     /// With what the work file holds, or else with what it held when it was deleted.
