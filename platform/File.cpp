@@ -475,12 +475,15 @@ bool StagedFile::Commit(std::optional<bool> readOnly, std::optional<std::time_t>
 bool StagedFile::HoldAs(std::string_view holder) {
     if (!holder_.empty()) return Fail(EEXIST);
     auto hostHolder = posix::Resolve(holder);
-    if (!hostHolder || !Name()) return false;
+    if (!hostHolder) return false;
+    // Content without a name takes the holder as its first: a scratch name would only be made and deleted again.
     const auto make = [&](const std::string& path) {
-        return MayChange(FileChange::Create, path) && Check(::link(staged_.c_str(), path.c_str()));
+        if (!MayChange(FileChange::Create, path)) return false;
+        return unnamedIn_.empty() ? Check(::link(staged_.c_str(), path.c_str())) : LinkAs(file_, path);
     };
     std::optional<Claim> claim = Claim::TakeHostPath(*hostHolder, make);
     if (!claim) return false;
+    unnamedIn_.clear();
     holder_ = std::move(*hostHolder);
     claim_ = std::move(claim);
     return true;
@@ -498,7 +501,7 @@ bool StagedFile::CommitHeld() {
     holder_.clear();
     Unclaim();
     // The content has its name; a scratch name that stays behind is only a name too many.
-    if (MayChange(FileChange::Delete, staged_)) ::unlink(staged_.c_str());
+    if (!staged_.empty() && MayChange(FileChange::Delete, staged_)) ::unlink(staged_.c_str());
     staged_.clear();
     return true;
 }
