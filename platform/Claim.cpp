@@ -3,12 +3,14 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/Clock.h"
@@ -52,14 +54,52 @@ std::string FileIdOf(const std::string& hostPath, const struct stat& status) {
     return id;
 }
 
+std::string FileIdOfStatx(const struct statx& made) {
+    std::string id =
+        Concat(std::to_string(makedev(made.stx_dev_major, made.stx_dev_minor)), ":", std::to_string(made.stx_ino));
+    if ((made.stx_mask & STATX_BTIME) != 0) {
+        id += Concat(":", std::to_string(made.stx_btime.tv_sec), ".", std::to_string(made.stx_btime.tv_nsec));
+    }
+    return id;
+}
+
+/// The same of a name just made, in one look; empty when it is not there.
+std::optional<std::string> FileIdOfMade(const std::string& hostPath) {
+    struct statx made {};
+    if (::statx(AT_FDCWD, hostPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &made) != 0) {
+        return std::nullopt;
+    }
+    return FileIdOfStatx(made);
+}
+
+/// This process's start time, as `posix::ProcessStart` reads it, read once: an add of many documents takes two claims
+/// for each. A child that a fork made is another process, which reads its own.
+std::string MyStart(long process) {
+    static std::mutex mutex;
+    static long readFor = 0;
+    static std::string start;
+    const std::lock_guard lock(mutex);
+    if (readFor != process) {
+        start = posix::ProcessStart(std::to_string(process)).value_or("");
+        readFor = start.empty() ? 0 : process;
+    }
+    return start;
+}
+
+std::optional<std::string> FileIdOfDescriptor(int descriptor) {
+    struct statx made {};
+    if (::statx(descriptor, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &made) != 0) return std::nullopt;
+    return FileIdOfStatx(made);
+}
+
 Record Mine() {
-    const std::string pid = std::to_string(::getpid());
+    const long process = ::getpid();
     return {.machine = host::MachineId(),
             .boot = host::BootSession(),
             .user = host::LogonName(),
             .computer = host::ComputerName(),
-            .start = posix::ProcessStart(pid).value_or(""),
-            .process = ::getpid(),
+            .start = MyStart(process),
+            .process = process,
             .since = Now()};
 }
 
@@ -192,6 +232,42 @@ std::string Age(std::time_t since) {
     return Concat(std::to_string(seconds / Minute), " minutes");
 }
 
+/// A self-recorded name opened for a look, with its flock taken where nobody else holds it.
+struct OpenedName {
+    int descriptor = Closed;
+    bool lockedByOther = false;
+    struct stat status {};
+    ~OpenedName() {
+        if (descriptor != Closed) ::close(descriptor);
+    }
+};
+
+/// Opens the name that is at `hostPath` now; false where there is none, or it was replaced while it was opened.
+bool OpenName(const std::string& hostPath, OpenedName& opened) {
+    opened.descriptor = TEMP_FAILURE_RETRY(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (opened.descriptor == Closed) return false;
+    opened.lockedByOther =
+        TEMP_FAILURE_RETRY(::flock(opened.descriptor, LOCK_EX | LOCK_NB)) != 0 && errno == EWOULDBLOCK;
+    struct stat named {};
+    return ::fstat(opened.descriptor, &opened.status) == 0 && ::lstat(hostPath.c_str(), &named) == 0 &&
+           named.st_ino == opened.status.st_ino && named.st_dev == opened.status.st_dev;
+}
+
+bool IsSelfRecorded(const std::string& hostPath) {
+    return std::string_view(hostPath).substr(hostPath.rfind('/') + 1).starts_with(Claim::SelfRecordedPrefix);
+}
+
+std::optional<ClaimHolder> HolderOfHostPath(const std::string& hostPath);
+
+/// Who holds a self-recorded name; empty where it holds no record of its own.
+std::optional<ClaimHolder> HolderOfSelfRecorded(const std::string& hostPath) {
+    OpenedName seen;
+    if (!OpenName(hostPath, seen)) return std::nullopt;
+    const std::optional<Record> record = ReadRecord(seen.descriptor);
+    if (!record) return std::nullopt;
+    return Judge(record, hostPath, seen.status, seen.lockedByOther);
+}
+
 std::optional<ClaimHolder> HolderOfHostPath(const std::string& hostPath) {
     struct stat name {};
     if (::lstat(hostPath.c_str(), &name) != 0) return std::nullopt;
@@ -287,36 +363,116 @@ std::optional<Claim> Claim::TakeHostPath(std::string hostPath, const Make& make,
             return std::nullopt;
         }
     }
-    struct stat made {};
-    if (::lstat(hostPath.c_str(), &made) == 0) mine.file = FileIdOf(hostPath, made);
+    if (std::optional<std::string> made = FileIdOfMade(hostPath)) mine.file = std::move(*made);
     WriteRecord(opened->descriptor, mine);
     return claim;
+}
+
+std::optional<Claim> Claim::TakeSelfRecorded(std::string_view path, ClaimHolder* holder) {
+    std::optional<std::string> hostPath = posix::Resolve(path);
+    if (!hostPath) return std::nullopt;
+    const std::string folder = posix::ParentOf(*hostPath);
+    const auto refuse = [&](const ClaimHolder& found) {
+        if (holder != nullptr) *holder = found;
+        posix::Fail(EEXIST);
+        return std::nullopt;
+    };
+    // A name taken over, or replaced while it was looked at, is made again; a third time it counts as another's.
+    constexpr int Rounds = 3;
+    for (int round = 0; round < Rounds; ++round) {
+        if (!MayChange(FileChange::Create, *hostPath)) return std::nullopt;
+        const int made = TEMP_FAILURE_RETRY(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+        if (made == Closed) {
+            // Refused by a file system without unnamed files, or a kernel that does not know them.
+            if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+                return TakeHostPath(std::move(*hostPath), MakeEmpty, holder);
+            }
+            posix::Fail(errno);
+            return std::nullopt;
+        }
+        Claim claim(*hostPath, {}, made);
+        claim.gone_ = true;
+        // Nobody else can reach it before it has its name, which it gets with its record written and its flock held.
+        // Without flocks, the process number and its start time tell.
+        ::flock(made, LOCK_EX | LOCK_NB);
+        Record mine = Mine();
+        mine.file = FileIdOfDescriptor(made).value_or("");
+        WriteRecord(made, mine);
+        const std::string descriptor = Concat("/proc/self/fd/", std::to_string(made));
+        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, hostPath->c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            claim.gone_ = false;
+            return claim;
+        }
+        if (errno != EEXIST) {
+            posix::Fail(errno);
+            return std::nullopt;
+        }
+
+        OpenedName seen;
+        if (!OpenName(*hostPath, seen)) {
+            if (seen.descriptor == Closed && errno != ENOENT) {
+                posix::Fail(errno);
+                return std::nullopt;
+            }
+            continue;
+        }
+        const std::optional<Record> record = ReadRecord(seen.descriptor);
+        if (!record) {
+            // Made by a build that keeps the record beside the name, or being made by one: that record judges it.
+            const std::optional<ClaimHolder> found = HolderOfHostPath(*hostPath);
+            if (!found) continue;
+            if (!found->IsLeft() || !RemoveIfLeftHostPath(*hostPath)) return refuse(*found);
+            continue;
+        }
+        const ClaimHolder found = Judge(record, *hostPath, seen.status, seen.lockedByOther);
+        if (!found.IsLeft()) return refuse(found);
+        // Under its flock no claimant of ours can take it over too.
+        if (!MayChange(FileChange::Delete, *hostPath) || (::unlink(hostPath->c_str()) != 0 && errno != ENOENT)) {
+            posix::Fail(errno);
+            return std::nullopt;
+        }
+    }
+    return refuse(ClaimHolder{.kind = ClaimHolder::Kind::Running, .since = Now()});
+}
+
+void Claim::RemoveSelfRecordedIfEnded(const std::string& hostPath) {
+    OpenedName seen;
+    if (!OpenName(hostPath, seen) || seen.lockedByOther) return;
+    const std::optional<Record> record = ReadRecord(seen.descriptor);
+    if (!record || Judge(record, hostPath, seen.status, false).kind != ClaimHolder::Kind::Ended) return;
+    if (MayChange(FileChange::Delete, hostPath)) ::unlink(hostPath.c_str());
 }
 
 std::optional<ClaimHolder> Claim::HolderOf(std::string_view path) {
     const std::optional<std::string> hostPath = posix::Resolve(path);
     if (!hostPath) return std::nullopt;
+    if (IsSelfRecorded(*hostPath)) {
+        if (std::optional<ClaimHolder> found = HolderOfSelfRecorded(*hostPath)) return found;
+    }
     return HolderOfHostPath(*hostPath);
 }
 
 bool Claim::RemoveIfLeft(std::string_view path) {
     const std::optional<std::string> hostPath = posix::Resolve(path);
-    if (!hostPath) return false;
-    const std::string record = RecordOf(*hostPath);
+    return hostPath && RemoveIfLeftHostPath(*hostPath);
+}
+
+bool Claim::RemoveIfLeftHostPath(const std::string& hostPath) {
+    const std::string record = RecordOf(hostPath);
     bool busy = false;
     const std::optional<OpenedRecord> opened = OpenRecord(record, busy);
     if (!opened) return false;
     // Under the record's flock no claimant of ours can make the name anew meanwhile.
-    Claim claim(*hostPath, record, opened->descriptor);
+    Claim claim(hostPath, record, opened->descriptor);
     struct stat name {};
     claim.gone_ = true;
-    if (::lstat(hostPath->c_str(), &name) != 0) return false;
-    const ClaimHolder found = Judge(ReadRecord(opened->descriptor), *hostPath, name, false);
+    if (::lstat(hostPath.c_str(), &name) != 0) return false;
+    const ClaimHolder found = Judge(ReadRecord(opened->descriptor), hostPath, name, false);
     if (!found.IsLeft()) {
         if (found.kind != ClaimHolder::Kind::Foreign) claim.record_.clear();
         return false;
     }
-    return MayChange(FileChange::Delete, *hostPath) && posix::Check(::unlink(hostPath->c_str()));
+    return MayChange(FileChange::Delete, hostPath) && posix::Check(::unlink(hostPath.c_str()));
 }
 
 void Claim::RemoveIfEnded(const std::string& hostPath) {

@@ -66,6 +66,16 @@ public:
     static std::optional<Claim> TakeHostPath(std::string hostPath, const Make& make = MakeEmpty,
                                              ClaimHolder* holder = nullptr);
 
+    /// The same for a name that only Orvane makes and reads, which begins with `SelfRecordedPrefix`: the name is its
+    /// own record, made with the record in it and its flock held, so that the claim is one file. Where the file
+    /// system cannot make a file without a name, the record goes beside it, as for other names. A name of this kind
+    /// without a record in it, as builds that kept the record beside it leave it, is judged by that record.
+    static std::optional<Claim> TakeSelfRecorded(std::string_view path, ClaimHolder* holder = nullptr);
+    static constexpr std::string_view SelfRecordedPrefix = ".orvane-name-";
+
+    /// Deletes a name of that kind at a host path where the record in it tells that its holder has ended.
+    static void RemoveSelfRecordedIfEnded(const std::string& hostPath);
+
     /// Who holds the name at `path` now; empty when it does not exist.
     static std::optional<ClaimHolder> HolderOf(std::string_view path);
 
@@ -98,6 +108,7 @@ private:
     Claim(std::string hostPath, std::string record, int descriptor)
         : hostPath_(std::move(hostPath)), record_(std::move(record)), descriptor_(descriptor) {}
     void Release();
+    static bool RemoveIfLeftHostPath(const std::string& hostPath);
 
     std::string hostPath_;
     std::string record_;

@@ -196,6 +196,8 @@ void RemoveScratchOfEndedProcessesIn(std::string_view folder) {
     for (const std::string& name : names.value_or(std::vector<std::string>())) {
         if (name.starts_with(ClaimRecord)) {
             Claim::RemoveIfEnded(Concat(*hostFolder, "/", std::string_view(name).substr(ClaimRecord.size())));
+        } else if (name.starts_with(Claim::SelfRecordedPrefix)) {
+            Claim::RemoveSelfRecordedIfEnded(Concat(*hostFolder, "/", name));
         } else if (name.starts_with('.') && IsLeftBehind(name, true)) {
             files::RemoveDirectory(Concat(TrimRight(folder, "\\"), "\\", name));
         }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -35,14 +36,14 @@ protected:
     std::string Record() const { return home.HostPath(".orvane=,plan.txt,"); }
 
     /// Runs `hold` in a child that holds the name until told to go, and returns once it holds it.
-    pid_t ChildHolding() {
+    pid_t ChildHolding(const std::function<std::optional<Claim>()>& take = {}) {
         ready_ = Pipe();
         go_ = Pipe();
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
             const bool told = [&] {
-                const std::optional<Claim> claim = Claim::Take(Name());
+                const std::optional<Claim> claim = take ? take() : Claim::Take(Name());
                 char byte = claim ? 'y' : 'n';
                 return write(ready_[1], &byte, 1) == 1 && read(go_[0], &byte, 1) == 1;
             }();
@@ -197,6 +198,57 @@ TEST_F(Claims, AStockLockFileMadeWhereAnEndedClaimWasIsNotTakenForTheEndedOne) {
     ClaimHolder holder;
     EXPECT_FALSE(Claim::Take(Name(), Claim::MakeEmpty, &holder));
     EXPECT_EQ(holder.kind, Kind::Foreign);
+}
+
+TEST_F(Claims, ASelfRecordedNameIsOneFileThatItsHolderKeepsAndThatIsTakenOverOrClearedOnceItIsKilled) {
+    const std::string name = home.Path(".orvane-name-0a1b");
+    const auto folderHolds = [&] {
+        std::vector<std::string> names;
+        for (const auto& each : std::filesystem::directory_iterator(home.HostPath(""))) {
+            if (each.path().filename().string().starts_with(".orvane")) names.push_back(each.path().filename());
+        }
+        return names;
+    };
+    const pid_t child = ChildHolding([&] { return Claim::TakeSelfRecorded(name); });
+    EXPECT_THAT(folderHolds(), testing::ElementsAre(".orvane-name-0a1b"));
+    ClaimHolder holder;
+    EXPECT_FALSE(Claim::TakeSelfRecorded(name, &holder));
+    EXPECT_EQ(files::LastError(), files::Error::AlreadyExists);
+    EXPECT_EQ(holder.kind, Kind::Running);
+    EXPECT_EQ(holder.process, child);
+    EXPECT_EQ(holder.user, "ann");
+    // However old the name is, a holder that runs keeps it, and a look at the folder leaves it.
+    clock.Advance(std::chrono::hours(1));
+    EXPECT_FALSE(Claim::TakeSelfRecorded(name));
+    clock.Advance(-std::chrono::hours(1));
+    Claim::RemoveSelfRecordedIfEnded(home.HostPath(".orvane-name-0a1b"));
+    EXPECT_TRUE(files::Exists(name));
+
+    LetGo(child, SIGKILL);
+    ASSERT_TRUE(Claim::HolderOf(name));
+    EXPECT_EQ(Claim::HolderOf(name)->kind, Kind::Ended);
+    {
+        std::optional<Claim> mine = Claim::TakeSelfRecorded(name);
+        ASSERT_TRUE(mine);
+        EXPECT_EQ(Claim::HolderOf(name)->process, getpid());
+    }
+    EXPECT_THAT(folderHolds(), testing::IsEmpty());
+
+    // What a killed holder left goes with the next look at the folder.
+    LetGo(ChildHolding([&] { return Claim::TakeSelfRecorded(name); }), SIGKILL);
+    Claim::RemoveSelfRecordedIfEnded(home.HostPath(".orvane-name-0a1b"));
+    EXPECT_THAT(folderHolds(), testing::IsEmpty());
+
+    // A name of this kind that an earlier build made, with its record beside it, keeps others out as that record says.
+    {
+        std::optional<Claim> earlier = Claim::Take(name);
+        ASSERT_TRUE(earlier);
+        EXPECT_FALSE(Claim::TakeSelfRecorded(name, &holder));
+        EXPECT_EQ(holder.kind, Kind::Running);
+    }
+    LetGo(ChildHolding([&] { return Claim::Take(name); }), SIGKILL);
+    EXPECT_TRUE(Claim::TakeSelfRecorded(name));
+    EXPECT_THAT(folderHolds(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string ArchiveNameClaimFile(std::string_view archive) {
     // Named by a digest of the key: a key may be longer than a file's name can be.
     ContentDigest key;
     key.Add(NameKey(name));
-    return JoinPath(folder, Concat(".orvane-name-", key.Finish()));
+    return JoinPath(folder, Concat(Claim::SelfRecordedPrefix, key.Finish()));
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ std::optional<ArchiveNameClaim> ArchiveNameClaim::Take(std::string_view archive,
     ClaimHolder& whose = holder ? *holder : seen;
     std::chrono::milliseconds waited = 0ms;
     for (std::chrono::milliseconds pause = 2ms;; pause = std::min(pause * 2, LongestPause)) {
-        if (std::optional<Claim> claim = Claim::Take(file, Claim::MakeEmpty, &whose))
+        if (std::optional<Claim> claim = Claim::TakeSelfRecorded(file, &whose))
             return ArchiveNameClaim(std::move(*claim), std::string(archive));
         if (files::LastError() != files::Error::AlreadyExists || waited >= Patience) return std::nullopt;
         if (whose.kind == ClaimHolder::Kind::Running && IsStopped(whose.process)) return std::nullopt;
