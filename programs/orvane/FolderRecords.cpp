@@ -140,6 +140,20 @@ std::unique_ptr<RCSFile> FolderRecords::Restore(std::string_view work) {
     return nullptr;
 }
 
+bool FolderRecords::WasKeptAs(std::string_view work) {
+    const std::optional<Latest> latest = LatestOf(KeyOf(work));
+    if (!latest) return false;
+    const std::unique_ptr<RCSFile> file = RCSFile::CreateRCSFile();
+    CArchive archive = CArchive::Loading(std::string(latest->record));
+    try {
+        const std::uint32_t version = archive.ReadDword();
+        file->Serialize(archive, version);
+    } catch (const CArchiveException&) {
+        return false;
+    }
+    return file->IsSameFile(work);
+}
+
 void FolderRecords::Keep(RCSFile& file) {
     const std::string_view name = SplitPathView(file.WorkFileName()).name;
     // A file is mostly kept just after it was restored, so its key is the one looked up last, which is in lower case.

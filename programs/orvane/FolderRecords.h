@@ -30,6 +30,9 @@ public:
     /// The file as it was last seen; null when it has no record, or one that is damaged or no longer fits the setup.
     std::unique_ptr<RCSFile> Restore(std::string_view work);
     void Keep(RCSFile& file);
+    /// Whether the record of the work file was kept for a file of this very name, byte for byte, rather than for one
+    /// whose name differs from it in letter case or Unicode normal form.
+    bool WasKeptAs(std::string_view work);
     /// Lets go of the records that were read, to be read again if they are asked for later. Those that changed stay.
     void Release();
 

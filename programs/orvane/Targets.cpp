@@ -25,6 +25,7 @@
 #include "platform/Names.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
+#include "programs/orvane/FolderRecords.h"
 #include "programs/orvane/Ftp.h"
 #include "programs/orvane/Internet.h"
 #include "programs/orvane/SourceSafe.h"
@@ -50,6 +51,8 @@ struct Listing {
     bool complete = true;
     /// By `NameKey`. Their names are not among `files` until `SettleAlike` has put back the one that stays.
     std::map<std::string, Alike> alike;
+    /// Files that wait for the new name of their document, by their name: see `Target::renamedTo`.
+    std::map<std::string, std::string> renamedTo;
 };
 
 bool IsControl(char c) {
@@ -190,7 +193,16 @@ std::string ShownBelow(const Target& folder, std::string_view name) {
 bool TakeOutClashes(const Target& folder, Clashes clashes, Listing& listing, bool quiet) {
     if (quiet && !clashes.empty()) return false;
     std::ranges::sort(clashes, LessNoCase(), &Clash::work);
+    // Read only where a name clashes.
+    std::optional<FolderRecords> records;
     for (const Clash& clash : clashes) {
+        if (!records) records.emplace(folder.work);
+        // The work file that this workstation kept under the document's earlier spelling is still the document's.
+        if (records->WasKeptAs(JoinPath(folder.work, clash.work))) {
+            listing.renamedTo.insert_or_assign(clash.work, clash.stored);
+            std::erase(listing.files, clash.stored);
+            continue;
+        }
         listing.complete = Fail(Concat(ShownBelow(folder, clash.work), ": ", DiffersOnlyIn(clash.work, clash.stored)));
         std::erase(listing.files, clash.work);
         std::erase(listing.files, clash.stored);
@@ -618,6 +630,12 @@ private:
         files.reserve(listing.files.size());
         std::ranges::transform(listing.files, std::back_inserter(files),
                                [&plan](const std::string& name) { return Below(plan.folder, name); });
+        for (Target& file : listing.renamedTo.empty() ? std::span<Target>() : std::span<Target>(files)) {
+            const auto renamed = listing.renamedTo.find(GetNameOfPath(file.work));
+            if (renamed == listing.renamedTo.end()) continue;
+            file.oldSpelling = renamed->first;
+            file.work = JoinPath(plan.folder.work, renamed->second);
+        }
     }
 
     const FilesOfFolder& act_;
@@ -636,6 +654,11 @@ private:
 
 ProjectData& ActiveProjectOf(const std::string& path) {
     return ProjectData::GetProject(ProjectData::LookupByWorkRoot(path).project.ProjectName());
+}
+
+std::string ShownAsRenamed(const Target& target) {
+    const std::size_t slash = target.shown.find_last_of('/');
+    return Concat(slash == std::string::npos ? "" : target.shown.substr(0, slash + 1), GetNameOfPath(target.work));
 }
 
 bool CanBeStored(std::string_view typed) {

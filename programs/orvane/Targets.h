@@ -18,9 +18,16 @@ struct Target {
     std::string work;   ///< As the library names it.
     std::string shown;  ///< As the user would type it.
     bool named = true;  ///< The user named it; otherwise it was met in a folder.
+    /// Met in a folder: the name of the file here, where it is the document's copy under the spelling that the
+    /// document had before it was renamed to one that differs only in letter case or Unicode normal form. `work` has
+    /// the new spelling, as the archive does; the copy takes it when the heads are brought. `shown` is the old one.
+    std::string oldSpelling;
 
     bool operator==(const Target&) const = default;
 };
+
+/// How the user would type the document's name, where `target` is a copy under its old spelling.
+std::string ShownAsRenamed(const Target& target);
 
 /// Whether a typed name can be kept in a work folder's records and in the repository, else says why not. A backslash
 /// separates folders in the repository, and records are lines.

@@ -30,7 +30,7 @@ bool BelongsToProject(const Target& target) {
 
 /// This file system tells names apart that the repository takes for one, so two work files can lead to one archive:
 /// a work file is the document whose name it has, byte for byte, and any other is a file of its own.
-bool OwnsItsArchive(const Document& document) {
+bool OwnsItsArchive(const Document& document, FolderRecords& records) {
     const RCSFile& file = document.file;
     // A name typed without a file of its own is the document's: it was given the stored spelling.
     if (!files::Exists(file.WorkFileName())) return true;
@@ -38,7 +38,14 @@ bool OwnsItsArchive(const Document& document) {
     if (stored.empty() || stored == file.TitleName()) return true;
     const std::string why = DiffersOnlyIn(file.TitleName(), stored);
     const std::string_view typed = document.target.shown;
-    if (typed.substr(typed.find_last_of('/') + 1) == file.TitleName()) return document.Fail(why);
+    if (typed.substr(typed.find_last_of('/') + 1) == file.TitleName()) {
+        // The copy that this workstation kept of the document before it was renamed so.
+        if (records.WasKeptAs(file.WorkFileName())) {
+            return document.Fail(
+                Concat("renamed to ", stored, "; 'orvane checkout .' in its folder gives the copy ", "here that name"));
+        }
+        return document.Fail(why);
+    }
     // Typed in another spelling, which found this file.
     return document.Fail(Concat("the file here is ", file.TitleName(), ", which ", why));
 }
@@ -241,12 +248,19 @@ bool Workspace::Finish(const Opened& opened, const Action& action) {
         file.IsFileNameValid(true);
         return document.Fail("its path is too long");
     }
-    if (!document.Permits(Right::Read) || (document.target.named && !OwnsItsArchive(document))) return false;
+    if (!document.Permits(Right::Read) ||
+        (document.target.named && !OwnsItsArchive(document, RecordsOf(file.WorkFileName()))))
+        return false;
     rcs::TakeLastFailure();  // Another file's.
     const bool done = action(document);
 
     const bool everArchived = !file.GetHeadRevNum().empty();
     if (!everArchived) return done;
+    // A copy under its document's old spelling keeps the record that says it is the document's, until it moves.
+    const Target& target = *opened.target;
+    if (!target.oldSpelling.empty() &&
+        files::ExistsAsSpelled(JoinPath(GetFolderOfPath(target.work), target.oldSpelling)))
+        return done;
     // Where it was restored from, unless the action has renamed it or another folder's files have been opened since.
     const bool restoredHere =
         opened.folder && opened.folder == lastFolder_ && file.WorkFileName() == opened.target->work;

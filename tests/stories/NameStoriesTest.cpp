@@ -312,6 +312,65 @@ TEST_P(AddsOfOneName, AtOnceTellTheLaterWhoWasFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, AddsOfOneName, testing::Values("single", "exclusive", "concurrent"));
 
+class RenamesAlike : public ThreeWorkstations, public testing::WithParamInterface<const char*> {};
+
+// Ann renames documents to names that differ only in letter case or normal form: the archive itself takes the new
+// name. Joe's copies follow at his next checkout, as copies of other renamed documents do, and Kim's edits go with
+// hers; nothing is left under a name that no document has.
+TEST_P(RenamesAlike, MoveTheArchiveAndTheOtherWorkstationsCopiesFollow) {
+    Start(GetParam());
+    const std::string composed = "caf\xc3\xa9.txt", decomposed = "cafe\xcc\x81.txt";
+    ann.Write("Memo.txt", "memo 1\n");
+    ann.Write(composed, "menu 1\n");
+    ann.Do({"add", "Memo.txt", composed});
+    joe.Do({"checkout", "."});
+    kim.Do({"checkout", "."});
+    EXPECT_EQ(ann.Apart({"rename", "Memo.txt", "memo.txt"}), (Said{"Memo.txt: renamed to memo.txt\n", "", 0}));
+    EXPECT_EQ(ann.Apart({"rename", composed, decomposed}),
+              (Said{composed + ": renamed to " + decomposed + "\n", "", 0}));
+    // One archive each, under the new name, with its history.
+    const std::filesystem::path archives = std::filesystem::path(Archive("any")).parent_path();
+    EXPECT_EQ(ArchivesIn(archives), (std::set<std::string>{decomposed + ",v", "memo.txt,v"}));
+    EXPECT_THAT(StockRlog("memo.txt"), testing::HasSubstr("Working file: memo.txt\nhead: 1.0\n"));
+    EXPECT_EQ(StockRevisions(decomposed), (std::vector<std::string>{"1.0"}));
+    if (GetParam() != std::string_view("concurrent")) ann.Do({"lock", "memo.txt"});
+    CheckIn(ann, "memo.txt", "memo 2\n");
+    EXPECT_EQ(StockRevisions("memo.txt"), (std::vector<std::string>{"1.1", "1.0"}));
+    EXPECT_EQ(StockCo("memo.txt", "1.1"), "memo 2\n");
+
+    // Joe's copies wait under the old spelling, told as renamed, and are no file of his own.
+    const std::string waiting = Concat("Archived; renamed to ", decomposed, "\t1.0\t", composed,
+                                       "\nUpdated; renamed to memo.txt\t1.1\tMemo.txt\n");
+    EXPECT_EQ(joe.Apart({"status"}), (Said{waiting, "", 0}));
+    EXPECT_EQ(joe.Apart({"lock", "Memo.txt"}),
+              (Said{"",
+                    "orvane: Memo.txt: renamed to memo.txt; 'orvane checkout .' in its folder gives the copy here that "
+                    "name\n",
+                    1}));
+    const std::string followed = Concat(composed, ": renamed to ", decomposed, "; the copy here went with it\n",
+                                        "Memo.txt: renamed to memo.txt; the copy here went with it\n");
+    EXPECT_EQ(joe.Apart({"checkout", "."}), (Said{followed + "memo.txt: checked out 1.1\n", "", 0}));
+    EXPECT_EQ(NamesIn(OnHost(joe.Path())), (std::set<std::string>{decomposed, "memo.txt"}));
+    EXPECT_EQ(joe.Read("memo.txt"), "memo 2\n");
+    EXPECT_EQ(joe.Read(decomposed), "menu 1\n");
+    EXPECT_EQ(joe.Apart({"status"}),
+              (Said{Concat("Archived\t1.0\t", decomposed, "\nArchived\t1.1\tmemo.txt\n"), "", 0}));
+
+    // Kim's edits go with her copy, to be merged as edits of an older revision are.
+    kim.Write("Memo.txt", "kim's edit of memo 1\n");
+    EXPECT_EQ(kim.Apart({"checkout", "."}),
+              (Said{followed, "orvane: memo.txt: has changes that are not checked in; -f discards them\n", 1}));
+    EXPECT_EQ(NamesIn(OnHost(kim.Path())), (std::set<std::string>{decomposed, "memo.txt"}));
+    EXPECT_EQ(kim.Read("memo.txt"), "kim's edit of memo 1\n");
+    EXPECT_EQ(kim.Apart({"status"}),
+              (Said{Concat("Archived\t1.0\t", decomposed, "\nUpdated; edited\t1.1\tmemo.txt\n"), "", 0}));
+    EXPECT_EQ(ArchivesIn(archives), (std::set<std::string>{decomposed + ",v", "memo.txt,v"}));
+    Note("memo.txt", "1.0", "memo 1\n");
+    ExpectEveryRevision(ann, "memo.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RenamesAlike, testing::Values("single", "exclusive", "concurrent"));
+
 using ArchivesAlike = ThreeWorkstations;
 
 // Two adds at once could make archives of names alike before they were kept apart. Each stays its own document, and

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/Names.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
@@ -346,7 +347,8 @@ OperationReturnState RCSFile::DoSoftDelete(bool remove, std::string_view message
 OperationReturnState RCSFile::DoRename(std::string_view newName, bool deleteOldWorkFile) {
     // A back-end may give this object the new name.
     const std::string oldName = workFile_;
-    const bool caseOnly = EqualsNoCase(newName, oldName);
+    // A name alike is the same name to the repository, whose archive moves to the new spelling.
+    const bool caseOnly = NameKey(newName) == NameKey(oldName);
     if (const OperationReturnState result = actions_->Rename(newName, caseOnly); !Succeeded(result)) return result;
 
     if (caseOnly) {

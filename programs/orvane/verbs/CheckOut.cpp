@@ -68,6 +68,7 @@ public:
             [this](const Document& document) {
                 // Bringing the heads follows what others did; a revision asked for by name leaves the rest alone.
                 if (!document.target.named && revision_.empty() && document.IsGone()) return Follow(document);
+                if (!document.target.oldSpelling.empty() && revision_.empty()) return TakeNewSpelling(document);
                 return (!document.target.named && !IsWanted(document.file)) || ToWorkFile(document);
             },
             writeAhead, hear);
@@ -114,9 +115,23 @@ private:
         return document.Tell(Concat("renamed to ", shown, "; the copy here went with it"));
     }
 
+    /// A rename that changed only the letter case or the normal form of a name moved the archive, and left the copy
+    /// here under the spelling that no document has now: it takes the new one, with all that it holds, and is then
+    /// brought up to date as any other copy.
+    bool TakeNewSpelling(const Document& document) {
+        RCSFile& file = document.file;
+        const std::string shown = ShownAsRenamed(document.target);
+        const std::string copy = JoinPath(GetFolderOfPath(file.WorkFileName()), document.target.oldSpelling);
+        if (!files::Move(copy, file.WorkFileName(), files::Existing::Keep))
+            return document.Fail(Concat("cannot be renamed to ", shown, " here: ", files::LastErrorText()));
+        if (IsWanted(file)) respelled_.push_back(shown);
+        return document.Tell(Concat("renamed to ", shown, "; the copy here went with it"));
+    }
+
     /// The new names that the walk has not brought already.
     bool FollowRenames(Workspace& workspace) {
-        std::vector<std::string> missing;
+        // A copy that took its document's new spelling is there, but may be out of date.
+        std::vector<std::string> missing = respelled_;
         for (const std::string& shown : renamedTo_) {
             if (!files::Exists(Resolve(shown))) missing.push_back(shown);
         }
@@ -203,6 +218,7 @@ private:
     std::vector<std::string> files_;
     std::deque<std::string> foldersComing_;
     std::vector<std::string> renamedTo_;
+    std::vector<std::string> respelled_;
     std::string readAhead_;
 };
 

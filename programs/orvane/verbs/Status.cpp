@@ -24,6 +24,7 @@ std::vector<std::string> Notes(const Document& document) {
     std::vector<std::string> notes;
     if (const std::optional<std::string> renamed = RenamedTo(file))
         notes.push_back("renamed to " + ShownBeside(document.target, *renamed));
+    if (!document.target.oldSpelling.empty()) notes.push_back("renamed to " + ShownAsRenamed(document.target));
     if (document.HoldsHiddenEdits()) notes.emplace_back("edited");
     const bool saysLocker = document.Status() == RCSStatus::Blocked || !file.IsBlocked() || !document.TracksLocks();
     if (!saysLocker) notes.push_back(Format(Text::StatusBlocked, file.GetLocker()));
