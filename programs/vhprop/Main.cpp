@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include "orvcore/app/OrvcoreApp.h"
+#include "orvcore/setup/RcsSetup.h"
 #include "orvcore/ui/Windows.h"
 #include "orvcore/ui/projects/PropertiesCommand.h"
 #include "platform/Ascii.h"
@@ -47,10 +48,14 @@ int Run(int argc, char** argv) {
     bool system = false;
     auto* folderOption = arguments.add_option("FOLDER", folder, "A work folder (default: the current one)");
     arguments.add_flag("--system", system, "Open the properties that all projects inherit")->excludes(folderOption);
+    arguments.set_version_flag("--version", std::string("vhprop ") + ORVANE_VERSION);
     try {
         arguments.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return arguments.exit(error) == 0 ? Confirmed : BadUsage;
+        // Help and the version go to standard output, as asked.
+        if (error.get_exit_code() == 0) return arguments.exit(error) == 0 ? Confirmed : BadUsage;
+        std::cerr << "vhprop: " << error.what() << "; see 'vhprop --help'\n";
+        return BadUsage;
     }
     const bool fromDesktop = IsDesktopSwitch(folder);
     const auto command =
@@ -69,6 +74,12 @@ int Run(int argc, char** argv) {
     // Whoever comes from the desktop has no terminal on which to read a refusal.
     if (fromDesktop) openDisplay();
     host::SetIdentity({.commandLine = "vhprop.exe"});
+    // A new workstation has no setup to load; the command line makes one.
+    if (RCSSetup::GetSetupFileName().empty()) {
+        ShowError("This workstation has no repository yet. Make one, and a project, with 'orvane init' in the folder "
+                  "that holds your documents; then open its properties here.");
+        return NotChanged;
+    }
     const COrvcoreApp library;
     if (!command.IsAllowed()) return NotChanged;
 

@@ -6,6 +6,7 @@
 #include "platform/HostPath.h"
 #include "platform/Process.h"
 #include "tests/orvcore/ui/projects/SheetFixture.h"
+#include "tests/support/TestHome.h"
 
 namespace orvane::test {
 namespace {
@@ -18,6 +19,21 @@ ProcessResult RunWithoutDisplay(std::vector<std::string> arguments) {
     return RunProgram({.program = FromHostPath(ORVANE_BIN_DIR "/vhprop"),
                        .arguments = std::move(arguments),
                        .environment = {{"DISPLAY", {}}, {"WAYLAND_DISPLAY", {}}, {"QT_QPA_PLATFORM", {}}}});
+}
+
+TEST(VhpropAlone, AWorkstationWithoutARepositoryIsToldWhatToRun) {
+    const TestHome fresh;
+    const ProcessResult result = RunWithoutDisplay({});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors,
+              "vhprop: This workstation has no repository yet. Make one, and a project, with 'orvane init' in the "
+              "folder that holds your documents; then open its properties here.\n");
+    const ProcessResult version = RunWithoutDisplay({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.output, testing::MatchesRegex("vhprop [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    const ProcessResult misused = RunWithoutDisplay({"--bogus"});
+    EXPECT_EQ(misused.status, 2);
+    EXPECT_EQ(misused.errors, "vhprop: The following argument was not expected: --bogus; see 'vhprop --help'\n");
 }
 
 TEST_F(Vhprop, OpensTheProjectOfAFolderOrProposesANewOne) {
