@@ -18,6 +18,9 @@ struct CheckOutRequest {
     std::optional<TimeMode> timeMode{};  ///< None: the project's `coTimeMode`.
     bool unixLineEnds = false;           ///< LF for text, whatever the project says; see `WritesUnixLineEnds`.
     bool expandKeywords = true;
+    /// A copy kept only to spare work later, such as a cached head: a disk too full for it loses nothing, and is not
+    /// told.
+    bool remakeable = false;
 };
 
 struct CheckInRequest {

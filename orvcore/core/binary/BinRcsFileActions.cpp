@@ -1,5 +1,6 @@
 #include "orvcore/core/binary/BinRcsFileActions.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "orvcore/util/RevisionNumber.h"
 #include "orvcore/util/text/BinaryTexts.h"
 #include "platform/Files.h"
+#include "platform/FreeSpace.h"
 #include "platform/Messages.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
@@ -20,6 +22,18 @@
 
 namespace orvane {
 namespace {
+
+/// Less than this counts as no room: what a failed write left is gone before the volume is looked at.
+constexpr std::uint64_t LeastRoom = 64 * 1024;
+
+/// After a check-out that failed: the folder, of the scratch copies' and that of `outFile`, whose disk is full; empty
+/// when the failure was not for want of room.
+std::string FullFolderOf(std::string_view outFile) {
+    const std::string full = files::FullestFolder({GetSystemTempFolder(), GetFolderOfPath(outFile)});
+    const bool noRoom = !full.empty() && (files::LastError() == files::Error::DiskFull ||
+                                          files::FreeSpace(full).value_or(LeastRoom) < LeastRoom);
+    return noRoom ? full : std::string();
+}
 
 constexpr OperationReturnState Failure = OperationReturnState::Failure;
 
@@ -131,8 +145,18 @@ OperationReturnState BinRcsFileActions::TellNotStored(const RevisionStore* store
     // Only a package, or the revision that the new one builds on, can go wrong before anything is written; all else
     // is the file system's doing. Its word is taken first, as the others ask the file system again.
     const std::string systemError = files::LastErrorText();
+    const bool diskFull = files::LastError() == files::Error::DiskFull;
     std::string why = mode_ == BinFilesMode::StoreZippedXmlsDelta ? WhyNotUnpackable(GetWorkName()) : std::string();
     if (why.empty() && store) why = WhyBaseIsUnreadable(*store, revision);
+    // The scratch copies are written on the workstation's own disk, which may be the one that is full, rather than
+    // the repository's.
+    const std::string full = why.empty() && diskFull
+                                 ? files::FullestFolder({GetFolderOfPath(GetArchiveName()), GetSystemTempFolder()})
+                                 : std::string();
+    if (!full.empty()) {
+        ShowError(Text::NoRoomToStore, GetWorkName(), full);
+        return Failure;
+    }
     if (why.empty()) why = systemError;
     ShowError(Text::RevisionNotStored, GetWorkName(), SideFolder::PathOf(GetArchiveName()), why);
     return Failure;
@@ -198,8 +222,13 @@ OperationReturnState BinRcsFileActions::CheckOut(const CheckOutRequest& request)
     const TraceFunction trace("BinRcsFileActions::CheckOut", GetWorkName());
     const auto store = RevisionStore::Open(GetArchiveName());
     const std::string revision = store ? RevisionToCheckOut(*store, request.revision) : std::string();
+    const std::string_view outFile = request.outFile.empty() ? GetWorkName() : request.outFile;
     const Scratch text = Scratch::NewFile("dsc");
-    if (revision.empty() || !text) return Failure;
+    if (revision.empty()) return Failure;
+    if (!text) {
+        TellIfNoRoom(revision, outFile, request.remakeable);
+        return Failure;
+    }
 
     CheckOutRequest ofText = request;
     ofText.revision = revision;
@@ -207,35 +236,47 @@ OperationReturnState BinRcsFileActions::CheckOut(const CheckOutRequest& request)
     ofText.unixLineEnds = false;
     if (const OperationReturnState status = RawRcsFileActions::CheckOut(ofText); !Succeeded(status)) {
         TraceEvent("CO Fail. Status");
+        TellIfNoRoom(revision, outFile, request.remakeable);
         return status;
     }
 
     const std::time_t time = files::ModifiedTime(text.Path());
-    const std::string_view outFile = request.outFile.empty() ? GetWorkName() : request.outFile;
     const auto descriptor = Descriptor::Read(text.Path());
     if (!descriptor || !CreateFolderOfFile(outFile)) return Failure;
     const bool isContent = descriptor->mode == BinFilesMode::None;
     if (isContent) TraceEvent("NativeRcs");
-    if (!(isContent ? MoveFileOver(text.Path(), outFile) : ReadBack(*store, revision, outFile, descriptor->mode)))
+    if (isContent && !MoveFileOver(text.Path(), outFile)) {
+        TellIfNoRoom(revision, outFile, request.remakeable);
         return Failure;
+    }
+    if (!isContent && !ReadBack(*store, revision, outFile, descriptor->mode, request.remakeable)) return Failure;
     Verify(files::SetModifiedTime(outFile, time));
     Verify(files::SetReadOnly(outFile, !(request.changeLock && request.lock)));
     return OperationReturnState::Success;
 }
 
+bool BinRcsFileActions::TellIfNoRoom(std::string_view revision, std::string_view outFile, bool quiet) const {
+    const std::string full = FullFolderOf(outFile);
+    if (!full.empty() && !quiet) ShowError(Text::NoRoomToCheckOut, revision, GetWorkName(), full);
+    return !full.empty();
+}
+
 bool BinRcsFileActions::ReadBack(const RevisionStore& store, std::string_view revision, std::string_view outFile,
-                                 BinFilesMode mode) {
+                                 BinFilesMode mode, bool quiet) {
     const Scratch rebuilt = Scratch::NewFile("out");
-    const bool whole =
-        rebuilt && DoCheckOut(store, revision, rebuilt.Path(), mode) && IsWhole(store, revision, rebuilt.Path(), mode);
-    if (!whole) {
+    const bool built = rebuilt && DoCheckOut(store, revision, rebuilt.Path(), mode);
+    // A revision that could not be written out for want of room is no damaged one.
+    if (!built && TellIfNoRoom(revision, outFile, quiet)) return false;
+    if (!built || !IsWhole(store, revision, rebuilt.Path(), mode)) {
         // A status, a comparison and a check-out may each read the same revision in one go.
         if (std::exchange(reportedDamage_, std::string(revision)) != revision)
             ShowError(Text::DamagedRevision, revision, GetWorkName());
         return false;
     }
     reportedDamage_.clear();
-    return files::Move(rebuilt.Path(), outFile, files::Existing::ReplaceReadOnly);
+    if (files::Move(rebuilt.Path(), outFile, files::Existing::ReplaceReadOnly)) return true;
+    TellIfNoRoom(revision, outFile, quiet);
+    return false;
 }
 
 bool BinRcsFileActions::IsWhole(const RevisionStore& store, std::string_view revision, std::string_view file,
@@ -258,7 +299,7 @@ std::optional<bool> BinRcsFileActions::HoldsRevision(std::string_view file, std:
     const auto descriptor = store->DescriptorOf(revision);
     const Scratch rebuilt = Scratch::NewFile("out");
     if (!descriptor || descriptor->mode != BinFilesMode::StoreZippedXmlsDelta || !rebuilt ||
-        !ReadBack(*store, revision, rebuilt.Path(), descriptor->mode))
+        !ReadBack(*store, revision, rebuilt.Path(), descriptor->mode, true))
         return std::nullopt;
     std::vector<std::string> texts;
     for (const Descriptor::Part& part : descriptor->parts) texts.push_back(part.path);

@@ -61,9 +61,14 @@ private:
     std::string WhyBaseIsUnreadable(const RevisionStore& store, std::string_view revision) const;
     static bool StageFingerprint(const RevisionStore& store, std::string_view revision, std::string_view work,
                                  const Descriptor& descriptor);
+    /// After a check-out of `revision` to `outFile` failed: true when it was for want of room, which the user is told
+    /// unless `quiet`, with the folder whose disk is full.
+    bool TellIfNoRoom(std::string_view revision, std::string_view outFile, bool quiet) const;
     /// Writes the revision to `outFile` once it is known to be whole. The user is told of a damaged revision once,
-    /// not at each attempt in a row.
-    bool ReadBack(const RevisionStore& store, std::string_view revision, std::string_view outFile, BinFilesMode mode);
+    /// not at each attempt in a row, and unless `quiet` of a disk too full to write it. A revision that cannot be
+    /// written for want of room is not called damaged.
+    bool ReadBack(const RevisionStore& store, std::string_view revision, std::string_view outFile, BinFilesMode mode,
+                  bool quiet);
     static bool IsWhole(const RevisionStore& store, std::string_view revision, std::string_view file,
                         BinFilesMode mode);
     OperationReturnState CheckInDescriptor(const Descriptor& descriptor, const CheckInRequest& request,

@@ -119,7 +119,7 @@ std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
         path_ = MakeCacheFile(extension, ClaimFileName);
         if (path_.empty()) return {};
         const CheckOutRequest request{
-            .revision = head->revision, .outFile = path_, .changeLock = locked, .lock = locked};
+            .revision = head->revision, .outFile = path_, .changeLock = locked, .lock = locked, .remakeable = true};
         if (!Succeeded(file.CheckOut(request))) {
             ForceDeleteFile(path_);
             return {};

@@ -10,8 +10,13 @@ inline constexpr TextEntry UnnamedBranchSkipped{521, "Cannot locate symbolic nam
 inline constexpr TextEntry DamagedRevision{9870, "Revision %1 of '%2' cannot be read back whole from the repository, "
                                                  "and was not checked out. Its stored copy is damaged or missing."};
 
+inline constexpr TextEntry NoRoomToCheckOut{9872, "Revision %1 of '%2' was not checked out: the disk that holds '%3' "
+                                                  "is full. Make room there and check it out again."};
+
 // Storing a revision.
 inline constexpr TextEntry RevisionNotStored{9301, "The new revision of '%1' could not be stored in '%2':\n%3"};
+inline constexpr TextEntry NoRoomToStore{9873, "The new revision of '%1' could not be stored: the disk that holds '%2' "
+                                               "is full. Make room there and store it again."};
 inline constexpr TextEntry BaseRevisionDamaged{9871, "revision %1, on which it builds, cannot be read back whole: its "
                                                      "stored copy is damaged or missing"};
 

@@ -1,0 +1,144 @@
+// A real full disk under each folder that a binary document or a Word document passes through: the message names the
+// disk that is full, calls no revision damaged, and once there is room the same command does its work.
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/Process.h"
+#include "platform/Strings.h"
+#include "tests/programs/TwoTerminals.h"
+#include "tests/support/OfficeDocuments.h"
+#include "tests/support/RandomBytes.h"
+
+namespace orvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A small file system of its own at a folder, which starts empty and goes with the object. Needs root.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::string folder) : folder_(std::move(folder)) {
+        fs::create_directories(folder_);
+        const ProcessResult mounted =
+            RunProgram({.program = "mount", .arguments = {"-t", "tmpfs", "-o", "size=4m", "tmpfs", folder_}});
+        EXPECT_EQ(mounted.status, 0) << "a full disk needs root: " << mounted.errors;
+    }
+    ~SmallDisk() { RunProgram({.program = "umount", .arguments = {"-l", folder_}}); }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    /// Takes all its room but `left` bytes.
+    void Fill(std::uintmax_t left = 16 * 1024) const {
+        const std::uintmax_t free = fs::space(folder_).available;
+        std::ofstream(Filler(), std::ios::binary) << std::string(free > left ? free - left : 0, 'x');
+    }
+    void Free() const { fs::remove(Filler()); }
+
+private:
+    std::string Filler() const { return folder_ + "/filler"; }
+    std::string folder_;
+};
+
+/// A Word document of some 40 kB, whose parts take some 200 kB unpacked.
+std::string Lease() {
+    std::mt19937 random(1);
+    std::vector<std::string> paragraphs;
+    for (int clause = 1; clause <= 1500; ++clause)
+        paragraphs.push_back(Concat("Clause ", std::to_string(clause), ": the tenant pays ", std::to_string(random()),
+                                    " on day ", std::to_string(random() % 28 + 1), " to account ",
+                                    std::to_string(random())));
+    return MadeByLibreOffice("docx", {paragraphs}).at(0);
+}
+
+enum class Folder { JoesWork, JoesHome, AnnsHome, Repository };
+
+struct Case {
+    const char* label;
+    Folder full;
+    const char* document;
+};
+
+const Case Cases[] = {
+    {"BinaryCheckOutIntoAFullWorkFolder", Folder::JoesWork, "seal.bin"},
+    {"WordCheckOutIntoAFullWorkFolder", Folder::JoesWork, "lease.docx"},
+    {"BinaryCheckOutWithTheHomeFull", Folder::JoesHome, "seal.bin"},
+    {"WordCheckOutWithTheHomeFull", Folder::JoesHome, "lease.docx"},
+    {"BinaryAddWithTheHomeFull", Folder::AnnsHome, "seal.bin"},
+    {"WordAddWithTheHomeFull", Folder::AnnsHome, "lease.docx"},
+    {"BinaryAddWithTheRepositoryFull", Folder::Repository, "seal.bin"},
+    {"WordAddWithTheRepositoryFull", Folder::Repository, "lease.docx"},
+};
+
+/// Ann keeps a binary document of 1 MB and a Word document; Joe checks them out. One disk is full.
+class FullDisk : public TwoTerminals, public testing::WithParamInterface<Case> {
+protected:
+    std::string MountPoint(Folder folder) const {
+        switch (folder) {
+        case Folder::JoesWork: return sandbox.HostPath("joe");
+        case Folder::JoesHome: return sandbox.HostPath("homes/joe");
+        case Folder::AnnsHome: return sandbox.HostPath("homes/ann");
+        case Folder::Repository: return sandbox.HostPath("repository");
+        }
+        return {};
+    }
+
+    /// The folder that the message names: the one that was written to. Archives go where an archive of the same
+    /// folder went before.
+    std::string Named(Folder folder) const {
+        switch (folder) {
+        case Folder::JoesWork: return sandbox.HostPath("joe");
+        case Folder::JoesHome: return sandbox.HostPath("homes/joe/drive_c/Temp");
+        case Folder::AnnsHome: return sandbox.HostPath("homes/ann/drive_c/Temp");
+        case Folder::Repository:
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sandbox.HostPath("repository")))
+                if (entry.path().filename() == "first.txt,v") return entry.path().parent_path().string();
+        }
+        return {};
+    }
+};
+
+TEST_P(FullDisk, TheMessageNamesTheFullDiskAndNothingIsDamaged) {
+    const Case& test = GetParam();
+    const SmallDisk disk(MountPoint(test.full));
+    Start();
+    const std::string content = std::string_view(test.document).ends_with(".docx") ? Lease() : RandomBytes(1 << 20, 1);
+    ann.Write("first.txt", "first\n");
+    ann.Do({"add", "first.txt"});
+    ann.Write(test.document, content);
+
+    const bool checksOut = test.full == Folder::JoesWork || test.full == Folder::JoesHome;
+    if (checksOut) ann.Do({"add", test.document});
+    disk.Fill();
+    const Shell& user = checksOut ? joe : ann;
+    const Shell::Words command{checksOut ? "checkout" : "add", test.document};
+    const ProcessResult result = user.Run(command);
+    const std::string work = sandbox.HostPath(Concat(user.User(), "/", test.document));
+    const std::string expected =
+        checksOut ? Concat("orvane: Revision 1.0 of '", work, "' was not checked out: the disk that holds '",
+                           Named(test.full), "' is full. Make room there and check it out again.\n",
+                           "orvane: ", test.document, ": cannot be retrieved\n")
+                  : Concat("orvane: The new revision of '", work, "' could not be stored: the disk that holds '",
+                           Named(test.full), "' is full. Make room there and store it again.\n",
+                           "orvane: ", test.document, ": cannot be added\n");
+    EXPECT_EQ(result.errors, expected);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 1);
+
+    disk.Free();
+    EXPECT_EQ(user.Do(command), Concat(test.document, checksOut ? ": checked out 1.0\n" : ": added as 1.0\n"));
+    if (!checksOut) {
+        EXPECT_EQ(joe.Do({"checkout", test.document}), Concat(test.document, ": checked out 1.0\n"));
+    }
+    // A Word document is stored part by part, and comes back in other bytes.
+    if (!std::string_view(test.document).ends_with(".docx")) {
+        EXPECT_EQ(joe.Read(test.document), content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFolder, FullDisk, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace orvane::test
