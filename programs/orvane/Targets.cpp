@@ -210,6 +210,21 @@ bool TakeOutClashes(const Target& folder, Clashes clashes, Listing& listing, boo
     return true;
 }
 
+/// A work folder whose name is a project folder's in other bytes is a folder of its own: its files would meet the
+/// archives of the project's folder, which the repository takes for theirs. Neither is walked; the work folder is
+/// reported.
+void MergeFolders(const Target& folder, Listing& listing, Names& stored) {
+    Clashes clashes;
+    Merge(listing.folders, stored, &clashes);
+    std::ranges::sort(clashes, LessNoCase(), &Clash::work);
+    for (const Clash& clash : clashes) {
+        listing.complete =
+            Fail(Concat(ShownBelow(folder, clash.work), "/: ", DiffersOnlyIn(clash.work + "/", clash.stored + "/")));
+        std::erase(listing.folders, clash.work);
+        std::erase(listing.folders, clash.stored);
+    }
+}
+
 /// Takes the files alike to `keptOut` or `later` out of `listing.files`, and puts them with `keptOut` in
 /// `listing.alike`, to be settled once the repository's names are known.
 void SetAlikeApart(Listing& listing, Names keptOut, const Names& later) {
@@ -289,7 +304,7 @@ void AddServerEntries(const Target& folder, const std::vector<std::string>& path
     Clashes clashes;
     Merge(listing.files, files, &clashes);
     TakeOutClashes(folder, std::move(clashes), listing, false);
-    Merge(listing.folders, folders);
+    MergeFolders(folder, listing, folders);
 }
 
 void AddListedEntries(const Target& folder, const std::optional<std::vector<std::string>>& paths, Listing& listing) {
@@ -598,7 +613,7 @@ private:
         std::erase_if(listing.folders, [&plan](const std::string& name) {
             return IsOrvanesOwn(JoinPath(plan.folder.work, name), plan.archiveFolder);
         });
-        Merge(listing.folders, prepared.archiveFolders);
+        MergeFolders(plan.folder, listing, prepared.archiveFolders);
         files = std::move(prepared.files);
     }
 
@@ -622,7 +637,7 @@ private:
             std::vector<files::Entry> entries = Entries(plan.archiveFolder, listing, std::move(prepared.archive), keep);
             Names folders;
             static_cast<void>(AddArchiveEntries(plan, entries, listing, spare_.archived, folders, Reports::Made));
-            Merge(listing.folders, folders);
+            MergeFolders(plan.folder, listing, folders);
         }
         if (const ServerKind* server = ServerKindOf(PrmOf(plan.folder.work)))
             AddListedEntries(plan.folder, server->list(plan.folder.work), listing);
@@ -715,6 +730,29 @@ std::string StoredName(const std::string& work) {
     if (!onHost || !files::IsFile(archive)) return {};
     const std::string_view name = std::string_view(*onHost).substr(onHost->find_last_of('/') + 1);
     return std::string(name.substr(0, name.size() - std::min(name.size(), RCSSetup::SuffixLength())));
+}
+
+std::string FolderDiffersFromStored(const std::string& work) {
+    const ProjectData::WorkRootMatch owner = ProjectData::LookupByWorkRoot(work);
+    if (owner.length < 0 || !owner.project.prm.IsRawRcsRepository() ||
+        RCSSetup::TheSetup().repLocation != RepLocation::Central)
+        return {};
+    const std::string folder = GetFolderOfPath(work);
+    if (folder.size() <= static_cast<std::size_t>(owner.length)) return {};
+    const std::optional<std::string> here = ToHostPath(folder);
+    const std::string archiveFolder = ArchiveFolderOf(folder);
+    const std::optional<std::string> stored = ToHostPath(archiveFolder);
+    if (!here || !stored || !files::IsFolder(folder) || !files::IsFolder(archiveFolder)) return {};
+    // The folders below the work root, as the work folder and the repository spell them, from the nearest up.
+    const std::vector<std::string_view> below = Tokens(std::string_view(folder).substr(owner.length), "\\");
+    const std::vector<std::string_view> workNames = Tokens(*here, "/");
+    const std::vector<std::string_view> storedNames = Tokens(*stored, "/");
+    for (std::size_t up = 1; up <= below.size() && up <= workNames.size() && up <= storedNames.size(); ++up) {
+        const std::string_view mine = workNames[workNames.size() - up];
+        const std::string_view theirs = storedNames[storedNames.size() - up];
+        if (mine != theirs) return Concat("its folder ", mine, " ", DiffersOnlyIn(mine, theirs));
+    }
+    return {};
 }
 
 std::string DiffersOnlyIn(std::string_view name, std::string_view stored) {

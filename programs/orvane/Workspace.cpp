@@ -32,6 +32,8 @@ bool BelongsToProject(const Target& target) {
 /// a work file is the document whose name it has, byte for byte, and any other is a file of its own.
 bool OwnsItsArchive(const Document& document, FolderRecords& records) {
     const RCSFile& file = document.file;
+    // A folder of its own holds files of its own, whatever their names.
+    if (const std::string why = FolderDiffersFromStored(file.WorkFileName()); !why.empty()) return document.Fail(why);
     // A name typed without a file of its own is the document's: it was given the stored spelling.
     if (!files::Exists(file.WorkFileName())) return true;
     const std::string stored = StoredName(file.WorkFileName());

@@ -371,6 +371,71 @@ TEST_P(RenamesAlike, MoveTheArchiveAndTheOtherWorkstationsCopiesFollow) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, RenamesAlike, testing::Values("single", "exclusive", "concurrent"));
 
+class FoldersAlike : public ThreeWorkstations, public testing::WithParamInterface<const char*> {};
+
+// Joe's folders named alike to the project's are folders of his own: no walk goes into them and no verb takes their
+// files for the documents of the project's folder, which before took his text in over Ann's.
+TEST_P(FoldersAlike, AreFoldersOfTheirOwnThatNoVerbTakesForTheProjects) {
+    Start(GetParam());
+    const std::string composed = "caf\xc3\xa9", decomposed = "cafe\xcc\x81";
+    ann.Write("Sub/plan.txt", "ann's plan\n");
+    ann.Write(composed + "/menu.txt", "ann's menu\n");
+    ann.Do({"add", "Sub/plan.txt", composed + "/menu.txt"});
+    joe.Write("sub/plan.txt", "joe's plan\n");
+    joe.Write("sub/notes.txt", "joe's notes\n");
+    joe.Write(decomposed + "/menu.txt", "joe's menu\n");
+
+    const std::string refusals = Concat("orvane: ", decomposed, "/: differs from ", composed,
+                                        "/ only in Unicode normal form, the way its accented letters are encoded\n",
+                                        "orvane: sub/: differs from Sub/ only in letter case\n");
+    for (const char* walk : {"status", "add", "checkout"}) {
+        const Desk::Words words = walk == std::string_view("status") ? Desk::Words{walk} : Desk::Words{walk, "."};
+        EXPECT_EQ(joe.Apart(words), (Said{"", refusals, 1})) << walk;
+    }
+    const std::vector<Desk::Words> named = {
+        {"status", "sub/plan.txt"},
+        {"add", "sub/notes.txt"},
+        {"lock", "sub/plan.txt"},
+        {"checkout", "sub/plan.txt"},
+        {"checkin", "-m", "x", "sub/plan.txt"},
+    };
+    for (const Desk::Words& words : named) {
+        EXPECT_EQ(
+            joe.Apart(words),
+            (Said{"", Concat("orvane: ", words.back(), ": its folder sub differs from Sub only in letter case\n"), 1}))
+            << testing::PrintToString(words);
+    }
+    EXPECT_EQ(joe.Apart({"lock", decomposed + "/menu.txt"}),
+              (Said{"",
+                    Concat("orvane: ", decomposed, "/menu.txt: its folder ", decomposed, " differs from ", composed,
+                           " only in Unicode normal form, the way its accented letters are encoded\n"),
+                    1}));
+    // Nothing of Joe's went into the project's folders, and nothing of theirs over his.
+    EXPECT_EQ(StockRevisions("Sub/plan.txt"), (std::vector<std::string>{"1.0"}));
+    EXPECT_EQ(StockCo("Sub/plan.txt", "1.0"), "ann's plan\n");
+    EXPECT_EQ(StockRevisions(composed + "/menu.txt"), (std::vector<std::string>{"1.0"}));
+    const std::filesystem::path archives = std::filesystem::path(Archive("any")).parent_path();
+    EXPECT_EQ(ArchivesIn(archives / "Sub"), (std::set<std::string>{"plan.txt,v"}));
+    EXPECT_EQ(NamesIn(archives), (std::set<std::string>{"MstData.cpb", "MstData.stp", "Sub", "UsgData.cpb",
+                                                        "UsgData.stp", composed, "prjprm.cpb", "prjprm.stp"}));
+    EXPECT_EQ(joe.Read("sub/plan.txt"), "joe's plan\n");
+    EXPECT_EQ(joe.Read("sub/notes.txt"), "joe's notes\n");
+    EXPECT_EQ(NamesIn(OnHost(joe.Path())), (std::set<std::string>{decomposed, "sub"}));
+
+    // Once Joe has moved his folders aside, the project's come, and his files are documents of their own.
+    std::filesystem::rename(OnHost(joe.Path()) + "/sub", OnHost(joe.Path()) + "/mine");
+    std::filesystem::rename(OnHost(joe.Path()) + "/" + decomposed, OnHost(joe.Path()) + "/menus");
+    EXPECT_EQ(joe.Apart({"checkout", "."}),
+              (Said{Concat(composed, "/menu.txt: checked out 1.0\nSub/plan.txt: checked out 1.0\n"), "", 0}));
+    EXPECT_EQ(
+        joe.Apart({"add", "."}),
+        (Said{"menus/menu.txt: added as 1.0\nmine/notes.txt: added as 1.0\nmine/plan.txt: added as 1.0\n", "", 0}));
+    EXPECT_EQ(joe.Read("Sub/plan.txt"), "ann's plan\n");
+    EXPECT_EQ(StockCo("mine/plan.txt", "1.0"), "joe's plan\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FoldersAlike, testing::Values("single", "exclusive", "concurrent"));
+
 using ArchivesAlike = ThreeWorkstations;
 
 // Two adds at once could make archives of names alike before they were kept apart. Each stays its own document, and
