@@ -1,5 +1,6 @@
 #include "platform/HiveContent.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -82,6 +83,21 @@ bool ParseAssignment(std::string_view line, HiveContent::Key& key) {
     return true;
 }
 
+bool IsControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < ' ' && c != '\t' && c != '\r' && c != '\n') || byte == 0x7f;
+}
+
+/// A last line without its line end that begins as a key or a value and is neither was cut short. Any other line may
+/// be a person's, who may leave out the last line end.
+bool EndsCutShort(std::string_view text) {
+    if (text.empty() || text.ends_with('\n')) return false;
+    const std::string_view last = Trim(text.substr(text.find_last_of('\n') + 1));
+    if (!last.starts_with('"') && !last.starts_with('[')) return false;
+    HiveContent::Key scratch;
+    return !ParseBetween('[', last, ']') && !ParseAssignment(last, scratch);
+}
+
 std::string PrefixOfSubKeys(std::string_view path) {
     return path.empty() ? std::string() : Concat(path, "\\");
 }
@@ -99,6 +115,20 @@ HiveContent HiveContent::Parse(std::string_view text) {
             key->otherLines.emplace_back(line);
     }
     return content;
+}
+
+HiveContent::Damage HiveContent::DamageOf(std::string_view text) {
+    if (std::ranges::any_of(text, IsControlByte)) return Damage::ForeignBytes;
+    return EndsCutShort(text) ? Damage::CutShort : Damage::None;
+}
+
+HiveContent HiveContent::Salvage(std::string_view text) {
+    if (EndsCutShort(text)) text = text.substr(0, text.find_last_of('\n') + 1);
+    std::string readable;
+    for (const std::string_view line : Lines(text)) {
+        if (!std::ranges::any_of(line, IsControlByte)) readable.append(line).append("\n");
+    }
+    return Parse(readable);
 }
 
 std::string HiveContent::Format() const {

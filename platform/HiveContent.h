@@ -27,8 +27,18 @@ public:
         bool operator==(const Key&) const = default;
     };
 
+    /// What no writer, Orvane or a person at an editor, leaves in a hive.
+    enum class Damage {
+        None,
+        CutShort,      ///< It ends in the middle of a key or a value, as a write or a copy cut short leaves it.
+        ForeignBytes,  ///< It holds control bytes, which a hive writes as "%" escapes: it holds something else.
+    };
+    static Damage DamageOf(std::string_view text);
+
     /// Accepts any text.
     static HiveContent Parse(std::string_view text);
+    /// What can still be read of a damaged hive: its lines, but the one cut short and those with control bytes.
+    static HiveContent Salvage(std::string_view text);
     std::string Format() const;
 
     /// Paths have single backslashes, and none at either end.

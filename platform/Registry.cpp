@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <tuple>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/File.h"
@@ -25,6 +27,19 @@ namespace {
 
 constexpr unsigned OwnerOnly = 0600;
 
+std::mutex damagedMutex;
+std::vector<DamagedHive> damaged;  ///< Guarded by `damagedMutex`.
+
+/// The first of "FILE.damaged", "FILE.damaged.2", ... that is free, which `path` then takes; empty when none can.
+std::string MoveToUnusedName(const std::string& path) {
+    for (int number = 1; number < 1000; ++number) {
+        std::string aside = Concat(path, ".damaged", number == 1 ? std::string() : Concat(".", std::to_string(number)));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
 /// The file of one hive, and what this process last read from it.
 class HiveFile {
 public:
@@ -34,7 +49,7 @@ public:
 
     /// Null when the file is there but cannot be read. With the changes held back, if any.
     std::shared_ptr<const HiveContent> Read() {
-        auto content = Read(HostPath());
+        auto content = Read(HostPath(), true);
         const std::lock_guard guard(mutex_);
         if (!content || heldBack_.empty()) return content;
         auto edited = std::make_shared<HiveContent>(*content);
@@ -51,13 +66,14 @@ public:
             return true;
         }
         const std::string path = HostPath();
-        const auto seen = Read(path);
+        const auto seen = Read(path, true);
         if (seen && Edited(*seen, edit) == *seen) return true;
 
         // The hive itself is replaced by most writes, so writers queue on a file that stays.
         auto writers = File::OpenHostPath(path + ".lock", File::Mode::Append, OwnerOnly);
         if (!writers || !writers->Lock(true)) return false;
-        const auto current = Read(path);
+        // A hive damaged since is left as it is: it can only be set aside outside the writers' lock.
+        const auto current = Read(path, false);
         if (!current) return false;
         HiveContent edited = Edited(*current, edit);
         std::string text = edited.Format();
@@ -151,22 +167,50 @@ public:
     static inline std::atomic<int> heldWrites = 0;
 
 private:
-    std::shared_ptr<const HiveContent> Read(const std::string& path) {
+    /// Null when the file is there but cannot be read. A damaged file reads as null too, unless `setAside`: then it is
+    /// moved aside, and the hive is written anew with what can still be read of it.
+    std::shared_ptr<const HiveContent> Read(const std::string& path, bool setAside) {
         struct stat status {};
         if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? std::make_shared<HiveContent>() : nullptr;
 
-        const std::lock_guard guard(mutex_);
+        std::unique_lock guard(mutex_);
         if (content_ && VersionOf(status) == version_) return content_;
 
         auto file = File::OpenHostPath(path, File::Mode::Read);
         if (!file || ::fstat(file->Descriptor(), &status) != 0) return nullptr;
         const auto text = file->ReadRest();
         if (!text) return nullptr;
+        if (const HiveContent::Damage damage = HiveContent::DamageOf(*text); damage != HiveContent::Damage::None) {
+            guard.unlock();
+            return setAside && SetAside(path, *text, damage) ? Read(path, false) : nullptr;
+        }
         content_ = std::make_shared<HiveContent>(HiveContent::Parse(*text));
         text_ = std::make_shared<const std::string>(*text);
         version_ = VersionOf(status);
         pinned_ = std::move(file);
         return content_;
+    }
+
+    /// Moves the damaged file aside, unless another writer has replaced it meanwhile, and writes what can be read of it
+    /// in its place. False when it can do neither.
+    static bool SetAside(const std::string& path, const std::string& text, HiveContent::Damage damage) {
+        auto writers = File::OpenHostPath(path + ".lock", File::Mode::Append, OwnerOnly);
+        if (!writers || !writers->Lock(true)) return false;
+        auto file = File::OpenHostPath(path, File::Mode::Read);
+        const auto now = file ? file->ReadRest() : std::nullopt;
+        if (!now || *now != text) return true;
+        file.reset();
+        std::string aside = MoveToUnusedName(path);
+        if (aside.empty()) return false;
+        TraceEvent(Concat(path, " is damaged; it was moved to ", aside));
+        {
+            const std::lock_guard guard(damagedMutex);
+            damaged.push_back({path, std::move(aside), damage == HiveContent::Damage::CutShort});
+        }
+        // Should this fail, the hive starts empty, and the damaged one is still kept.
+        auto staged = StagedFile::ForHostPath(path, OwnerOnly);
+        if (staged && staged->Content().Write(HiveContent::Salvage(text).Format())) Verify(staged->Commit());
+        return true;
     }
 
     std::string_view name_;
@@ -205,6 +249,11 @@ bool SetValue(Hive hive, std::string_view path, std::string_view name, const Hiv
 
 std::string HiveFilePath(Hive hive) {
     return FileOf(hive).HostPath();
+}
+
+std::vector<DamagedHive> DamagedHives() {
+    const std::lock_guard guard(damagedMutex);
+    return damaged;
 }
 
 RegKey::RegKey(Hive hive, std::string_view path) : hive_(hive) {

@@ -84,6 +84,16 @@ public:
 /// The host path of the file that holds a hive, which need not exist.
 std::string HiveFilePath(Hive hive);
 
+/// A hive file found damaged, which this process moved aside and never writes over. The hive was written anew with what
+/// could still be read of it.
+struct DamagedHive {
+    std::string file;    ///< Host path of the hive.
+    std::string keptAs;  ///< Host path of the damaged bytes, which nothing else takes.
+    bool cutShort;       ///< Else it held bytes of something else.
+};
+/// Those that this process has found, in the order it found them.
+std::vector<DamagedHive> DamagedHives();
+
 /// The product's key: `ProductKey(Hive::User).GetBool("LastLockState", true)`.
 /// The web server has no user hive; there `Hive::User` gives the machine's key.
 RegKey ProductKey(Hive hive);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/Files.h"
+#include "platform/HiveContent.h"
 #include "platform/Host.h"
 #include "platform/Scramble.h"
 #include "tests/support/DiskFault.h"
@@ -18,6 +19,7 @@ namespace orvane::test {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -76,6 +78,53 @@ TEST_F(Registry, TheFileIsPrivateAndMayBeEditedByHand) {
     EXPECT_EQ(user.GetInt("Tabs"), 4);
     user.SetInt("Tabs", 8);
     EXPECT_THAT(Content(userFile), HasSubstr("# mine\n\"Typo\" = \"unclosed\n"));
+}
+
+TEST_F(Registry, ADamagedFileIsKeptAsideAndWhatCanStillBeReadOfItStays) {
+    ASSERT_TRUE(user.SetString("UserName", "ann"));
+    ASSERT_TRUE(user.SubKey("Docs").SetString("WorkFolder", "C:\\Docs"));
+    const std::string whole = Content(userFile);
+    const std::string cut = whole.substr(0, whole.find("C:"));
+    const std::string junk = "\"Noise\" = \"\x01\x02\xff\"\n";
+    struct Case {
+        std::string bytes;
+        bool cutShort;
+        std::optional<std::string> workFolder;
+    };
+    const Case cases[] = {
+        {cut, true, std::nullopt},
+        {whole.substr(0, whole.find('\n') + 1) + junk + whole.substr(whole.find('\n') + 1), false, "C:\\Docs"},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& damaged = cases[index];
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(files::Write(userFile, damaged.bytes));
+        EXPECT_EQ(user.GetString("UserName"), "ann");
+        EXPECT_EQ(user.SubKey("Docs").FindString("WorkFolder"), damaged.workFolder);
+        EXPECT_FALSE(user.FindString("Noise"));
+
+        const std::string kept = userFile + (index == 0 ? ".damaged" : ".damaged.2");
+        ASSERT_FALSE(DamagedHives().empty());
+        EXPECT_EQ(DamagedHives().back().file, HiveFilePath(Hive::User));
+        EXPECT_EQ(DamagedHives().back().keptAs, OnHost(kept));
+        EXPECT_EQ(DamagedHives().back().cutShort, damaged.cutShort);
+        ASSERT_TRUE(user.SubKey("Docs").SetString("WorkFolder", "C:\\Docs"));
+        EXPECT_EQ(Content(userFile), whole);
+        EXPECT_EQ(Content(kept), damaged.bytes);
+    }
+}
+
+TEST_F(Registry, WhatAPersonWritesIsNoDamage) {
+    const std::pair<std::string_view, HiveContent::Damage> cases[] = {
+        {"[Key]\n\"Tabs\"=4", HiveContent::Damage::None},
+        {"[Key]\n# a note in Latin-1: caf\xe9", HiveContent::Damage::None},
+        {"[Key]\n\"Typo\" = \"unclosed\n\"Tabs\" = 4\n", HiveContent::Damage::None},
+        {"[Key]\n\"Path\" = \"C:\\Pro", HiveContent::Damage::CutShort},
+        {"[Key]\n[SOFTWARE\\Varn", HiveContent::Damage::CutShort},
+        {"[Key]\n\"Path\" = \"\0\0\0\"\n"sv, HiveContent::Damage::ForeignBytes},
+        {"", HiveContent::Damage::None},
+    };
+    for (const auto& [text, damage] : cases) EXPECT_EQ(HiveContent::DamageOf(text), damage) << text;
 }
 
 TEST_F(Registry, AFullDiskStopsOnlyRealChanges) {

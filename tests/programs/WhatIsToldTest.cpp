@@ -1,9 +1,13 @@
 // Each refusal names what happened and what to do, in the user's words and host paths.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <tuple>
 
 #include "tests/programs/TwoTerminals.h"
 #include "tests/support/OfficeDocuments.h"
+#include "tests/support/RandomBytes.h"
 
 namespace orvane::test {
 namespace {
@@ -75,6 +79,42 @@ TEST_F(WhatIsTold, ARepositoryThatHasGoneIsNamedWithTheWaysBack) {
     std::filesystem::remove(repository);
     std::filesystem::rename(sandbox.HostPath("moved"), repository);
     EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
+}
+
+/// Joe's hive of his own settings, which names his work folders, cut short with its time kept or filled with junk.
+TEST_F(WhatIsTold, ADamagedUserRegistryIsNamedKeptAsideAndToldHowToJoinAgain) {
+    Start();
+    Share("plan.txt", "a\n");
+    const std::string registry = sandbox.HostPath("homes/joe/user.registry");
+    const auto bytesOf = [](const std::string& file) {
+        std::ifstream stream(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), {});
+    };
+    const std::string whole = bytesOf(registry);
+    const std::string cut = whole.substr(0, whole.find("\"WorkFolder\"") + 20);
+    ASSERT_LT(cut.size(), whole.size());
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {cut, "it ends in the middle of a line", ".damaged"},
+        {RandomBytes(whole.size(), 3), "it holds bytes that no registry file holds", ".damaged.2"},
+    };
+    for (const auto& [bytes, why, suffix] : cases) {
+        SCOPED_TRACE(why);
+        const auto time = std::filesystem::last_write_time(registry);
+        std::ofstream(registry, std::ios::binary | std::ios::trunc) << bytes;
+        std::filesystem::last_write_time(registry, time);
+
+        const std::string kept = registry + suffix;
+        EXPECT_EQ(joe.Refused({"status"}),
+                  "orvane: " + registry + " was damaged (" + why + "), and is kept as " + kept +
+                      "; what could be read of it is in use. A work folder that this workstation no longer knows is "
+                      "joined to its project again with 'orvane init --repository " +
+                      sandbox.HostPath("repository") + " --project NAME' in that folder\n" +
+                      "orvane: .: not in a work folder of any project; see 'orvane init'\n");
+        EXPECT_EQ(joe.Do({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"}),
+                  sandbox.HostPath("joe") + " is your work folder of the project Docs\n");
+        EXPECT_EQ(joe.Do({"status"}), "Archived\t1.0\tplan.txt\n");
+        EXPECT_EQ(bytesOf(kept), bytes) << "written over";
+    }
 }
 
 TEST_F(WhatIsTold, UsageErrorsAreTheProgramsOwn) {
