@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <latch>
 #include <map>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "platform/Ascii.h"
 #include "platform/Strings.h"
@@ -28,6 +30,26 @@ std::set<std::string> ArchivesIn(const std::filesystem::path& folder) {
         if (name.ends_with(",v")) archives.insert(name);
     }
     return archives;
+}
+
+struct AtDesk {
+    const Desk& desk;
+    Desk::Words words;
+};
+
+/// What each of two commands said, run at the same moment: two processes released together.
+std::pair<Said, Said> AtOnce(const AtDesk& first, const AtDesk& second) {
+    std::pair<Said, Said> said;
+    std::latch ready(2);
+    const auto run = [&ready](const AtDesk& command, Said& into) {
+        ready.arrive_and_wait();
+        into = command.desk.Apart(command.words);
+    };
+    std::thread one(run, std::cref(first), std::ref(said.first));
+    std::thread other(run, std::cref(second), std::ref(said.second));
+    one.join();
+    other.join();
+    return said;
 }
 
 struct Names {
@@ -229,27 +251,16 @@ TEST_F(TwoAddsAtOnce, NeverMakeTwoArchivesOfNamesAlikeAndLoseNothing) {
         const std::string joeName = inCase ? Concat("race", number, ".txt") : Concat("cafe\xcc\x81", number, ".txt");
         ann.Write(annName, "ann's " + number + "\n");
         joe.Write(joeName, "joe's " + number + "\n");
-        std::string annSaid, joeSaid;
-        std::latch ready(2);
-        std::thread annAdds([&] {
-            ready.arrive_and_wait();
-            annSaid = ann({"add", annName});
-        });
-        std::thread joeAdds([&] {
-            ready.arrive_and_wait();
-            joeSaid = joe({"add", joeName});
-        });
-        annAdds.join();
-        joeAdds.join();
+        const auto [annSaid, joeSaid] = AtOnce({ann, {"add", annName}}, {joe, {"add", joeName}});
 
-        const bool annFirst = annSaid == annName + ": added as 1.0\n";
+        const bool annFirst = annSaid == Said{annName + ": added as 1.0\n", "", 0};
         const std::string& winner = annFirst ? annName : joeName;
         const std::string& loser = annFirst ? joeName : annName;
-        const std::string refusal = Concat(
-            "orvane: ", loser, ": differs from ", winner, " only in ",
-            inCase ? "letter case" : "Unicode normal form, the way its accented letters are encoded", "\nFAILED");
-        EXPECT_EQ(annFirst ? joeSaid : annSaid, refusal) << "round " << round << ": " << annSaid << " / " << joeSaid;
-        EXPECT_EQ(annFirst ? annSaid : joeSaid, winner + ": added as 1.0\n") << "round " << round;
+        const std::string refusal =
+            Concat("orvane: ", loser, ": differs from ", winner, " only in ",
+                   inCase ? "letter case" : "Unicode normal form, the way its accented letters are encoded", "\n");
+        EXPECT_EQ(annFirst ? joeSaid : annSaid, (Said{"", refusal, 1})) << "round " << round << ": " << annSaid;
+        EXPECT_EQ(annFirst ? annSaid : joeSaid, (Said{winner + ": added as 1.0\n", "", 0})) << "round " << round;
         EXPECT_EQ(StockCo(winner, "1.0"), Concat(annFirst ? "ann's " : "joe's ", number, "\n")) << "round " << round;
         // Nothing of either is lost: each keeps the file as it was.
         EXPECT_EQ(ann.Read(annName), "ann's " + number + "\n");
@@ -276,18 +287,7 @@ TEST_P(AddsOfOneName, AtOnceTellTheLaterWhoWasFirst) {
         const std::string name = Concat("Minutes", std::to_string(round), ".txt");
         ann.Write(name, "ann's minutes\n");
         joe.Write(name, "joe's minutes\n");
-        Said annSaid, joeSaid;
-        std::latch ready(2);
-        std::thread annAdds([&] {
-            ready.arrive_and_wait();
-            annSaid = ann.Apart({"add", name});
-        });
-        std::thread joeAdds([&] {
-            ready.arrive_and_wait();
-            joeSaid = joe.Apart({"add", name});
-        });
-        annAdds.join();
-        joeAdds.join();
+        const auto [annSaid, joeSaid] = AtOnce({ann, {"add", name}}, {joe, {"add", name}});
 
         const Said added{name + ": added as 1.0\n", "", 0};
         const bool annFirst = annSaid == added;
