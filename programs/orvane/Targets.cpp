@@ -172,8 +172,7 @@ void Merge(Names& names, Names& more, Clashes* clashes = nullptr) {
     if (!inOrder) {
         // The one that came first of names equal but for case stays.
         std::ranges::stable_sort(merged, LessNoCase());
-        const auto [from, to] = std::ranges::unique(merged, same);
-        merged.erase(from, to);
+        merged.erase(std::unique(merged.begin(), merged.end(), same), merged.end());
     }
     names = std::move(merged);
 }
