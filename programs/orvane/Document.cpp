@@ -65,7 +65,11 @@ bool Document::Permits(Right right) const {
 }
 
 bool Document::CannotReadArchive() const {
-    return CannotReadArchive(WhyUnreadable(file));
+    std::string why = WhyUnreadable(file);
+    if (why.empty()) why = rcs::TakeLastFailure();
+    // The archive reads whole, or its server keeps it, but its head did not come.
+    if (why.empty()) why = "its head revision cannot be read from it";
+    return CannotReadArchive(why);
 }
 
 bool Document::CannotReadArchive(std::string_view why) const {

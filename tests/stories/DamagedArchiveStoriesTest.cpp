@@ -1,6 +1,7 @@
 // An archive in the shared repository is cut in half, and its time kept, as bit rot, `cp -p` or `rsync -t` leave it.
 // Every verb that reads it names the archive and the damage, and fails; the stock tools' own words stay out.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -114,6 +115,29 @@ TEST_P(DamagedArchives, AnArchiveThatTheStockProgramCannotParseIsNamedInOurWords
                                                         " cannot be read: damaged archive: ")));
     EXPECT_THAT(said.errors, testing::Not(testing::HasSubstr("frob")));
     EXPECT_THAT(said.errors, testing::Not(testing::HasSubstr("aborted")));
+}
+
+TEST_P(DamagedArchives, AnArchivePutBackWholeWithTheTimeItHadWhenCutServesTheWorkstationThatSawItDamaged) {
+    ann.Write("plan.txt", Terms(""));
+    ann.Do({"add", "plan.txt"});
+    CheckIn(ann, "plan.txt", Terms("rent 950\n"));
+    // An hour old, its time is proof to Joe's record that the archive is the one it read.
+    fs::last_write_time(Archive("plan.txt"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    joe.Do({"checkout", "plan.txt"});
+    EXPECT_EQ(StatusOf(joe, "plan.txt"), "Archived\t1.1");
+    const std::string whole = Bytes("plan.txt");
+    Replace("plan.txt", whole.substr(0, whole.size() / 2));
+    const std::string damaged = Concat("orvane: plan.txt: its archive ", Archive("plan.txt"),
+                                       " cannot be read: damaged archive: it ends inside a string\n");
+    EXPECT_EQ(Run(joe, {"lock", "plan.txt"}), (Said{"", damaged, 1}));
+    EXPECT_EQ(Run(joe, {"status", "plan.txt"}), (Said{"Unknown\t\tplan.txt\n", damaged, 1}));
+
+    Replace("plan.txt", whole);
+    EXPECT_EQ(Run(joe, {"status", "plan.txt"}), (Said{"Archived\t1.1\tplan.txt\n", "", 0}));
+    EXPECT_EQ(Run(joe, {"checkout", "-r", "1.0", "-o", "old.txt", "plan.txt"}).status, 0);
+    EXPECT_TRUE(joe.Read("old.txt") == Terms("")) << "revision 1.0 came back otherwise";
+    EXPECT_EQ(Run(joe, {"log", "plan.txt"}).status, 0);
+    EXPECT_EQ(Run(joe, {"lock", "plan.txt"}), (Said{"plan.txt: locked 1.1\n", "", 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DamagedArchives, testing::Values("exclusive", "single", "concurrent"));

@@ -159,6 +159,9 @@ bool RCSFile::GetRcsStatus(bool checkCachedHead) {
         return false;
     }
     if (!archiveTime_.Proves(time)) return ReadChangedArchive(time, checkCachedHead);
+    // A head that could not be read is never taken from a record: the archive may have been put back whole since, with
+    // the time that it had when it was damaged.
+    if (archiveStatus_ == RCSStatus::Unknown) return ReadChangedArchive(time, checkCachedHead);
 
     const bool userBecameLocker = IsBlocked() && locker_ == actions_->GetUserName();
     if (userBecameLocker) archiveStatus_ = RCSStatus::Locked;
