@@ -42,12 +42,16 @@ Inputs ReadInputs(const Arguments& arguments) {
     return inputs;
 }
 
-/// Those of the last input that has any.
+/// Those of the last input that has any. A line that ends CR CR LF is stored as it stands and tells nothing, as
+/// either form keeps it; the first other line end tells whether the text's line ends are CR LF or LF.
 LineEnds LineEndsOf(const Inputs& inputs) {
     for (auto input = inputs.rbegin(); input != inputs.rend(); ++input) {
-        const std::size_t end = input->text.find('\n');
-        if (end != std::string::npos)
-            return end > 0 && input->text[end - 1] == '\r' ? LineEnds::Working : LineEnds::Unchanged;
+        const std::string_view text = input->text;
+        for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', end + 1)) {
+            const std::string_view line = text.substr(0, end);
+            if (line.ends_with("\r\r")) continue;
+            return line.ends_with('\r') ? LineEnds::Working : LineEnds::Unchanged;
+        }
     }
     return LineEnds::Unchanged;
 }

@@ -17,6 +17,12 @@ TEST_F(RcsRunner, MergesWhateverTheLineEnds) {
         {"same\n", "old\n", "same\n", 0, "same\n"},
         {"a\nmine", "a\nold", "a\r\nyours", 1,
          "a\r\n<<<<<<< 1.2\r\nmine\r\n=======\r\nyours\r\n>>>>>>> Working copy\r\n"},
+        // A first line that ends CR CR LF keeps that end in either form, and the others keep theirs.
+        {"ann\ntop\r\r\nmid\nend\n", "top\r\r\nmid\nend\n", "top\r\r\nmid\nend\njoe\n", 0,
+         "ann\ntop\r\r\nmid\nend\njoe\n"},
+        {"top\r\r\nmid\nend\nann\n", "top\r\r\nmid\nend\n", "top\r\r\nmid\r\nend\r\n", 0,
+         "top\r\r\nmid\r\nend\r\nann\r\n"},
+        {"a\r\r\nm\r\r\nB\r\r\n", "a\r\r\nm\r\r\nb\r\r\n", "A\r\r\nm\r\r\nb\r\r\n", 0, "A\r\r\nm\r\r\nB\r\r\n"},
     };
     const std::string first = home.Path("-first"), base = home.Path("base");
     for (const auto& test : cases) {
