@@ -60,6 +60,19 @@ TEST_P(StoredBytes, ACrBeforeACrLfAndALoneCrStayInTheWorkFileAndEveryRevision) {
     ExpectEveryRevision(kim, "c.txt");
 }
 
+// A merge keeps each line's end as the work file has it, though its first line ends CR CR LF.
+TEST_P(StoredBytes, AMergeKeepsTheLineEndsOfAWorkFileThatBeginsWithCrCrLf) {
+    Start(GetParam());
+    const std::string given = "top\r\r\nmid\nx\nbottom\n";
+    ann.Write("c.txt", given);
+    ann.Do({"add", "c.txt"});
+    joe.Do({"checkout", "c.txt"});
+    Edit("c.txt", "ann line\n" + given);
+    joe.Write("c.txt", given + "joe line\n");
+    EXPECT_EQ(joe.Do({"merge", "c.txt"}), "c.txt: merged 1.1\n");
+    EXPECT_EQ(joe.Read("c.txt"), "ann line\n" + given + "joe line\n");
+}
+
 // Stock tools keep a CR of a log message, and so does a check-in.
 TEST_P(StoredBytes, ALogMessageIsStoredWithItsCrs) {
     Start(GetParam());
@@ -150,6 +163,27 @@ TEST_P(StoredBytes, KeywordValuesThatTheLockLeftBehindAreNoEdit) {
     // An edit beside the keywords is still one.
     ann.Write("k.txt", ann.Read("k.txt") + "edit\n");
     EXPECT_EQ(StatusOf(ann, "k.txt"), "Modified\t1.1");
+}
+
+// A new branch's first revision is made from its base as checked out, keywords expanded; a work file that holds that
+// base holds the branch's text but for the values that the check-out would write.
+TEST_P(StoredBytes, AnUntouchedLogKeywordIsNoEditOnANewBranch) {
+    Start(GetParam());
+    ann.Write("k.txt", "Top\n$Log$\nbody\n");
+    ann.Do({"add", "k.txt"});
+    Edit("k.txt", ann.Read("k.txt") + "more\n");
+    EXPECT_EQ(StatusOf(ann, "k.txt"), "Archived\t1.1");
+    ann.Do({"branch", "Draft"});
+    EXPECT_EQ(ann.Do({"switch", "Draft"}), "on branch Draft\n");
+    EXPECT_EQ(StatusOf(ann, "k.txt"), "Archived\t1.1.1.0");
+    ann.Do({"lock", "k.txt"});
+    EXPECT_EQ(StatusOf(ann, "k.txt"), "Locked\t1.1.1.0");
+    EXPECT_EQ(ann.Do({"checkin", "-m", "again", "k.txt"}), "k.txt: unchanged\n");
+    EXPECT_EQ(StockRevisions("k.txt").size(), 3U) << StockRlog("k.txt");
+
+    ann.Do({"lock", "k.txt"});
+    ann.Write("k.txt", ann.Read("k.txt") + "draft\n");
+    EXPECT_EQ(StatusOf(ann, "k.txt"), "Modified\t1.1.1.0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StoredBytes, testing::Values("single", "exclusive", "concurrent"),

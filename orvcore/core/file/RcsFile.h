@@ -266,7 +266,7 @@ public:
     bool ArchiveHoldsWorkFile();
     /// Whether the work file holds the text of its base but for what check-outs and check-ins write into it: the
     /// values of keywords, as in the "$Locker: ann $" that a lock given back leaves, and CR LF for LF, which a check-in
-    /// stores alike (`HoldsButForItsForm`). `WorkFileHasEdits`, and so the status, compare bytes and count
+    /// stores alike (`HoldsBaseButForItsForm`). `WorkFileHasEdits`, and so the status, compare bytes and count
     /// such a file as edited. False at once for a file without keywords; otherwise the base is read into a scratch
     /// file.
     bool DiffersOnlyInKeywordValues();
@@ -592,6 +592,8 @@ private:
     /// Whether the work file holds the text of `revision` but for the values of keywords and CR LF for LF: what a
     /// check-in of that text leaves when it ends before it writes the work file back.
     bool HoldsButForItsForm(std::string_view revision);
+    /// The same of the work file's base, or, where that is a branch's anchor, of the revision that it was made from.
+    bool HoldsBaseButForItsForm(std::string_view base);
     /// Gives the work file the form of its own revision, that a check-in of it did not live to write. Only where the
     /// work file still holds that text.
     bool FinishInterruptedCheckIn();

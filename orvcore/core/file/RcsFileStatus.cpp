@@ -237,7 +237,7 @@ bool RCSFile::WorkFileHasEdits() {
 bool RCSFile::ArchiveHoldsWorkFile() {
     const std::string base = BaseRevision();
     if (base.empty() || !actions_ || !files::IsFile(workFile_)) return false;
-    if (!IsBinary()) return HoldsButForItsForm(base);
+    if (!IsBinary()) return HoldsBaseButForItsForm(base);
     if (const std::optional<bool> holds = actions_->HoldsRevision(workFile_, base)) return *holds;
     std::string path = GetTempName("trt");
     const Scratch copy(path);
@@ -247,7 +247,14 @@ bool RCSFile::ArchiveHoldsWorkFile() {
 bool RCSFile::DiffersOnlyInKeywordValues() {
     const std::string base = BaseRevision();
     // Whether or not the project expands them, a check-in of a file with "$Log$" leaves its keywords expanded.
-    return !base.empty() && HasKeywords() && HoldsButForItsForm(base);
+    return !base.empty() && HasKeywords() && HoldsBaseButForItsForm(base);
+}
+
+bool RCSFile::HoldsBaseButForItsForm(std::string_view base) {
+    if (HoldsButForItsForm(base)) return true;
+    // A branch's anchor holds its base as a check-out wrote it, so a check-out of the anchor adds its own "$Log$"
+    // entry to what the base's check-out wrote.
+    return IsBranchAnchor(base) && HoldsButForItsForm(GetBaseOfAnchor(base));
 }
 
 void RCSFile::RecalculateStatus() {
