@@ -7,6 +7,7 @@
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/stories/ThreeWorkstations.h"
+#include "tests/support/RandomBytes.h"
 #include "tests/support/TestHome.h"
 
 namespace orvane::test {
@@ -128,6 +129,36 @@ TEST_P(StoredBytes, ABinaryArchiveThatStockToolsMadeStaysReadableByThem) {
     std::filesystem::copy_file(folder + "/made by cvs.bin,v", cvsRoot + "/docs/made by cvs.bin,v",
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_TRUE(Stock(cvsWork, "cvs", {"-Q", "-d", cvsRoot, "checkout", "-p", "docs/made by cvs.bin"}) == third);
+}
+
+// A binary archive of Orvane's own keeps its content in its side folder. Without it, that is said, naming the folder,
+// and no revision is stored whole beside the descriptors of the others.
+TEST_P(StoredBytes, ABinaryArchiveThatLostItsSideFolderIsNamedAndGetsNoWholeRevision) {
+    Start(GetParam());
+    ann.Write("p.png", RandomBytes(3000, 1));
+    ann.Do({"add", "p.png"});
+    Note("p.png", "1.0", RandomBytes(3000, 1));
+    Edit("p.png", RandomBytes(3000, 2));
+    const std::string folder = Archive("p.png") + ",f";
+    ASSERT_TRUE(std::filesystem::exists(folder));
+    std::filesystem::rename(folder, repository.HostPath("moved away"));
+
+    const std::string missing = Concat("' keep their content in the folder '", folder, "', which is missing");
+    ann.Do({"lock", "p.png"});
+    ann.Write("p.png", RandomBytes(3000, 3));
+    const Said refused = ann.Apart({"checkin", "-m", "three", "p.png"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err, HasSubstr(missing)) << refused;
+    EXPECT_EQ(StockRevisions("p.png"), (std::vector<std::string>{"1.1", "1.0"}));
+    const Said unread = joe.Apart({"checkout", "-r", "1.0", "-o", "old.png", "p.png"});
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_THAT(unread.err, HasSubstr(missing)) << unread;
+
+    // Put back, it serves again.
+    std::filesystem::rename(repository.HostPath("moved away"), folder);
+    EXPECT_EQ(ann.Do({"checkin", "-m", "three", "p.png"}), "p.png: checked in as 1.2\n");
+    Note("p.png", "1.2", RandomBytes(3000, 3));
+    ExpectEveryRevision(joe, "p.png", false);
 }
 
 // The values of keywords are Orvane's to write: a work file that differs from its revision only in them, as the last

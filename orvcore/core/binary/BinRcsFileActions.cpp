@@ -96,9 +96,12 @@ bool MoveStaleSideFolderAside(std::string_view archive) {
     return files::LastError() == files::Error::NotFound && files::Move(folder, UnusedPath(folder + ".old"));
 }
 
-bool HoldsRevisions(std::string_view archive) {
-    const std::optional<runners::History> history = ReadHistory(archive);
-    return history && !history->revisions.empty();
+/// Whether the newest revision is a descriptor, whose content the side folder holds; not where it is the content.
+bool HeadIsDescriptor(std::string_view archive, const runners::History& history) {
+    const runners::Revision* head = history.Tip(history.DefaultLine());
+    const std::optional<RevisionStore> store = head ? RevisionStore::Open(archive) : std::nullopt;
+    const std::optional<Descriptor> descriptor = store ? store->DescriptorOf(head->number) : std::nullopt;
+    return descriptor && descriptor->mode != BinFilesMode::None;
 }
 
 }  // namespace
@@ -111,11 +114,18 @@ OperationReturnState BinRcsFileActions::CheckIn(const CheckInRequest& request, b
     const TraceFunction trace("BinRcsFileActions::CheckIn", GetWorkName());
     const auto work = files::Examine(GetWorkName());
     if (!work || !MoveStaleSideFolderAside(GetArchiveName())) return Failure;
-    // Revisions without a side folder are whole, as stock tools write them. Such an archive stays so, for those tools
-    // to read every revision, unless the user converts it.
-    if (!files::Exists(SideFolder::PathOf(GetArchiveName())) &&
-        (mode_ == BinFilesMode::None || HoldsRevisions(GetArchiveName())))
-        return RawRcsFileActions::CheckIn(request, newArchive);
+    if (const std::string folder = SideFolder::PathOf(GetArchiveName()); !files::Exists(folder)) {
+        // Revisions without a side folder are whole, as stock tools write them. Such an archive stays so, for those
+        // tools to read every revision, unless the user converts it. One whose head is a descriptor has lost its
+        // folder, and a whole revision beside the descriptors would hide that.
+        const std::optional<runners::History> history = ReadHistory(GetArchiveName());
+        const bool holdsRevisions = history && !history->revisions.empty();
+        if (holdsRevisions && HeadIsDescriptor(GetArchiveName(), *history)) {
+            ShowError(Text::SideFolderMissing, GetWorkName(), folder);
+            return Failure;
+        }
+        if (mode_ == BinFilesMode::None || holdsRevisions) return RawRcsFileActions::CheckIn(request, newArchive);
+    }
     if (mode_ == BinFilesMode::StoreZippedDelta && work->size > LargestFileForDeltas)
         mode_ = BinFilesMode::StoreZippedRevision;
 
@@ -269,7 +279,10 @@ bool BinRcsFileActions::ReadBack(const RevisionStore& store, std::string_view re
     if (!built && TellIfNoRoom(revision, outFile, quiet)) return false;
     if (!built || !IsWhole(store, revision, rebuilt.Path(), mode)) {
         // A status, a comparison and a check-out may each read the same revision in one go.
-        if (std::exchange(reportedDamage_, std::string(revision)) != revision)
+        if (std::exchange(reportedDamage_, std::string(revision)) == revision) return false;
+        if (!files::Exists(store.Folder().Path()))
+            ShowError(Text::SideFolderMissing, GetWorkName(), store.Folder().Path());
+        else
             ShowError(Text::DamagedRevision, revision, GetWorkName());
         return false;
     }

@@ -12,6 +12,10 @@ inline constexpr TextEntry DamagedRevision{9870, "Revision %1 of '%2' cannot be 
 
 inline constexpr TextEntry NoRoomToCheckOut{9872, "Revision %1 of '%2' was not checked out: the disk that holds '%3' "
                                                   "is full. Make room there and check it out again."};
+inline constexpr TextEntry SideFolderMissing{9874, "The revisions of '%1' keep their content in the folder '%2', "
+                                                   "which is missing: it has been moved or deleted. Put it back, from "
+                                                   "a backup if need be; until then they can be neither read nor "
+                                                   "added to."};
 
 // Storing a revision.
 inline constexpr TextEntry RevisionNotStored{9301, "The new revision of '%1' could not be stored in '%2':\n%3"};
