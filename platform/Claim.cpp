@@ -224,12 +224,31 @@ std::string TimeOfDay(std::time_t time) {
     return {text.data(), std::strftime(text.data(), text.size(), "%H:%M:%S", &local)};
 }
 
-std::string Age(std::time_t since) {
+std::string Duration(std::time_t seconds) {
     constexpr std::time_t Minute = 60;
-    const std::time_t seconds = std::max<std::time_t>(Now() - since, 0);
     if (seconds == 1) return "1 second";
     if (seconds < 2 * Minute) return Concat(std::to_string(seconds), " seconds");
     return Concat(std::to_string(seconds / Minute), " minutes");
+}
+
+/// A time that lies ahead was set by a clock that is wrong, here or where the file was made.
+bool LiesAhead(std::time_t time) {
+    return time > Now();
+}
+
+std::string Ahead(std::time_t time) {
+    return Concat(Duration(time - Now()), " ahead of this computer's clock");
+}
+
+/// ", for 3 minutes", as long as it is since `since`.
+std::string For(std::time_t since) {
+    return LiesAhead(since) ? Concat(", a time ", Ahead(since)) : Concat(", for ", Duration(Now() - since));
+}
+
+/// When a name without a holder that can be told is taken over.
+std::string TakenOverAt(const ClaimHolder& holder) {
+    return Concat(" is taken over at ", TimeOfDay(holder.takenOverAt),
+                  LiesAhead(holder.since) ? ", five minutes after that time" : ", once it is five minutes old");
 }
 
 /// A self-recorded name opened for a look, with its flock taken where nobody else holds it.
@@ -494,7 +513,7 @@ void Claim::RemoveIfEnded(const std::string& hostPath) {
 
 std::string Claim::Describe(const ClaimHolder& holder, std::string_view name) {
     const std::string by = Concat(" by ", holder.user, " (process ", std::to_string(holder.process), " on ",
-                                  holder.computer, ") since ", TimeOfDay(holder.since), ", for ", Age(holder.since));
+                                  holder.computer, ") since ", TimeOfDay(holder.since), For(holder.since));
     switch (holder.kind) {
     case ClaimHolder::Kind::Running: return Concat(by, "; it is free as soon as that process ends");
     case ClaimHolder::Kind::Ended:
@@ -503,12 +522,12 @@ std::string Claim::Describe(const ClaimHolder& holder, std::string_view name) {
                       "), which has ended; the next command takes it over");
     case ClaimHolder::Kind::Elsewhere:
         return Concat(by, "; another machine's process cannot be seen from here, so its lock file ", name,
-                      " is taken over at ", TimeOfDay(holder.takenOverAt), ", once it is five minutes old");
+                      TakenOverAt(holder));
     case ClaimHolder::Kind::Foreign: break;
     }
-    return Concat(": its lock file ", name, " was made by another program at ", TimeOfDay(holder.since), ", ",
-                  Age(holder.since), " ago, and is taken over at ", TimeOfDay(holder.takenOverAt),
-                  ", once it is five minutes old");
+    const std::string when = LiesAhead(holder.since) ? Ahead(holder.since) : Duration(Now() - holder.since) + " ago";
+    return Concat(": its lock file ", name, " was made by another program at ", TimeOfDay(holder.since), ", ", when,
+                  ", and", TakenOverAt(holder));
 }
 
 Claim::Claim(Claim&& other) noexcept

@@ -191,6 +191,22 @@ TEST_F(Claims, ANameWithoutARecordOfOursOrWithOneOfAnotherMachineIsTakenOverOnly
     }
 }
 
+TEST_F(Claims, AStockLockFileWhoseTimeLiesAheadIsSaidToAndIsTakenOverFiveMinutesAfterThatTime) {
+    Put(Name(), "");
+    const std::time_t made = files::ModifiedTime(Name());
+    clock.StopAt(made - 100);
+    ClaimHolder holder;
+    EXPECT_FALSE(Claim::Take(Name(), Claim::MakeEmpty, &holder));
+    EXPECT_EQ(Claim::Describe(holder, ",plan.txt,"),
+              ": its lock file ,plan.txt, was made by another program at " + TimeOfDay(made) +
+                  ", 100 seconds ahead of this computer's clock, and is taken over at " +
+                  TimeOfDay(made + ClaimsAgeAfterSeconds) + ", five minutes after that time");
+    clock.StopAt(made + ClaimsAgeAfterSeconds);
+    EXPECT_FALSE(Claim::Take(Name(), Claim::MakeEmpty));
+    clock.StopAt(made + ClaimsAgeAfterSeconds + 1);
+    EXPECT_TRUE(Claim::Take(Name(), Claim::MakeEmpty));
+}
+
 TEST_F(Claims, AStockLockFileMadeWhereAnEndedClaimWasIsNotTakenForTheEndedOne) {
     LetGo(ChildHolding(), SIGKILL);
     files::Delete(Name());

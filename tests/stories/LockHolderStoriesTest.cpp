@@ -1,5 +1,14 @@
 // Whoever holds a lock is named at every other workstation, whatever else the status has to say.
 
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+#include "platform/Strings.h"
 #include "tests/stories/ThreeWorkstations.h"
 
 namespace orvane::test {
@@ -82,6 +91,33 @@ TEST_F(LockHolder, IsNamedOnTheBranchWhereTheLockIsAndNowhereElse) {
     EXPECT_EQ(kim.Do({"lock", "plan.txt"}), "plan.txt: locked 1.0\n");
     EXPECT_EQ(StatusOf(ann, "plan.txt"), "Locked\t1.0.1.1");
     ExpectEveryRevision(kim, "plan.txt");
+}
+
+// A lock file of another program whose time lies ahead, as a clock set wrong elsewhere makes it, is not five minutes
+// old before five minutes after that time; the refusal says so, and not that it was made a moment ago.
+TEST_F(LockHolder, AStockLockFileDatedAheadIsSaidToLieAhead) {
+    Start("exclusive");
+    ann.Write("plan.txt", "rent 900\n");
+    ann.Do({"add", "plan.txt"});
+    const std::string lockFile = (std::filesystem::path(Archive("plan.txt")).parent_path() / ",plan.txt,").string();
+    std::ofstream(lockFile).close();
+    std::filesystem::last_write_time(lockFile,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(100));
+    struct stat made {};
+    ASSERT_EQ(stat(lockFile.c_str(), &made), 0);
+    const std::time_t due = made.st_mtime + 300;
+    std::array<char, 16> text{};
+    std::tm local{};
+    localtime_r(&due, &local);
+    const std::string dueText(text.data(), std::strftime(text.data(), text.size(), "%H:%M:%S", &local));
+
+    const Said refused = joe.Apart({"lock", "plan.txt"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err, testing::HasSubstr(Concat("seconds ahead of this computer's clock, and is taken over at ",
+                                                       dueText, ", five minutes after that time")))
+        << refused;
+    EXPECT_THAT(refused.err, testing::Not(testing::HasSubstr(" ago")));
+    EXPECT_EQ(StockLocker("plan.txt"), "");
 }
 
 }  // namespace
