@@ -137,6 +137,30 @@ TEST_P(FullDisk, TheMessageNamesTheFullDiskAndNothingIsDamaged) {
     }
 }
 
+using FullHome = TwoTerminals;
+
+/// Where no head can be written out to be compared, the text as the archive stores it tells that the copy is untouched.
+TEST_F(FullHome, AStatusCallsNoUntouchedTextEdited) {
+    const SmallDisk annsHome(sandbox.HostPath("homes/ann"));
+    const SmallDisk joesHome(sandbox.HostPath("homes/joe"));
+    Start();
+    std::string notes;
+    for (int line = 1; notes.size() < 300 * 1024; ++line)
+        notes += Concat("line ", std::to_string(line), " of the notes\n");
+    ann.Write("notes.txt", notes);
+    ann.Do({"add", "notes.txt"});
+    joesHome.Fill();
+    EXPECT_EQ(joe.Do({"checkout", "notes.txt"}), "notes.txt: checked out 1.0\n");
+    EXPECT_EQ(joe.Do({"status"}), "Archived\t1.0\tnotes.txt\n");
+    joe.Write("notes.txt", notes + "joe's line\n");
+    EXPECT_EQ(joe.Do({"status"}), "Modified (Unlocked)\t1.0\tnotes.txt\n");
+
+    ann.Write("more.txt", notes + "more\n");
+    annsHome.Fill();
+    EXPECT_EQ(ann.Do({"add", "more.txt"}), "more.txt: added as 1.0\n");
+    EXPECT_EQ(ann.Do({"status"}), "Archived\t1.0\tmore.txt\nArchived\t1.0\tnotes.txt\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(EachFolder, FullDisk, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.label; });
 

@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
+#include "runners/rcs/RevisionText.h"
 
 namespace orvane {
 namespace {
@@ -33,6 +34,17 @@ WinFsLsFileCache& WorkFolders() {
     // one would only hold up its exit.
     static WorkFolderListings& listings = *new WorkFolderListings;
     return listings.cache;
+}
+
+/// Whether the work file holds the text of `revision` but for the values of keywords and line ends, as read in
+/// memory. For when the revision cannot be written out to be compared, as on a full disk; false where the back-end
+/// cannot give the text so.
+bool HoldsStoredText(RCSFile& file, std::string_view revision) {
+    if (file.IsBinary()) return false;
+    const std::optional<std::vector<std::string>> texts = file.StoredTexts({std::string(revision)});
+    const std::optional<std::string> work =
+        texts && texts->size() == 1 ? files::Read(file.WorkFileName()) : std::nullopt;
+    return work && rcs::SameButForKeywordValues(*work, texts->front());
 }
 
 bool IsAlive(RCSStatus archiveStatus) {
@@ -159,9 +171,11 @@ void RCSFile::CompareWithHead(std::time_t workTime) {
     }
     workTime_.Note(workTime);
     same_ = !copy.empty() && RCSSetup::FilesAreSame(workFile_, copy);
-    // A head that cannot be read back whole may still be known by the record that its check-in made.
+    // A head that cannot be read back whole may still be known by the record that its check-in made, and one that
+    // finds no room to be written out by its text in memory.
     if (copy.empty()) {
-        same_ = actions_ && actions_->HoldsRevision(workFile_, head_.revision).value_or(false);
+        same_ = (actions_ && actions_->HoldsRevision(workFile_, head_.revision).value_or(false)) ||
+                HoldsStoredText(*this, head_.revision);
         workTime_.Doubt();
     }
     DropUncachedCopy();
@@ -231,7 +245,8 @@ bool RCSFile::WorkFileHasEdits() {
     }
     std::string path = GetTempName("trt");
     const Scratch copy(path);
-    return !Succeeded(RetrieveTmpRevision(base, path, GetPrm().keyExpand)) || !RCSSetup::FilesAreSame(workFile_, path);
+    if (Succeeded(RetrieveTmpRevision(base, path, GetPrm().keyExpand))) return !RCSSetup::FilesAreSame(workFile_, path);
+    return !HoldsStoredText(*this, base);
 }
 
 bool RCSFile::ArchiveHoldsWorkFile() {
