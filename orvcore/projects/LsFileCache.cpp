@@ -71,12 +71,13 @@ std::pair<std::time_t, std::time_t> LsFileCache::Lookup(std::string_view folder,
     return {Entry(*dir, file, hash), Entry(*dir, file, hash, suffix)};
 }
 
-std::time_t LsFileCache::LookupEx(std::string_view folder, std::string_view file) {
+std::time_t LsFileCache::LookupEx(std::string_view folder, std::string_view file, std::optional<std::uint64_t>* size) {
+    if (size) size->reset();
     if (!IsValidFile(folder, file)) return NoSuchFile;
 
     const std::size_t hash = NameHash()(file);
     const std::lock_guard lock(mutex_);
-    if (const DirInfo* dir = FindCurrent(folder)) return Entry(*dir, file, hash);
+    if (const DirInfo* dir = FindCurrent(folder)) return Entry(*dir, file, hash, {}, size);
 
     TraceListing("Begin Finding", folder, file);
     const bool listed = Recalculate(folder, false, {}, false);
@@ -88,7 +89,7 @@ std::time_t LsFileCache::LookupEx(std::string_view folder, std::string_view file
         return CannotTell;
     }
 
-    const std::time_t time = Entry(*dir, file, hash);
+    const std::time_t time = Entry(*dir, file, hash, {}, size);
     TraceListing("End Finding", folder, file);
     if (cashAllEvents) TraceEvent(fmt::format(" TIME RETURNED = {} ({})\n\n\n\n", FormatRcsDate(time), time));
     return time;
@@ -211,44 +212,48 @@ void LsFileCache::FileTimes::Grow(std::size_t slots) {
         slots_[Place(NameOf(entries_[place]), entries_[place].hash)] = place + 1;
 }
 
-void LsFileCache::FileTimes::Set(std::string_view name, std::time_t time) {
+void LsFileCache::FileTimes::Set(std::string_view name, std::time_t time, std::optional<std::uint64_t> size) {
     if (2 * (entries_.size() + 1) > slots_.size()) Grow(std::max<std::size_t>(16, 2 * slots_.size()));
     const std::size_t hash = NameHash()(name);
     std::uint32_t& slot = slots_[Place(name, hash)];
     if (slot != 0) {
-        entries_[slot - 1].time = time;
+        entries_[slot - 1].listed = {time, size.value_or(Listed::NoSize)};
         return;
     }
     sizes_ |= SizeBit(name.size());
-    entries_.push_back(
-        {hash, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()), time});
+    entries_.push_back({hash,
+                        static_cast<std::uint32_t>(names_.size()),
+                        static_cast<std::uint32_t>(name.size()),
+                        {time, size.value_or(Listed::NoSize)}});
     names_ += name;
     slot = static_cast<std::uint32_t>(entries_.size());
 }
 
-const std::time_t* LsFileCache::FileTimes::Find(std::string_view name) const {
+const LsFileCache::FileTimes::Listed* LsFileCache::FileTimes::Find(std::string_view name) const {
     return Find(name, {});
 }
 
-const std::time_t* LsFileCache::FileTimes::Find(std::string_view name, std::string_view suffix) const {
+const LsFileCache::FileTimes::Listed* LsFileCache::FileTimes::Find(std::string_view name,
+                                                                   std::string_view suffix) const {
     return Find(name, NameHash()(name), suffix);
 }
 
-const std::time_t* LsFileCache::FileTimes::Find(std::string_view name, std::size_t nameHash,
-                                                std::string_view suffix) const {
+const LsFileCache::FileTimes::Listed* LsFileCache::FileTimes::Find(std::string_view name, std::size_t nameHash,
+                                                                   std::string_view suffix) const {
     // Most names that are asked after and not there, such as those of files set aside, have a size that no name has.
     // A table that was moved away from has no slots, whatever sizes it knew.
     if ((sizes_ & SizeBit(name.size() + suffix.size())) == 0 || slots_.empty()) return nullptr;
     // The name with the suffix goes on from the name's own hash.
     const std::size_t hash = suffix.empty() ? nameHash : NameHash::Continued(nameHash, suffix);
     const std::uint32_t slot = slots_[Place(name, hash, suffix)];
-    return slot == 0 ? nullptr : &entries_[slot - 1].time;
+    return slot == 0 ? nullptr : &entries_[slot - 1].listed;
 }
 
-std::time_t LsFileCache::Entry(const DirInfo& dir, std::string_view file, std::size_t fileHash,
-                               std::string_view suffix) {
-    const std::time_t* found = dir.files.Find(file, fileHash, suffix);
-    return found ? *found : NoSuchFile;
+std::time_t LsFileCache::Entry(const DirInfo& dir, std::string_view file, std::size_t fileHash, std::string_view suffix,
+                               std::optional<std::uint64_t>* size) {
+    const FileTimes::Listed* found = dir.files.Find(file, fileHash, suffix);
+    if (size && found && found->time > 0 && found->size != FileTimes::Listed::NoSize) *size = found->size;
+    return found ? found->time : NoSuchFile;
 }
 
 const LsFileCache::DirInfo* LsFileCache::Located(std::string_view folder) const {
@@ -310,7 +315,7 @@ WinFsLsFileCache::Noted WinFsLsFileCache::Prepare(const std::vector<files::Entry
         // The host may hold names that differ only in case. They arrive side by side, and one entry cannot serve both.
         const bool ambiguous = EqualsNoCase(entry.name, previous);
         const std::time_t time = ambiguous ? AskTheFile : std::max(entry.modified, NoSuchFile);
-        files.Set(entry.name, time);
+        files.Set(entry.name, time, entry.size);
         if (cashAllEvents) TraceEvent(fmt::format("Add: {} - {}\n", entry.name, time));
         previous = entry.name;
     }

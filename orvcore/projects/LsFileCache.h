@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,8 +49,9 @@ public:
     /// The same for `file` and for the name of `file` with `suffix` after it, from one look at the folder's listing.
     std::pair<std::time_t, std::time_t> Lookup(std::string_view folder, std::string_view file,
                                                std::string_view suffix) const;
-    /// Lists the folder first when memory cannot tell.
-    std::time_t LookupEx(std::string_view folder, std::string_view file);
+    /// Lists the folder first when memory cannot tell. `size`, where given, gets the file's size where the listing
+    /// holds it along with the time that is the answer; otherwise it is emptied.
+    std::time_t LookupEx(std::string_view folder, std::string_view file, std::optional<std::uint64_t>* size = nullptr);
     /// True when the folder has no listing that is still good.
     bool InfoExpired(std::string_view folder) const;
 
@@ -95,19 +97,25 @@ protected:
     using ByName = std::unordered_map<std::string, Value, NameHash, SameName>;
 
     /// The times of one folder's files by name: one table in one block, as a folder is listed whole and then asked
-    /// for each of its files in turn.
+    /// for each of its files in turn. A listing of a file system holds their sizes too.
     class FileTimes {
     public:
+        /// What is known of a file.
+        struct Listed {
+            static constexpr std::uint64_t NoSize = ~std::uint64_t{0};
+            std::time_t time = 0;
+            std::uint64_t size = NoSize;  ///< Where not listed, `NoSize`.
+        };
         /// Room for `count` names of `nameBytes` bytes in all.
         void Reserve(std::size_t count, std::size_t nameBytes = 0);
         void Clear();
-        void Set(std::string_view name, std::time_t time);
+        void Set(std::string_view name, std::time_t time, std::optional<std::uint64_t> size = std::nullopt);
         /// Null when the name is not there.
-        const std::time_t* Find(std::string_view name) const;
+        const Listed* Find(std::string_view name) const;
         /// The same for the name that `name` and `suffix` make together.
-        const std::time_t* Find(std::string_view name, std::string_view suffix) const;
+        const Listed* Find(std::string_view name, std::string_view suffix) const;
         /// The same, where `nameHash` is already the `NameHash` of `name` alone.
-        const std::time_t* Find(std::string_view name, std::size_t nameHash, std::string_view suffix = {}) const;
+        const Listed* Find(std::string_view name, std::size_t nameHash, std::string_view suffix = {}) const;
 
     private:
         /// Its name lies in `names_`, so that a listing takes two blocks however long its names are.
@@ -115,7 +123,7 @@ protected:
             std::size_t hash = 0;
             std::uint32_t nameAt = 0;
             std::uint32_t nameSize = 0;
-            std::time_t time = 0;
+            Listed listed;
         };
         /// The bit of `sizes_` that stands for names of `size` bytes.
         static std::uint64_t SizeBit(std::size_t size) { return std::uint64_t{1} << (size % 64); }
@@ -148,9 +156,9 @@ protected:
     mutable std::recursive_mutex mutex_;  // Recursive because Recalculate calls back while LookupEx holds it.
 
 private:
-    /// `fileHash` is the `NameHash` of `file` alone.
+    /// `fileHash` is the `NameHash` of `file` alone. `size`, where given, gets what the listing holds.
     static std::time_t Entry(const DirInfo& dir, std::string_view file, std::size_t fileHash,
-                             std::string_view suffix = {});
+                             std::string_view suffix = {}, std::optional<std::uint64_t>* size = nullptr);
     const DirInfo* FindCurrent(std::string_view folder) const;
     DirInfo* Find(std::string_view folder);
     const DirInfo* Located(std::string_view folder) const;

@@ -46,6 +46,14 @@ Said Desk::Apart(Words words) const {
     return RunOrvaneApart(repository_, user_, Path(), std::move(words));
 }
 
+Command Desk::At(Words words) const {
+    return {
+        .program = ORVANE_BIN_DIR "/orvane",
+        .arguments = std::move(words),
+        .folder = Path(),
+        .environment = {{"ORVANE_HOME", repository_.Home(user_)}, {"LOGNAME", user_}, {"COMPUTERNAME", user_ + "-pc"}}};
+}
+
 std::string Desk::Path(std::string_view name) const {
     return JoinPath(repository_.Path(Concat("homes\\", user_, "\\drive_c\\Work\\Docs")), ToBackslashes(name));
 }

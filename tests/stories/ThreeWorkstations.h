@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/Process.h"
 #include "tests/support/RunOrvane.h"
 #include "tests/support/TestRepository.h"
 
@@ -27,6 +28,8 @@ public:
     std::string Refused(Words words) const;
     /// What it writes to standard output and to standard error, and its exit status.
     Said Apart(Words words) const;
+    /// The command `orvane` with `words`, as this user runs it here on a computer named after them ("ann-pc").
+    Command At(Words words) const;
 
     const std::string& User() const { return user_; }
     /// The Windows path of something in the work folder.

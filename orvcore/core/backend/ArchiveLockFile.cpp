@@ -110,11 +110,12 @@ void GnuRcsFileActions::ReleaseLockFile() {
     }
 }
 
-bool GnuRcsFileActions::EditLocks(bool lock) {
-    if (!UseLockFile() || owner_.GetHeadRevNum().empty() || !CreateLockFile()) return false;
+GnuRcsFileActions::QuickLock GnuRcsFileActions::EditLocks(bool lock) {
+    if (!UseLockFile() || owner_.GetHeadRevNum().empty()) return QuickLock::LeftToSetLock;
+    if (!CreateLockFile()) return QuickLock::Refused;
     const bool edited = EditLocksUnderLockFile(lock);
     ReleaseLockFile();
-    return edited;
+    return edited ? QuickLock::Done : QuickLock::LeftToSetLock;
 }
 
 bool GnuRcsFileActions::EditLocksUnderLockFile(bool lock) {

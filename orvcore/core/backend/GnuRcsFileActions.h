@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ public:
 
     /// When the archive last changed, or one of `ArchiveTime`.
     virtual std::time_t GetArchiveTime() = 0;
+    /// The archive's size as the last `GetArchiveTime` saw it along with its time; empty where it did not.
+    virtual std::optional<std::uint64_t> SeenArchiveSize() const { return std::nullopt; }
     /// Whether the date of the head revision serves as the archive's time.
     virtual bool ArchiveTimeFromHead() { return false; }
     /// Tells the listing cache that the archive has changed, or is gone.
@@ -120,9 +123,13 @@ public:
     /// The revision that such a repository has on record for the work file; empty for none.
     virtual std::string GetRecordedRevision() { return {}; }
 
+    enum class QuickLock {
+        Done,
+        LeftToSetLock,  ///< It cannot be done safely. Nothing has changed, and `SetLock` has to do the work.
+        Refused,        ///< The user gave up on the lock file, which `SetLock` needs just the same.
+    };
     /// The quick lock: writes or blanks the current user's entry in the archive's list of locks, in place.
-    /// False when that cannot be done safely; nothing has changed then, and `SetLock` has to do the work.
-    bool EditLocks(bool lock);
+    QuickLock EditLocks(bool lock);
 
     /// The name under which this back-end locks and checks in.
     const std::string& GetUserName() const { return user_; }

@@ -37,8 +37,10 @@ bool SelectsRevision(std::string_view option) {
     return option.starts_with("-r") || option.starts_with("-d");
 }
 
-std::time_t ExamineArchive(std::string_view archive) {
-    if (const std::optional<files::Info> info = files::Examine(archive)) return info->modified;
+std::time_t ExamineArchive(std::string_view archive, std::optional<std::uint64_t>& size) {
+    const std::optional<files::Info> info = files::Examine(archive);
+    size = info ? std::optional(info->size) : std::nullopt;
+    if (info) return info->modified;
     return files::LastError() == files::Error::NotFound ? ArchiveTime::NoArchive : ArchiveTime::CannotTell;
 }
 
@@ -75,13 +77,13 @@ OperationReturnState RawRcsFileActions::CreateArchive(bool binary, bool force) {
 }
 
 std::time_t RawRcsFileActions::GetArchiveTime() {
-    if (!UseImprovedCheckTime()) return ExamineArchive(GetArchiveName());
+    if (!UseImprovedCheckTime()) return ExamineArchive(GetArchiveName(), seenSize_);
 
     const auto [folder, name] = SplitPathView(GetArchiveName());
     LsFileCache& listings = GetFileCache();
-    if (invalidated_ && listings.InfoExpired(folder)) return ExamineArchive(GetArchiveName());
-    const std::time_t listed = listings.LookupEx(folder, name);
-    return listed == LsFileCache::AskTheFile ? ExamineArchive(GetArchiveName()) : listed;
+    if (invalidated_ && listings.InfoExpired(folder)) return ExamineArchive(GetArchiveName(), seenSize_);
+    const std::time_t listed = listings.LookupEx(folder, name, &seenSize_);
+    return listed == LsFileCache::AskTheFile ? ExamineArchive(GetArchiveName(), seenSize_) : listed;
 }
 
 void RawRcsFileActions::InvalidateFile(bool removed) {

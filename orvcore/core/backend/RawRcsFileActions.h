@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ public:
     bool CreateArchiveDir() override;
     OperationReturnState CreateArchive(bool binary, bool force) override;
     std::time_t GetArchiveTime() override;
+    std::optional<std::uint64_t> SeenArchiveSize() const override { return seenSize_; }
     void InvalidateFile(bool removed) override;
     OperationReturnState Rlog(std::string_view outFile) override;
     OperationReturnState Admin(std::string_view option1, std::string_view option2) override;
@@ -66,6 +68,7 @@ private:
 
     /// Once it has invalidated its file, it will not have a whole folder listed for the sake of that file.
     bool invalidated_ = false;
+    std::optional<std::uint64_t> seenSize_;
 };
 
 }  // namespace orvane

@@ -96,7 +96,7 @@ bool CachedRev::IsValid(RCSFile& file, bool locked) {
     if (archiveTime == ArchiveTime::NoArchive) return false;
     if (archiveTime > 0 && archiveTime == archiveTime_) return true;
 
-    const bool headIsCurrent = file.archiveTime_.Proves(archiveTime);
+    const bool headIsCurrent = file.archiveTime_.Proves(archiveTime, file.SeenArchiveSize());
     if (archiveTime > 0 && !headIsCurrent) file.headReadAt_ = 0;
     const std::optional<HeadInfo> head = file.GetHeadRevisionInfo();
     return head && Matches(head->revision, head->time, file.IsBinary(), headIsCurrent ? archiveTime : 0);

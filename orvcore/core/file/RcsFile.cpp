@@ -138,12 +138,13 @@ void RCSFile::LearnKindFromArchive() {
     const bool firstLook = headReadAt_ == 0 && archiveTime_.Stored() == 0 && branch_.empty() &&
                            GetProjectData().GetBranchSymName(workFile_).value_or("-").empty();
     const std::time_t time = firstLook ? GetArchiveTime() : ArchiveTime::MustBeRead;
+    const std::optional<std::uint64_t> size = SeenArchiveSize();
     if (time == ArchiveTime::NoArchive || (!firstLook && !files::Exists(archive_))) return;
     const std::optional<HeadInfo> head = ReadHeadRevisionInfo({});
     // The first look at a text archive on the trunk is the status's own, as of the time seen before it.
     if (!head || !firstLook || time <= 0 || IsBinary()) return;
     UpdateHeadInfo(*head);
-    archiveTime_.Note(time);
+    archiveTime_.Note(time, size);
 }
 
 void RCSFile::FollowBinaryFlag() {

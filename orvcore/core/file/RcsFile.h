@@ -302,6 +302,8 @@ public:
 
     /// The back-end's answer: a time, or one of `ArchiveTime`.
     std::time_t GetArchiveTime();
+    /// The archive's size as the last `GetArchiveTime` saw it, where the back-end tells it.
+    std::optional<std::uint64_t> SeenArchiveSize() const;
     /// The head of the file's branch, from memory if that is younger than the project's time-out.
     std::optional<HeadInfo> GetHeadRevisionInfo();
     /// The head as the archive has it now, on the file's branch or another. The status stays as it is.

@@ -302,7 +302,7 @@ std::optional<files::Info> RCSFile::SettleCheckOutOfKnownHead(const CheckOutRequ
     // A check-out that changes no lock leaves the archive alone, so one that still has the time it had when its head
     // was read is that archive, and the work file holds that head.
     actions_->InvalidateFile(false);
-    if (!archiveTime_.Proves(GetArchiveTime())) return std::nullopt;
+    if (const std::time_t time = GetArchiveTime(); !archiveTime_.Proves(time, SeenArchiveSize())) return std::nullopt;
     const std::optional<files::Info> work = files::Examine(workFile_);
     if (!work || !MayBeCheckedOutAt(work->modified, writtenSince)) return std::nullopt;
     SetCoNum(head_.revision);
@@ -324,8 +324,11 @@ OperationReturnState RCSFile::DoSetLock(bool lock, bool updateStatus, bool check
     if (checkState && lock && IsLocked()) return AlreadyDone;
     if (checkState && lock && IsBlocked()) return Failure;
 
-    const bool quick = mayQuickLock && GetPrm().doQuickLock;
-    const bool changed = (quick && actions_->EditLocks(lock)) || Succeeded(actions_->SetLock(lock));
+    using QuickLock = GnuRcsFileActions::QuickLock;
+    const QuickLock quick = mayQuickLock && GetPrm().doQuickLock ? actions_->EditLocks(lock) : QuickLock::LeftToSetLock;
+    // A user who gave up on the lock file is not refused a second time by the runner.
+    const bool changed =
+        quick == QuickLock::Done || (quick == QuickLock::LeftToSetLock && Succeeded(actions_->SetLock(lock)));
     InvalidateStatus();
     if (!changed) {
         CleanUpAfterFailure(true);

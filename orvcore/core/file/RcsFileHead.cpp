@@ -24,6 +24,10 @@ std::time_t RCSFile::GetArchiveTime() {
     return actions_ ? actions_->GetArchiveTime() : ArchiveTime::CannotTell;
 }
 
+std::optional<std::uint64_t> RCSFile::SeenArchiveSize() const {
+    return actions_ ? actions_->SeenArchiveSize() : std::nullopt;
+}
+
 void RCSFile::InvalidateStatus() {
     archiveTime_.Forget();
     DropListedTimes();
@@ -36,7 +40,8 @@ void RCSFile::ValidateStatus() {
         return;
     }
     actions_->InvalidateFile(false);
-    archiveTime_.Note(GetArchiveTime());
+    const std::time_t time = GetArchiveTime();
+    archiveTime_.Note(time, SeenArchiveSize());
 }
 
 bool RCSFile::HeadIsRecent() const {
@@ -158,7 +163,8 @@ bool RCSFile::GetRcsStatus(bool checkCachedHead) {
         InvalidateStatus();
         return false;
     }
-    if (!archiveTime_.Proves(time)) return ReadChangedArchive(time, checkCachedHead);
+    // An archive cut short, or put back from elsewhere, may have been given its old time; its size then tells.
+    if (!archiveTime_.Proves(time, SeenArchiveSize())) return ReadChangedArchive(time, checkCachedHead);
     // A head that could not be read is never taken from a record: the archive may have been put back whole since, with
     // the time that it had when it was damaged.
     if (archiveStatus_ == RCSStatus::Unknown) return ReadChangedArchive(time, checkCachedHead);
@@ -173,7 +179,7 @@ bool RCSFile::ReadChangedArchive(std::time_t archiveTime, bool checkCachedHead) 
         LsFileCache::TraceEvent(fmt::format("GetRcsStatus of {} RCSFileTime = {} , GetArchiveTime() = {}\n", archive_,
                                             archiveTime_.Time(), archiveTime));
     }
-    archiveTime_.Note(archiveTime);
+    archiveTime_.Note(archiveTime, SeenArchiveSize());
     headReadAt_ = 0;
     if (GetHeadRevisionInfo()) {
         if (checkCachedHead) cachedHead_.Revalidate(head_.revision, head_.time, IsBinary(), archiveTime_.Stored());

@@ -31,6 +31,23 @@ void ExchangeTime(CArchive& archive, SeenTime& time) {
     }
 }
 
+/// The size that was seen with the time, all bits set for none; a record without it has none.
+void ExchangeSeenSize(CArchive& archive, SeenTime& time) {
+    constexpr std::uint64_t None = ~std::uint64_t{0};
+    if (archive.IsStoring()) {
+        const std::uint64_t size = time.SeenSize().value_or(None);
+        archive.WriteDword(static_cast<std::uint32_t>(size));
+        archive.WriteDword(static_cast<std::uint32_t>(size >> 32));
+        return;
+    }
+    std::uint64_t size = None;
+    if (archive.Remaining() > 0) {
+        size = archive.ReadDword();
+        size |= std::uint64_t{archive.ReadDword()} << 32;
+    }
+    time.Restore(time.Stored(), size == None ? std::nullopt : std::optional(size));
+}
+
 void ExchangeBranchMerge(CArchive& archive, BranchMergeInfo& record) {
     if (RCSFile::saveBranchMergeInfo) {
         record.Serialize(archive);
@@ -86,11 +103,13 @@ void RCSFile::Serialize(CArchive& archive, std::uint32_t version) {
     }
     if (archive.IsLoading() && zoneBias != 0) AdjustTimers();
     if (since(76)) cachedHead_.Serialize(archive, version);
+    // Last, so that a reader that does not know it passes over it.
+    ExchangeSeenSize(archive, archiveTime_);
 }
 
 void RCSFile::AdjustTimers() {
     const auto shifted = [](std::time_t time) { return time > 0 ? time - zoneBias : time; };
-    if (IsOnLocalFatVolume(archive_)) archiveTime_.Restore(shifted(archiveTime_.Stored()));
+    if (IsOnLocalFatVolume(archive_)) archiveTime_.Restore(shifted(archiveTime_.Stored()), archiveTime_.SeenSize());
     if (IsOnLocalFatVolume(workFile_)) {
         workTime_.Restore(shifted(workTime_.Stored()));
         sameTime_ = shifted(sameTime_);

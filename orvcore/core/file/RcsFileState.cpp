@@ -4,8 +4,9 @@
 
 namespace orvane {
 
-void SeenTime::Note(std::time_t time) {
+void SeenTime::Note(std::time_t time, Size size) {
     time_ = time;
+    size_ = size;
     settled_ = time > 0 && time < Now();
 }
 

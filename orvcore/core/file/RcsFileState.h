@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -11,32 +12,38 @@ namespace orvane {
 
 class ProjectData;
 
-/// A file's modification time as it was seen before the file was read.
+/// A file's modification time as it was seen before the file was read, and its size where that was seen with it.
 ///
 /// Times are whole seconds, so a file that is read in the second of its last change can change again and keep its time.
-/// Only a time that was already past is therefore taken as proof that what was read still holds.
+/// Only a time that was already past is therefore taken as proof that what was read still holds. A file can also be
+/// given back an old time, as a copy or a cut keeps it; one of another size is then another file all the same.
 class SeenTime {
 public:
+    using Size = std::optional<std::uint64_t>;
+
     /// Call just before reading the file.
-    void Note(std::time_t time);
+    void Note(std::time_t time, Size size = std::nullopt);
     /// Keeps the time, but not as proof.
     void Doubt() { settled_ = false; }
     void Forget() { *this = {}; }
 
-    /// Whether a file that has this time now is the file that was read.
-    bool Proves(std::time_t time) const { return settled_ && time == time_; }
+    /// Whether a file that has this time, and this size where that is known, now is the file that was read.
+    bool Proves(std::time_t time, Size size = std::nullopt) const { return settled_ && time == time_ && size == size_; }
     std::time_t Time() const { return time_; }
+    const Size& SeenSize() const { return size_; }
 
     /// The stored form: 0, which no file has, unless the time is proof.
     std::time_t Stored() const { return settled_ ? time_ : 0; }
-    void Restore(std::time_t stored) {
+    void Restore(std::time_t stored, Size size = std::nullopt) {
         time_ = stored;
         settled_ = stored > 0;
+        size_ = size;
     }
 
 private:
     std::time_t time_ = 0;
     bool settled_ = false;
+    Size size_;
 };
 
 /// What an `RCSFile` knows, apart from what it owns. A copy of the file copies this.

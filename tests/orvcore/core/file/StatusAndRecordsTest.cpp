@@ -61,6 +61,22 @@ TEST_F(StatusAndRecords, ReloadedRecordsAskTheRunnerNothingUntilAFileChanges) {
     EXPECT_THAT(runner.Take(), ElementsAre("cmp"));
 }
 
+// Cut short or put back from a copy, an archive can keep its time; its size then tells the record that it changed.
+TEST_F(StatusAndRecords, AReloadedRecordDoesNotVouchForAnArchiveOfAnotherSizeWithItsTime) {
+    ann.Add("plan.txt", "one\r\ntwo\r\n");
+    clock.Advance(2s);
+    ASSERT_EQ(ann.Status("plan.txt"), "Archived");
+    const std::string archive = Archive("plan.txt");
+    const std::string whole = Content(archive);
+    const std::time_t time = files::ModifiedTime(archive);
+    files::SetReadOnly(archive, false);
+    Put(archive, whole.substr(0, whole.size() / 2));
+    files::SetModifiedTime(archive, time);
+
+    repository.Restart();
+    EXPECT_EQ(ann.Status("plan.txt"), "Unknown");
+}
+
 TEST_F(StatusAndRecords, AnEditWithTheTimeOfTheCachedCopyIsStillAnEdit) {
     clock.StopAt(std::time(nullptr) - 1);  // However slow the machine, the second of the fetch is not yet over.
     ann.Add("plan.txt", "one\r\n");
@@ -174,15 +190,19 @@ TEST_F(StatusAndRecords, ARecordSurvivesARoundTripAndNoTruncationOfItIsBelieved)
     Load(restored, record);
     EXPECT_EQ(Saved(restored), record);
     EXPECT_EQ(restored.GetMergeRecords().branch.mergeBase, "1.4");
-    // The cached copy's length and digest come last. A record cut just before them reads as one written before they
-    // were kept, whose copy is made again before it is believed.
-    const std::size_t sealed = record.size() - (2 * sizeof(std::uint32_t) + 1 + 16);
+    // The cached copy's length and digest come last, and then the archive's size. A record cut just before either
+    // reads as one written before it was kept: its copy is made again, or its archive read again, before it is
+    // believed.
+    const std::size_t sized = record.size() - 2 * sizeof(std::uint32_t);
+    const std::size_t sealed = sized - (2 * sizeof(std::uint32_t) + 1 + 16);
     for (std::size_t length = 0; length < record.size(); ++length) {
-        if (length == sealed) continue;
+        if (length == sealed || length == sized) continue;
         EXPECT_THROW(Load(restored, record.substr(0, length)), CArchiveException) << length;
     }
-    Load(restored, record.substr(0, sealed));
-    EXPECT_NE(Saved(restored), record);
+    for (const std::size_t length : {sealed, sized}) {
+        Load(restored, record.substr(0, length));
+        EXPECT_NE(Saved(restored), record) << length;
+    }
 }
 
 TEST_F(StatusAndRecords, ARecordOfAnOldBuildIsReadInItsOwnOrder) {
