@@ -49,7 +49,10 @@ bool Document::Tell(std::string_view text) const {
 }
 
 bool Document::CannotBe(std::string_view done) const {
-    const std::string cause = rcs::TakeLastFailure();
+    // The runner's refusal says the same as one that was not put as a question, if both came.
+    const std::string refusal = TakeUnsaidRefusal();
+    std::string cause = rcs::TakeLastFailure();
+    if (cause.empty()) cause = refusal;
     // A failure that the archive's damage caused names the archive.
     if (!IsReadable()) return false;
     return Fail(Concat("cannot be ", done, cause.empty() ? "" : ": ", cause));

@@ -15,6 +15,7 @@
 
 #include "orvcore/setup/SysParam.h"
 #include "orvcore/util/text/CvsTexts.h"
+#include "orvcore/util/text/FileTexts.h"
 #include "orvcore/util/text/FtpTexts.h"
 #include "orvcore/util/text/ProjectTexts.h"
 #include "platform/HostPath.h"
@@ -70,6 +71,18 @@ bool TellsOfUnreachableServer(const Message& message) {
 
 std::map<int, bool> quietAnswers;
 
+/// Why an archive could not be had, from a question that nobody was there to answer.
+std::string unsaidRefusal;
+
+/// The words of a question that offers to wait for an archive that another writer holds, which say whose it is, until
+/// the question itself; empty for any other message.
+std::string RefusalIn(const Message& message) {
+    if (!message.isQuestion || message.id != Text::ArchiveInUseBy.id) return {};
+    const std::size_t question = message.text.rfind("\n\n");
+    return question == std::string::npos ? std::string()
+                                         : std::string(TrimRight(message.text.substr(0, question), "."));
+}
+
 }  // namespace
 
 QuietAnswer::QuietAnswer(const TextEntry& entry, bool yes) : id_(entry.id) {
@@ -118,6 +131,14 @@ bool Fail(std::string_view message) {
     EraseProgress();
     WriteError(Concat("orvane: ", message, "\n"));
     return false;
+}
+
+std::string TakeUnsaidRefusal() {
+    return std::exchange(unsaidRefusal, {});
+}
+
+void SayUnsaidRefusal() {
+    if (!unsaidRefusal.empty()) Fail(TakeUnsaidRefusal());
 }
 
 bool FlushOutput() {
@@ -169,6 +190,12 @@ Message::Reply Terminal::Present(const Message& message) {
     }
     if (!message.isQuestion && !shown_.insert(message.text).second) return {};
     if (!message.isQuestion || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) {
+        // The refusal is the reason of the failure that follows, and is said with it.
+        if (std::string refusal = RefusalIn(message); !refusal.empty() && !message.safeAnswer) {
+            SayUnsaidRefusal();
+            unsaidRefusal = std::move(refusal);
+            return {.yes = false};
+        }
         Fail(message.isQuestion ? Concat(message.text, message.safeAnswer ? " Yes." : " No.") : message.text);
         return {.yes = message.safeAnswer};
     }

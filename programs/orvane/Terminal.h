@@ -21,6 +21,11 @@ void Print(std::initializer_list<std::string_view> pieces);
 void Write(std::string_view bytes);
 /// Writes a message to standard error. Always false, so that a verb can `return Fail(...)`.
 bool Fail(std::string_view message);
+/// Where nobody can be asked whether to wait for an archive that another writer holds, the question is not put: its
+/// words of whose the archive is become the reason of the failure. These are they, until taken; empty when none.
+std::string TakeUnsaidRefusal();
+/// Says them, where no failure took them as its reason.
+void SayUnsaidRefusal();
 /// False, with a message, when standard output could not be written.
 bool FlushOutput();
 
@@ -54,6 +59,11 @@ bool SayUnreachable();
 /// a terminal; anywhere else they get their safe answer.
 class Terminal : public UserInterface {
 public:
+    Terminal() = default;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    ~Terminal() override { SayUnsaidRefusal(); }
+
     Message::Reply Present(const Message& message) override;
     std::unique_ptr<ProgressDisplay> BeginProgress(std::string_view title) override;
 

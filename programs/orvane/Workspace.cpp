@@ -255,6 +255,8 @@ bool Workspace::Finish(const Opened& opened, const Action& action) {
         return false;
     rcs::TakeLastFailure();  // Another file's.
     const bool done = action(document);
+    // This file's, where no failure of it said it.
+    SayUnsaidRefusal();
 
     const bool everArchived = !file.GetHeadRevNum().empty();
     if (!everArchived) return done;

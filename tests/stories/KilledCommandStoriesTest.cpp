@@ -23,17 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// What the user reads of one command.
-struct Said {
-    std::string output, errors;
-    int status = 0;
-    bool operator==(const Said&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& stream, const Said& said) {
-    return stream << "status " << said.status << "\nout: " << said.output << "\nerr: " << said.errors;
-}
-
 /// The times and ages of a holder's words do not repeat from run to run.
 std::string WithoutTimes(std::string text) {
     text = std::regex_replace(text, std::regex(R"(\d\d:\d\d:\d\d)"), "HH:MM:SS");
@@ -52,18 +41,6 @@ class KilledCommands : public ThreeWorkstations, public testing::WithParamInterf
 protected:
     void SetUp() override { Start(GetParam()); }
 
-    Command At(const Desk& desk, std::vector<std::string> words) const {
-        return {.program = ORVANE_BIN_DIR "/orvane",
-                .arguments = std::move(words),
-                .folder = desk.Path(),
-                .environment = {{"ORVANE_HOME", repository.Home(desk.User())},
-                                {"LOGNAME", desk.User()},
-                                {"COMPUTERNAME", desk.User() + "-pc"}}};
-    }
-    Said Run(const Desk& desk, std::vector<std::string> words) const {
-        const ProcessResult result = RunProgram(At(desk, std::move(words)));
-        return {result.output, result.errors, result.status};
-    }
     /// A sanitised `orvane` refuses to start where the kill point is preloaded ahead of its runtime, unless told
     /// that the order is meant.
     static std::string PreloadedAsanOptions() {
@@ -72,7 +49,7 @@ protected:
     }
     /// Runs `orvane` at `desk`, which is killed with SIGKILL just before `point`, a call of the kill point.
     void KilledAt(const Desk& desk, std::vector<std::string> words, const std::string& point) const {
-        Command command = At(desk, std::move(words));
+        Command command = desk.At(std::move(words));
         const std::string note = repository.HostPath("killed");
         fs::remove(note);
         command.environment.insert({{"LD_PRELOAD", ORVANE_KILL_POINT},
@@ -84,7 +61,7 @@ protected:
     }
     /// The same, but stopped there, holding what it holds; the id of its process.
     int StoppedAt(const Desk& desk, std::vector<std::string> words, const std::string& point) const {
-        Command command = At(desk, std::move(words));
+        Command command = desk.At(std::move(words));
         const std::string note = repository.HostPath("stopped");
         command.environment.insert({{"LD_PRELOAD", ORVANE_KILL_POINT},
                                     {"ASAN_OPTIONS", PreloadedAsanOptions()},
@@ -135,13 +112,13 @@ TEST_P(KilledCommands, TheNextCommandTakesOverAKilledWritersLockFileAtOnceAndSto
     KilledAt(ann, {"add", "big.txt"}, "fsync ,big.txt,");
     ASSERT_TRUE(fs::exists(LockFile("big.txt"))) << "the kill left no lock file";
     EXPECT_EQ(StockLock("big.txt"), Concat("rcs: RCS file ", Archive("big.txt"), " is in use\nFAILED"));
-    EXPECT_EQ(Run(ann, {"add", "big.txt"}), (Said{"big.txt: added as 1.0\n", "", 0}));
+    EXPECT_EQ(ann.Apart({"add", "big.txt"}), (Said{"big.txt: added as 1.0\n", "", 0}));
     Note("big.txt", "1.0", Large("rent 900\n"));
 
     ann.Write("big.txt", Large("rent 950\n"));
     KilledAt(ann, {"checkin", "-m", "raise", "big.txt"}, "fsync ,big.txt,");
     ASSERT_TRUE(fs::exists(LockFile("big.txt"))) << "the kill left no lock file";
-    EXPECT_EQ(Run(ann, {"checkin", "-m", "raise", "big.txt"}), (Said{"big.txt: checked in as 1.1\n", "", 0}));
+    EXPECT_EQ(ann.Apart({"checkin", "-m", "raise", "big.txt"}), (Said{"big.txt: checked in as 1.1\n", "", 0}));
     Note("big.txt", "1.1", Large("rent 950\n"));
     EXPECT_FALSE(fs::exists(LockFile("big.txt")));
     EXPECT_FALSE(fs::exists(Record("big.txt")));
@@ -157,13 +134,11 @@ TEST_P(KilledCommands, AWriterThatRunsKeepsOthersOutAndSaysWhoseTheLockFileIsUnt
     const std::string inUse = Concat(Archive("big.txt"), " is in use by ann (process PID on ANN-PC) since HH:MM:SS, ",
                                      "for N seconds; it is free as soon as that process ends");
     // Ann's add claims the name for as long as it makes the archive. Joe would wait while it works, but it is
-    // stopped, and the refusal says whose the claim is.
-    const Said refused = Run(joe, {"add", "big.txt"});
-    EXPECT_EQ(WithoutTimes(refused.errors), Concat("orvane: ", inUse, ".\n\nWould you like to re-try? No.\norvane: ",
-                                                   "big.txt: cannot be added: ", inUse, "\n"))
-        << refused;
-    EXPECT_THAT(refused.errors, testing::HasSubstr(Concat("process ", std::to_string(writer), " on ANN-PC")));
-    EXPECT_EQ(refused.output, "");
+    // stopped, and the refusal says whose the claim is, once.
+    const Said refused = joe.Apart({"add", "big.txt"});
+    EXPECT_EQ(WithoutTimes(refused.err), Concat("orvane: big.txt: cannot be added: ", inUse, "\n")) << refused;
+    EXPECT_THAT(refused.err, testing::HasSubstr(Concat("process ", std::to_string(writer), " on ANN-PC")));
+    EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(StockLock("big.txt"), Concat("rcs: RCS file ", Archive("big.txt"), " is in use\nFAILED"));
 
@@ -171,7 +146,7 @@ TEST_P(KilledCommands, AWriterThatRunsKeepsOthersOutAndSaysWhoseTheLockFileIsUnt
     for (int look = 0; look < 3000 && fs::exists("/proc/" + std::to_string(writer)); ++look) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(Run(joe, {"add", "big.txt"}), (Said{"big.txt: added as 1.0\n", "", 0}));
+    EXPECT_EQ(joe.Apart({"add", "big.txt"}), (Said{"big.txt: added as 1.0\n", "", 0}));
     Note("big.txt", "1.0", Large("rent 1200\n"));
     ExpectEveryRevision(ann, "big.txt");
 }
@@ -193,13 +168,12 @@ TEST_P(KilledCommands, AStockLockFileKeepsItsFiveMinutesAndTheRefusalSaysWhenItI
     const std::string inUse = Concat(Archive("plan.txt"), " is in use: its lock file ,plan.txt, was made by another ",
                                      "program at ", timeOfDay(made), ", 3 minutes ago, and is taken over at ",
                                      timeOfDay(made + 300), ", once it is five minutes old");
-    const Said refused = Run(joe, {"lock", "plan.txt"});
-    EXPECT_EQ(refused.errors, Concat("orvane: ", inUse, ".\n\nWould you like to re-try? No.\norvane: plan.txt: cannot ",
-                                     "be locked: ", inUse, "\n"));
-    EXPECT_EQ(refused.status, 1);
+    // Refused once: the quick lock, which finds the lock file first, leaves no second try to the runner.
+    EXPECT_EQ(joe.Apart({"lock", "plan.txt"}),
+              (Said{"", Concat("orvane: plan.txt: cannot be locked: ", inUse, "\n"), 1}));
 
     fs::last_write_time(LockFile("plan.txt"), fs::file_time_type::clock::now() - std::chrono::minutes(6));
-    EXPECT_EQ(Run(joe, {"lock", "plan.txt"}), (Said{"plan.txt: locked 1.0\n", "", 0}));
+    EXPECT_EQ(joe.Apart({"lock", "plan.txt"}), (Said{"plan.txt: locked 1.0\n", "", 0}));
     EXPECT_EQ(StockLocker("plan.txt"), "joe");
 }
 
