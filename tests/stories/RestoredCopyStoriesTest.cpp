@@ -48,6 +48,14 @@ protected:
     void Restore(const Desk& desk, const std::string& name) const {
         CopyKeepingTime(Concat(backup, "/", name), OnHost(desk.Path(name)));
     }
+    /// Joe backs up his check-out of each, and then Ann checks in her next revision of each.
+    void JoeBacksUpAndAnnChecksIn() {
+        for (const std::string& name : names) {
+            joe.Do({"checkout", name});
+            BackUp(joe, name);
+        }
+        AnnChecksIn();
+    }
     /// Ann's next revision of each.
     void AnnChecksIn() {
         for (const std::string& name : names) ann.Do({"lock", name});
@@ -68,11 +76,7 @@ protected:
 };
 
 TEST_P(RestoredCopy, IsOutOfDateAndLockBringsTheHead) {
-    for (const std::string& name : names) {
-        joe.Do({"checkout", name});
-        BackUp(joe, name);
-    }
-    AnnChecksIn();
+    JoeBacksUpAndAnnChecksIn();
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         joe.Do({"checkout", name});
@@ -115,11 +119,7 @@ TEST_P(RestoredCopy, AnOldRevisionCheckedOutUnderTheLockIsNoEditOfTheHead) {
 }
 
 TEST_P(RestoredCopy, GoesInOnPurposeAsDoesAnEditBackToAnOldText) {
-    for (const std::string& name : names) {
-        joe.Do({"checkout", name});
-        BackUp(joe, name);
-    }
-    AnnChecksIn();
+    JoeBacksUpAndAnnChecksIn();
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string old = Retrieved(kim, name, "1.0");
