@@ -64,6 +64,17 @@ std::vector<std::string> LeftBeside(std::string_view folder) {
     return names;
 }
 
+/// The lock files of archives below `folder`: the archive's name with a comma for its first character and no "v".
+std::vector<std::string> LockFilesBelow(std::string_view folder) {
+    std::vector<std::string> names;
+    std::error_code absent;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(OnHost(folder), absent)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 2 && name.starts_with(',') && name.ends_with(',')) names.push_back(entry.path().string());
+    }
+    return names;
+}
+
 bool NeedsRoom(FileChange change) {
     return change == FileChange::Create || change == FileChange::Write || change == FileChange::MakeFolder;
 }
@@ -100,6 +111,11 @@ void Sweep::Strike(const Operation& operation, const Check& check) {
         Mirror(pristine.HostPath(), repository.HostPath());
     }
     EXPECT_TRUE(victim > 0 || HasFailure()) << "the operation changes nothing";
+    if (mishap == Mishap::Kill) {
+        RecordProperty("kills", kills_);
+        RecordProperty("lockFilesLeft", lockFilesLeft_);
+        RecordProperty("lockFilesKept", lockFilesKept_);
+    }
 }
 
 bool Sweep::FailAt(int victim, const Operation& operation, const Check& check) {
@@ -138,6 +154,8 @@ bool Sweep::KillAt(int victim, const Operation& operation, const Check& check) {
     });
     if (EndedWith(status, NotStruck)) return false;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "wait status " << status;
+    ++kills_;
+    if (!LockFilesBelow(repository.Root()).empty()) ++lockFilesLeft_;
 
     // No time passes: what the killed process held is taken over at once, as its maker is known to have ended.
     repository.InAnotherProcess(repository.User(), [&] {
@@ -148,6 +166,7 @@ bool Sweep::KillAt(int victim, const Operation& operation, const Check& check) {
         EXPECT_THAT(LeftBeside(TestRepository::Work()), testing::IsEmpty())
             << "what the killed process left in the work folder";
     });
+    if (!LockFilesBelow(repository.Root()).empty()) ++lockFilesKept_;
     return true;
 }
 

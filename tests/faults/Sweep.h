@@ -46,6 +46,12 @@ private:
     /// Each is false when the operation ended before that change.
     bool FailAt(int victim, const Operation& operation, const Check& check);
     bool KillAt(int victim, const Operation& operation, const Check& check);
+
+    /// Of this case: the kills, those of them that left an archive's lock file for the next process, and those after
+    /// which one was still there when the next process was done.
+    int kills_ = 0;
+    int lockFilesLeft_ = 0;
+    int lockFilesKept_ = 0;
 };
 
 }  // namespace orvane::test
