@@ -97,10 +97,10 @@ TEST_P(DamagedArchives, AnArchiveThatTheStockProgramCannotParseIsNamedInOurWords
     Replace("notes.txt", "head 1.0;\naccess;\nsymbols;\nlocks; strict;\nbogus!!\n");
     const Said said = ann.Apart({"lock", "notes.txt"});
     EXPECT_EQ(said.status, 1) << said;
-    EXPECT_THAT(said.errors, testing::StartsWith(Concat("orvane: notes.txt: its archive ", Archive("notes.txt"),
-                                                        " cannot be read: damaged archive: ")));
-    EXPECT_THAT(said.errors, testing::Not(testing::HasSubstr("frob")));
-    EXPECT_THAT(said.errors, testing::Not(testing::HasSubstr("aborted")));
+    EXPECT_THAT(said.err, testing::StartsWith(Concat("orvane: notes.txt: its archive ", Archive("notes.txt"),
+                                                     " cannot be read: damaged archive: ")));
+    EXPECT_THAT(said.err, testing::Not(testing::HasSubstr("frob")));
+    EXPECT_THAT(said.err, testing::Not(testing::HasSubstr("aborted")));
 }
 
 TEST_P(DamagedArchives, AnArchivePutBackWholeWithTheTimeItHadWhenCutServesTheWorkstationThatSawItDamaged) {

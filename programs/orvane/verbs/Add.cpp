@@ -8,6 +8,7 @@
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Interruption.h"
+#include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
 #include "runners/rcs/Writer.h"
@@ -86,6 +87,8 @@ private:
         if (!stored.empty()) {
             const std::optional<HeadInfo> head = file.ReadHeadRevisionInfo();
             if (head && !head->revision.empty()) {
+                // This says more than whose claim on the name kept the add out.
+                TakeUnsaidRefusal();
                 return document.Fail(Concat("cannot be added: ", head->author,
                                             " has just added a document of this name, as ", head->revision,
                                             "; your file is left as it was"));
@@ -95,6 +98,7 @@ private:
         const std::string archive = file.RcsFileName();
         if (const std::optional<ClaimHolder> holder =
                 file.GetPrm().IsRawRcsRepository() ? ArchiveNameClaim::HolderOf(archive) : std::nullopt) {
+            TakeUnsaidRefusal();  // The same, as it was when the claim was met.
             return document.Fail(Concat("cannot be added: ", DisplayPath(archive), " is in use",
                                         Claim::Describe(*holder, GetNameOfPath(archive))));
         }
