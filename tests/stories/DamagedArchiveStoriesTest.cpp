@@ -115,15 +115,15 @@ TEST_P(DamagedArchives, AnArchivePutBackWholeWithTheTimeItHadWhenCutServesTheWor
     Replace("plan.txt", whole.substr(0, whole.size() / 2));
     const std::string damaged = Concat("orvane: plan.txt: its archive ", Archive("plan.txt"),
                                        " cannot be read: damaged archive: it ends inside a string\n");
-    EXPECT_EQ(Run(joe, {"lock", "plan.txt"}), (Said{"", damaged, 1}));
-    EXPECT_EQ(Run(joe, {"status", "plan.txt"}), (Said{"Unknown\t\tplan.txt\n", damaged, 1}));
+    EXPECT_EQ(joe.Apart({"lock", "plan.txt"}), (Said{"", damaged, 1}));
+    EXPECT_EQ(joe.Apart({"status", "plan.txt"}), (Said{"Unknown\t\tplan.txt\n", damaged, 1}));
 
     Replace("plan.txt", whole);
-    EXPECT_EQ(Run(joe, {"status", "plan.txt"}), (Said{"Archived\t1.1\tplan.txt\n", "", 0}));
-    EXPECT_EQ(Run(joe, {"checkout", "-r", "1.0", "-o", "old.txt", "plan.txt"}).status, 0);
+    EXPECT_EQ(joe.Apart({"status", "plan.txt"}), (Said{"Archived\t1.1\tplan.txt\n", "", 0}));
+    EXPECT_EQ(joe.Apart({"checkout", "-r", "1.0", "-o", "old.txt", "plan.txt"}).status, 0);
     EXPECT_TRUE(joe.Read("old.txt") == Terms("")) << "revision 1.0 came back otherwise";
-    EXPECT_EQ(Run(joe, {"log", "plan.txt"}).status, 0);
-    EXPECT_EQ(Run(joe, {"lock", "plan.txt"}), (Said{"plan.txt: locked 1.1\n", "", 0}));
+    EXPECT_EQ(joe.Apart({"log", "plan.txt"}).status, 0);
+    EXPECT_EQ(joe.Apart({"lock", "plan.txt"}), (Said{"plan.txt: locked 1.1\n", "", 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DamagedArchives, testing::Values("exclusive", "single", "concurrent"));
