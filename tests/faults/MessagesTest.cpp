@@ -166,8 +166,12 @@ TEST_F(StoredDocuments, ACheckInOnAFullDiskSaysWhatCouldNotBeWritten) {
             const DiskFault full(OnHost(Side(name)));
             EXPECT_FALSE(Succeeded(ann.Open(name).CheckIn()));
         }
-        EXPECT_THAT(user.Transcript(), HasSubstr("No space left on device")) << static_cast<int>(mode);
-        EXPECT_THAT(user.Transcript(), HasSubstr(OnHost(Side(name)))) << static_cast<int>(mode);
+        // The side folder's disk is the one that is full, and the message names the folder that holds it.
+        const std::string side = OnHost(Side(name));
+        EXPECT_THAT(user.Transcript(),
+                    HasSubstr(Concat("could not be stored: the disk that holds '", side.substr(0, side.rfind('/')),
+                                     "' is full. Make room there and store it again.")))
+            << static_cast<int>(mode);
     }
 }
 
