@@ -17,6 +17,7 @@
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/stories/ThreeWorkstations.h"
+#include "tests/support/RandomBytes.h"
 
 namespace orvane::test {
 namespace {
@@ -175,6 +176,29 @@ TEST_P(KilledCommands, AStockLockFileKeepsItsFiveMinutesAndTheRefusalSaysWhenItI
     fs::last_write_time(LockFile("plan.txt"), fs::file_time_type::clock::now() - std::chrono::minutes(6));
     EXPECT_EQ(joe.Apart({"lock", "plan.txt"}), (Said{"plan.txt: locked 1.0\n", "", 0}));
     EXPECT_EQ(StockLocker("plan.txt"), "joe");
+}
+
+// What a killed binary check-in was staging in the side folder goes with the next look at the document, though a
+// status does not open the side folder.
+TEST_P(KilledCommands, TheNextStatusRemovesWhatAKilledBinaryCheckInWasStaging) {
+    ann.Write("p.png", RandomBytes(300000, 1));
+    ann.Do({"add", "p.png"});
+    ann.Do({"lock", "p.png"});
+    ann.Write("p.png", RandomBytes(300000, 2));
+    KilledAt(ann, {"checkin", "-m", "two", "p.png"}, "fsync * 1");
+    const auto scratch = [&] {
+        std::vector<std::string> found;
+        const fs::path staging = Archive("p.png") + ",f/staged";
+        if (!fs::exists(staging)) return found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(staging)) {
+            if (entry.path().filename().string().starts_with(".orvane")) found.push_back(entry.path().string());
+        }
+        return found;
+    };
+    ASSERT_FALSE(scratch().empty()) << "the kill left nothing staged";
+    EXPECT_EQ(StatusOf(joe, "p.png"), "New; Blocked by ann\t1.0");
+    EXPECT_EQ(scratch(), std::vector<std::string>{});
+    EXPECT_EQ(ann.Do({"checkin", "-m", "two", "p.png"}), "p.png: checked in as 1.1\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KilledCommands, testing::Values("exclusive", "single", "concurrent"));

@@ -62,6 +62,13 @@ std::string SideFolder::PathOf(std::string_view archive) {
     return Concat(archive, ",f");
 }
 
+void SideFolder::RemoveScratchOfEndedProcesses(std::string_view archive) {
+    const std::string staging = JoinPath(PathOf(archive), StagingName);
+    for (const files::Entry& staged : files::Find(staging, "*")) {
+        if (staged.isFolder) RemoveScratchOfEndedProcessesIn(JoinPath(staging, staged.name));
+    }
+}
+
 std::string SideFolder::BackupPathOf(std::string_view archive) {
     return PathOf(archive) + ".bak";
 }

@@ -18,6 +18,9 @@ namespace orvane {
 class SideFolder {
 public:
     static std::string PathOf(std::string_view archive);
+    /// Removes what killed writers left among staged revisions' files, as `RemoveScratchOfEndedProcessesIn` does, for
+    /// a look at the document that does not open its folder. A live writer's files stay.
+    static void RemoveScratchOfEndedProcesses(std::string_view archive);
 
     /// Waits for the folder to be free. `create` makes it if it is missing.
     SideFolder(std::string_view archive, bool create);

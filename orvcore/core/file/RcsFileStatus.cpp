@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/core/binary/SideFolder.h"
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/core/file/SetAside.h"
 #include "orvcore/core/merge/MergeInfo.h"
@@ -107,6 +108,8 @@ void RCSFile::UpdateStatusOfBound(bool useCaches) {
     if (actions_ && GetProjectData().HasPermission(UserGroup::GroupPermissions::Read)) {
         archiveChanged = GetRcsStatus(true);
         FollowBinaryFlag();
+        // And what it was staging in a binary archive's side folder, which a status does not open.
+        if (IsBinary() && actions_->UseLockFile()) SideFolder::RemoveScratchOfEndedProcesses(archive_);
     } else {
         archiveStatus_ = RCSStatus::Unknown;
         archiveTime_.Forget();
