@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,6 +238,8 @@ public:
     /// Whether the module has a folder for data files or can be given one. If not, the user is told, and may choose to
     /// go on read-only.
     bool ValidCvsProject();
+    /// Whether `ValidCvsProject` made the module itself on the server, where it was not before.
+    bool CreatedModule() const { return session_.createdModule; }
 
 private:
     struct Settings {
@@ -260,6 +263,7 @@ private:
     struct Session {
         bool slowLoginAccepted = false;
         bool freshCheckOut = false;
+        bool createdModule = false;
     };
 
     static std::string_view GetStringByMode(ServerMode mode);
@@ -292,6 +296,8 @@ private:
     /// Whether host and module name a place inside the local data folder, which is removed with all it holds.
     bool StpLocalDirIsSafe() const;
     bool DownloadStpFiles();
+    /// Whether the server has the module; empty when it cannot tell, as a server without "ls" cannot.
+    std::optional<bool> ModuleOnServer();
 
     Settings settings_;
     Session session_;

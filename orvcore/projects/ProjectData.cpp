@@ -7,6 +7,7 @@
 #include "orvcore/projects/RemoteStores.h"
 #include "orvcore/setup/SetupContext.h"
 #include "orvcore/util/text/ProjectTexts.h"
+#include "platform/HostPath.h"
 #include "platform/Registry.h"
 #include "platform/Seam.h"
 #include "platform/Strings.h"
@@ -92,6 +93,10 @@ std::string ProjectData::RepositoryRoot() const {
 std::string ProjectData::WorkRoot(bool expandUser) const {
     const std::string stored = IsCentralRepProject() ? RepositoryToAbsolute(repRoot_) : workRoot_;
     return expandUser ? ExpandUserName(stored) : stored;
+}
+
+bool ProjectData::HasSharedWorkRoot() const {
+    return !IsCentralRepProject() || ToHostPath(WorkRoot(true)).has_value();
 }
 
 std::string ProjectData::WorkstationWorkRoot(std::string_view branch) const {

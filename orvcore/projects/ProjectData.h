@@ -94,6 +94,9 @@ public:
     std::string RepositoryRoot() const;
     /// The work root that all users share, with "%USERNAME%" as stored or as the log-on name.
     std::string WorkRoot(bool expandUser) const;
+    /// False for a central project whose archives were given a folder of the repository, rather than one named after a
+    /// work folder: its shared work root then names no folder, and each user has a work folder of his own.
+    bool HasSharedWorkRoot() const;
     /// This user's folder for a branch, else the shared work root. An empty `branch` is the current one.
     std::string WorkstationWorkRoot(std::string_view branch = {}) const;
     /// `RepositoryRoot` and `WorkstationWorkRoot`; with `dropCache`, the latter as the registry has it now.

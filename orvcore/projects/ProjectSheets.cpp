@@ -82,6 +82,11 @@ std::optional<SaveOptionsMask> EditProject(GeneralPageFields& page, ProjectPrm& 
     ProjectData& project = ProjectData::GetProject(page.name);
     if (!isNew) prm.DropUserOptions(project);
     if (!page.workRoot.empty() && !project.IsNull()) page.workRoot = project.WorkRoot(false);
+    // Such a project's folder is this user's own, which the Workstation page sets.
+    if (!project.IsNull() && !project.HasSharedWorkRoot()) {
+        page.workRoot = project.WorkstationWorkRoot();
+        page.rootsEditable = false;
+    }
     page.description = prm.description;
     page.workMode = prm.workingMode;
     page.includeSubFolders = prm.includeSubFolders;

@@ -123,12 +123,19 @@ void RCSSetup::CreateTaskShortcut(std::string_view project) {
     CreateShortcut("My Tasks - " + SafeFileName(project), "ZarEdo.exe", project);
 }
 
-bool RCSSetup::DoContextHelp(int topic) {
+/// Without a help file the window says where help is to be had: the maker's download page, which the help service
+/// would open in its place, is not one that a browser here can reach.
+bool RCSSetup::DoContextHelp(int /*topic*/) {
+    const std::string helpFile = JoinPath(TheSetup().programBase, HelpFileName);
     for (const std::string_view name : {HelpFileName, std::string_view("orvane.hlp")}) {
         const std::string file = JoinPath(TheSetup().programBase, name);
-        if (files::IsFile(file) && OpenWithDesktop(file)) return true;
+        if (!files::IsFile(file)) continue;
+        if (OpenWithDesktop(file)) return true;
+        ShowWarning(Text::HelpFileNotOpened, file);
+        return false;
     }
-    return OpenWithDesktop(Concat(ProductUrl, "/download.htm#", std::to_string(topic)));
+    ShowInformation(Text::NoHelpFile, helpFile);
+    return false;
 }
 
 bool RCSSetup::WebSupport() {

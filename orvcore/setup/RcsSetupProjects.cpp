@@ -37,6 +37,10 @@ bool StoreDefinition(const GeneralPageFields& page, std::string_view admin, cons
         return ProjectData::AddAltProject(page.name, page.repositoryRoot, page.workRoot, admin, &prm, save, true);
     }
     std::string message;
+    // The archives of a project without a shared work root stay in their folder, whatever the work folder.
+    if (const ProjectData& known = ProjectData::GetProject(page.name); !known.IsNull() && !known.HasSharedWorkRoot()) {
+        return ProjectData::AddSubProject(page.name, known.RepositoryRoot(), admin, &prm, save, false, false, message);
+    }
     return ProjectData::AddSubProject(page.name, page.workRoot, admin, &prm, save, true, false, message);
 }
 

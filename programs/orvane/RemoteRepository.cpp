@@ -130,6 +130,9 @@ bool ConnectCvs(const RemoteRepository& remote, std::string_view module, Project
     // The options tell what failed; a login that nobody could give has been told of already.
     if (options.Save()) return false;
     prm.SetRepositoryImplementation(RepositoryImplementation::Cvs);
+    if (options.CreatedModule()) {
+        Print(Concat("Created the module ", module, " in the CVS repository ", RepositoryAddress(prm)));
+    }
     return true;
 }
 

@@ -42,7 +42,7 @@ protected:
         Command command;
         command.program = program;
         command.arguments = options;
-        command.arguments.push_back(sandbox.HostPath("repository") + "/Z" + sandbox.HostPath("ann") + "/plan.txt,v");
+        command.arguments.push_back(sandbox.HostPath("repository/Docs/plan.txt,v"));
         const ProcessResult result = RunProgram(command);
         return result.output + result.errors;
     }

@@ -1,5 +1,7 @@
 // Projects on a CVS or FTP server, made and joined with `orvane init` alone.
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "platform/Files.h"
@@ -95,9 +97,32 @@ TEST_P(CvsInit, SaysWhatItChecksOutAndAsksNothingThatNobodyAnswers) {
                                   ? Concat(":pserver:ann@", cvs.Connection({}).GetHost(), ":", cvs.HostPath("root"))
                                   : Root("ann");
     EXPECT_EQ(result.output,
-              Concat("Checking out the module mod from ", shown, " into ", sandbox.HostPath("ann/mine/mod"), "\n",
-                     sandbox.HostPath("ann/mine/mod"), " is your work folder of the project Contracts\n"));
+              Concat("Created the module mod in the CVS repository ", shown, "\n", "Checking out the module mod from ",
+                     shown, " into ", sandbox.HostPath("ann/mine/mod"), "\n", sandbox.HostPath("ann/mine/mod"),
+                     " is your work folder of the project Contracts\n"));
     EXPECT_EQ(result.errors, "");
+}
+
+// A module that was there already, even empty or without the project's data, is not said to be made.
+TEST_P(CvsInit, SaysThatAModuleIsCreatedOnlyWhereItWasNotThere) {
+    // Writable by the server's own user, as every folder of the repository is.
+    std::filesystem::create_directory(cvs.HostPath("root/old"));
+    std::filesystem::permissions(cvs.HostPath("root/old"), std::filesystem::perms::all);
+    struct Init {
+        const Shell& shell;
+        std::string user;
+        std::string module;
+        bool made;
+    };
+    for (const Init& init :
+         {Init{ann, "ann", "old", false}, Init{ann, "ann", "mod", true}, Init{joe, "joe", "mod", false}}) {
+        const ProcessResult result = init.shell.Run({"init", "--repository", Root(init.user), "--project", init.module,
+                                                     "--module", init.module, "--password-stdin", init.module},
+                                                    Password());
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(Contains(result.output, "Created the module"), init.made) << init.user << " " << init.module;
+    }
+    EXPECT_THAT(cvs.Stock({"rls", "-R"}), AllOf(HasSubstr("old/CVS.adm"), HasSubstr("mod/CVS.adm")));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, CvsInit, testing::Values(Mode::Local, Mode::Pserver, Mode::Ext));

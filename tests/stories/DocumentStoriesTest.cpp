@@ -103,7 +103,7 @@ TEST_P(DocumentStories, AnUntouchedDocumentIsBroughtUpToDateByMerge) {
 // A stored copy cut short is never handed back as good, nor written over anything.
 TEST_P(DocumentStories, ADamagedStoredRevisionIsRefusedAndWritesNothing) {
     TwoRevisions("exclusive");
-    const std::string stored = repository.Root(Concat("C\\Work\\Docs\\", Name(), ",v,f\\1.1_4"));
+    const std::string stored = Concat(ProjectArchives(), "\\", Name(), ",v,f\\1.1_4");
     const std::string bytes = Content(stored);
     ASSERT_GT(bytes.size(), 100U);
     files::SetReadOnly(stored, false);

@@ -150,8 +150,7 @@ TEST_F(ThreeWorkstations, AnAddKilledAmidAFolderLeavesOnlyWholeArchivesAndTheNex
 
     ann.Do({"add", "."});
     for (const auto& [name, text] : texts) EXPECT_TRUE(StockCo(name, "1.0") == text) << name;
-    for (const fs::directory_entry& entry :
-         fs::recursive_directory_iterator(OnHost(repository.Root("C\\Work\\Docs")))) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(OnHost(ProjectArchives()))) {
         if (entry.path().filename().string().starts_with(",")) ADD_FAILURE() << entry.path() << " is held";
     }
     Note("terms/d139.txt", "1.0", texts["terms/d139.txt"]);

@@ -93,7 +93,7 @@ void ThreeWorkstations::Start(std::string_view mode) {
 }
 
 std::string ThreeWorkstations::Archive(std::string_view name) const {
-    return OnHost(repository.Root(Concat("C\\Work\\Docs\\", ToBackslashes(name), ",v")));
+    return OnHost(JoinPath(ProjectArchives(), ToBackslashes(name) + ",v"));
 }
 
 std::string ThreeWorkstations::StockCo(std::string_view name, std::string_view revision) const {

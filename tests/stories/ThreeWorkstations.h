@@ -57,6 +57,8 @@ protected:
 
     /// The host path of a document's archive.
     std::string Archive(std::string_view name) const;
+    /// The folder of the project's archives, named after the project, as `init` makes it.
+    std::string ProjectArchives() const { return repository.Root("Docs"); }
     /// A revision as the stock `co` gives it; "<none>" when it cannot.
     std::string StockCo(std::string_view name, std::string_view revision) const;
     std::string StockRlog(std::string_view name) const;

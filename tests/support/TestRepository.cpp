@@ -39,7 +39,8 @@ void Apply(const TestRepository::Edit& edit, ProjectPrm& prm) {
     }
 }
 
-/// An empty `repositoryRoot` makes a central project.
+/// An empty `repositoryRoot` makes a central project of the work root, one inside the central repository a central
+/// project of that folder.
 ProjectData& Define(const std::string& name, const std::string& repositoryRoot, const std::string& workRoot,
                     const TestRepository::Edit& edit) {
     const NoWaiting noWaiting;
@@ -53,6 +54,8 @@ ProjectData& Define(const std::string& name, const std::string& repositoryRoot, 
     std::string error;
     const bool defined = repositoryRoot.empty()
                              ? ProjectData::AddSubProject(name, workRoot, admin, &prm, all, true, false, error)
+                         : RCSSetup::TheSetup().IsWithinRepository(repositoryRoot)
+                             ? ProjectData::AddSubProject(name, repositoryRoot, admin, &prm, all, false, false, error)
                              : ProjectData::AddAltProject(name, repositoryRoot, workRoot, admin, &prm, all, true);
     EXPECT_TRUE(defined && RCSSetup::ReloadSetup()) << "cannot define the project " << name << ": " << error;
     ++loads;
@@ -149,8 +152,8 @@ ProjectData& TestRepository::AddAltProject(std::string_view name, std::string_vi
 
 ProjectData& TestRepository::Configure(const Edit& edit, std::string_view name) {
     const ProjectData& project = Project(name);
-    return AddAltProject(name, project.IsCentralRepProject() ? "" : project.RepositoryRoot(), project.WorkRoot(false),
-                         edit);
+    const bool byWorkRoot = project.IsCentralRepProject() && project.HasSharedWorkRoot();
+    return AddAltProject(name, byWorkRoot ? "" : project.RepositoryRoot(), project.WorkRoot(false), edit);
 }
 
 }  // namespace orvane::test

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
 #include "platform/Trace.h"
 #include "runners/cvs/Entries.h"
 
@@ -61,13 +62,27 @@ bool CvsUtils::CommitStpFile() {
     return IsReadOnly() || Verify(Succeeded(CallCvs({{"commit", "-mSetup changed"}, StpLocalPath()})));
 }
 
+std::optional<bool> CvsUtils::ModuleOnServer() {
+    const Scratch listing = Scratch::NewFile("cvsls", ".txt");
+    // Without the second try of `CallCvs`, which logs in again after any failure.
+    if (Succeeded(DoCallCvs({.arguments = {"ls", NameArgument(GetModule())}, .outFile = listing.Path()}, CvsRoot()))) {
+        return true;
+    }
+    if (Contains(GetLastError(), "cannot find module")) return false;
+    return std::nullopt;
+}
+
 bool CvsUtils::ValidCvsProject() {
     if (!StpLocalDirIsSafe()) {
         ShowError(Text::CvsConnectionFailed, CvsRoot().Shown(), Text::InvalidCvsHostOrModule);
         return false;
     }
     if (DownloadStpFiles()) return true;
-    if (CreateCvsModuleTree(CvsRoot(), Concat(GetModule(), StpRepDir)) && DownloadStpFiles()) return true;
+    const std::optional<bool> moduleWasThere = ModuleOnServer();
+    if (CreateCvsModuleTree(CvsRoot(), Concat(GetModule(), StpRepDir)) && DownloadStpFiles()) {
+        session_.createdModule = moduleWasThere == false;
+        return true;
+    }
 
     const std::string error = GetLastError();
     if (Contains(error, "requires write access") &&

@@ -32,6 +32,8 @@ public:
     /// Checks the fields, logs in, makes sure of the module, and fills the connection. Gives the field at fault, once
     /// the user has been told what is wrong with it.
     std::optional<Field> Save();
+    /// Whether the last `Save` made the module on the server.
+    bool CreatedModule() const { return draft_.CreatedModule(); }
 
     /// Offers to ask the server that the fields name for its modules.
     void OfferModuleList();

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 
 #include "orvcore/ui/kit/QtText.h"
+#include "orvcore/util/PathUtils.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 
@@ -33,6 +34,10 @@ Exchange::Binding TextTraffic(QWidget* control, const char* property, std::strin
             }};
 }
 
+std::string DisplayRepositoryFolder(std::string_view folder) {
+    return NamesVolume(folder) ? DisplayPath(folder) : ToSlashes(folder);
+}
+
 }  // namespace
 
 void Exchange::Load() {
@@ -56,6 +61,10 @@ void Exchange::Bind(QLineEdit* control, std::string& field) {
 
 void Exchange::BindPath(QLineEdit* control, std::string& field) {
     bindings_.push_back(TextTraffic(control, "text", field, DisplayPath, TypedPath));
+}
+
+void Exchange::BindRepositoryFolder(QLineEdit* control, std::string& field) {
+    bindings_.push_back(TextTraffic(control, "text", field, DisplayRepositoryFolder, TypedPath));
 }
 
 void Exchange::Bind(QPlainTextEdit* control, std::string& field) {

@@ -36,6 +36,9 @@ protected:
     void Bind(QLineEdit* control, std::string& field);
     /// The field is a Windows path; the control shows and takes it as people write it.
     void BindPath(QLineEdit* control, std::string& field);
+    /// The same for the folder of a repository, which may also be one on a server, "host:/folder\\module": that one is
+    /// shown with the server's own separators.
+    void BindRepositoryFolder(QLineEdit* control, std::string& field);
     /// The field's lines end in CR LF.
     void Bind(QPlainTextEdit* control, std::string& field);
     void Bind(QAbstractButton* control, bool& field);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "orvcore/setup/RcsSetup.h"
 #include "orvcore/ui/kit/MDialog.h"
 #include "orvcore/ui/kit/Pickers.h"
 #include "orvcore/ui/kit/Trees.h"
@@ -14,6 +15,8 @@ namespace orvane {
 namespace {
 
 constexpr std::array Formats{ReportFormat::Html, ReportFormat::Text, ReportFormat::Xml};
+/// The topic of reports in general, for a list that has none of its own.
+constexpr int ReportsTopic = 1790;
 
 class ReportDlg : public MDialog {
 public:
@@ -77,7 +80,9 @@ private:
         return !replaces || Ask(Severity::Warning, Text::ReplaceReportFile, request_.output) || Refuse(file_);
     }
 
-    void OnHelp() override { list_.ReportHelp(PartInFocus()); }
+    void OnHelp() override {
+        if (!list_.ReportHelp(PartInFocus())) RCSSetup::DoContextHelp(ReportsTopic);
+    }
 
     ReportList::ContextHelpId PartInFocus() const {
         using Part = ReportList::ContextHelpId;

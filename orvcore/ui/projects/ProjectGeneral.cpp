@@ -40,7 +40,7 @@ ProjectGeneral::ProjectGeneral(const GeneralPageFields& fields, ProjectPrm& prm)
 
     Bind(name_, fields_.name);
     Bind(description_, fields_.description);
-    BindPath(repositoryRoot_, fields_.repositoryRoot);
+    BindRepositoryFolder(repositoryRoot_, fields_.repositoryRoot);
     BindPath(workRoot_, fields_.workRoot);
     Bind(includeSubFolders_, fields_.includeSubFolders);
     Bind(workModes_, workMode_);
@@ -77,7 +77,8 @@ void ProjectGeneral::ChooseInitialKind() {
     }
     kind_ = KindOf(implementation, fields_.repositoryRoot);
     if (kind_ == RepositoryKind::Cvs) fields_.repositoryRoot = prm_.cvs.GetDisplayRep();
-    if (kind_ == RepositoryKind::Central) fields_.repositoryRoot.clear();
+    // A central project's folder follows from its work folder, unless that cannot be changed here.
+    if (kind_ == RepositoryKind::Central && fields_.rootsEditable) fields_.repositoryRoot.clear();
 }
 
 void ProjectGeneral::LayOut() {

@@ -21,6 +21,14 @@ inline constexpr TextEntry SetupAccessDenied{131,
 inline constexpr TextEntry SetupLoadTraced{
     487, "Unexpected error while loading setup files!\n\nPlease email the trace file '%1' to Varnholt support!"};
 
+// The Help buttons and F1 of every window.
+inline constexpr TextEntry NoHelpFile{
+    9960, "There is no help to open for this window: Orvane's help file %1 is not installed.\n\n"
+          "What each command does is told by 'orvane --help' and 'orvane VERB --help', how the project sheet is opened "
+          "by 'vhprop --help', and the README that comes with Orvane shows the sheet and its pages."};
+inline constexpr TextEntry HelpFileNotOpened{
+    9961, "The help file %1 could not be opened: the desktop could not be asked to open it. Open the file by hand."};
+
 inline constexpr TextEntry SetupWriteError{119, "Setup file write error: %1"};
 inline constexpr TextEntry SetupNotReplaced{482, "An error occurred while writing to setup.\n"
                                                  "Please make sure you have write access to repository.\n"

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <array>
+
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/SetupContext.h"
 #include "orvcore/util/PathUtils.h"
+#include "orvcore/util/SafeFileName.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
@@ -15,6 +19,10 @@ namespace orvane::cli {
 namespace {
 
 constexpr std::string_view DefaultRepository = "C:\\RCS";
+/// What the repository keeps in its own folder beside the projects' folders: setup files, project definitions,
+/// their backups and the folder of what was set aside.
+constexpr std::string_view RecycledFolder = "Recycled";
+constexpr std::array<std::string_view, 4> RepositoryFileExtensions{"stp", "cpb", "bak", "vhq"};
 
 WorkingMode ModeNamed(std::string_view name) {
     if (name == "single") return WorkingMode::SingleOwner;
@@ -59,6 +67,35 @@ bool UseRepository(const std::string& root, bool announce = true) {
         RCSSetup::SetSetupFileName(previous);
     }
     return false;
+}
+
+/// Whether a new project may keep its archives in `folder`: nothing is there yet, not even in another case, and it
+/// neither lies in nor holds the archives of another project.
+bool IsFreeArchiveFolder(std::string_view folder) {
+    if (files::Exists(folder)) return false;
+    const auto overlaps = [&](const auto& entry) {
+        const std::string root = entry.second->RepositoryRoot();
+        return PathStartsWith(folder, root) || PathStartsWith(root, folder);
+    };
+    return std::ranges::none_of(SetupContext::Get().Projects(), overlaps);
+}
+
+/// A folder of the repository named after the project. The characters that no folder name may hold become "_", and
+/// a name that the repository uses for itself, or that another project's folder has in some case, takes a number.
+std::string FreeArchiveFolder(std::string_view repository, std::string_view project) {
+    std::string name = SafeFileName(project);
+    std::ranges::replace(name, '?', '_');
+    const auto isRepositorysOwn = [](std::string_view candidate) {
+        return EqualsNoCase(candidate, RecycledFolder) ||
+               std::ranges::any_of(RepositoryFileExtensions, [&](std::string_view extension) {
+                   return EqualsNoCase(GetFileExtension(candidate), extension);
+               });
+    };
+    std::string folder = JoinPath(repository, name);
+    for (int number = 0; isRepositorysOwn(GetNameOfPath(folder)) || !IsFreeArchiveFolder(folder); ++number) {
+        folder = JoinPath(repository, Concat(name, "_", std::to_string(number)));
+    }
+    return folder;
 }
 
 class Init : public Verb {
@@ -199,17 +236,32 @@ private:
         return RCSSetup::SetLocalWorkDir(project_, {}, folder) && EnsureCheckedOut(folder);
     }
 
+    /// The project's archives go to a folder of the repository named after it, never to one named after the work
+    /// folder of the user who happens to create it. A work folder inside another project's keeps its archives at the
+    /// same place inside that project's, as a project below it.
     bool CreateProject(const std::string& folder) const {
         ProjectPrm prm;
         std::string admin;
         std::string proposedRoot;
         SetupContext::Get().GetPrjPrm(project_, folder, prm, admin, proposedRoot);
         SetMode(prm);
+        if (!ProjectData::ValidWorkRoot(project_, folder, false, true, false)) return false;
 
         std::string shownAlready;
-        return ProjectData::AddSubProject(project_, folder, admin, &prm, ProjectData::SaveAllOptions, true, false,
-                                          shownAlready) ||
-               Fail("cannot create the project " + project_);
+        if (!ProjectData::AddSubProject(project_, ArchiveRootFor(folder), admin, &prm, ProjectData::SaveAllOptions,
+                                        false, false, shownAlready)) {
+            return Fail("cannot create the project " + project_);
+        }
+        return RCSSetup::SetLocalWorkDir(project_, {}, folder);
+    }
+
+    std::string ArchiveRootFor(const std::string& folder) const {
+        std::size_t workRootLength = 0;
+        const ProjectData& outer = SetupContext::Get().GetPrjData(folder, false, &workRootLength);
+        if (!outer.IsNull() && outer.prm.IsRawRcsRepository() && outer.IsCentralRepProject()) {
+            return outer.RepositoryRoot() + folder.substr(workRootLength);
+        }
+        return FreeArchiveFolder(ProjectData::RepositoryBase(), project_);
     }
 
     std::string repository_;

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <gmock/gmock.h>
 
+#include "orvcore/setup/RcsSetup.h"
 #include "orvcore/ui/kit/HistoryCombo.h"
 #include "orvcore/ui/kit/MListCtrl.h"
 #include "orvcore/ui/kit/MPropertySheet.h"
@@ -12,7 +13,9 @@
 #include "platform/Progress.h"
 #include "tests/orvcore/ui/support/Screen.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/TestClock.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestRepository.h"
 
 namespace orvane::test {
 namespace {
@@ -233,6 +236,56 @@ TEST_F(Kit, AFolderOutsideTheRootIsRefusedAndAskedForAgain) {
     WithDialog([&] { EXPECT_EQ(BrowseForFolder({}, home.Path("root")), home.Path("root\\inside")); },
                [&](Window& picker) { picker.Pick({home.HostPath("root2")}); });
     EXPECT_THAT(user.Ids(), ElementsAre(Text::FolderOutsideRoot.id));
+}
+
+/// A repository whose message boxes are real windows, with no ScriptedUser to answer them.
+class HelpButtons : public testing::Test {
+protected:
+    HelpButtons() { RCSSetup::TheSetup().programBase = repository.Path("programs"); }
+
+    TestClock clock;
+    TestRepository repository;
+    Screen screen;
+};
+
+class OptionsDlg : public MDialog {
+public:
+    OptionsDlg() : MDialog("Options", 1400) { SetBody(Form({{"Name:", Make<QLineEdit>()}})); }
+};
+
+// There is no help file to open: the window says so and where help is, and sends nobody to an address.
+TEST_F(HelpButtons, SayWhereHelpIsWithoutAHelpFileAndOpenOne) {
+    const std::string helpFile = repository.HostPath("programs/orvane.chm");
+    const auto saysSo = [&](Window& box) {
+        EXPECT_EQ(box.Title(), "Orvane");
+        EXPECT_TRUE(box.Shows("There is no help to open for this window: Orvane's help file " + helpFile +
+                              " is not installed."));
+        EXPECT_TRUE(box.Shows("'orvane --help' and 'orvane VERB --help'"));
+        box.Screenshot("help-missing");
+        box.Click("OK");
+    };
+    OptionsDlg dialog;
+    WithDialog([&] { dialog.DoModal(); },
+               [&](Window& window) {
+                   window.Click("Help", saysSo);
+                   ExpectDialog(saysSo);
+                   window.Press(Qt::Key_F1);
+                   window.Click("Cancel");
+               });
+    WithDialog([] { RCSSetup::HandlePrjRepAdd(TestRepository::ProjectName, true); },
+               [&](Window& sheet) {
+                   sheet.Click("Help", saysSo);
+                   sheet.Click("Cancel");
+               });
+    EXPECT_THAT(screen.opened, testing::IsEmpty());
+
+    Put(repository.Path("programs\\orvane.chm"), "help");
+    WithDialog([&] { dialog.DoModal(); },
+               [&](Window& window) {
+                   window.Click("Help");
+                   window.Click("Cancel");
+               });
+    EXPECT_THAT(screen.opened, ElementsAre(repository.Path("programs\\orvane.chm")));
 }
 
 }  // namespace

@@ -125,7 +125,8 @@ TEST_F(GeneralPage, CvsForcesItsDefaultsAndPutsTheModuleAtTheEndOfTheWorkFolder)
         EXPECT_TRUE(sheet.IsChecked("Include sub-folders") && !sheet.IsEnabled("Include sub-folders"));
 
         sheet.Click("Options ...");
-        EXPECT_EQ(sheet.Text("Repository folder:"), "host:/cvs\\legal");
+        EXPECT_EQ(sheet.Text("Repository folder:"), "host:/cvs/legal");
+        sheet.Screenshot("page-general-cvs");
         EXPECT_EQ(sheet.Text("Work folder:"), repository.HostPath("checkout/legal"));
         sheet.Choose("Work mode:", "Exclusive Locks");
         sheet.Click("OK");

@@ -6,6 +6,7 @@
 #include "platform/HostPath.h"
 #include "platform/Process.h"
 #include "tests/orvcore/ui/projects/SheetFixture.h"
+#include "tests/support/RunOrvane.h"
 #include "tests/support/TestHome.h"
 
 namespace orvane::test {
@@ -75,6 +76,26 @@ TEST_F(Vhprop, AProjectWhoseGroupsFileIsDamagedKeepsItsRights) {
     EXPECT_EQ(files::Read(definition), definitionBefore);
     // Named once by the time the sheet is open; the reload after OK is a load of its own, which names it again.
     EXPECT_EQ(namedBeforeOk, 1) << user.Transcript();
+}
+
+// `orvane init` keeps a new project's archives in a folder named after it, which no work folder names.
+TEST_F(Vhprop, TheSheetOfAProjectThatInitMadeSavesItWhereItIs) {
+    const std::string work = repository.Path("contracts");
+    ASSERT_THAT(RunOrvane(repository, "ann", work, {"init", "--project", "Contracts"}),
+                HasSubstr("is your work folder of the project Contracts"));
+    repository.Restart();
+    WithSheet([&] { return PropertiesCommand::ForFolder(work).Run(); }, true,
+              [&](Window& sheet) {
+                  // Ann's own, which she sets on the Workstation page.
+                  EXPECT_EQ(sheet.Text("Work folder:"), OnHost(work));
+                  EXPECT_FALSE(sheet.IsEnabled("Work folder:"));
+                  EXPECT_EQ(sheet.Text("Repository folder:"), repository.HostPath("repository/Contracts"));
+                  sheet.Screenshot("page-general-init");
+                  sheet.Type("Description:", "Leases");
+                  sheet.Click("OK");
+              });
+    EXPECT_EQ(TestRepository::Project("Contracts").RepositoryRoot(), repository.Root("Contracts"));
+    EXPECT_EQ(Prm("Contracts").description, "Leases") << user.Transcript();
 }
 
 TEST_F(Vhprop, RefusesWhoeverMayNotChangeTheProperties) {
