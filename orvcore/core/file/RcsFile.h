@@ -254,7 +254,8 @@ public:
     /// Content means bytes, except for a binary document whose store recorded what the revision holds, or keeps it
     /// part by part: there a package that holds the same parts counts as the same, whatever zip bytes hold them. The
     /// answer comes from, in this order: the file's time, when the last comparison proved it and no cached copy of the
-    /// base can tell more; the cached copy of the base; the store's record (one read of the file, and of a package's
+    /// base can tell more, also where that comparison was with a head that has moved on since; the cached copy of
+    /// the base; the store's record (one read of the file, and of a package's
     /// parts); and only then the base written out to a scratch file. No outside program runs for a document whose store
     /// keeps records. An unreadable file counts as edited. It changes no status; edits that it finds may make the next
     /// status compare the file afresh.
@@ -623,6 +624,9 @@ private:
     bool LostContentInRestart(std::time_t workTime);
     void CompareWithHead(std::time_t workTime);
     RCSStatus StatusOfDifferingFile();
+    /// Whether a work file that differs from the head still holds the revision that it was made from, as its record
+    /// proves: found equal to that revision, then the head, at a time that was already past, and that time unchanged.
+    bool StillHoldsItsBase(const files::Info& work) const;
     void SetCoNum(std::string_view revision);
     /// The revision that the work file was made from, as far as is known.
     const std::string& BaseRevision() const {

@@ -91,8 +91,11 @@ int RCSFile::CompareHeadRevNum(const RCSFile& a, const RCSFile& b) {
 }
 
 void RCSFile::UpdateHeadInfo(const HeadInfo& head) {
-    // Whatever the work file was compared with, it was not this head.
-    if (head.revision != head_.revision) workTime_.Doubt();
+    // Whatever the work file was compared with, it was not this head; it is known only to have held the one before.
+    if (head.revision != head_.revision) {
+        heldPreviousHeadAt_ = same_ && workTime_.Stored() != 0 ? workTime_.Time() : 0;
+        workTime_.Doubt();
+    }
     const bool checkedInHere = CheckedInSinceRecord(head);
     const std::string recorded = checkedOutRevision_;
     head_ = head;

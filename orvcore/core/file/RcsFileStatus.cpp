@@ -172,6 +172,8 @@ void RCSFile::CompareWithHead(std::time_t workTime) {
         LsFileCache::TraceEvent(fmt::format("FilesAreSame of {} WorkFileTime = {} workTime = {} cachedFileTime = {}\n",
                                             workFile_, workTime_.Time(), workTime, files::ModifiedTime(copy)));
     }
+    const bool timeWasProof =
+        workTime_.Proves(workTime) || (heldPreviousHeadAt_ != 0 && heldPreviousHeadAt_ == workTime);
     workTime_.Note(workTime);
     same_ = !copy.empty() && RCSSetup::FilesAreSame(workFile_, copy);
     // A head that cannot be read back whole may still be known by the record that its check-in made, and one that
@@ -181,6 +183,9 @@ void RCSFile::CompareWithHead(std::time_t workTime) {
                 HoldsStoredText(*this, head_.revision);
         workTime_.Doubt();
     }
+    // A file last found to hold its revision at a time that was not yet past may have been edited within that second:
+    // found to differ now, its time no longer tells that it holds that revision (`StillHoldsItsBase`).
+    if (!same_ && !timeWasProof && sameTime_ == workTime) --sameTime_;
     DropUncachedCopy();
 }
 
@@ -230,6 +235,7 @@ bool RCSFile::WorkFileHasEdits() {
     // they can tell. Expanded keywords cannot: in the cached copy they follow the lock.
     if (looksSame && (!baseIsCached || KeywordExpand())) return false;
     if (base.empty()) return true;
+    if (!baseIsCached && StillHoldsItsBase(*work)) return false;
 
     if (baseIsCached && !cachedHead_.IsSound()) {
         InvalidateCache();
@@ -250,6 +256,13 @@ bool RCSFile::WorkFileHasEdits() {
     const Scratch copy(path);
     if (Succeeded(RetrieveTmpRevision(base, path, GetPrm().keyExpand))) return !RCSSetup::FilesAreSame(workFile_, path);
     return !HoldsStoredText(*this, base);
+}
+
+bool RCSFile::StillHoldsItsBase(const files::Info& work) const {
+    // Proven equal to the head of then, which it was checked out from or checked in as, at a time that was already
+    // past; the head has moved on since, and nothing has changed the file.
+    return !same_ && !restarted_ && sameTime_ != 0 && work.modified == sameTime_ && workTime_.Proves(work.modified) &&
+           !checkedOutRevision_.empty() && checkedOutRevision_ != head_.revision;
 }
 
 bool RCSFile::ArchiveHoldsWorkFile() {

@@ -89,6 +89,45 @@ TEST_F(StatusAndRecords, AnEditWithTheTimeOfTheCachedCopyIsStillAnEdit) {
     EXPECT_EQ(ann.Status("plan.txt"), "Modified");
 }
 
+// A copy of an older revision that nothing has touched since it was proven to hold it is told by its record alone; one
+// that was edited within the second in which it was last found whole is compared with its revision.
+TEST_F(StatusAndRecords, AnUntouchedCopyOfAnOlderRevisionIsToldByItsRecordButNotOneEditedInTheSecondItWasSeen) {
+    clock.StopAt(std::time(nullptr) + 5);
+    ann.Add("plan.txt", "one\r\n");
+    joe.Retrieve("plan.txt");
+    clock.Advance(10s);
+    EXPECT_EQ(joe.Status("plan.txt"), "Archived");
+    ann.CheckIn("plan.txt", "two\r\n");
+    EXPECT_EQ(joe.Status("plan.txt"), "Updated");
+    joe.SaveAndReload();
+    {
+        RCSFile& copy = joe.Open("plan.txt");
+        EXPECT_EQ(copy.GetStatus(), "Updated");
+        RunnerLog runner;
+        EXPECT_FALSE(copy.WorkFileHasEdits());
+        EXPECT_THAT(runner.Take(), IsEmpty());
+    }
+    joe.Write("plan.txt", "one, and more\r\n");
+    EXPECT_TRUE(joe.Open("plan.txt").WorkFileHasEdits());
+
+    // Joe checks in a file whose time is the second of the check-in, and edits it again within it, keeping the size.
+    ann.Add("memo.txt", "one\r\n");
+    joe.Lock("memo.txt");
+    joe.Write("memo.txt", "mine\r\n");
+    const std::string work = TestRepository::Work("memo.txt");
+    const std::time_t second = Now();
+    files::SetModifiedTime(work, second);
+    ASSERT_EQ(joe.Open("memo.txt").CheckIn({}), Success);
+    joe.Write("memo.txt", "mind\r\n");
+    files::SetModifiedTime(work, second);
+    clock.Advance(10s);
+    ann.CheckIn("memo.txt", "three\r\n");
+    EXPECT_EQ(joe.Status("memo.txt"), "Updated");
+    joe.SaveAndReload();
+    EXPECT_TRUE(joe.Open("memo.txt").WorkFileHasEdits());
+    EXPECT_EQ(joe.Read("memo.txt"), "mind\r\n");
+}
+
 // A copy or a sync that puts a file of its own in place as the check-out writes it keeps that file's older time.
 TEST_F(StatusAndRecords, AFilePutInPlaceOfACheckOutWithAnOlderTimeIsAnEdit) {
     ann.Add("plan.txt", "one\r\n");
