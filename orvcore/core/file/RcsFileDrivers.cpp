@@ -326,9 +326,7 @@ OperationReturnState RCSFile::DoSetLock(bool lock, bool updateStatus, bool check
 
     using QuickLock = GnuRcsFileActions::QuickLock;
     const QuickLock quick = mayQuickLock && GetPrm().doQuickLock ? actions_->EditLocks(lock) : QuickLock::LeftToSetLock;
-    // A user who gave up on the lock file is not refused a second time by the runner.
-    const bool changed =
-        quick == QuickLock::Done || (quick == QuickLock::LeftToSetLock && Succeeded(actions_->SetLock(lock)));
+    const bool changed = quick == QuickLock::Done || Succeeded(actions_->SetLock(lock));
     InvalidateStatus();
     if (!changed) {
         CleanUpAfterFailure(true);
