@@ -256,7 +256,7 @@ public:
 // There is no help file to open: the window says so and where help is, and sends nobody to an address.
 TEST_F(HelpButtons, SayWhereHelpIsWithoutAHelpFileAndOpenOne) {
     const std::string helpFile = repository.HostPath("programs/orvane.chm");
-    const auto saysSo = [&](Window& box) {
+    const Act saysSo = [&](Window& box) {
         EXPECT_EQ(box.Title(), "Orvane");
         EXPECT_TRUE(box.Shows("There is no help to open for this window: Orvane's help file " + helpFile +
                               " is not installed."));
