@@ -14,6 +14,7 @@ namespace orvane::files {
 std::optional<std::uint64_t> FreeSpace(std::string_view path);
 
 /// Of `folders`, the one whose volume has the least room; after a write failed for want of room, the one that is full.
+/// Of folders that share a volume, the first is named.
 /// Empty when none can be told.
 std::string FullestFolder(const std::vector<std::string>& folders);
 

@@ -29,7 +29,7 @@ constexpr std::uint64_t LeastRoom = 64 * 1024;
 /// After a check-out that failed: the folder, of the scratch copies' and that of `outFile`, whose disk is full; empty
 /// when the failure was not for want of room.
 std::string FullFolderOf(std::string_view outFile) {
-    const std::string full = files::FullestFolder({GetSystemTempFolder(), GetFolderOfPath(outFile)});
+    const std::string full = files::FullestFolder({GetFolderOfPath(outFile), GetSystemTempFolder()});
     const bool noRoom = !full.empty() && (files::LastError() == files::Error::DiskFull ||
                                           files::FreeSpace(full).value_or(LeastRoom) < LeastRoom);
     return noRoom ? full : std::string();
