@@ -97,7 +97,7 @@ bool Document::IsGone() const {
 
 bool Document::HoldsHiddenEdits() const {
     if (file.Status() != RCSStatus::Updated && !IsGone()) return false;
-    return files::Exists(file.WorkFileName()) && HasEdits();
+    return files::Exists(file.WorkFileName()) && !IsJustItsRevision();
 }
 
 bool Document::IsAlive() const {
@@ -141,8 +141,12 @@ RCSStatus Document::Status() const {
     return RCSStatus::Archived;
 }
 
+bool Document::IsJustItsRevision() const {
+    return file.WorkFileIsItsRevision();
+}
+
 bool Document::MayDiscardWorkFile(bool force) const {
-    return force || !HasEdits() || Fail("has changes that are not checked in; -f discards them");
+    return force || IsJustItsRevision() || Fail("has changes that are not checked in; -f discards them");
 }
 
 bool Document::ComesFromHead() const {
@@ -152,11 +156,11 @@ bool Document::ComesFromHead() const {
 }
 
 bool Document::CanCatchUp(bool force, std::string_view storeAnyway) const {
-    return force || ComesFromHead() || !HasEdits() || RefuseOlder(storeAnyway);
+    return force || ComesFromHead() || IsJustItsRevision() || RefuseOlder(storeAnyway);
 }
 
 bool Document::IsUntouchedOldRevision() const {
-    return !ComesFromHead() && files::Exists(file.WorkFileName()) && !HasEdits();
+    return !ComesFromHead() && files::Exists(file.WorkFileName()) && IsJustItsRevision();
 }
 
 bool Document::RefuseOlder(std::string_view storeAnyway) const {

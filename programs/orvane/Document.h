@@ -44,7 +44,8 @@ struct Document {
     /// edits, that they stay, and what to do with them.
     std::string Fate() const;
     /// Whether the work file holds edits that the status does not show: edits made to an older revision, which is
-    /// "Updated", or to a document that has since been deleted.
+    /// "Updated", or to a document that has since been deleted; or any bytes other than its revision's, which a
+    /// check-out would lose.
     bool HoldsHiddenEdits() const;
     /// Whether, beyond that, it is not deleted.
     bool IsAlive() const;
@@ -52,6 +53,10 @@ struct Document {
     /// Whether the work file holds edits. One that differs from its base only in the values of keywords, as Orvane
     /// writes them, holds none, though the library's byte comparison counts it as edited.
     bool HasEdits() const;
+    /// Whether the work file may be deleted or written over without losing a byte: it is just the revision that it
+    /// was made from, keywords' values aside (`RCSFile::WorkFileIsItsRevision`). A package whose parts are its
+    /// revision's, in other bytes, has no edits, but is not just its revision.
+    bool IsJustItsRevision() const;
     /// The status as the user is to see it: a file that the library finds modified, but that holds no edits, has the
     /// status of its archive.
     RCSStatus Status() const;

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Strings.h"
 #include "tests/stories/EachRepository.h"
+#include "tests/support/OfficeDocuments.h"
 
 namespace orvane::test {
 namespace {
@@ -122,6 +123,45 @@ TEST_P(OthersChanges, ACheckOutOfTheFolderFollowsRemovalsAndRenamesAndKeepsEdits
     // The edits come back with the document.
     EXPECT_THAT(joe.Do({"add", "d.txt"}), HasSubstr("d.txt: restored as "));
     EXPECT_THAT(StockRlog("d.txt"), HasSubstr("state: Exp"));
+}
+
+// An Office document's copy whose bytes changed is the user's own, even where its parts are still the revision's: a
+// check-out of the folder deletes or writes over only what is just a revision.
+TEST_P(OthersChanges, ACopyWhoseBytesChangedIsKeptThoughItsPartsAreTheRevisions) {
+    const std::vector<std::string> drafts = MadeByLibreOffice("docx", {{"rent 900"}, {"rent 950"}});
+    for (const char* name : {"gone.docx", "moved.docx", "old.docx", "same.docx"}) ann.Write(name, drafts[0]);
+    ann.Do({"add", "."});
+    joe.Do({"checkout", "."});
+    // One byte more, at a time of its own, as a program that appends would leave it.
+    for (const char* name : {"gone.docx", "moved.docx", "old.docx"}) {
+        joe.Write(name, drafts[0] + "x");
+        ASSERT_TRUE(files::SetModifiedTime(joe.Path(name), files::ModifiedTime(joe.Path(name)) + 5));
+    }
+    EXPECT_EQ(ann.Do({"remove", "gone.docx"}), "gone.docx: removed\n");
+    EXPECT_EQ(ann.Do({"rename", "moved.docx", "new.docx"}), "moved.docx: renamed to new.docx\n");
+    ann.Do({"lock", "old.docx"});
+    ann.Write("old.docx", drafts[1]);
+    ann.Do({"checkin", "-m", "raise", "old.docx"});
+
+    const std::string dead = Second();
+    EXPECT_EQ(joe.Do({"status"}), Concat("Deleted; edited\t", dead, "\tgone.docx\n",                        //
+                                         "Deleted; renamed to new.docx; edited\t", dead, "\tmoved.docx\n",  //
+                                         "New\t", First(), "\tnew.docx\n",                                  //
+                                         "Updated; edited\t", Second(), "\told.docx\n",                     //
+                                         "Archived\t", First(), "\tsame.docx\n"));
+    const ProcessResult checkout = joe.Run({"checkout", "."});
+    EXPECT_EQ(checkout.output,
+              "gone.docx: removed, and the changes here are not checked in; they stay here: 'orvane add gone.docx' "
+              "restores it with them\n"
+              "moved.docx: renamed to new.docx, and the changes here are not checked in; they stay here: make them "
+              "in new.docx ('orvane checkout new.docx' brings it), then check that in\n"
+              "new.docx: checked out " +
+                  First() + "\n");
+    EXPECT_EQ(checkout.errors, "orvane: old.docx: has changes that are not checked in; -f discards them\n");
+    EXPECT_EQ(checkout.status, 1);
+    for (const char* name : {"gone.docx", "moved.docx", "old.docx"})
+        EXPECT_TRUE(joe.Read(name) == drafts[0] + "x") << name;
+    EXPECT_TRUE(joe.Read("new.docx") == drafts[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OthersChanges,

@@ -87,6 +87,11 @@ public:
     virtual std::optional<bool> HoldsRevision(std::string_view /*file*/, std::string_view /*revision*/) {
         return std::nullopt;
     }
+    /// Whether `file` holds the very bytes that a check-out of `revision` writes, where the repository's record can
+    /// tell without writing it out; nothing otherwise.
+    virtual std::optional<bool> HoldsRevisionBytes(std::string_view /*file*/, std::string_view /*revision*/) {
+        return std::nullopt;
+    }
 
     /// With `move`, archive and work file take the new name. Without, the new archive starts as a copy and the old one
     /// is soft-deleted.

@@ -320,6 +320,16 @@ std::optional<bool> BinRcsFileActions::HoldsRevision(std::string_view file, std:
     return made ? std::optional(made->IsHeldBy(file)) : std::nullopt;
 }
 
+std::optional<bool> BinRcsFileActions::HoldsRevisionBytes(std::string_view file, std::string_view revision) {
+    const auto store = RevisionStore::Open(GetArchiveName());
+    const auto recorded = store ? store->FingerprintOf(revision) : std::nullopt;
+    if (!recorded) return std::nullopt;
+    // A package given back part by part comes back in other bytes than were checked in, and so than were recorded.
+    const bool same = recorded->HasTheBytesOf(file);
+    if (same || recorded->parts.empty()) return same;
+    return std::nullopt;
+}
+
 /// Empty when there is no such revision.
 std::string BinRcsFileActions::RevisionToCheckOut(const RevisionStore& store, std::string_view wanted) {
     const runners::History& history = store.History();

@@ -43,6 +43,9 @@ public:
     /// From the record that the revision's check-in made. For a package stored part by part before such records were
     /// kept, from its parts, rebuilt in a scratch file; nothing for any other revision without a record.
     std::optional<bool> HoldsRevision(std::string_view file, std::string_view revision) override;
+    /// From the record: the bytes that were checked in are those that come back, unless the store keeps the package
+    /// part by part, where only the revision written out can tell.
+    std::optional<bool> HoldsRevisionBytes(std::string_view file, std::string_view revision) override;
 
     /// Stores every revision anew in `mode`, and keeps the former archive and side folder with ".bak" appended.
     /// Branches without a symbolic name stay behind in those. A failure leaves the document as it was.

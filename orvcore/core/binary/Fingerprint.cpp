@@ -160,11 +160,14 @@ std::optional<Fingerprint> Fingerprint::Parse(std::string_view text) {
     return fingerprint;
 }
 
-bool Fingerprint::IsHeldBy(std::string_view file) const {
+bool Fingerprint::HasTheBytesOf(std::string_view file) const {
     const auto info = files::Examine(file);
-    if (!info || info->isFolder) return false;
-    if (info->size == length && DigestOfFile(file) == digest) return true;
-    if (parts.empty()) return false;
+    return info && !info->isFolder && info->size == length && DigestOfFile(file) == digest;
+}
+
+bool Fingerprint::IsHeldBy(std::string_view file) const {
+    if (HasTheBytesOf(file)) return true;
+    if (parts.empty() || !files::IsFile(file)) return false;
 
     const auto isText = [&](std::string_view name) {
         const auto part = std::ranges::lower_bound(parts, name, {}, &Part::name);

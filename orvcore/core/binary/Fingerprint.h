@@ -43,6 +43,8 @@ struct Fingerprint {
     /// zip bytes hold them. Reads the file once for its digest and, where that differs, unpacks each part once, in
     /// memory.
     bool IsHeldBy(std::string_view file) const;
+    /// Whether `file` holds the very bytes that were recorded. Reads the file once, where its size is the same.
+    bool HasTheBytesOf(std::string_view file) const;
 };
 
 }  // namespace orvane

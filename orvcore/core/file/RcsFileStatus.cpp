@@ -275,6 +275,21 @@ bool RCSFile::ArchiveHoldsWorkFile() {
     return Succeeded(RetrieveTmpRevision(base, path, false)) && RCSSetup::FilesAreSame(workFile_, path);
 }
 
+bool RCSFile::WorkFileIsItsRevision() {
+    if (!IsBinary()) return !WorkFileHasEdits() || DiffersOnlyInKeywordValues();
+    const std::optional<files::Info> work = files::Examine(workFile_);
+    if (!work || work->isFolder) return false;
+    if (same_ && workTime_.Proves(work->modified)) return true;
+    const std::string base = BaseRevision();
+    if (base.empty()) return false;
+    if (const std::optional<bool> holds = actions_ ? actions_->HoldsRevisionBytes(workFile_, base) : std::nullopt) {
+        return *holds;
+    }
+    std::string path = GetTempName("trt");
+    const Scratch copy(path);
+    return Succeeded(RetrieveTmpRevision(base, path, false)) && RCSSetup::FilesAreSame(workFile_, path);
+}
+
 bool RCSFile::DiffersOnlyInKeywordValues() {
     const std::string base = BaseRevision();
     // Whether or not the project expands them, a check-in of a file with "$Log$" leaves its keywords expanded.

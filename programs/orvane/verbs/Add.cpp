@@ -109,7 +109,7 @@ private:
     bool Restore(const Document& document) const {
         RCSFile& file = document.file;
         if (!document.Permits(Right::Create)) return false;
-        if (!document.HasEdits()) {
+        if (document.IsJustItsRevision()) {
             if (!Succeeded(file.SoftDelete(false, message_))) return document.CannotBe("restored");
         } else if (file.IsCvsRepository()) {
             // CVS brings it back by adding it anew, after the revision that removed it.

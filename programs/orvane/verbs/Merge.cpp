@@ -26,7 +26,7 @@ bool MergeHead(const Document& document) {
     if (files::Exists(file.WorkFileName()) && CvsMergeInfo::BaseOf(file) == file.GetHeadRevNum()) {
         return document.Tell("up to date");
     }
-    if (!document.HasEdits()) {
+    if (document.IsJustItsRevision()) {
         return document.RetrieveHead() && document.Tell("checked out " + file.GetHeadRevNum());
     }
     if (!file.IsCvsAutoMerge()) return FailAsManual(document, file.GetHeadRevNum());

@@ -37,7 +37,7 @@ private:
         // On a branch an archive that cannot be read has no revision for it either.
         if (file.Status() == RCSStatus::NotInArchive) return document.IsReadable();
         if (!document.IsArchived()) return false;
-        if (document.HasEdits()) return document.Tell("keeps its changes");
+        if (!document.IsJustItsRevision()) return document.Tell("keeps its changes");
         return (file.Status() != RCSStatus::New && file.Status() != RCSStatus::Updated) || document.RetrieveHead();
     }
 
