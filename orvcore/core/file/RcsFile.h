@@ -268,8 +268,8 @@ public:
     /// Whether the work file is proven to be just the revision that it was checked out from, so that it may be
     /// deleted or written over without losing anything: a text without edits (`WorkFileHasEdits`, keywords' values
     /// aside); a binary whose time the last comparison proved, or whose bytes are those of the revision, by the
-    /// store's record or by the revision written out. Unlike `WorkFileHasEdits`, a package that holds the revision's
-    /// parts in other bytes is not.
+    /// store's record or by the revision written out; or no work file at all. Unlike `WorkFileHasEdits`, a package
+    /// that holds the revision's parts in other bytes is not.
     bool WorkFileIsItsRevision();
     /// Whether the work file holds the text of its base but for what check-outs and check-ins write into it: the
     /// values of keywords, as in the "$Locker: ann $" that a lock given back leaves, and CR LF for LF, which a check-in

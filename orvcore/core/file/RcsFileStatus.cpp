@@ -277,8 +277,10 @@ bool RCSFile::ArchiveHoldsWorkFile() {
 
 bool RCSFile::WorkFileIsItsRevision() {
     if (!IsBinary()) return !WorkFileHasEdits() || DiffersOnlyInKeywordValues();
+    // A work file that is not there has nothing to lose.
     const std::optional<files::Info> work = files::Examine(workFile_);
-    if (!work || work->isFolder) return false;
+    if (!work) return files::LastError() == files::Error::NotFound;
+    if (work->isFolder) return false;
     if (same_ && workTime_.Proves(work->modified)) return true;
     const std::string base = BaseRevision();
     if (base.empty()) return false;
@@ -287,7 +289,13 @@ bool RCSFile::WorkFileIsItsRevision() {
     }
     std::string path = GetTempName("trt");
     const Scratch copy(path);
-    return Succeeded(RetrieveTmpRevision(base, path, false)) && RCSSetup::FilesAreSame(workFile_, path);
+    if (!Succeeded(RetrieveTmpRevision(base, path, false))) return false;
+    if (RCSSetup::FilesAreSame(workFile_, path)) return true;
+    // A package that the store gives back part by part is zipped anew by each check-out, with other times in it, but
+    // to the same length: a copy with its parts and that length holds nothing that the revision lacks.
+    const std::optional<files::Info> rebuilt = files::Examine(path);
+    return rebuilt && rebuilt->size == work->size && actions_ &&
+           actions_->HoldsRevision(workFile_, base).value_or(false);
 }
 
 bool RCSFile::DiffersOnlyInKeywordValues() {
