@@ -1,6 +1,9 @@
 #include "programs/orvane/Renames.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/cvs/CvsFileActions.h"
@@ -22,6 +25,17 @@ std::optional<std::string> InsertOf(std::string_view pattern, std::string_view m
     if (message.size() < before.size() + after.size() || !message.starts_with(before) || !message.ends_with(after))
         return std::nullopt;
     return std::string(message.substr(before.size(), message.size() - before.size() - after.size()));
+}
+
+/// The name that the revision which ended the document gives it, where that is a rename.
+std::optional<std::string> NextName(RCSFile& file) {
+    if (file.Status() != RCSStatus::Deleted || file.IsAddedOnBranch()) return std::nullopt;
+    const std::string head = file.GetHeadRevNum();
+    std::optional<std::string> renamed;
+    file.GetRevisionInfo([&](const RevisionInfo& revision) {
+        if (revision.revision == head) renamed = RenameNamed(file, revision.description);
+    });
+    return renamed;
 }
 
 bool IsAbsolute(std::string_view path) {
@@ -54,12 +68,21 @@ std::optional<std::string> RenameNamed(const RCSFile& file, std::string_view mes
 }
 
 std::optional<std::string> RenamedTo(RCSFile& file) {
-    if (file.Status() != RCSStatus::Deleted || file.IsAddedOnBranch()) return std::nullopt;
-    const std::string head = file.GetHeadRevNum();
-    std::optional<std::string> renamed;
-    file.GetRevisionInfo([&](const RevisionInfo& revision) {
-        if (revision.revision == head) renamed = RenameNamed(file, revision.description);
-    });
+    std::optional<std::string> renamed = NextName(file);
+    // Renamed again since, the document lives under the last name; removed since, it is removed.
+    std::vector<std::string> passed{file.WorkFileName()};
+    while (renamed) {
+        const std::unique_ptr<RCSFile> next = RCSFile::CreateRCSFile(*renamed);
+        if (!next) break;
+        next->UpdateStatusOfBound(false);
+        if (next->Status() != RCSStatus::Deleted || next->IsAddedOnBranch()) break;
+        std::optional<std::string> further = NextName(*next);
+        // A chain that comes back to a name it has passed ends there.
+        if (further && std::ranges::any_of(passed, [&](const std::string& each) { return IsSamePath(each, *further); }))
+            break;
+        passed.push_back(*renamed);
+        renamed = std::move(further);
+    }
     return renamed;
 }
 

@@ -9,8 +9,9 @@
 
 namespace orvane::cli {
 
-/// The work path that a deleted document was renamed to, as the message of the revision that ended it says. Nothing
-/// for a document that lives, or that was removed.
+/// The work path that a deleted document lives under now: the name that the revision which ended it gives it, or,
+/// where that was renamed in turn, the last name of the chain. Nothing for a document that lives, or that was removed,
+/// or whose chain of renames ends in a removal.
 std::optional<std::string> RenamedTo(RCSFile& file);
 
 /// The work path that a log message of a rename names, in whichever form the file's kind of repository keeps it:

@@ -60,7 +60,9 @@ TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
          {Person::Words{"checkin", "-m", "mine", "a.txt"}, {"lock", "a.txt"}, {"checkout", "a.txt"}}) {
         EXPECT_EQ(joe.Refused(words), refusal) << words.front();
     }
-    EXPECT_EQ(joe.Refused({"remove", "a.txt"}), refusal.substr(0, refusal.size() - 1) + "; -f discards them\n");
+    // Nor does a removal take the edits: the document lives on.
+    EXPECT_EQ(joe.Refused({"remove", "a.txt"}), refusal);
+    EXPECT_EQ(joe.Refused({"remove", "-f", "a.txt"}), refusal);
     EXPECT_EQ(joe.Do({"checkout", "."}), refusal.substr(8) + "b.txt: checked out " + First() + "\n");
     EXPECT_EQ(joe.Read("a.txt"), "one\nmine\n");
 
@@ -123,6 +125,51 @@ TEST_P(OthersChanges, ACheckOutOfTheFolderFollowsRemovalsAndRenamesAndKeepsEdits
     // The edits come back with the document.
     EXPECT_THAT(joe.Do({"add", "d.txt"}), HasSubstr("d.txt: restored as "));
     EXPECT_THAT(StockRlog("d.txt"), HasSubstr("state: Exp"));
+}
+
+// What others did is told by the name that the document has now, however often it was renamed, and a removal that
+// another made already is said to be so, not made again.
+TEST_P(OthersChanges, ARenamedDocumentIsToldByItsLastNameAndARemovalIsNotMadeTwice) {
+    for (const char* name : {"a.txt", "e.txt", "gone.txt"}) ann.Write(name, Concat(name, "\n"));
+    ann.Do({"add", "."});
+    joe.Do({"checkout", "."});
+    ann.Do({"rename", "a.txt", "b.txt"});
+    EXPECT_EQ(ann.Do({"rename", "b.txt", "f.txt"}), "b.txt: renamed to f.txt\n");
+    ann.Do({"rename", "e.txt", "g.txt"});
+    ann.Do({"remove", "gone.txt"});
+    joe.Write("a.txt", "a.txt\nmine\n");
+    const std::string dead = Second();
+
+    EXPECT_EQ(joe.Do({"status"}), Concat("Deleted; renamed to f.txt; edited\t", dead, "\ta.txt\n",  //
+                                         "Deleted; renamed to g.txt\t", dead, "\te.txt\n",          //
+                                         "New\t", First(), "\tf.txt\n",                             //
+                                         "New\t", First(), "\tg.txt\n",                             //
+                                         "Deleted\t", dead, "\tgone.txt\n"));
+    EXPECT_EQ(joe.Do({"status", "b.txt"}), Concat("Deleted; renamed to f.txt\t", dead, "\tb.txt\n"));
+    const std::string edited =
+        "orvane: a.txt: renamed to f.txt, and the changes here are not checked in; they stay here: make them in f.txt "
+        "('orvane checkout f.txt' brings it), then check that in\n";
+    EXPECT_EQ(joe.Refused({"checkin", "-m", "mine", "a.txt"}), edited);
+    EXPECT_EQ(joe.Refused({"remove", "a.txt"}), edited);
+    EXPECT_EQ(joe.Refused({"checkout", "b.txt"}),
+              "orvane: b.txt: renamed to f.txt; 'orvane checkout f.txt' brings it\n");
+
+    // A rename is no removal: the document lives on, and the copy here stays until a check-out of the folder.
+    const std::string renamed = "orvane: e.txt: renamed to g.txt by ann, so it is not removed; 'orvane remove g.txt' "
+                                "removes it\n";
+    EXPECT_EQ(joe.Refused({"remove", "e.txt"}), renamed);
+    EXPECT_EQ(joe.Refused({"remove", "-f", "e.txt"}), renamed);
+    EXPECT_TRUE(joe.Has("e.txt"));
+    // A removal made already leaves only the copy here to go.
+    EXPECT_EQ(joe.Do({"remove", "gone.txt"}), "gone.txt: removed already, by ann; the copy here went with it\n");
+    EXPECT_FALSE(joe.Has("gone.txt"));
+    EXPECT_EQ(joe.Do({"remove", "gone.txt"}), "gone.txt: removed already, by ann\n");
+    EXPECT_EQ(ann.Do({"remove", "gone.txt"}), "gone.txt: removed already, by ann\n");
+    EXPECT_THAT(StockRlog("gone.txt"), HasSubstr("total revisions: 2"));
+
+    EXPECT_EQ(joe.Do({"checkout", "."}),
+              Concat(edited.substr(8), "e.txt: renamed to g.txt; the copy here went with it\n", "f.txt: checked out ",
+                     First(), "\n", "g.txt: checked out ", First(), "\n"));
 }
 
 // An Office document's copy whose bytes changed is the user's own, even where its parts are still the revision's: a

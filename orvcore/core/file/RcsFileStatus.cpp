@@ -281,7 +281,7 @@ bool RCSFile::WorkFileIsItsRevision() {
     const std::optional<files::Info> work = files::Examine(workFile_);
     if (!work) return files::LastError() == files::Error::NotFound;
     if (work->isFolder) return false;
-    if (same_ && workTime_.Proves(work->modified)) return true;
+    if ((same_ && workTime_.Proves(work->modified)) || StillHoldsItsBase(*work)) return true;
     const std::string base = BaseRevision();
     if (base.empty()) return false;
     if (const std::optional<bool> holds = actions_ ? actions_->HoldsRevisionBytes(workFile_, base) : std::nullopt) {

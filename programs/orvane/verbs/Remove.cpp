@@ -1,9 +1,21 @@
 #include "orvcore/util/PathUtils.h"
+#include "platform/Strings.h"
+#include "programs/orvane/Renames.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
 
 namespace orvane::cli {
 namespace {
+
+/// Who checked in the head: of a deleted document, who deleted it.
+std::string HeadAuthor(RCSFile& file) {
+    const std::string head = file.GetHeadRevNum();
+    std::string author;
+    file.GetRevisionInfo([&](const RevisionInfo& revision) {
+        if (revision.revision == head) author = revision.author;
+    });
+    return author;
+}
 
 class Remove : public Verb {
 public:
@@ -16,10 +28,7 @@ public:
         return workspace.ForEachFile(files_, [this](const Document& document) {
             RCSFile& file = document.file;
             if (!document.Permits(Right::Delete) || !document.IsArchived() || !document.IsNotBlocked()) return false;
-            // Of a document deleted already, only the copy here is left to remove.
-            if (document.IsGone() && !force_ && document.HoldsHiddenEdits()) {
-                return document.Fail(document.Fate() + "; -f discards them");
-            }
+            if (document.IsGone()) return RemoveCopy(document);
             if (!document.MayDiscardWorkFile(force_)) return false;
             if (file.Status() != RCSStatus::Deleted) {
                 if (!Succeeded(file.SoftDelete(true, {}))) return document.CannotBe("removed");
@@ -32,6 +41,26 @@ public:
     }
 
 private:
+    /// Of a document deleted already, here or elsewhere, only the copy here is left to remove; and of one renamed,
+    /// nothing: it lives under its new name.
+    bool RemoveCopy(const Document& document) const {
+        RCSFile& file = document.file;
+        const std::string by = HeadAuthor(file);
+        const std::string byWhom = by.empty() ? std::string() : " by " + by;
+        if (const std::optional<std::string> renamed = RenamedTo(file)) {
+            if (document.HoldsHiddenEdits()) return document.Fail(document.Fate());
+            const std::string shown = ShownBeside(document.target, *renamed);
+            return document.Fail(
+                Concat("renamed to ", shown, byWhom, ", so it is not removed; 'orvane remove ", shown, "' removes it"));
+        }
+        const std::string already = Concat("removed already", by.empty() ? "" : ",", byWhom);
+        if (!force_ && document.HoldsHiddenEdits()) return document.Fail(document.Fate() + "; -f discards them");
+        if (!files::Exists(file.WorkFileName())) return document.Tell(already);
+        file.InvalidateCache();
+        if (!ForceDeleteFile(file.WorkFileName())) return document.Fail("its work file cannot be deleted");
+        return document.Tell(already + "; the copy here went with it");
+    }
+
     bool force_ = false;
     std::vector<std::string> files_;
 };
