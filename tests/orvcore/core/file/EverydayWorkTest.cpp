@@ -130,7 +130,7 @@ TEST_F(EverydayWork, WhatIsSavedDuringACheckInStaysAnEdit) {
         RCSFile& mine = ann.Open(name);
 
         const BuiltInProgram::Main runner = BuiltInProgram::Find("gnu.exe").value();
-        const BuiltInProgram autoSave("gnu.exe", [&](std::string_view parameters) {
+        const BuiltInProgram autoSave("gnu.exe", [&, prefix = prefix](std::string_view parameters) {
             const int status = runner(parameters);
             if (parameters.starts_with("'\"ci")) files::Replace(mine.WorkFileName(), prefix + "two, and more\r\n");
             return status;
