@@ -39,22 +39,32 @@ protected:
         std::ifstream stream(Archive(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(stream), {}};
     }
+
+    /// Ann's plan.txt at 1.1, its archive an hour old, so that its time is proof to the records of Ann's status and
+    /// of Joe's check-out that the archive is as they read it; then the archive is cut in half with its time kept.
+    /// Gives the archive's whole bytes.
+    std::string CutInHalfOnceAnnAndJoeHaveSeenIt() {
+        ann.Write("plan.txt", Terms(""));
+        ann.Do({"add", "plan.txt"});
+        CheckIn(ann, "plan.txt", Terms("rent 950\n"));
+        fs::last_write_time(Archive("plan.txt"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+        EXPECT_EQ(StatusOf(ann, "plan.txt"), "Archived\t1.1");
+        joe.Do({"checkout", "plan.txt"});
+        EXPECT_EQ(StatusOf(joe, "plan.txt"), "Archived\t1.1");
+        std::string whole = Bytes("plan.txt");
+        Replace("plan.txt", whole.substr(0, whole.size() / 2));
+        return whole;
+    }
+    /// What every verb that reads the cut archive says.
+    std::string Damaged() const {
+        return Concat("orvane: plan.txt: its archive ", Archive("plan.txt"),
+                      " cannot be read: damaged archive: it ends inside a string\n");
+    }
 };
 
 TEST_P(DamagedArchives, AnArchiveCutInHalfWithItsTimeKeptIsNamedByEveryVerbThatReadsIt) {
-    ann.Write("plan.txt", Terms(""));
-    ann.Do({"add", "plan.txt"});
-    CheckIn(ann, "plan.txt", Terms("rent 950\n"));
-    // An hour old, its time proves to the records of Ann's and Joe's statuses that the archive is as they read it.
-    fs::last_write_time(Archive("plan.txt"), fs::file_time_type::clock::now() - std::chrono::hours(1));
-    EXPECT_EQ(StatusOf(ann, "plan.txt"), "Archived\t1.1");
-    joe.Do({"checkout", "plan.txt"});
-    EXPECT_EQ(StatusOf(joe, "plan.txt"), "Archived\t1.1");
-    const std::string whole = Bytes("plan.txt");
-    Replace("plan.txt", whole.substr(0, whole.size() / 2));
-
-    const std::string damaged = Concat("orvane: plan.txt: its archive ", Archive("plan.txt"),
-                                       " cannot be read: damaged archive: it ends inside a string\n");
+    const std::string whole = CutInHalfOnceAnnAndJoeHaveSeenIt();
+    const std::string damaged = Damaged();
     const struct Case {
         const Desk& desk;
         std::vector<std::string> words;
@@ -104,17 +114,8 @@ TEST_P(DamagedArchives, AnArchiveThatTheStockProgramCannotParseIsNamedInOurWords
 }
 
 TEST_P(DamagedArchives, AnArchivePutBackWholeWithTheTimeItHadWhenCutServesTheWorkstationThatSawItDamaged) {
-    ann.Write("plan.txt", Terms(""));
-    ann.Do({"add", "plan.txt"});
-    CheckIn(ann, "plan.txt", Terms("rent 950\n"));
-    // An hour old, its time is proof to Joe's record that the archive is the one it read.
-    fs::last_write_time(Archive("plan.txt"), fs::file_time_type::clock::now() - std::chrono::hours(1));
-    joe.Do({"checkout", "plan.txt"});
-    EXPECT_EQ(StatusOf(joe, "plan.txt"), "Archived\t1.1");
-    const std::string whole = Bytes("plan.txt");
-    Replace("plan.txt", whole.substr(0, whole.size() / 2));
-    const std::string damaged = Concat("orvane: plan.txt: its archive ", Archive("plan.txt"),
-                                       " cannot be read: damaged archive: it ends inside a string\n");
+    const std::string whole = CutInHalfOnceAnnAndJoeHaveSeenIt();
+    const std::string damaged = Damaged();
     EXPECT_EQ(joe.Apart({"lock", "plan.txt"}), (Said{"", damaged, 1}));
     EXPECT_EQ(joe.Apart({"status", "plan.txt"}), (Said{"Unknown\t\tplan.txt\n", damaged, 1}));
 
