@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -334,6 +337,93 @@ class DamagedRecords : public TwoTerminals, public testing::WithParamInterface<s
 
 INSTANTIATE_TEST_SUITE_P(Shares, DamagedRecords, testing::Range<std::size_t>(0, 4));
 
+/// A damage of the records file, and what it strikes.
+struct Damage {
+    std::string what;
+    std::string bytes;
+};
+
+/// The places of a records file's fields (docs/formats.md), as a saved file has them.
+struct RecordsLayout {
+    /// Where each field begins and its length, of the header, of each slot and of each entry that a slot leads to.
+    std::vector<std::pair<std::size_t, std::size_t>> header, slots, entries;
+    /// Bytes that no slot leads to, if any.
+    std::optional<std::size_t> unused;
+
+    static std::uint32_t Dword(std::string_view bytes, std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t each = 4; each-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[at + each]);
+        return value;
+    }
+    explicit RecordsLayout(std::string_view whole) {
+        header = {{0, 8}, {8, 4}, {12, 4}, {16, 8}, {24, 4}, {28, 4}};
+        const std::size_t count = Dword(whole, 8);
+        std::vector<bool> used(whole.size(), false);
+        std::fill_n(used.begin(), 32 + 20 * count, true);
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            const std::size_t at = 32 + 20 * slot;
+            for (const auto& [offset, length] : {std::pair{0, 4}, {4, 4}, {8, 4}, {12, 8}}) {
+                slots.emplace_back(at + offset, length);
+            }
+            const std::size_t length = Dword(whole, at + 4), begins = Dword(whole, at + 12);
+            if (length == 0) continue;
+            std::size_t field = begins + 12;
+            for (std::size_t each = 0; each < 3; ++each) entries.emplace_back(begins + 4 * each, 4);
+            for (std::size_t each = 0; each < 3; ++each) {
+                entries.emplace_back(field, Dword(whole, begins + 4 * each));
+                field += entries.back().second;
+            }
+            std::fill(used.begin() + begins, used.begin() + begins + length, true);
+        }
+        const auto free = std::find(used.begin(), used.end(), false);
+        if (free != used.end()) unused = free - used.begin();
+    }
+};
+
+/// Each way in which a power cut, a bad disk or a writer at work can damage the records file, once for every field
+/// it can strike: a bit flipped in a field, a cut inside it, and a few others.
+std::vector<Damage> DamagesOf(const std::string& whole) {
+    const RecordsLayout layout(whole);
+    std::vector<Damage> damages{{"none left", ""},
+                                {"written twice", whole + whole},
+                                {"half, then zeros", whole.substr(0, whole.size() / 2) + std::string(64, '\0')},
+                                {"one byte short", whole.substr(0, whole.size() - 1)}};
+    const auto flipped = [&](std::initializer_list<std::size_t> places) {
+        std::string bytes = whole;
+        for (const std::size_t at : places) bytes[at] ^= 1;
+        return bytes;
+    };
+    const auto field = [](const char* part, std::size_t at) { return fmt::format("{} field at byte {}", part, at); };
+    for (const auto& [part, fields] : {std::pair{"header", &layout.header}, {"slot", &layout.slots}}) {
+        for (const auto& [at, length] : *fields) {
+            damages.push_back({"flip: " + field(part, at), flipped({at})});
+            damages.push_back({"cut: " + field(part, at), whole.substr(0, at + length / 2)});
+        }
+    }
+    // The entries lie each behind its own slot, so a damage in each does not hide another's: their lengths, name and
+    // run are each struck at their first and last byte, their records at every byte, each command in all entries.
+    const std::size_t perEntry = 6, entries = layout.entries.size() / perEntry;
+    for (std::size_t each = 0; each < perEntry; ++each) {
+        std::size_t longest = 0;
+        for (std::size_t entry = 0; entry < entries; ++entry) {
+            const auto& [at, length] = layout.entries[entry * perEntry + each];
+            damages.push_back({"cut: " + field("entry", at), whole.substr(0, at + length / 2)});
+            longest = std::max(longest, length);
+        }
+        const bool record = each == perEntry - 1;
+        for (std::size_t byte = 0; byte < longest; byte += record ? 1 : std::max<std::size_t>(1, longest - 1)) {
+            std::string bytes = whole;
+            for (std::size_t entry = 0; entry < entries; ++entry) {
+                const auto& [at, length] = layout.entries[entry * perEntry + each];
+                if (byte < length) bytes[at + byte] ^= 1;
+            }
+            damages.push_back({fmt::format("flip: byte {} of the entries' field {}", byte, each), bytes});
+        }
+    }
+    if (layout.unused) damages.push_back({"flip: bytes that no slot leads to", flipped({*layout.unused})});
+    return damages;
+}
+
 TEST_P(DamagedRecords, AreReadAsNoneNeverAsAWrongState) {
     Start();
     ann.Write("plan.txt", "first\n");
@@ -351,25 +441,43 @@ TEST_P(DamagedRecords, AreReadAsNoneNeverAsAWrongState) {
     const std::string truth = ann.Do({"status"});
     ASSERT_EQ(truth, "Archived\t1.0\tlist.txt\nModified\t1.0\tplan.txt\n");
 
-    // What a power cut, a bad disk or a writer at work can leave of a file that is written over in place without
-    // waiting for the disk.
     std::string records;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("homes/ann"))) {
         if (entry.path().filename() == ",records") records = FromHostPath(entry.path().string());
     }
     ASSERT_FALSE(records.empty());
     const std::string whole = Content(records);
-    std::vector<std::string> damages{"", whole + whole, whole.substr(0, whole.size() / 2) + std::string(64, '\0')};
-    for (std::size_t size = 0; size < whole.size(); size += 5) damages.push_back(whole.substr(0, size));
+    const cli::records::Snapshot saved = cli::records::Snapshot::ReadAll(records);
+    ASSERT_EQ(saved.All().size(), 2U);
+
+    // Read as the command reads it, each damage leaves every record as it was saved or absent: a bit flipped at every
+    // byte, a cut at every byte.
+    std::vector<Damage> damages = DamagesOf(whole);
+    std::vector<std::string> everyByte;
     for (std::size_t at = 0; at < whole.size(); ++at) {
-        damages.push_back(whole);
-        damages.back()[at] ^= 1;
+        everyByte.push_back(whole.substr(0, at));
+        everyByte.push_back(whole);
+        everyByte.back()[at] ^= 1;
     }
-    constexpr std::size_t Shares = 4;
-    for (std::size_t each = GetParam(); each < damages.size(); each += Shares) {
-        const std::string& damaged = damages[each];
-        Put(records, damaged);
-        ASSERT_EQ(ann.Do({"status"}), truth) << testing::PrintToString(damaged);
+    for (std::size_t each = GetParam(); each < everyByte.size() + damages.size(); each += 4) {
+        Put(records, each < everyByte.size() ? everyByte[each] : damages[each - everyByte.size()].bytes);
+        const cli::records::Snapshot all = cli::records::Snapshot::ReadAll(records);
+        for (const cli::records::Saved& record : saved.All()) {
+            std::variant<cli::records::Index, cli::records::Snapshot> opened = cli::records::Index::Open(records);
+            const auto found = std::holds_alternative<cli::records::Index>(opened)
+                                   ? std::get<cli::records::Index>(opened).Find(record.name).Find(record.name)
+                                   : std::get<cli::records::Snapshot>(opened).Find(record.name);
+            for (const std::optional<cli::records::Saved>& read : {all.Find(record.name), found}) {
+                ASSERT_TRUE(!read || (read->boot == record.boot && read->record == record.record))
+                    << record.name << " read otherwise after a damage at " << each;
+            }
+        }
+    }
+
+    // And the whole command, once for each field that a damage strikes, gives the true state.
+    for (std::size_t each = GetParam(); each < damages.size(); each += 4) {
+        Put(records, damages[each].bytes);
+        ASSERT_EQ(ann.Do({"status"}), truth) << damages[each].what;
     }
 
     // The last look saved whole records, and the next believes them: it fetches no head to compare.
