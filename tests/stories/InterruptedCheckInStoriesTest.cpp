@@ -67,7 +67,8 @@ enum class Form {
 class InterruptedCheckIn : public ThreeWorkstations, public testing::WithParamInterface<std::tuple<Road, Form>> {};
 
 TEST_P(InterruptedCheckIn, LeavesTheNextEditToGoIn) {
-    const auto [road, form] = GetParam();
+    const auto [road, kind] = GetParam();
+    const Form form = kind;
     const auto [mode, lockFirst] = road;
     Start(mode);
     if (form == Form::Keyword) {
