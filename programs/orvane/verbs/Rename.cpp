@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
+#include "programs/orvane/Targets.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -23,6 +24,7 @@ public:
         // The name as typed: on disk it may be the old one, in another letter case.
         const Target target{JoinPath(GetFolderOfPath(Resolve(new_)), GetNameOfPath(TypedPath(new_))), new_};
         const bool caseOnly = Resolve(new_) == Resolve(old_);
+        alike_ = caseOnly ? DiffersOnlyIn(GetNameOfPath(TypedPath(new_)), GetNameOfPath(Resolve(old_))) : "";
         if (target.work == Resolve(old_)) return Fail(new_ + ": is the name that the file has");
         if (new_.ends_with('/')) return Fail(new_ + ": a file's new name must follow the folder");
         if (!caseOnly && !workspace.With(target, [this](const Document& document) { return IsFree(document); })) {
@@ -44,11 +46,21 @@ private:
         RCSFile& file = document.file;
         if (!document.Permits(Right::Rename) || !document.IsAlive() || !document.IsNotBlocked()) return false;
         if (document.HasEdits()) return document.Fail("has changes; check them in first");
+        if (!alike_.empty() && !CanMoveArchive(file.GetPrm())) {
+            return document.Fail(Concat("cannot be renamed to ", new_, ", which ", alike_,
+                                        ": a CVS server cannot move an archive; a CVS administrator can, on a "
+                                        "repository reached as :local:"));
+        }
         std::error_code missing;
         mode_ = std::filesystem::status(ToHostPath(file.WorkFileName()).value_or(""), missing).permissions();
         if (Succeeded(file.Rename(target.work, true))) return document.Tell("renamed to " + new_);
         return document.Fail(
             Concat("cannot be renamed to ", new_, newNameHasHistory_ ? ", which has a history of its own" : ""));
+    }
+
+    /// A name alike is the archive's own to the repository, and so the archive itself must take the new name.
+    static bool CanMoveArchive(const ProjectPrm& prm) {
+        return !prm.IsCvsRepository() || (prm.cvs.GetMode() == CvsUtils::ServerMode::Local && prm.cvs.AdminSupported());
     }
 
     /// The archive does not know that a work file was executable, or private.
@@ -62,6 +74,8 @@ private:
         return true;
     }
 
+    /// How the new name differs from the old, where only in letter case or normal form.
+    std::string alike_;
     bool newNameHasHistory_ = false;
     std::filesystem::perms mode_ = std::filesystem::perms::unknown;
     std::string old_;

@@ -6,6 +6,7 @@
 #include "tests/orvcore/remote/cvs/CvsProjectFixture.h"
 #include "tests/support/NamesAlikeStory.h"
 #include "tests/support/OldRevisionStory.h"
+#include "tests/support/RenameAlikeStory.h"
 #include "tests/support/RunOrvane.h"
 
 namespace orvane::test {
@@ -16,6 +17,8 @@ using testing::HasSubstr;
 
 class CvsHost : public CvsProject {
 protected:
+    explicit CvsHost(Mode mode = Mode::Pserver) : CvsProject(mode) {}
+
     std::string Orvane(const std::string& name, std::vector<std::string> arguments) const {
         return RunOrvane(repository, name, At(name), std::move(arguments));
     }
@@ -78,6 +81,54 @@ TEST_F(CvsHost, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
             return RunOrvaneApart(repository, name, At(name), std::move(words));
         },
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
+}
+
+// Through a server the archive cannot take a name alike, nor can another be made beside it: the rename is refused,
+// and nothing changes.
+TEST_F(CvsHost, ARenameToANameAlikeIsRefusedWithItsReasonAndChangesNothing) {
+    const std::string composed = "caf\xc3\xa9.txt", decomposed = "cafe\xcc\x81.txt";
+    const auto apart = [this](const std::string& name, std::vector<std::string> words) {
+        return RunOrvaneApart(repository, name, At(name), std::move(words));
+    };
+    Put(At("ann", "Memo.txt"), "memo 1\r\n");
+    Put(At("ann", composed), "menu 1\r\n");
+    EXPECT_EQ(Orvane("ann", {"add", "Memo.txt", composed}),
+              Concat("Memo.txt: added as 1.1\n", composed, ": added as 1.1\n"));
+    EXPECT_EQ(apart("joe", {"checkout", "."}).status, 0);
+    const std::string reason = ": a CVS server cannot move an archive; a CVS administrator can, on a repository "
+                               "reached as :local:\n";
+    EXPECT_EQ(apart("ann", {"rename", "Memo.txt", "memo.txt"}),
+              (Said{"",
+                    Concat("orvane: Memo.txt: cannot be renamed to memo.txt, which differs from Memo.txt only in ",
+                           "letter case", reason),
+                    1}));
+    EXPECT_EQ(apart("ann", {"rename", composed, decomposed}),
+              (Said{"",
+                    Concat("orvane: ", composed, ": cannot be renamed to ", decomposed, ", which differs from ",
+                           composed, " only in Unicode normal form, the way its accented letters are encoded", reason),
+                    1}));
+    const std::string before = Concat("Archived\t1.1\t", composed, "\nArchived\t1.1\tMemo.txt\n");
+    EXPECT_EQ(apart("ann", {"status"}), (Said{before, "", 0}));
+    EXPECT_EQ(apart("joe", {"status"}), (Said{before, "", 0}));
+    EXPECT_EQ(ArchivedNames(server.HostPath("root/mod"), ",v"), (std::set<std::string>{"Memo.txt", composed}));
+    EXPECT_EQ(Content(At("ann", "Memo.txt")), "memo 1\r\n");
+    EXPECT_EQ(Content(At("ann", composed)), "menu 1\r\n");
+}
+
+class LocalCvsHost : public CvsHost {
+protected:
+    LocalCvsHost() : CvsHost(Mode::Local) {}
+};
+
+// Reached as a folder, the archive moves, for a CVS administrator.
+TEST_F(LocalCvsHost, ARenameToANameAlikeReachesTheOtherWorkstation) {
+    server.AllowAdmin();
+    ExpectARenameAlikeToReachTheOtherWorkstation(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this] { return ArchivedNames(server.HostPath("root/mod"), ",v"); }, "1.1", "1.2");
 }
 
 TEST_F(CvsHost, AWorkstationJoinsWithAFolderOfItsOwn) {

@@ -19,6 +19,7 @@
 #include "tests/support/NamesAlikeStory.h"
 #include "tests/support/OldRevisionStory.h"
 #include "tests/support/RandomBytes.h"
+#include "tests/support/RenameAlikeStory.h"
 #include "tests/support/RunOrvane.h"
 #include "tests/support/TwoWorkstations.h"
 
@@ -270,6 +271,16 @@ TEST_F(FtpProject, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument
             return RunOrvaneApart(repository, name, At(name), std::move(words));
         },
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
+}
+
+TEST_F(FtpProject, ARenameToANameAlikeReachesTheOtherWorkstation) {
+    joe.Sit();
+    ExpectARenameAlikeToReachTheOtherWorkstation(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this] { return ArchivedNames(OnHost(server.Path("mod")), ".ORV"); }, "1.0", "1.1");
 }
 
 TEST_F(FtpProject, AWorkstationJoinsWithAFolderOfItsOwn) {

@@ -3,6 +3,7 @@
 #include "tests/orvcore/remote/internet/InternetProject.h"
 #include "tests/support/NamesAlikeStory.h"
 #include "tests/support/OldRevisionStory.h"
+#include "tests/support/RenameAlikeStory.h"
 
 namespace orvane::test {
 namespace {
@@ -46,6 +47,15 @@ TEST_F(InternetProject, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDoc
             return RunOrvaneApart(repository, name, At(name), std::move(words));
         },
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
+}
+
+TEST_F(InternetProject, ARenameToANameAlikeReachesTheOtherWorkstation) {
+    ExpectARenameAlikeToReachTheOtherWorkstation(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this] { return ArchivedNames(OnHost(GetFolderOfPath(server.Archive("any"))), ",v"); }, "1.0", "1.1");
 }
 
 TEST_F(InternetProject, EachUserHasTheirOwnBranchOnTheServer) {
