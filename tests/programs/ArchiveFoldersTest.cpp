@@ -79,6 +79,8 @@ TEST_F(ArchiveFolders, ANameThatNoFolderCanCarryOrThatIsTakenInAnyCaseGetsAFolde
         {"Recycled", "c", "Recycled_0"},                                // the repository's own folder
         {"ORVANE.bak", "d", "ORVANE.bak_0"},                            // a name of the repository's own files
         {"..", "e", "__"},
+        {"Z", "f", "Z_0"},  // a drive's name
+        {"7", "g", "7_0"},
         {"Annex", "a\\annex", "Leases_ 2026_27 _draft_/annex"},  // below another project's work folder
     };
     std::vector<std::string> expected;
@@ -90,6 +92,22 @@ TEST_F(ArchiveFolders, ANameThatNoFolderCanCarryOrThatIsTakenInAnyCaseGetsAFolde
     EXPECT_EQ(FoldersOfArchives(), expected);
     EXPECT_EQ(ann.In("a\\annex", {"status"}), "Archived\t1.0\tlease.txt\n");
     EXPECT_EQ(ann.In("b", {"status"}), "Archived\t1.0\tlease.txt\n");
+}
+
+TEST_F(ArchiveFolders, AProjectNamedAsADriveHoldsNoFolderButItsOwn) {
+    Create("Z", "z");
+    ann.Do({"user", "add", "joe"});
+    // Joe makes a project of his own, beside Z, and a folder of his that is no work folder stays none.
+    joe.Do({"init", "--repository", Repository(), "--project", "Docs", "docs"});
+    joe.Write("elsewhere\\n.txt", "note\n");
+    const ProcessResult outside = joe.RunIn("elsewhere", {"status"});
+    EXPECT_EQ(outside.status, 1);
+    EXPECT_EQ(outside.output, "");
+    EXPECT_EQ(outside.errors, "orvane: .: not in a work folder of any project; see 'orvane init'\n");
+    joe.Write("docs\\j.txt", "joe\n");
+    EXPECT_EQ(joe.In("docs", {"add", "j.txt"}), "j.txt: added as 1.0\n");
+    EXPECT_TRUE(fs::exists(Repository() + "/Docs/j.txt,v"));
+    EXPECT_EQ(ann.In("z", {"status"}), "Archived\t1.0\tlease.txt\n");
 }
 
 }  // namespace

@@ -85,8 +85,10 @@ bool IsFreeArchiveFolder(std::string_view folder) {
 std::string FreeArchiveFolder(std::string_view repository, std::string_view project) {
     std::string name = SafeFileName(project);
     std::ranges::replace(name, '?', '_');
+    // A stored root of one letter reads as a drive (`\Z` as Z:), which would make every folder there a work folder of
+    // the project; so a name of one character gets a number, as the repository's own names do.
     const auto isRepositorysOwn = [](std::string_view candidate) {
-        return EqualsNoCase(candidate, RecycledFolder) ||
+        return candidate.size() == 1 || EqualsNoCase(candidate, RecycledFolder) ||
                std::ranges::any_of(RepositoryFileExtensions, [&](std::string_view extension) {
                    return EqualsNoCase(GetFileExtension(candidate), extension);
                });
