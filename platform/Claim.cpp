@@ -18,6 +18,7 @@
 #include "platform/Host.h"
 #include "platform/Posix.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
 
 namespace orvane {
 namespace {
@@ -332,6 +333,8 @@ std::optional<Claim> Claim::TakeAsSpelled(std::string_view path, ClaimHolder* ho
 }
 
 std::optional<Claim> Claim::TakeHostPath(std::string hostPath, const Make& make, ClaimHolder* holder) {
+    // A killed claimant's name and record go when the next process reads its journal.
+    NoteScratchIn(posix::ParentOf(hostPath));
     const std::string record = RecordOf(hostPath);
     const auto refuse = [&](const ClaimHolder& found) {
         if (holder != nullptr) *holder = found;
@@ -391,6 +394,7 @@ std::optional<Claim> Claim::TakeSelfRecorded(std::string_view path, ClaimHolder*
     std::optional<std::string> hostPath = posix::Resolve(path);
     if (!hostPath) return std::nullopt;
     const std::string folder = posix::ParentOf(*hostPath);
+    NoteScratchIn(folder);
     const auto refuse = [&](const ClaimHolder& found) {
         if (holder != nullptr) *holder = found;
         posix::Fail(EEXIST);

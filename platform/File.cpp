@@ -391,11 +391,11 @@ std::optional<StagedFile> StagedFile::Beside(std::string target, std::string sta
     }
     if (replaces) permissions = existing.st_mode & ACCESSPERMS;
 
-    // What a killed process was writing is its scratch, which the next process to look at the folder removes, as this
-    // one does before it writes there. The temporary folder has a sweep of its own, which spares what tools still use.
+    // What a killed process was writing is its scratch, which the next process removes from the folders that its
+    // journal names. The temporary folder has a sweep of its own, which spares what tools still use.
     if (staged.empty()) {
         const std::string in = folder.empty() ? posix::ParentOf(target) : std::string(folder);
-        if (!posix::IsTemporary(target)) RemoveScratchOfEndedProcessesIn(FromHostPath(in));
+        NoteScratchIn(in);
         staged = Concat(in, "/.orvane", ProcessMark(), posix::RandomName());
     }
     auto file = File::OpenHostPath(staged, File::Mode::CreateNew, permissions);
@@ -442,6 +442,7 @@ bool StagedFile::EndWriting() {
 
 bool StagedFile::Name() {
     if (unnamedIn_.empty()) return true;
+    NoteScratchIn(unnamedIn_);
     std::string staged = Concat(unnamedIn_, "/.orvane", ProcessMark(), posix::RandomName());
     if (!MayChange(FileChange::Create, staged) || !LinkAs(file_, staged)) return false;
     staged_ = std::move(staged);

@@ -259,6 +259,7 @@ bool ForceDeleteIf(std::string_view path, const std::function<bool(const Info&)>
     // Between the look and the deletion another process may replace the file. A rename takes one file away from the
     // name, whichever it is, and it is deleted only if it meets the condition too; another goes back, unless a third
     // has taken the name by then. Its inode number cannot tell, since a new file may get that of one just deleted.
+    NoteScratchIn(posix::ParentOf(*hostPath));
     const std::string taken = Concat(posix::ParentOf(*hostPath), "/.orvane", ProcessMark(), posix::RandomName());
     if (!Rename(*hostPath, taken, false)) return false;
     struct stat now {};

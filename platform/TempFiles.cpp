@@ -1,5 +1,7 @@
 #include "platform/TempFiles.h"
 
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Claim.h"
@@ -21,6 +25,7 @@
 #include "platform/FileSeam.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
+#include "platform/HostPath.h"
 #include "platform/Posix.h"
 #include "platform/Strings.h"
 
@@ -105,6 +110,102 @@ std::string Owned(std::string_view prefix, std::string_view folder) {
     return InTemp(folder) ? Concat(prefix, ProcessMark()) : std::string(prefix);
 }
 
+constexpr int Closed = -1;
+
+/// A process that runs long looks at a folder again after this long.
+constexpr std::time_t LookAgainAfterSeconds = 60;
+
+/// Each process that may leave scratch in folders outside the temporary folder names them, before it makes any, in a
+/// journal of its own in the Orvane home, "scratch/folders~pid-start-machine-run~", host paths ended by NUL, which it
+/// deletes as it ends. So what a killed process left is found without listing every folder that anybody looks at.
+constexpr std::string_view JournalPrefix = "folders";
+
+std::string JournalFolder() {
+    return Concat(host::Home(), "/scratch");
+}
+
+struct Journal {
+    std::mutex mutex;
+    pid_t owner = 0;
+    int descriptor = Closed;
+    std::string path;
+    std::set<std::string, std::less<>> noted;
+
+    Journal() = default;
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+    // A process that ends by returning has taken its scratch away. A forked child that ends without the destructors
+    // of its statics leaves its journal, which the next process reads.
+    ~Journal() {
+        if (descriptor == Closed || owner != ::getpid()) return;
+        ::close(descriptor);
+        ::unlink(path.c_str());
+    }
+};
+
+Journal& TheJournal() {
+    static Journal journal;
+    // A child that a fork made is another process, with a journal of its own; the parent's lock may have been held.
+    static const bool forgetsInChildren = ::pthread_atfork(nullptr, nullptr, [] {
+                                              new (&journal.mutex) std::mutex;
+                                              if (journal.descriptor != Closed) ::close(journal.descriptor);
+                                              journal.descriptor = Closed;
+                                              journal.owner = 0;
+                                              new (&journal.noted) std::set<std::string, std::less<>>;
+                                          }) == 0;
+    static_cast<void>(forgetsInChildren);
+    return journal;
+}
+
+/// Whether a name in a folder outside the temporary folder may be a scratch that a process left: only names that
+/// Orvane makes up, which begin with a dot. A user's own file with a tilde in its name stays whatever it holds.
+bool IsScratchName(std::string_view name) {
+    return name.starts_with('.') && (name.starts_with(".orvane") || name.find(OwnerMark) != name.npos);
+}
+
+/// Removes `name` from `folder` (at `hostFolder` on the host) where an ended process of this machine left it.
+void RemoveIfLeftBehind(std::string_view folder, const std::string& hostFolder, const std::string& name) {
+    constexpr std::string_view ClaimRecord = ".orvane=";
+    if (name.starts_with(ClaimRecord)) {
+        Claim::RemoveIfEnded(Concat(hostFolder, "/", std::string_view(name).substr(ClaimRecord.size())));
+    } else if (name.starts_with(Claim::SelfRecordedPrefix)) {
+        Claim::RemoveSelfRecordedIfEnded(Concat(hostFolder, "/", name));
+    } else if (name.starts_with('.') && IsLeftBehind(name, true)) {
+        files::RemoveDirectory(Concat(TrimRight(folder, "\\"), "\\", name));
+    }
+}
+
+/// Lists `folder` and removes what ended processes of this machine left there. The names alone are listed, as a
+/// large folder's files would each take a look of their own.
+void SweepFolder(std::string_view folder) {
+    const std::optional<std::string> hostFolder = posix::Resolve(folder);
+    const std::optional<std::vector<std::string>> names = hostFolder ? posix::NamesIn(*hostFolder) : std::nullopt;
+    for (const std::string& name : names.value_or(std::vector<std::string>())) {
+        if (IsScratchName(name)) RemoveIfLeftBehind(folder, *hostFolder, name);
+    }
+}
+
+/// Sweeps the folders that the journals of ended processes name, and deletes the journals.
+void SweepFoldersOfEndedProcesses() {
+    const std::string journals = JournalFolder();
+    for (const std::string& name : posix::NamesIn(journals).value_or(std::vector<std::string>())) {
+        if (!name.starts_with(JournalPrefix) || !IsLeftBehind(name, true)) continue;
+        const std::string path = Concat(journals, "/", name);
+        std::string folders;
+        if (const int descriptor = TEMP_FAILURE_RETRY(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            descriptor != Closed) {
+            std::array<char, 4096> buffer{};
+            for (ssize_t got = 0; (got = TEMP_FAILURE_RETRY(::read(descriptor, buffer.data(), buffer.size()))) > 0;)
+                folders.append(buffer.data(), static_cast<std::size_t>(got));
+            ::close(descriptor);
+        }
+        for (const std::string_view folder : Split(folders, '\0')) {
+            if (!folder.empty()) SweepFolder(FromHostPath(folder));
+        }
+        ::unlink(path.c_str());
+    }
+}
+
 }  // namespace
 
 std::string ProcessMark() {
@@ -155,6 +256,7 @@ bool IsScratchOfEndedProcess(std::string_view name) {
 }
 
 void RemoveScratchOfEndedProcesses() {
+    SweepFoldersOfEndedProcesses();
     const std::string temp = GetSystemTempFolder();
     std::optional<std::set<std::string>> used;
     for (const files::Entry& entry : files::Find(temp, "*")) {
@@ -170,7 +272,6 @@ void RemoveScratchOfEndedProcesses() {
 void RemoveScratchOfEndedProcessesIn(std::string_view folder) {
     // A process that runs long looks again now and then; a child that a fork made is another process, which looks
     // afresh.
-    constexpr std::time_t LookAgainAfterSeconds = 60;
     static std::mutex mutex;
     static std::map<std::string, std::time_t, std::less<>> looked;
     // The child's copies were the parent's, whose lock another thread may have held: both begin again, and the
@@ -187,21 +288,66 @@ void RemoveScratchOfEndedProcessesIn(std::string_view folder) {
         if (!first && std::abs(now - last->second) < LookAgainAfterSeconds) return;
         last->second = now;
     }
-    // Only names that Orvane makes up, which begin with a dot, and with the mark that tells the machine: a user's own
-    // file with a tilde in its name stays whatever it holds. The names alone are listed, as a large folder's files
-    // would each take a look of their own.
-    const std::optional<std::string> hostFolder = posix::Resolve(folder);
-    const std::optional<std::vector<std::string>> names = hostFolder ? posix::NamesIn(*hostFolder) : std::nullopt;
-    constexpr std::string_view ClaimRecord = ".orvane=";
-    for (const std::string& name : names.value_or(std::vector<std::string>())) {
-        if (name.starts_with(ClaimRecord)) {
-            Claim::RemoveIfEnded(Concat(*hostFolder, "/", std::string_view(name).substr(ClaimRecord.size())));
-        } else if (name.starts_with(Claim::SelfRecordedPrefix)) {
-            Claim::RemoveSelfRecordedIfEnded(Concat(*hostFolder, "/", name));
-        } else if (name.starts_with('.') && IsLeftBehind(name, true)) {
-            files::RemoveDirectory(Concat(TrimRight(folder, "\\"), "\\", name));
-        }
+    SweepFolder(folder);
+}
+
+void RemoveScratchOfEndedProcessesAmong(std::string_view folder, const std::vector<std::string>& names) {
+    std::optional<std::string> hostFolder;
+    for (const std::string& name : names) {
+        if (!IsScratchName(name)) continue;
+        if (!hostFolder) hostFolder = posix::Resolve(folder);
+        if (!hostFolder) return;
+        RemoveIfLeftBehind(folder, *hostFolder, name);
     }
+}
+
+void RemoveScratchOfEndedProcessesNowAndThen() {
+    static std::mutex mutex;
+    static std::time_t last = 0;
+    {
+        const std::lock_guard lock(mutex);
+        const std::time_t now = Now();
+        // The start of the process has just looked.
+        if (last == 0) last = now;
+        if (std::abs(now - last) < LookAgainAfterSeconds) return;
+        last = now;
+    }
+    RemoveScratchOfEndedProcesses();
+}
+
+void NoteScratchIn(std::string_view hostFolder) {
+    if (hostFolder.empty() || posix::IsTemporary(Concat(hostFolder, "/"))) return;
+    Journal& journal = TheJournal();
+    const std::lock_guard lock(journal.mutex);
+    if (journal.noted.contains(hostFolder)) return;
+    if (journal.descriptor == Closed) {
+        const std::string path = Concat(JournalFolder(), "/", JournalPrefix, ProcessMark());
+        const auto open = [&path] {
+            return TEMP_FAILURE_RETRY(
+                ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        };
+        int descriptor = open();
+        // Made by the first such process.
+        if (descriptor == Closed && errno == ENOENT) {
+            ::mkdir(JournalFolder().c_str(), S_IRWXU);
+            descriptor = open();
+        }
+        // Without a journal, what a killed process leaves here goes when a listing of the folder finds it.
+        if (descriptor == Closed) return;
+        journal.descriptor = descriptor;
+        journal.owner = ::getpid();
+        journal.path = path;
+    }
+    const std::string line = Concat(hostFolder, std::string_view("\0", 1));
+    if (TEMP_FAILURE_RETRY(::write(journal.descriptor, line.data(), line.size())) ==
+        static_cast<ssize_t>(line.size())) {
+        journal.noted.emplace(hostFolder);
+    }
+}
+
+std::string MarkedScratchName(std::string_view folder, std::string_view prefix) {
+    if (const std::optional<std::string> hostFolder = posix::Resolve(folder)) NoteScratchIn(*hostFolder);
+    return GetTempName(folder, Concat(prefix, ProcessMark()), "");
 }
 
 Scratch Scratch::NewFolder(std::string_view prefix, std::string_view folder) {

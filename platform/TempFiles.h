@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane {
 
@@ -25,15 +26,30 @@ std::string GetTempName(std::string_view folder, std::string_view prefix, std::s
 std::string ProcessMark();
 
 /// Removes the scratch files and folders that processes which no longer run have left in the temporary folder, as a
-/// killed one does. Those of running processes stay, whoever runs them, and so does what a tool that a killed process
-/// started still works in or holds open.
+/// killed one does, and in the folders that their journals name (see `NoteScratchIn`). Those of running processes
+/// stay, whoever runs them, and so does what a tool that a killed process started still works in or holds open.
 void RemoveScratchOfEndedProcesses();
 
 /// Removes from `folder`, which other machines may share, the scratch files and folders whose names begin with a dot
 /// and carry a process of this machine that no longer runs, as `ProcessMark` gives it, as a killed one leaves them.
 /// Those of other machines stay, as their processes cannot be seen from here. A claim (see Claim.h) of this machine's
-/// ended process goes too, with its record. Each folder is looked at once a minute at most.
+/// ended process goes too, with its record. Lists the folder, once a minute at most.
 void RemoveScratchOfEndedProcessesIn(std::string_view folder);
+
+/// The same for the names of `folder` that a listing made for other ends has found, without another listing. So what
+/// a process left there goes even where no journal names the folder: a process of another user of this machine, of a
+/// build before the journals, or of a run of the system that a power cut ended before its journal reached the disk.
+void RemoveScratchOfEndedProcessesAmong(std::string_view folder, const std::vector<std::string>& names);
+
+/// For a process that runs long: once a minute, what `RemoveScratchOfEndedProcesses` does at the start of each.
+void RemoveScratchOfEndedProcessesNowAndThen();
+
+/// Notes, in this process's journal, that it may leave scratch, a claim or its record in `hostFolder`; to be called
+/// before it makes any there. Nothing is noted for the temporary folder, which has a sweep of its own.
+void NoteScratchIn(std::string_view hostFolder);
+
+/// `GetTempName` of a scratch that carries this process, in `folder`, noted first.
+std::string MarkedScratchName(std::string_view folder, std::string_view prefix);
 
 /// Whether a name that carries a process, as `ProcessMark` gives it, carries one that no longer runs.
 bool IsScratchOfEndedProcess(std::string_view name);

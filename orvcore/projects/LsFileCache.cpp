@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
 
 namespace orvane {
 namespace {
@@ -311,6 +312,7 @@ WinFsLsFileCache::Noted WinFsLsFileCache::Prepare(const std::vector<files::Entry
     files.Reserve(entries.size(), nameBytes);
     std::string_view previous;
     for (const files::Entry& entry : entries) {
+        if (entry.name.starts_with('.')) noted.dotNames_.push_back(entry.name);
         if (entry.isFolder) continue;
         // The host may hold names that differ only in case. They arrive side by side, and one entry cannot serve both.
         const bool ambiguous = EqualsNoCase(entry.name, previous);
@@ -325,8 +327,12 @@ WinFsLsFileCache::Noted WinFsLsFileCache::Prepare(const std::vector<files::Entry
 void WinFsLsFileCache::Note(std::string_view folder, Noted&& noted) {
     // Made away from the lock and handed over whole under it: a lookup, of this folder or another, never sees a table
     // half made.
-    const std::lock_guard lock(mutex_);
-    Init(folder, false).files = std::move(noted.files_);
+    {
+        const std::lock_guard lock(mutex_);
+        Init(folder, false).files = std::move(noted.files_);
+    }
+    // A listing that a command makes anyway finds what ended processes left there, a journal or not.
+    if (!noted.dotNames_.empty()) RemoveScratchOfEndedProcessesAmong(folder, noted.dotNames_);
 }
 
 }  // namespace orvane

@@ -184,6 +184,8 @@ public:
     class Noted {
         friend class WinFsLsFileCache;
         FileTimes files_;
+        /// The names that Orvane may have made up for scratch, which the noting clears of ended processes' leftovers.
+        std::vector<std::string> dotNames_;
     };
     static Noted Prepare(const std::vector<files::Entry>& entries);
 

@@ -18,11 +18,13 @@
 #include <unistd.h>
 
 #include "platform/Ahead.h"
+#include "platform/Claim.h"
 #include "platform/File.h"
 #include "platform/Host.h"
 #include "platform/HostPath.h"
 #include "platform/Posix.h"
 #include "platform/Process.h"
+#include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "tests/support/DiskFault.h"
 #include "tests/support/TestHome.h"
@@ -504,6 +506,47 @@ TEST_F(Files, TheNextStartRemovesScratchFilesOfEndedProcessesButNotWhatTheirTool
     await(false);
     RemoveScratchOfEndedProcesses();
     EXPECT_THAT(Names(GetSystemTempFolder()), ElementsAre());
+}
+
+TEST_F(Files, AKilledProcessesScratchBesideDocumentsGoesFromTheFoldersItNotedOrWhereAListingFindsIt) {
+    // The child notes the folder where it makes a scratch file and claims a lock file, and makes another scratch in a
+    // folder that it does not note, as a process of another user or of an earlier build leaves it; it is then killed.
+    // A user's own file with a tilde in its name, and a scratch of a process that runs, stay.
+    const std::string noted = home.Path("work/noted"), unnoted = home.Path("work/unnoted");
+    Put(noted + "\\.orvane~1-2~ (mine).txt", "the user's");
+    Put(unnoted + "\\plan.txt", "plan");
+    const auto scratchIn = [](const std::string& folder) {
+        return Concat(OnHost(folder), "/.orvane", ProcessMark(), "written");
+    };
+    const pid_t pid = fork();
+    if (pid == 0) {
+        NoteScratchIn(OnHost(noted));
+        std::ofstream(scratchIn(noted)) << "half";
+        std::optional<Claim> claim = Claim::Take(noted + "\\,plan.txt,");
+        std::ofstream(scratchIn(unnoted)) << "half";
+        raise(claim ? SIGKILL : SIGTERM);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    NoteScratchIn(OnHost(noted));
+    const std::string running = scratchIn(noted);
+    std::ofstream(running) << "being written";
+    const std::string journals = home.HostPath("home/scratch");
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(journals), {}), 2);
+    ASSERT_THAT(Names(noted), testing::SizeIs(5));
+
+    // The next start reads the journals, not the folders that nothing named.
+    RemoveScratchOfEndedProcesses();
+    EXPECT_THAT(Names(noted),
+                testing::UnorderedElementsAre(".orvane~1-2~ (mine).txt", running.substr(running.rfind('/') + 1)));
+    EXPECT_THAT(Names(unnoted), testing::SizeIs(2));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(journals), {}), 1) << "only this process's";
+
+    // A listing made for other ends finds what no journal named.
+    RemoveScratchOfEndedProcessesAmong(unnoted, Names(unnoted));
+    EXPECT_THAT(Names(unnoted), testing::ElementsAre("plan.txt"));
+    std::filesystem::remove(running);
 }
 
 TEST(OrvaneHome, IsPrivateEvenWhenItWasThereBefore) {

@@ -378,7 +378,7 @@ bool BinRcsFileActions::CopyArchiveTo(std::string_view newArchive) {
     // The folder goes first, so that an archive is never without its payloads, and under a name of its own, so that
     // a copy that fails takes nothing else with it.
     const std::string newFolder = SideFolder::PathOf(newArchive);
-    const Scratch copy(GetTempName(GetFolderOfPath(newArchive), Concat(".copy", ProcessMark())));
+    const Scratch copy(MarkedScratchName(GetFolderOfPath(newArchive), ".copy"));
     if (!files::DirectoryCopy(folder, copy.Path()) || !files::Move(copy.Path(), newFolder)) return false;
     if (RawRcsFileActions::CopyArchiveTo(newArchive)) return true;
     files::RemoveDirectory(newFolder);

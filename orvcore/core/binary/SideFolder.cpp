@@ -52,7 +52,7 @@ bool IsContainedIn(std::string_view folder, std::string_view other) {
 /// Moved away first: a removal that broke off might take just the waiting archive, and so make the rest count.
 bool DiscardReplacement(std::string_view archive) {
     if (!files::Exists(ReplacementOf(archive))) return true;
-    const Scratch discarded(GetTempName(GetFolderOfPath(archive), Concat(".discarded", ProcessMark())));
+    const Scratch discarded(MarkedScratchName(GetFolderOfPath(archive), ".discarded"));
     return files::Move(ReplacementOf(archive), discarded.Path());
 }
 

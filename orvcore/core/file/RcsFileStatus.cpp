@@ -100,9 +100,9 @@ void RCSFile::UpdateStatusOfBound(bool useCaches) {
         return;
     }
     if (!useCaches) DropListedTimes();
-    // What a killed command was writing beside the work file or the archive goes the first time either is looked at.
-    RemoveScratchOfEndedProcessesIn(GetFolderOfPath(workFile_));
-    if (actions_ && actions_->UseLockFile()) RemoveScratchOfEndedProcessesIn(GetFolderOfPath(archive_));
+    // What a killed command was writing beside work files or archives went at the start of this process, from the
+    // folders its journal names; a process that runs long looks again now and then.
+    RemoveScratchOfEndedProcessesNowAndThen();
 
     bool archiveChanged = false;
     if (actions_ && GetProjectData().HasPermission(UserGroup::GroupPermissions::Read)) {
