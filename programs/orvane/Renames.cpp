@@ -67,8 +67,18 @@ std::optional<std::string> RenameNamed(const RCSFile& file, std::string_view mes
     return work;
 }
 
-std::optional<std::string> RenamedTo(RCSFile& file) {
+std::string HeadAuthor(RCSFile& file) {
+    const std::string head = file.GetHeadRevNum();
+    std::string author;
+    file.GetRevisionInfo([&](const RevisionInfo& revision) {
+        if (revision.revision == head) author = revision.author;
+    });
+    return author;
+}
+
+std::optional<std::string> RenamedTo(RCSFile& file, std::string* by) {
     std::optional<std::string> renamed = NextName(file);
+    if (by) *by = renamed ? HeadAuthor(file) : std::string();
     // Renamed again since, the document lives under the last name; removed since, it is removed.
     std::vector<std::string> passed{file.WorkFileName()};
     while (renamed) {
@@ -81,6 +91,7 @@ std::optional<std::string> RenamedTo(RCSFile& file) {
         if (further && std::ranges::any_of(passed, [&](const std::string& each) { return IsSamePath(each, *further); }))
             break;
         passed.push_back(*renamed);
+        if (by && further) *by = HeadAuthor(*next);
         renamed = std::move(further);
     }
     return renamed;

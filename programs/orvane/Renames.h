@@ -11,8 +11,11 @@ namespace orvane::cli {
 
 /// The work path that a deleted document lives under now: the name that the revision which ended it gives it, or,
 /// where that was renamed in turn, the last name of the chain. Nothing for a document that lives, or that was removed,
-/// or whose chain of renames ends in a removal.
-std::optional<std::string> RenamedTo(RCSFile& file);
+/// or whose chain of renames ends in a removal. `by`, where given, gets who gave it that name (empty when unknown).
+std::optional<std::string> RenamedTo(RCSFile& file, std::string* by = nullptr);
+
+/// Who checked in the head: of a deleted document, who deleted it, or who renamed it.
+std::string HeadAuthor(RCSFile& file);
 
 /// The work path that a log message of a rename names, in whichever form the file's kind of repository keeps it:
 /// local archives name the new archive, an FTP server its name there, and CVS the new work file. Nothing for any other

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "orvcore/setup/SysParam.h"
+#include "orvcore/util/text/BinaryTexts.h"
 #include "orvcore/util/text/CvsTexts.h"
 #include "orvcore/util/text/FileTexts.h"
 #include "orvcore/util/text/FtpTexts.h"
@@ -81,6 +83,22 @@ std::string RefusalIn(const Message& message) {
     const std::size_t question = message.text.rfind("\n\n");
     return question == std::string::npos ? std::string()
                                          : std::string(TrimRight(message.text.substr(0, question), "."));
+}
+
+/// Of the library's words for a revision that found no room on a disk, those that say which disk and what to do: the
+/// reason of the failure that follows, said with it, where the document is named already. Empty for any other message.
+std::string NoRoomIn(const Message& message) {
+    if (message.isQuestion || (message.id != Text::NoRoomToCheckOut.id && message.id != Text::NoRoomToStore.id)) {
+        return {};
+    }
+    constexpr std::string_view Full = "' is full. ";
+    const std::string_view text = TrimRight(message.text, ".");
+    const std::size_t disk = text.find("the disk that holds '");
+    const std::size_t full = text.rfind(Full);
+    if (disk == std::string_view::npos || full == std::string_view::npos || full < disk) return {};
+    std::string todo(text.substr(full + Full.size()));
+    if (!todo.empty()) todo[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(todo[0])));
+    return Concat(text.substr(disk, full + 1 + std::string_view(" is full").size() - disk), "; ", todo);
 }
 
 }  // namespace
@@ -187,6 +205,11 @@ Message::Reply Terminal::Present(const Message& message) {
     if (TellsOfUnreachableServer(message) && SayUnreachable()) return {.yes = message.safeAnswer};
     if (const auto quiet = quietAnswers.find(message.id); message.isQuestion && quiet != quietAnswers.end()) {
         return {.yes = quiet->second};
+    }
+    if (std::string noRoom = NoRoomIn(message); !noRoom.empty()) {
+        SayUnsaidRefusal();
+        unsaidRefusal = std::move(noRoom);
+        return {};
     }
     if (!message.isQuestion && !shown_.insert(message.text).second) return {};
     if (!message.isQuestion || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) {

@@ -114,14 +114,11 @@ TEST_P(FullDisk, TheMessageNamesTheFullDiskAndNothingIsDamaged) {
     const Shell& user = checksOut ? joe : ann;
     const Shell::Words command{checksOut ? "checkout" : "add", test.document};
     const ProcessResult result = user.Run(command);
-    const std::string work = sandbox.HostPath(Concat(user.User(), "/", test.document));
-    const std::string expected =
-        checksOut ? Concat("orvane: Revision 1.0 of '", work, "' was not checked out: the disk that holds '",
-                           Named(test.full), "' is full. Make room there and check it out again.\n",
-                           "orvane: ", test.document, ": cannot be retrieved\n")
-                  : Concat("orvane: The new revision of '", work, "' could not be stored: the disk that holds '",
-                           Named(test.full), "' is full. Make room there and store it again.\n",
-                           "orvane: ", test.document, ": cannot be added\n");
+    const std::string expected = checksOut
+                                     ? Concat("orvane: ", test.document, ": cannot be retrieved: the disk that holds '",
+                                              Named(test.full), "' is full; make room there and check it out again\n")
+                                     : Concat("orvane: ", test.document, ": cannot be added: the disk that holds '",
+                                              Named(test.full), "' is full; make room there and store it again\n");
     EXPECT_EQ(result.errors, expected);
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.status, 1);

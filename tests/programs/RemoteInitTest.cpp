@@ -125,6 +125,23 @@ TEST_P(CvsInit, SaysThatAModuleIsCreatedOnlyWhereItWasNotThere) {
     EXPECT_THAT(cvs.Stock({"rls", "-R"}), AllOf(HasSubstr("old/CVS.adm"), HasSubstr("mod/CVS.adm")));
 }
 
+// A module holds one project: a second one there is refused before anything is made, and told what to do.
+TEST_P(CvsInit, ASecondProjectOnAModuleIsToldOfTheFirst) {
+    Init(ann, {"--repository", Root("ann"), "--project", "Contracts", "--module", "mod", "--password-stdin"},
+         Password());
+    files::CreateDirectory(ann.Path("other"));
+    // The login was remembered.
+    const ProcessResult second =
+        ann.RunIn("other", {"init", "--repository", Root("ann"), "--project", "Letters", "--module", "mod"});
+    EXPECT_EQ(second.errors, Concat("orvane: the module mod of ", Root("ann"),
+                                    " holds the project Contracts already; give the new project a module of its own "
+                                    "with --module, or join Contracts with 'orvane init --repository ",
+                                    Root("ann"), " --project Contracts'\n"));
+    EXPECT_EQ(second.output, "");
+    EXPECT_EQ(second.status, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(OnHost(ann.Path("other"))));
+}
+
 INSTANTIATE_TEST_SUITE_P(EachWay, CvsInit, testing::Values(Mode::Local, Mode::Pserver, Mode::Ext));
 
 class CvsServerInit : public RemoteInit {

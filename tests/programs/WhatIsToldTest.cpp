@@ -37,6 +37,22 @@ TEST_F(WhatIsTold, AFolderIsTheWorkFolderOfOneProject) {
     EXPECT_EQ(ann.Do({"init", "--project", "Docs"}), folder + " is your work folder of the project Docs\n");
 }
 
+// A name that differs from a project's only in case is that project's, on this file system as on any other.
+TEST_F(WhatIsTold, ANewProjectNamedAsOneThereIsButForCaseIsToldOfIt) {
+    Start();
+    files::CreateDirectory(ann.Path("letters"));
+    const ProcessResult result = ann.RunIn("letters", {"init", "--project", "docs"});
+    EXPECT_EQ(result.errors, "orvane: the project Docs exists already, and its name differs from docs only in case; "
+                             "give the new project another name, or join Docs with 'orvane init --project Docs'\n");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 1);
+    const std::string repository = sandbox.HostPath("repository");
+    EXPECT_EQ(joe.Refused({"init", "--repository", repository, "--project", "DOCS"}),
+              "orvane: the project Docs exists already, and its name differs from DOCS only in case; give the new "
+              "project another name, or join Docs with 'orvane init --repository " +
+                  repository + " --project Docs'\n");
+}
+
 TEST_F(WhatIsTold, AMissingRightIsNamedAsTheSecurityPageNamesIt) {
     Start();
     Share("plan.txt", "a\n");

@@ -172,6 +172,21 @@ TEST_P(OthersChanges, ARenamedDocumentIsToldByItsLastNameAndARemovalIsNotMadeTwi
                      First(), "\n", "g.txt: checked out ", First(), "\n"));
 }
 
+// A document renamed by one and then by another is told by the name it has now, and by who gave it that name.
+TEST_P(OthersChanges, ARemovalOfADocumentRenamedTwiceNamesWhoGaveItItsLastName) {
+    ann.Write("k.txt", "k\n");
+    ann.Do({"add", "k.txt"});
+    joe.Do({"checkout", "k.txt"});
+    EXPECT_EQ(joe.Do({"rename", "k.txt", "k2.txt"}), "k.txt: renamed to k2.txt\n");
+    ann.Do({"checkout", "k2.txt"});
+    EXPECT_EQ(ann.Do({"rename", "k2.txt", "k3.txt"}), "k2.txt: renamed to k3.txt\n");
+
+    EXPECT_EQ(ann.Refused({"remove", "k.txt"}),
+              "orvane: k.txt: renamed to k3.txt by ann, so it is not removed; 'orvane remove k3.txt' removes it\n");
+    EXPECT_EQ(joe.Refused({"remove", "k2.txt"}),
+              "orvane: k2.txt: renamed to k3.txt by ann, so it is not removed; 'orvane remove k3.txt' removes it\n");
+}
+
 // An Office document's copy whose bytes changed is the user's own, even where its parts are still the revision's: a
 // check-out of the folder deletes or writes over only what is just a revision.
 TEST_P(OthersChanges, ACopyWhoseBytesChangedIsKeptThoughItsPartsAreTheRevisions) {

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "orvcore/projects/ProjectData.h"
+#include "orvcore/projects/ProjectFiles.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/SetupContext.h"
 #include "orvcore/util/PathUtils.h"
@@ -145,7 +146,7 @@ public:
         if (NamesServer(repository_)) return UseServer(folder);
         if (!UseRepository(RepositoryRoot()) || !IsFreeFolder(folder)) return false;
         if (!(ProjectData::ProjectExists(project_) ? JoinProject(folder)
-                                                   : MayDefineAnew(project_) && CreateProject(folder))) {
+                                                   : MayDefineAnew(project_) && IsNewName() && CreateProject(folder))) {
             return false;
         }
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
@@ -169,6 +170,23 @@ private:
                            " already; give the project ", project_, " a folder of its own"));
     }
 
+    /// A name that differs from a project's only in case names that project, which is joined by its own name.
+    bool IsNewName() const {
+        for (const std::string& name : ProjectData::GetProjectNames()) {
+            if (name == project_ || !EqualsNoCase(name, project_)) continue;
+            return Fail(Concat("the project ", name, " exists already, and its name differs from ", project_,
+                               " only in case; give the new project another name, or join ", name, " with 'orvane init",
+                               JoinOptions(), " --project ", name, "'"));
+        }
+        return true;
+    }
+
+    /// The options of an init that joins a project of the repository given, as they were typed.
+    std::string JoinOptions() const {
+        if (repository_.empty()) return {};
+        return Concat(" --repository ", Contains(repository_, " ") ? Concat("'", repository_, "'") : repository_);
+    }
+
     std::string RepositoryRoot() const { return repository_.empty() ? PresentRepository() : Resolve(repository_); }
 
     /// The workstation keeps its list of projects in its own repository; the project's files are on the server.
@@ -181,7 +199,7 @@ private:
         }
         if (!(ProjectData::ProjectExists(project_)
                   ? JoinServerProject(*remote, folder)
-                  : MayDefineAnew(project_) && CreateServerProject(*remote, logins, folder))) {
+                  : MayDefineAnew(project_) && IsNewName() && CreateServerProject(*remote, logins, folder))) {
             return false;
         }
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
@@ -211,6 +229,14 @@ private:
         SetMode(prm);
         if (!ConnectRemote(remote, module_.empty() ? project_ : module_, logins, prm)) return false;
         if (prm.IsCvsRepository()) folder = ToBackslashes(prm.cvs.AdjustWorkRoot(folder));
+        // Another project of this workstation that keeps its archives there is that project.
+        if (const std::optional<std::string> owner = ProjectData::GetProjectByRoot(SharedByAllUsers(ListedRoot(prm)))) {
+            const bool cvs = prm.IsCvsRepository();
+            return Fail(Concat(cvs ? Concat("the module ", module_.empty() ? project_ : module_, " of ") : "",
+                               repository_, " holds the project ", *owner, " already; give the new project ",
+                               cvs ? "a module of its own with --module" : "a folder of its own", ", or join ", *owner,
+                               " with 'orvane init", JoinOptions(), " --project ", *owner, "'"));
+        }
         if (!CreateOnServer(prm, folder)) return false;
         if (!ProjectData::AddAltProject(project_, ListedRoot(prm), folder, admin, &prm, ProjectData::SaveAllOptions,
                                         true) ||

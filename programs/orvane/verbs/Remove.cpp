@@ -7,16 +7,6 @@
 namespace orvane::cli {
 namespace {
 
-/// Who checked in the head: of a deleted document, who deleted it.
-std::string HeadAuthor(RCSFile& file) {
-    const std::string head = file.GetHeadRevNum();
-    std::string author;
-    file.GetRevisionInfo([&](const RevisionInfo& revision) {
-        if (revision.revision == head) author = revision.author;
-    });
-    return author;
-}
-
 class Remove : public Verb {
 public:
     void Describe(Syntax& syntax) override {
@@ -45,14 +35,16 @@ private:
     /// nothing: it lives under its new name.
     bool RemoveCopy(const Document& document) const {
         RCSFile& file = document.file;
-        const std::string by = HeadAuthor(file);
-        const std::string byWhom = by.empty() ? std::string() : " by " + by;
-        if (const std::optional<std::string> renamed = RenamedTo(file)) {
+        // Of a chain of renames, who gave it the name it has now.
+        std::string renamer;
+        if (const std::optional<std::string> renamed = RenamedTo(file, &renamer)) {
             if (document.HoldsHiddenEdits()) return document.Fail(document.Fate());
             const std::string shown = ShownBeside(document.target, *renamed);
-            return document.Fail(
-                Concat("renamed to ", shown, byWhom, ", so it is not removed; 'orvane remove ", shown, "' removes it"));
+            return document.Fail(Concat("renamed to ", shown, renamer.empty() ? "" : " by ", renamer,
+                                        ", so it is not removed; 'orvane remove ", shown, "' removes it"));
         }
+        const std::string by = HeadAuthor(file);
+        const std::string byWhom = by.empty() ? std::string() : " by " + by;
         const std::string already = Concat("removed already", by.empty() ? "" : ",", byWhom);
         if (!force_ && document.HoldsHiddenEdits()) return document.Fail(document.Fate() + "; -f discards them");
         if (!files::Exists(file.WorkFileName())) return document.Tell(already);
