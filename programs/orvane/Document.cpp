@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/projects/GroupFlagTables.h"
 #include "orvcore/projects/ProjectData.h"
+#include "orvcore/remote/ftp/OrvaneFileActions.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
@@ -27,6 +29,29 @@ std::string WhyUnreadable(const RCSFile& file) {
         return std::string(Trim(error.what()));
     }
     return {};
+}
+
+/// The archive as its server knows it: a host path where this computer reaches it as a file, else its path on the
+/// server, named beside.
+std::string ShownArchive(const RCSFile& file) {
+    const ProjectData& project = file.GetProjectData();
+    const ProjectPrm& prm = project.prm;
+    const std::string& archive = file.RcsFileName();
+    if (prm.IsFtpRepository()) {
+        const std::string root = project.WorkstationWorkRoot();
+        const std::string_view work = file.WorkFileName();
+        if (!PathStartsWith(work, root)) return archive;
+        return Concat("/", Trim(ToSlashes(prm.remote.Module), "/"), "/",
+                      ToSlashes(TrimLeft(work.substr(root.size()), "\\")), OrvaneFileActions::RemoteSuffix,
+                      " on the FTP server ", prm.remote.Host);
+    }
+    if (prm.IsCvsRepository() && prm.cvs.GetMode() != CvsUtils::ServerMode::Local) {
+        const std::string host = prm.cvs.GetHost() + ":";
+        if (!archive.starts_with(host)) return archive;
+        return Concat(ToSlashes(std::string_view(archive).substr(host.size())), " on the CVS server ",
+                      prm.cvs.GetHost());
+    }
+    return DisplayPath(archive);
 }
 
 }  // namespace
@@ -76,8 +101,7 @@ bool Document::CannotReadArchive() const {
 }
 
 bool Document::CannotReadArchive(std::string_view why) const {
-    const std::string archive = DisplayPath(file.RcsFileName());
-    return Fail(Concat("its archive ", archive, " cannot be read", why.empty() ? "" : ": ", why));
+    return Fail(Concat("its archive ", ShownArchive(file), " cannot be read", why.empty() ? "" : ": ", why));
 }
 
 bool Document::IsReadable() const {
@@ -86,9 +110,14 @@ bool Document::IsReadable() const {
 }
 
 bool Document::IsArchived() const {
-    if (file.Status() == RCSStatus::Unknown) return CannotReadArchive();
+    if (file.Status() == RCSStatus::Unknown || IsUnreadableOnBranch()) return CannotReadArchive();
     if (file.Status() != RCSStatus::NotInArchive) return true;
     return Fail(files::Exists(file.WorkFileName()) ? file.GetStatus() + "; see 'orvane add'" : "no such file");
+}
+
+bool Document::IsUnreadableOnBranch() const {
+    if (file.Status() != RCSStatus::NotInArchive || file.IsTrunk()) return false;
+    return file.GetArchiveTime() != ArchiveTime::NoArchive && !file.ReadHeadRevisionInfo({});
 }
 
 bool Document::IsGone() const {

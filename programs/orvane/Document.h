@@ -38,6 +38,10 @@ struct Document {
     bool Permits(Right right) const;
     /// Whether it has an archive that can be read.
     bool IsArchived() const;
+    /// Whether its archive is there but cannot be read, where the library says Not In Archive. On a branch the library
+    /// takes a head that does not come for a document that has no revision there; its trunk's head comes all the same
+    /// from an archive that reads.
+    bool IsUnreadableOnBranch() const;
     /// Whether its head is deleted: it was removed or renamed, not added on another branch.
     bool IsGone() const;
     /// Of a document that `IsGone`: whether it was removed or renamed, and to what; and where the work file holds

@@ -7,6 +7,7 @@
 
 #include "platform/Process.h"
 #include "platform/Strings.h"
+#include "tests/stories/EachRepository.h"
 #include "tests/stories/ThreeWorkstations.h"
 
 namespace orvane::test {
@@ -128,6 +129,77 @@ TEST_P(DamagedArchives, AnArchivePutBackWholeWithTheTimeItHadWhenCutServesTheWor
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DamagedArchives, testing::Values("exclusive", "single", "concurrent"));
+
+/// The same on a branch, and on each kind of repository: on the server, the archive is cut in half.
+class DamagedArchivesOfEachKind : public EachRepository {
+protected:
+    Said Apart(const Person& person, const Person::Words& words) const {
+        ProcessResult result = person.Run(words);
+        return {std::move(result.output), std::move(result.errors), result.status};
+    }
+    /// Writes over the stored archive and gives back its bytes as they were.
+    std::string Cut(std::string_view name) const {
+        const std::string stored = StoredArchive(name);
+        std::ifstream stream(stored, std::ios::binary);
+        std::string whole{std::istreambuf_iterator<char>(stream), {}};
+        fs::permissions(stored, fs::perms::owner_write, fs::perm_options::add);
+        std::ofstream(stored, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+        return whole;
+    }
+    void PutBack(std::string_view name, std::string_view whole) const {
+        std::ofstream(StoredArchive(name), std::ios::binary | std::ios::trunc) << whole;
+    }
+    /// How a verb names the damaged archive, as the server knows it.
+    std::string Damaged(std::string_view name, std::string_view why) const {
+        return Concat("orvane: ", name, ": its archive ", ShownArchive(name), " cannot be read: ", why, "\n");
+    }
+    std::string ShownArchive(std::string_view name) const {
+        switch (GetParam()) {
+        case RepositoryKind::Local: return StoredArchive(name);
+        case RepositoryKind::Cvs: return StoredArchive(name);
+        case RepositoryKind::Ftp: return Concat("/docs/", name, ".ORV on the FTP server ", FtpHost());
+        }
+        return {};
+    }
+};
+
+TEST_P(DamagedArchivesOfEachKind, OnABranchADamagedArchiveIsNamedAndNotTakenForOneThatIsNotThere) {
+    for (const char* name : {"a.txt", "b.txt"}) {
+        ann.Write(name, Concat(name, "\n"));
+        ann.Do({"add", name});
+    }
+    EXPECT_EQ(ann.Do({"branch", "Draft"}), "created branch Draft\n");
+    const std::string whole = Cut("b.txt");
+    const std::string damaged =
+        Damaged("b.txt", GetParam() == RepositoryKind::Ftp ? "its head revision cannot be read from it"
+                                                           : "damaged archive: it ends inside a phrase");
+
+    EXPECT_EQ(Apart(ann, {"switch", "Draft"}), (Said{"on branch Draft\n", damaged, 1}));
+    EXPECT_EQ(Apart(ann, {"status"}), (Said{"Archived\t1.0.1.0\ta.txt\nUnknown\t\tb.txt\n", damaged, 1}));
+    EXPECT_EQ(Apart(ann, {"status", "b.txt"}), (Said{"Unknown\t\tb.txt\n", damaged, 1}));
+    for (const Person::Words& words : {Person::Words{"lock", "b.txt"},
+                                       {"log", "b.txt"},
+                                       {"checkout", "b.txt"},
+                                       {"add", "b.txt"},
+                                       {"remove", "b.txt"}}) {
+        EXPECT_EQ(Apart(ann, words), (Said{"", damaged, 1})) << words.front();
+    }
+    // Joe has no copy of it, and is told all the same.
+    EXPECT_EQ(Apart(joe, {"switch", "Draft"}), (Said{"on branch Draft\n", damaged, 1}));
+    EXPECT_EQ(Apart(joe, {"status"}), (Said{"Archived\t1.0.1.0\ta.txt\nUnknown\t\tb.txt\n", damaged, 1}));
+    EXPECT_EQ(Apart(joe, {"checkout", "b.txt"}), (Said{"", damaged, 1}));
+    EXPECT_EQ(Apart(ann, {"switch", "trunk"}), (Said{"on the trunk\n", damaged, 1}));
+    EXPECT_EQ(Apart(ann, {"switch", "Draft"}), (Said{"on branch Draft\n", damaged, 1}));
+
+    // A document that has no revision on the branch is still just that.
+    PutBack("b.txt", whole);
+    EXPECT_EQ(Apart(ann, {"status", "b.txt"}), (Said{"Archived\t1.0.1.0\tb.txt\n", "", 0}));
+    ann.Write("c.txt", "c\n");
+    EXPECT_EQ(Apart(ann, {"status", "c.txt"}), (Said{"Not In Archive\t\tc.txt\n", "", 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedArchivesOfEachKind, testing::Values(RepositoryKind::Local, RepositoryKind::Ftp),
+                         EachRepository::NameOf);
 
 }  // namespace
 }  // namespace orvane::test

@@ -100,18 +100,30 @@ std::string EachRepository::Second() const {
     return GetNextRev(First());
 }
 
-std::string EachRepository::StockRlog(std::string_view name) const {
+std::string EachRepository::StoredArchive(std::string_view name) const {
     switch (GetParam()) {
     case RepositoryKind::Local:
         // Wherever the repository keeps the project's archives.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("repository"))) {
-            if (entry.path().filename() == Concat(name, ",v")) return Output("rlog", {entry.path().string()});
+            if (entry.path().filename() == Concat(name, ",v")) return entry.path().string();
         }
-        return "<no archive>";
+        return {};
+    case RepositoryKind::Cvs: return cvs_->HostPath(Concat("root/docs/", name, ",v"));
+    case RepositoryKind::Ftp: return OnHost(ftp_->Path(Concat("docs/", name, ".ORV")));
+    }
+    return {};
+}
+
+std::string EachRepository::StockRlog(std::string_view name) const {
+    switch (GetParam()) {
+    case RepositoryKind::Local: {
+        const std::string archive = StoredArchive(name);
+        return archive.empty() ? "<no archive>" : Output("rlog", {archive});
+    }
     case RepositoryKind::Cvs: return cvs_->Stock({"rlog", Concat("docs/", name)});
     case RepositoryKind::Ftp: {
         const std::string archive = sandbox.Path("stock,v");
-        Put(archive, RunProgram({"gunzip", {"-cS", ".ORV", OnHost(ftp_->Path(Concat("docs/", name, ".ORV")))}}).output);
+        Put(archive, RunProgram({"gunzip", {"-cS", ".ORV", StoredArchive(name)}}).output);
         return Output("rlog", {OnHost(archive)});
     }
     }

@@ -66,6 +66,11 @@ protected:
     std::string Second() const;
     /// What the stock `rlog` says of a document's archive.
     std::string StockRlog(std::string_view name) const;
+    /// The host path of the file in which the repository keeps a document's archive: in the folder, in the CVS
+    /// repository, or on the FTP server (packed).
+    std::string StoredArchive(std::string_view name) const;
+    /// The FTP server's host and port.
+    std::string FtpHost() const { return ftp_ ? ftp_->Host() : std::string(); }
 
     TestHome sandbox;
     Person ann{sandbox, "ann"};

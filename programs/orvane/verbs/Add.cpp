@@ -40,6 +40,7 @@ public:
             paths_,
             [this](const Document& document) {
                 RCSFile& file = document.file;
+                if (document.IsUnreadableOnBranch()) return document.CannotReadArchive();
                 if (file.Status() == RCSStatus::NotInArchive) return Create(document);
                 if (!document.IsArchived()) return false;
                 if (!document.target.named) return true;

@@ -42,6 +42,10 @@ bool Show(const Document& document) {
     RCSFile& file = document.file;
     // What others deleted is no news in a folder here once its copy is gone too.
     if (!document.target.named && document.IsGone() && !files::Exists(file.WorkFileName())) return true;
+    if (document.IsUnreadableOnBranch()) {
+        Print({file.GetStatus(RCSStatus::Unknown), "\t\t", document.target.shown});
+        return document.CannotReadArchive();
+    }
     if (file.Status() == RCSStatus::NotInArchive) {
         // Without a work file it belongs to another branch, or was mistyped.
         if (!files::Exists(file.WorkFileName())) return !document.target.named || document.Fail("no such file");

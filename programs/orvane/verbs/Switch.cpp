@@ -34,8 +34,8 @@ public:
 private:
     static bool Follow(const Document& document) {
         RCSFile& file = document.file;
-        // On a branch an archive that cannot be read has no revision for it either.
-        if (file.Status() == RCSStatus::NotInArchive) return document.IsReadable();
+        if (file.Status() == RCSStatus::NotInArchive)
+            return !document.IsUnreadableOnBranch() || document.CannotReadArchive();
         if (!document.IsArchived()) return false;
         if (!document.IsJustItsRevision()) return document.Tell("keeps its changes");
         return (file.Status() != RCSStatus::New && file.Status() != RCSStatus::Updated) || document.RetrieveHead();
