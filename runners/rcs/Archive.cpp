@@ -41,12 +41,43 @@ std::time_t ParseDate(std::string_view text) {
     return FromCivil(civil, Zone::Utc).value_or(0);
 }
 
+/// What a phrase may hold, as the stock program reads it.
+enum class Shape {
+    Nothing,
+    AtMostOneNumber,
+    OneWord,
+    AtMostOneString,
+    Numbers,
+};
+
+/// The phrases that the format knows, each in its part of the file.
+constexpr std::array KnownPhrases{"head",      "branch",  "access",   "symbols", "locks",  "strict",
+                                  "integrity", "comment", "expand",   "date",    "author", "state",
+                                  "branches",  "next",    "commitid", "desc",    "log",    "text"};
+
 /// A keyword and its values, up to the ";".
 struct Phrase {
     std::string keyword;
     std::vector<std::string> values;
+    std::vector<Kind> kinds;  ///< One for each of `values`.
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
+
+    /// Itself, if its values have that shape.
+    Phrase&& Holding(Shape shape) && {
+        const auto all = [&](Kind kind) { return std::ranges::all_of(kinds, [&](Kind each) { return each == kind; }); };
+        const auto numbers = [&] { return all(Kind::Word) && std::ranges::all_of(values, IsNumber); };
+        bool fits = true;
+        switch (shape) {
+        case Shape::Nothing: fits = values.empty(); break;
+        case Shape::AtMostOneNumber: fits = values.size() <= 1 && numbers(); break;
+        case Shape::OneWord: fits = values.size() == 1 && all(Kind::Word); break;
+        case Shape::AtMostOneString: fits = values.size() <= 1 && all(Kind::String); break;
+        case Shape::Numbers: fits = numbers(); break;
+        }
+        Require(fits, Concat("the phrase \"", keyword, "\" is malformed"));
+        return std::move(*this);
+    }
 
     std::string Value() const { return Join(values, " "); }
 
@@ -105,11 +136,33 @@ private:
         Phrase phrase{.keyword = std::move(token_.text), .begin = lexer_.Offset()};
         for (token_ = lexer_.Next(); token_.kind != Kind::Semicolon; token_ = lexer_.Next()) {
             Require(token_.kind != Kind::End, "it ends inside a phrase");
-            if (token_.kind != Kind::Colon) phrase.values.push_back(std::move(token_.text));
+            if (token_.kind == Kind::Colon) continue;
+            phrase.values.push_back(std::move(token_.text));
+            phrase.kinds.push_back(token_.kind);
         }
         phrase.end = lexer_.Offset() - 1;
         token_ = lexer_.Next();
         return phrase;
+    }
+
+    /// The phrase that must come next; `missing` says what lacks it.
+    Phrase Expect(std::string_view keyword, std::string_view missing) {
+        Require(token_.Is(keyword), missing);
+        return ReadPhrase();
+    }
+
+    /// The phrase that may come next.
+    std::optional<Phrase> Maybe(std::string_view keyword) {
+        if (!token_.Is(keyword)) return std::nullopt;
+        return ReadPhrase();
+    }
+
+    /// Where the phrases of a part of the file end, one that is not among them. The stock program has read no phrase
+    /// of another's making since its version 5.8, and so cannot change an archive that holds one.
+    void EndOfPhrases() const {
+        if (!AtPhrase()) return;
+        const bool known = std::ranges::find(KnownPhrases, token_.text) != KnownPhrases.end();
+        Require(false, Concat("the phrase \"", token_.text, known ? "\" is out of place" : "\" is unknown"));
     }
 
     /// The string after the current keyword. What follows it is not looked at.
@@ -121,19 +174,24 @@ private:
 
     void ReadHeader() {
         Require(token_.Is("head"), "it does not begin with \"head\"");
-        head_ = ReadPhrase().Value();
-        while (AtPhrase()) {
-            const Phrase phrase = ReadPhrase();
-            if (phrase.keyword == "branch") archive_.history.defaultBranch = phrase.Value();
-            if (phrase.keyword == "symbols") archive_.history.symbols = phrase.Pairs<Symbol>();
-            if (phrase.keyword == "expand") archive_.history.keywordMode = phrase.Value();
-            if (phrase.keyword == "locks") {
-                archive_.locks = phrase.Pairs<Archive::Lock>();
-                archive_.locksBegin = phrase.begin;
-                archive_.locksEnd = phrase.end;
-            }
+        head_ = ReadPhrase().Holding(Shape::AtMostOneNumber).Value();
+        if (std::optional<Phrase> branch = Maybe("branch")) {
+            archive_.history.defaultBranch = std::move(*branch).Holding(Shape::AtMostOneNumber).Value();
         }
-        Require(archive_.locksBegin != 0, "the locks are missing");
+        Expect("access", "the access list is missing");
+        archive_.history.symbols = Expect("symbols", "the symbolic names are missing").Pairs<Symbol>();
+        const Phrase locks = Expect("locks", "the locks are missing");
+        archive_.locks = locks.Pairs<Archive::Lock>();
+        archive_.locksBegin = locks.begin;
+        archive_.locksEnd = locks.end;
+        if (std::optional<Phrase> strict = Maybe("strict")) std::move(*strict).Holding(Shape::Nothing);
+        for (const char* keyword : {"integrity", "comment"}) {
+            if (std::optional<Phrase> phrase = Maybe(keyword)) std::move(*phrase).Holding(Shape::AtMostOneString);
+        }
+        if (std::optional<Phrase> expand = Maybe("expand")) {
+            archive_.history.keywordMode = std::move(*expand).Holding(Shape::AtMostOneString).Value();
+        }
+        EndOfPhrases();
     }
 
     void ReadNode() {
@@ -141,15 +199,13 @@ private:
         Require(isNew && !IsLine(token_.text), "a revision number is wrong or repeated");
         Node& node = entry->second;
         node.revision.number = std::exchange(token_, lexer_.Next()).text;
-        Require(token_.Is("date"), "a revision lacks its date");
-        while (AtPhrase()) {
-            Phrase phrase = ReadPhrase();
-            if (phrase.keyword == "date") node.revision.date = ParseDate(phrase.Value());
-            if (phrase.keyword == "author") node.revision.author = phrase.Value();
-            if (phrase.keyword == "state") node.revision.state = phrase.Value();
-            if (phrase.keyword == "next") node.next = phrase.Value();
-            if (phrase.keyword == "branches") node.branches = std::move(phrase.values);
-        }
+        node.revision.date = ParseDate(Expect("date", "a revision lacks its date").Value());
+        node.revision.author = Expect("author", "a revision lacks its author").Holding(Shape::OneWord).Value();
+        node.revision.state = Expect("state", "a revision lacks its state").Holding(Shape::OneWord).Value();
+        node.branches = Expect("branches", "a revision lacks its branches").Holding(Shape::Numbers).values;
+        node.next = Expect("next", "a revision lacks its \"next\"").Holding(Shape::AtMostOneNumber).Value();
+        if (std::optional<Phrase> id = Maybe("commitid")) std::move(*id).Holding(Shape::OneWord);
+        EndOfPhrases();
     }
 
     Node& NodeOf(const std::string& number) {
@@ -213,9 +269,9 @@ private:
             Require(!std::exchange(node.hasText, true), "a revision has two texts");
             Require(lexer_.Next().Is("log"), "a revision lacks its log message");
             std::string log = ReadString(true);
-            for (token_ = lexer_.Next(); !token_.Is("text"); ReadPhrase()) {
-                Require(AtPhrase(), "a revision lacks its text");
-            }
+            token_ = lexer_.Next();
+            if (!token_.Is("text")) EndOfPhrases();
+            Require(token_.Is("text"), "a revision lacks its text");
             std::string text = ReadString(node.index && *node.index < keepText.size() && keepText[*node.index]);
             if (!node.index) continue;
             archive_.textOrder.push_back(*node.index);

@@ -25,15 +25,15 @@ namespace {
 using runners::Revision;
 using testing::HasSubstr;
 
-/// As CVS and older programs write them: a vendor branch, a magic branch number, commit ids, two-digit years and
-/// phrases that nobody knows.
+/// As CVS and older programs write them: a vendor branch, a magic branch number, commit ids, two-digit years and each
+/// optional phrase of the header.
 constexpr std::string_view ForeignArchive = R"(head 1.1; branch 1.1.1; access ann joe;
-symbols start:1.1.1.1 vendor:1.1.1 side:1.1.0.2; locks; strict; comment @# @; owner @a;b@ : 5;
-1.1 date 99.12.31.23.59.59; author ann; state Exp; branches 1.1.1.1; next ; commitid 100ABC; kopt kv;
-1.1.1.1 date 2000.01.01.00.00.00; author joe; state; branches; next ;
+symbols start:1.1.1.1 vendor:1.1.1 side:1.1.0.2; locks; strict; integrity @@; comment @# @; expand @kv@;
+1.1 date 99.12.31.23.59.59; author ann; state Exp; branches 1.1.1.1; next ; commitid 100ABC;
+1.1.1.1 date 2000.01.01.00.00.00; author joe; state Exp; branches; next ;
 desc @mail@@host
 @
-1.1 log @Initial@ deltatype text; text @a
+1.1 log @Initial@ text @a
 b@
 1.1.1.1 log @Import@ text @d2 1
 a2 1
@@ -275,6 +275,59 @@ TEST(DamagedArchive, FailsCleanly) {
     };
     for (const auto& [good, bad] : damages) {
         EXPECT_THROW(read(ReplaceAll(ForeignArchive, good, bad)), runners::CommandError) << bad;
+    }
+}
+
+TEST_F(RcsRunner, AnArchiveIsReadAsTheStockProgramReadsItAndWhatThatRefusesIsDamaged) {
+    const struct Case {
+        const char* good;
+        const char* bad;
+        const char* problem;  ///< Empty where the archive is sound.
+    } cases[] = {
+        {"access ann joe;", "access;", ""},
+        {"branch 1.1.1;", "branch;", ""},
+        {"locks; strict;", "locks;", ""},
+        {"integrity @@; ", "", ""},
+        {"comment @# @;", "comment;", ""},
+        {"expand @kv@;", "", ""},
+        {"commitid 100ABC;", "", ""},
+        {"access ann joe;", "acces ann joe;", "the access list is missing"},
+        {"symbols start", "symbol start", "the symbolic names are missing"},
+        {"locks; strict;", "lock; strict;", "the locks are missing"},
+        {"comment @# @;", "coment @# @;", "the phrase \"coment\" is unknown"},
+        {"expand @kv@;", "expand @kv@; owner @a;b@ : 5;", "the phrase \"owner\" is unknown"},
+        {"comment @# @; expand @kv@;", "expand @kv@; comment @# @;", "the phrase \"comment\" is out of place"},
+        {"strict; integrity @@;", "integrity @@; strict;", "the phrase \"strict\" is out of place"},
+        {"access ann joe;", "access ann joe; branch 1.1.1;", "the symbolic names are missing"},
+        {"author ann;", "auther ann;", "a revision lacks its author"},
+        {"state Exp; branches 1.1.1.1;", "branches 1.1.1.1;", "a revision lacks its state"},
+        {"branches;", "", "a revision lacks its branches"},
+        {"next ; commitid", "nxt ; commitid", "a revision lacks its \"next\""},
+        {"commitid 100ABC;", "commitid 100ABC; kopt kv;", "the phrase \"kopt\" is unknown"},
+        {"1.1 log @Initial@ text", "1.1 log @Initial@ deltatype text; text", "the phrase \"deltatype\" is unknown"},
+        {"desc @mail", "dsc @mail", "the phrase \"dsc\" is unknown"},
+        {"head 1.1;", "head 1.1 1.2;", "the phrase \"head\" is malformed"},
+        {"author ann;", "author ann joe;", "the phrase \"author\" is malformed"},
+        {"state Exp; branches 1.1.1.1;", "state; branches 1.1.1.1;", "the phrase \"state\" is malformed"},
+        {"comment @# @;", "comment x;", "the phrase \"comment\" is malformed"},
+        {"strict;", "strict x;", "the phrase \"strict\" is malformed"},
+        {"commitid 100ABC;", "commitid;", "the phrase \"commitid\" is malformed"},
+        {"next ;", "next 1.1.1.1 1.1;", "the phrase \"next\" is malformed"},
+        {"symbols start:1.1.1.1", "symbols start", "a name lacks its number"},
+    };
+    for (const auto& [good, bad, problem] : cases) {
+        SCOPED_TRACE(bad);
+        ASSERT_THAT(ForeignArchive, HasSubstr(good));
+        Put(archive, ReplaceAll(ForeignArchive, good, bad));
+        const ProcessResult stock = RunProgram({.program = "rlog", .arguments = {OnHost(archive)}});
+        std::string read;
+        try {
+            rcs::Archive::Read(archive, rcs::Extent::Texts);
+        } catch (const runners::CommandError& error) {
+            read = error.what();
+        }
+        EXPECT_EQ(read, *problem == '\0' ? "" : Concat("damaged archive: ", problem));
+        EXPECT_EQ(stock.Succeeded(), *problem == '\0') << stock.errors;
     }
 }
 

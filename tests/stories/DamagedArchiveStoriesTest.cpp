@@ -114,6 +114,34 @@ TEST_P(DamagedArchives, AnArchiveThatTheStockProgramCannotParseIsNamedInOurWords
     EXPECT_THAT(said.err, testing::Not(testing::HasSubstr("aborted")));
 }
 
+TEST_P(DamagedArchives, AnArchiveThatTheStockProgramRefusesIsRefusedBeforeAnybodyEditsUnderALock) {
+    ann.Write("q.txt", "q\n");
+    ann.Do({"add", "q.txt"});
+    joe.Do({"checkout", "q.txt"});
+    const std::string whole = Bytes("q.txt");
+    const struct Case {
+        const char* good;
+        const char* bad;
+        const char* problem;
+    } cases[] = {
+        {"access;", "acces;", "the access list is missing"},
+        {"comment", "coment", "the phrase \"coment\" is unknown"},
+    };
+    for (const auto& [good, bad, problem] : cases) {
+        SCOPED_TRACE(bad);
+        Replace("q.txt", ReplaceAll(whole, good, bad));
+        ASSERT_FALSE(RunProgram({.program = "rlog", .arguments = {Archive("q.txt")}}).Succeeded());
+        const std::string damaged = Concat("orvane: q.txt: its archive ", Archive("q.txt"),
+                                           " cannot be read: damaged archive: ", problem, "\n");
+        EXPECT_EQ(joe.Apart({"lock", "q.txt"}), (Said{"", damaged, 1}));
+        EXPECT_EQ(joe.Apart({"status", "q.txt"}), (Said{"Unknown\t\tq.txt\n", damaged, 1}));
+        EXPECT_EQ(ann.Apart({"checkout", "-l", "q.txt"}), (Said{"", damaged, 1}));
+        EXPECT_EQ(Bytes("q.txt"), ReplaceAll(whole, good, bad)) << "a damaged archive was written on";
+    }
+    Replace("q.txt", whole);
+    EXPECT_EQ(joe.Apart({"lock", "q.txt"}), (Said{"q.txt: locked 1.0\n", "", 0}));
+}
+
 TEST_P(DamagedArchives, AnArchivePutBackWholeWithTheTimeItHadWhenCutServesTheWorkstationThatSawItDamaged) {
     const std::string whole = CutInHalfOnceAnnAndJoeHaveSeenIt();
     const std::string damaged = Damaged();
