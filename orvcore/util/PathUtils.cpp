@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/HostPath.h"
@@ -89,6 +90,36 @@ bool PathStartsWith(std::string_view path, std::string_view prefix, char stop) {
     if (path.size() == prefix.size()) return true;
     const char next = path[prefix.size()];
     return IsSlash(next) || next == stop || (!prefix.empty() && IsSlash(prefix.back()));
+}
+
+std::string RelativePath(std::string_view folder, std::string_view path) {
+    if (!EqualsNoCase(GetPathRoot(folder), GetPathRoot(path))) return {};
+    const std::vector<std::string_view> from = Tokens(folder, "\\/");
+    const std::vector<std::string_view> to = Tokens(path, "\\/");
+    std::size_t shared = 0;
+    while (shared < from.size() && shared + 1 < to.size() && EqualsNoCase(from[shared], to[shared])) ++shared;
+    std::vector<std::string> parts(from.size() - shared, "..");
+    parts.insert(parts.end(), to.begin() + static_cast<std::ptrdiff_t>(shared), to.end());
+    return Join(parts, "/");
+}
+
+std::string FollowRelativePath(std::string_view folder, std::string_view relative) {
+    const bool share = folder.starts_with("\\\\");
+    std::vector<std::string> parts;
+    for (const std::string_view part : Tokens(folder, "\\/")) parts.emplace_back(part);
+    const std::size_t root = share ? 2 : 1;
+    if (parts.size() < root) return {};
+    for (const std::string_view part : Tokens(relative, "\\/")) {
+        if (part == ".") continue;
+        if (part != "..") {
+            parts.emplace_back(part);
+        } else if (parts.size() > root) {
+            parts.pop_back();
+        } else {
+            return {};
+        }
+    }
+    return Concat(share ? "\\\\" : "", Join(parts, "\\"));
 }
 
 bool HasParentComponent(std::string_view path) {

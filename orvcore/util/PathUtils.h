@@ -50,6 +50,12 @@ bool IsSamePath(std::string_view a, std::string_view b);
 /// An empty prefix matches only where the path itself begins with such a boundary.
 bool PathStartsWith(std::string_view path, std::string_view prefix, char stop = '\0');
 
+/// `path` as seen from `folder`, with slashes: "b.txt", "sub/b.txt", "../b.txt". Components compare in any case.
+/// Empty when the two lie on different drives or shares.
+std::string RelativePath(std::string_view folder, std::string_view path);
+/// Where a path that `RelativePath` gave leads from `folder`, with backslashes. Empty when it climbs above the drive.
+std::string FollowRelativePath(std::string_view folder, std::string_view relative);
+
 /// Whether a component between slashes of either kind is "..".
 bool HasParentComponent(std::string_view path);
 /// Whether a name from outside, joined to a folder, stays below it: relative, with no drive, ".." or NUL byte.

@@ -8,8 +8,10 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/cvs/CvsFileActions.h"
 #include "orvcore/remote/ftp/OrvaneFileActions.h"
+#include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/FileTexts.h"
+#include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 
@@ -42,6 +44,28 @@ bool IsAbsolute(std::string_view path) {
     return NamesVolume(path) || path.starts_with("\\\\");
 }
 
+std::optional<std::string> NonEmpty(std::string text) {
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+/// The work path here of an archive that another workstation may have named by another path to the repository: the
+/// longest tail of that path which is an archive below the repository here, or below the project's archive root.
+std::optional<std::string> WorkOfArchiveNamed(const RCSFile& file, std::string_view archive) {
+    const auto workOf = [](const std::string& here) {
+        return files::Exists(here) ? NonEmpty(RCSFile::GetWorkName(here)) : std::nullopt;
+    };
+    if (std::optional<std::string> work = workOf(std::string(archive))) return work;
+    const std::vector<std::string_view> parts = Tokens(archive, "\\/");
+    for (const std::string& base : {RCSSetup::TheSetup().repositoryRoot, file.GetProjectData().RepositoryRoot()}) {
+        for (std::size_t first = 1; !base.empty() && first < parts.size(); ++first) {
+            const std::vector<std::string> tail(parts.begin() + static_cast<std::ptrdiff_t>(first), parts.end());
+            if (std::optional<std::string> work = workOf(JoinPath(base, Join(tail, "\\")))) return work;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> RenameNamed(const RCSFile& file, std::string_view message) {
@@ -62,9 +86,9 @@ std::optional<std::string> RenameNamed(const RCSFile& file, std::string_view mes
         return JoinPath(root,
                         std::string_view(*named).substr(0, named->size() - OrvaneFileActions::RemoteSuffix.size()));
     }
-    std::string work = RCSFile::GetWorkName(*named);
-    if (work.empty()) return std::nullopt;
-    return work;
+    // The new document as seen from the old one's folder; earlier builds named its archive.
+    if (!IsAbsolute(*named)) return NonEmpty(FollowRelativePath(GetFolderOfPath(file.WorkFileName()), *named));
+    return WorkOfArchiveNamed(file, *named);
 }
 
 std::string HeadAuthor(RCSFile& file) {

@@ -18,8 +18,9 @@ std::optional<std::string> RenamedTo(RCSFile& file, std::string* by = nullptr);
 std::string HeadAuthor(RCSFile& file);
 
 /// The work path that a log message of a rename names, in whichever form the file's kind of repository keeps it:
-/// local archives name the new archive, an FTP server its name there, and CVS the new work file. Nothing for any other
-/// message.
+/// local archives name the new work file as seen from the old one's folder (earlier builds named the new archive, by
+/// the path at which the renaming workstation saw the repository), an FTP server its name there, and CVS the new work
+/// file below the work root. Nothing for any other message.
 std::optional<std::string> RenameNamed(const RCSFile& file, std::string_view message);
 
 /// A work path as the user would type it where `target` was typed.

@@ -66,7 +66,7 @@ TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
     EXPECT_EQ(joe.Do({"checkout", "."}), refusal.substr(8) + "b.txt: checked out " + First() + "\n");
     EXPECT_EQ(joe.Read("a.txt"), "one\nmine\n");
 
-    // The log names the new document as the user does; what is stored is left as peers know it.
+    // The log names the new document as the user does, and so does what is stored; an FTP server keeps its own name.
     const std::string log = joe.Do({"log", "a.txt"});
     EXPECT_THAT(log, HasSubstr(GetParam() == RepositoryKind::Cvs ? "    Renamed to b.txt\n"
                                                                  : "    Outdated (renamed to 'b.txt').\n"));
@@ -74,7 +74,7 @@ TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
     EXPECT_THAT(log, Not(HasSubstr(",v")));
     const std::string stored = GetParam() == RepositoryKind::Cvs   ? "Renamed to b.txt\n"
                                : GetParam() == RepositoryKind::Ftp ? "Outdated (renamed to 'b.txt.ORV').\n"
-                                                                   : "b.txt,v').\n";
+                                                                   : "Outdated (renamed to 'b.txt').\n";
     EXPECT_THAT(StockRlog("a.txt"), HasSubstr(stored));
 
     // Carried over by hand, the edits go in under the new name, and the old copy can go.

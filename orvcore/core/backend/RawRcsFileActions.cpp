@@ -219,7 +219,10 @@ OperationReturnState RawRcsFileActions::Rename(std::string_view newWork, bool mo
     if (!claim || !claim->NamedAlike(GetNameOfPath(GetArchiveName())).empty()) return OperationReturnState::Failure;
     const bool resuming = files::Exists(newArchive);
     if (!(resuming ? HoldsSameRevisions(newArchive) : CopyArchiveTo(newArchive))) return OperationReturnState::Failure;
-    if (Succeeded(SoftDelete(true, ReplaceAll(Text::RenamedTo.text, "%1", newArchive)))) {
+    // The note names the new document as seen from the old one's folder, which holds on any workstation and reads
+    // in the stock tools' log beside the archive; only a document moved to another drive is named by its archive.
+    const std::string seen = RelativePath(GetFolderOfPath(GetWorkName()), ToBackslashes(newWork));
+    if (Succeeded(SoftDelete(true, ReplaceAll(Text::RenamedTo.text, "%1", seen.empty() ? newArchive : seen)))) {
         return OperationReturnState::Success;
     }
     if (!resuming) RemoveArchiveCopy(newArchive);

@@ -46,6 +46,29 @@ TEST(PathUtils, ComparisonsStopAtBoundaries) {
         EXPECT_FALSE(StaysInsideFolder(name)) << name;
 }
 
+TEST(PathUtils, ARelativePathLeadsBackFromItsFolder) {
+    const struct {
+        const char *folder, *path, *relative;
+    } cases[] = {
+        {R"(Z:\w\docs)", R"(Z:\w\docs\b.txt)", "b.txt"},
+        {R"(Z:\w\docs\sub)", R"(z:\W\Docs\t.txt)", "../t.txt"},
+        {R"(Z:\w\docs)", R"(Z:\w\docs\sub\deep\d.txt)", "sub/deep/d.txt"},
+        {R"(Z:\w\docs\sub)", R"(Z:\w\other\sub)", "../../other/sub"},
+        {R"(\\srv\share\docs)", R"(\\srv\share\x.txt)", "../x.txt"},
+        {R"(Z:\w\docs)", R"(C:\w\docs\b.txt)", ""},
+        {R"(\\srv\share\docs)", R"(\\srv\other\docs\b.txt)", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RelativePath(c.folder, c.path), c.relative) << c.path;
+        if (*c.relative) {
+            EXPECT_TRUE(IsSamePath(FollowRelativePath(c.folder, c.relative), c.path)) << c.path;
+        }
+    }
+    EXPECT_EQ(FollowRelativePath(R"(Z:\w)", "./a/../b.txt"), R"(Z:\w\b.txt)");
+    EXPECT_EQ(FollowRelativePath(R"(Z:\w)", "../../b.txt"), "");
+    EXPECT_EQ(FollowRelativePath(R"(\\srv\share)", "../b.txt"), "");
+}
+
 TEST(PathUtils, AFailedMoveKeepsTheTarget) {
     const TestHome home;
     Put(R"(C:\new)", "new");

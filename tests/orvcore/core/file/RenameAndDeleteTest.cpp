@@ -32,7 +32,7 @@ TEST_F(RenameAndDelete, TheNewNameHasTheHistoryAndTheOldCanBeRestored) {
 
     EXPECT_EQ(ann.Status("plan.txt"), "Deleted");
     EXPECT_TRUE(ann.Open("plan.txt").MayPermanentDelete());
-    EXPECT_THAT(StockRlog("plan.txt"), HasSubstr("Outdated (renamed to '" + Archive("lease.txt") + "')."));
+    EXPECT_THAT(StockRlog("plan.txt"), HasSubstr("Outdated (renamed to 'lease.txt')."));
     EXPECT_TRUE(files::List(TestRepository::Work())->empty());
 
     ASSERT_EQ(ann.Open("plan.txt").SoftDelete(false, "back"), Success);
