@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/TextEntry.h"
 
@@ -47,7 +48,7 @@ enum class Severity { Question = 0, Information = 1, Warning = 2, Error = 3 };
 struct Message {
     template <class... Inserts>
     Message(Severity kind, const TextEntry& entry, const Inserts&... inserts)
-        : severity(kind), id(entry.id), text(Format(entry, inserts...)) {}
+        : severity(kind), id(entry.id), text(Format(entry, inserts...)), inserts{Insert(inserts).Text()...} {}
     /// A text that is not in the table, such as a server's. It is shown as it stands and cannot be silenced.
     Message(Severity kind, std::string_view plainText) : severity(kind), text(plainText) {}
 
@@ -71,6 +72,8 @@ struct Message {
     Severity severity;
     int id = 0;  ///< Of the text; 0 for one that is not in the table.
     std::string text;
+    /// What filled the text's places, in order, as they appear in it; none for a text that is not in the table.
+    std::vector<std::string> inserts;
     bool isQuestion = false;  ///< Has Yes and No, not just OK.
     bool safeAnswer = false;  ///< Also the answer of a box that is closed without a button.
     bool silenceable = false;

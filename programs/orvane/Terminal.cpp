@@ -79,6 +79,9 @@ std::string unsaidRefusal;
 /// The words of a question that offers to wait for an archive that another writer holds, which say whose it is, until
 /// the question itself; empty for any other message.
 std::string RefusalIn(const Message& message) {
+    // Why a revision was not checked out, which the failure of the document then says.
+    if (!message.isQuestion && message.id == Text::DamagedRevision.id && message.inserts.size() == 2)
+        return message.inserts[1];
     if (!message.isQuestion || message.id != Text::ArchiveInUseBy.id) return {};
     const std::size_t question = message.text.rfind("\n\n");
     return question == std::string::npos ? std::string()

@@ -1,5 +1,6 @@
 // An archive in the shared repository is cut in half, and its time kept, as bit rot, `cp -p` or `rsync -t` leave it.
-// Every verb that reads it names the archive and the damage, and fails; the stock tools' own words stay out.
+// Every verb that reads it names the archive and the damage, and fails; the stock tools' own words stay out. So is the
+// stored copy of a binary document's revision, beside its archive.
 
 #include <chrono>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "platform/Strings.h"
 #include "tests/stories/EachRepository.h"
 #include "tests/stories/ThreeWorkstations.h"
+#include "tests/support/OfficeDocuments.h"
+#include "tests/support/RandomBytes.h"
 
 namespace orvane::test {
 namespace {
@@ -36,8 +39,9 @@ protected:
         fs::permissions(archive, fs::perms::owner_write, fs::perm_options::remove);
         ASSERT_TRUE(RunProgram({.program = "touch", .arguments = {"-r", kept, archive}}).Succeeded());
     }
-    std::string Bytes(std::string_view name) const {
-        std::ifstream stream(Archive(name), std::ios::binary);
+    std::string Bytes(std::string_view name) const { return HostBytes(Archive(name)); }
+    static std::string HostBytes(const std::string& path) {
+        std::ifstream stream(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(stream), {}};
     }
 
@@ -154,6 +158,50 @@ TEST_P(DamagedArchives, AnArchivePutBackWholeWithTheTimeItHadWhenCutServesTheWor
     EXPECT_TRUE(joe.Read("old.txt") == Terms("")) << "revision 1.0 came back otherwise";
     EXPECT_EQ(joe.Apart({"log", "plan.txt"}).status, 0);
     EXPECT_EQ(joe.Apart({"lock", "plan.txt"}), (Said{"plan.txt: locked 1.1\n", "", 0}));
+}
+
+TEST_P(DamagedArchives, ABinaryWhoseStoredHeadIsDamagedIsToldByStatusAndOnceByCheckOutWithTheStoredCopy) {
+    const std::string lease = MadeByLibreOffice("docx", {{"rent 900"}}).at(0);
+    const struct Case {
+        const char* name;
+        std::string whole;
+        const char* copy;  ///< Its mode's name in the side folder.
+        std::string damaged;
+    } cases[] = {
+        {"seal.png", RandomBytes(3000, 1), "1.0_1", "junk\n"},
+        {"data.bin", RandomBytes(200000, 2), "1.0_2", RandomBytes(200000, 2).substr(0, 9000)},
+        {"lease.docx", lease, "1.0_4", lease.substr(0, lease.size() / 3)},
+    };
+    for (const Case& each : cases) {
+        ann.Write(each.name, each.whole);
+        ann.Do({"add", each.name});
+        const std::string copy = Concat(Archive(each.name), ",f/", each.copy);
+        const std::string kept = HostBytes(copy);
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << each.damaged;
+
+        const std::string why = Concat("revision 1.0 cannot be read back whole: its stored copy '", copy, "' is ");
+        const std::string status = Concat("orvane: ", each.name, ": its head ", why, "damaged\n");
+        EXPECT_EQ(joe.Apart({"status", each.name}), (Said{Concat("New\t1.0\t", each.name, "\n"), status, 1}));
+        EXPECT_EQ(ann.Apart({"status", each.name}), (Said{Concat("Archived\t1.0\t", each.name, "\n"), status, 1}));
+        EXPECT_EQ(joe.Apart({"checkout", each.name}),
+                  (Said{"", Concat("orvane: ", each.name, ": cannot be retrieved: ", why, "damaged\n"), 1}));
+        EXPECT_FALSE(joe.Has(each.name));
+
+        ASSERT_TRUE(fs::remove(copy));
+        EXPECT_EQ(kim.Apart({"status", each.name}),
+                  (Said{Concat("New\t1.0\t", each.name, "\n"),
+                        Concat("orvane: ", each.name, ": its head ", why, "missing\n"), 1}));
+        EXPECT_EQ(
+            kim.Apart({"checkout", "-r", "1.0", "-o", "old", each.name}),
+            (Said{"", Concat("orvane: ", each.name, ": cannot retrieve revision 1.0 into old: ", why, "missing\n"),
+                  1}));
+
+        // Put back whole, it serves again.
+        std::ofstream(copy, std::ios::binary) << kept;
+        EXPECT_EQ(joe.Apart({"checkout", each.name}), (Said{Concat(each.name, ": checked out 1.0\n"), "", 0}));
+        EXPECT_TRUE(joe.Read(each.name) == each.whole) << each.name;
+        EXPECT_EQ(joe.Apart({"status", each.name}), (Said{Concat("Archived\t1.0\t", each.name, "\n"), "", 0}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DamagedArchives, testing::Values("exclusive", "single", "concurrent"));

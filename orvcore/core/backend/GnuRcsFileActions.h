@@ -92,6 +92,10 @@ public:
     virtual std::optional<bool> HoldsRevisionBytes(std::string_view /*file*/, std::string_view /*revision*/) {
         return std::nullopt;
     }
+    /// Where the content of a revision is kept apart from the archive: why it cannot be read back whole, as a look at
+    /// the size and the directory of its stored copy, against what its check-in recorded, shows without reading the
+    /// content; empty when nothing shows, and for a back-end that keeps the content in the archive.
+    virtual std::string WhyRevisionIsUnreadable(std::string_view /*revision*/) { return {}; }
 
     /// With `move`, archive and work file take the new name. Without, the new archive starts as a copy and the old one
     /// is soft-deleted.

@@ -280,10 +280,14 @@ bool BinRcsFileActions::ReadBack(const RevisionStore& store, std::string_view re
     if (!built || !IsWhole(store, revision, rebuilt.Path(), mode)) {
         // A status, a comparison and a check-out may each read the same revision in one go.
         if (std::exchange(reportedDamage_, std::string(revision)) == revision) return false;
-        if (!files::Exists(store.Folder().Path()))
+        if (!files::Exists(store.Folder().Path())) {
             ShowError(Text::SideFolderMissing, GetWorkName(), store.Folder().Path());
-        else
-            ShowError(Text::DamagedRevision, revision, GetWorkName());
+            return false;
+        }
+        std::string why = WhyStoredCopyIsUnreadable(store, revision, mode);
+        // Each copy looks whole, but what they give is not the revision.
+        if (why.empty()) why = Format(Text::RevisionCopiesDamaged, revision, store.Folder().Path());
+        ShowError(Text::DamagedRevision, GetWorkName(), why);
         return false;
     }
     reportedDamage_.clear();
@@ -328,6 +332,43 @@ std::optional<bool> BinRcsFileActions::HoldsRevisionBytes(std::string_view file,
     const bool same = recorded->HasTheBytesOf(file);
     if (same || recorded->parts.empty()) return same;
     return std::nullopt;
+}
+
+std::string BinRcsFileActions::WhyRevisionIsUnreadable(std::string_view revision) {
+    const auto store = RevisionStore::Open(GetArchiveName());
+    if (!store || !store->History().Find(revision)) return {};
+    // The name of a stored copy tells its mode, which spares reading the descriptor.
+    for (const BinFilesMode mode : {BinFilesMode::StoreCompleteRevision, BinFilesMode::StoreZippedRevision,
+                                    BinFilesMode::StoreZippedDelta, BinFilesMode::StoreZippedXmlsDelta}) {
+        if (files::Exists(store->GetRevDataFile(revision, mode)))
+            return WhyStoredCopyIsUnreadable(*store, revision, mode);
+    }
+    // Content that the archive holds itself is the archive's to tell; a side folder that is gone has its own words.
+    const std::optional<Descriptor> descriptor = store->DescriptorOf(revision);
+    if (!descriptor || descriptor->mode == BinFilesMode::None || !files::Exists(store->Folder().Path())) return {};
+    return Format(Text::RevisionCopyMissing, revision, store->GetRevDataFile(revision, descriptor->mode));
+}
+
+std::string BinRcsFileActions::WhyStoredCopyIsUnreadable(const RevisionStore& store, std::string_view revision,
+                                                         BinFilesMode mode) {
+    const std::string copy = store.GetRevDataFile(revision, mode);
+    const std::optional<files::Info> info = files::Examine(copy);
+    if (!info) return Format(Text::RevisionCopyMissing, revision, copy);
+    const bool isDelta = (mode == BinFilesMode::StoreZippedDelta || mode == BinFilesMode::StoreZippedXmlsDelta) &&
+                         store.DependsOnNext(revision, mode);
+    // Of the content itself only its length is recorded; a difference to the next revision has a length of its own.
+    const std::optional<Fingerprint> recorded = isDelta ? std::nullopt : store.FingerprintOf(revision);
+    const bool zipped = mode != BinFilesMode::StoreCompleteRevision;
+    const auto entries = zipped ? ListZipEntries(copy) : std::nullopt;
+    const bool oneEntry = mode == BinFilesMode::StoreZippedRevision || mode == BinFilesMode::StoreZippedDelta;
+    bool damaged = zipped && (!entries || (oneEntry && entries->size() != 1));
+    if (!damaged && recorded) {
+        const std::uint64_t length = oneEntry ? entries->front().size : info->size;
+        damaged = length != recorded->length;
+    }
+    if (damaged) return Format(Text::RevisionCopyDamaged, revision, copy);
+    if (!isDelta) return {};
+    return WhyStoredCopyIsUnreadable(store, GetNextRev(revision), mode);
 }
 
 /// Empty when there is no such revision.

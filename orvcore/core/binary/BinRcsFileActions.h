@@ -46,6 +46,9 @@ public:
     /// From the record: the bytes that were checked in are those that come back, unless the store keeps the package
     /// part by part, where only the revision written out can tell.
     std::optional<bool> HoldsRevisionBytes(std::string_view file, std::string_view revision) override;
+    /// Reads no more than the file system's facts and the zip directory of the revision's own stored copy, and those
+    /// of the copies that it builds on.
+    std::string WhyRevisionIsUnreadable(std::string_view revision) override;
 
     /// Stores every revision anew in `mode`, and keeps the former archive and side folder with ".bak" appended.
     /// Branches without a symbolic name stay behind in those. A failure leaves the document as it was.
@@ -74,6 +77,9 @@ private:
                   bool quiet);
     static bool IsWhole(const RevisionStore& store, std::string_view revision, std::string_view file,
                         BinFilesMode mode);
+    /// `WhyRevisionIsUnreadable`, of a revision that is known to be stored in `mode`; empty when nothing shows.
+    static std::string WhyStoredCopyIsUnreadable(const RevisionStore& store, std::string_view revision,
+                                                 BinFilesMode mode);
     OperationReturnState CheckInDescriptor(const Descriptor& descriptor, const CheckInRequest& request,
                                            bool newArchive);
     std::string RevisionToCheckOut(const RevisionStore& store, std::string_view wanted);

@@ -7,8 +7,15 @@ namespace orvane::Text {
 
 inline constexpr TextEntry UnnamedBranchSkipped{521, "Cannot locate symbolic name for branch  '%1'. Branch skipped!\n"
                                                      "Please contact the Orvane technical support team.\nFile: %2"};
-inline constexpr TextEntry DamagedRevision{9870, "Revision %1 of '%2' cannot be read back whole from the repository, "
-                                                 "and was not checked out. Its stored copy is damaged or missing."};
+/// With the work file and `RevisionCopyDamaged`, `RevisionCopyMissing` or `RevisionCopiesDamaged`.
+inline constexpr TextEntry DamagedRevision{9870, "'%1' was not checked out: %2."};
+inline constexpr TextEntry RevisionCopyDamaged{9875, "revision %1 cannot be read back whole: its stored copy '%2' is "
+                                                     "damaged"};
+inline constexpr TextEntry RevisionCopyMissing{9876, "revision %1 cannot be read back whole: its stored copy '%2' is "
+                                                     "missing"};
+/// Of a revision that builds on others, where the look at each copy shows nothing: with the side folder.
+inline constexpr TextEntry RevisionCopiesDamaged{9877, "revision %1 cannot be read back whole: what '%2' stores of "
+                                                       "it is damaged"};
 
 inline constexpr TextEntry NoRoomToCheckOut{9872, "Revision %1 of '%2' was not checked out: the disk that holds '%3' "
                                                   "is full. Make room there and check it out again."};

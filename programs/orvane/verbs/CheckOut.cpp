@@ -207,8 +207,10 @@ private:
         const std::string to = output_.empty()      ? std::string()
                                : ToStandardOutput() ? std::string(" to standard output")
                                                     : " into " + output_;
+        const std::string why = TakeUnsaidRefusal();
         return document.IsReadable() &&
-               document.Fail(Concat("cannot retrieve ", revision_.empty() ? "the head" : "revision ", revision_, to));
+               document.Fail(Concat("cannot retrieve ", revision_.empty() ? "the head" : "revision ", revision_, to,
+                                    why.empty() ? "" : ": ", why));
     }
 
     bool lock_ = false;

@@ -28,8 +28,10 @@ Scratch Retrieve(const Document& document, std::string_view revision, bool expan
                            Succeeded(document.file.RetrieveTmpRevision(revision, copy, expandKeywords));
     Scratch owner(copy);
     if (retrieved) return owner;
+    const std::string why = TakeUnsaidRefusal();
     if (document.IsReadable()) {
-        document.Fail(Concat("cannot retrieve ", revision.empty() ? "the head" : "revision ", revision));
+        document.Fail(Concat("cannot retrieve ", revision.empty() ? "the head" : "revision ", revision,
+                             why.empty() ? "" : ": ", why));
     }
     return {};
 }

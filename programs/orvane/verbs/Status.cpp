@@ -1,3 +1,4 @@
+#include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/text/FileTexts.h"
 #include "platform/Files.h"
@@ -38,6 +39,14 @@ std::string StatusText(const Document& document) {
     return text;
 }
 
+/// Where the repository keeps a document's content beside its archive, as for binary documents, whether the head's
+/// stored copy looks whole to what its check-in recorded, which costs no reading of it.
+bool HeadCanBeReadBack(const Document& document) {
+    GnuRcsFileActions* actions = document.file.GetActions();
+    const std::string why = actions ? actions->WhyRevisionIsUnreadable(document.file.GetHeadRevNum()) : std::string();
+    return why.empty() || document.Fail("its head " + why);
+}
+
 bool Show(const Document& document) {
     RCSFile& file = document.file;
     // What others deleted is no news in a folder here once its copy is gone too.
@@ -54,7 +63,8 @@ bool Show(const Document& document) {
     }
     const bool hasHead = file.Status() != RCSStatus::NotInArchive && file.Status() != RCSStatus::Unknown;
     Print({StatusText(document), "\t", hasHead ? file.GetHeadRevNum() : "", "\t", document.target.shown});
-    return file.Status() != RCSStatus::Unknown || document.CannotReadArchive();
+    if (file.Status() == RCSStatus::Unknown) return document.CannotReadArchive();
+    return !hasHead || file.Status() == RCSStatus::Deleted || HeadCanBeReadBack(document);
 }
 
 class Status : public Verb {
