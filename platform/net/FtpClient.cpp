@@ -1,6 +1,7 @@
 #include "platform/net/FtpClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 
@@ -53,7 +54,9 @@ public:
         if (login_.host.find_first_of("/@?#") != std::string::npos) return Unreached(FtpConnectResult::UnknownHost);
         Prepare("/");
         curl_.Set(CURLOPT_NOBODY, 1L);
+        const auto began = std::chrono::steady_clock::now();
         const CURLcode code = curl_.Perform();
+        waited_ = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
         switch (code) {
         case CURLE_OK: break;
         case CURLE_URL_MALFORMAT:
@@ -115,6 +118,8 @@ public:
 private:
     void Prepare(std::string_view absolutePath, const Sink* sink = nullptr) {
         curl_.Reset(patience_);
+        // Otherwise libcurl waits two minutes at most for each answer of the server, whatever the patience.
+        curl_.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(patience_.count()));
         // Without the encoded slash the path would start at the login folder. libcurl refuses control characters.
         curl_.Set(CURLOPT_URL, Concat("ftp://", login_.host, "/%2F", PercentEncode(absolutePath.substr(1), "/"),
                                       absolutePath == "/" ? "/" : ""));
@@ -145,7 +150,8 @@ private:
             what.why = "no such host is known";
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             what.why = "it gave no answer";
-            what.silentSeconds = static_cast<int>(patience_.count());
+            // How long it really waited, which is the patience unless something else ended the wait.
+            what.silentSeconds = static_cast<int>(std::max<std::chrono::seconds::rep>(waited_.count(), 1));
         } else {
             what.why = error != 0 ? std::strerror(static_cast<int>(error)) : net::CurlHandle::Describe(code);
         }
@@ -155,6 +161,7 @@ private:
 
     FtpLogin login_;
     std::chrono::seconds patience_;
+    std::chrono::seconds waited_{0};  ///< By the last login.
     net::CurlHandle curl_;
 };
 

@@ -69,6 +69,13 @@ bool CheckPort(std::string_view typed, std::string_view host) {
     return Refuse(typed, Concat("'", port, "' is not a port number, which is one from 1 to 65535")), false;
 }
 
+/// Whether a server's address "host:port" ends with a port.
+bool HasPort(std::string_view host) {
+    const std::size_t colon = host.rfind(':');
+    return colon != std::string_view::npos && colon + 1 < host.size() &&
+           std::ranges::all_of(host.substr(colon + 1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 CvsUtils Connection(Mode mode) {
     CvsUtils connection;
     connection.SetMode(mode);
@@ -252,7 +259,11 @@ std::string RepositoryAddress(const ProjectPrm& prm) {
         const auto method = std::ranges::find(AccessMethods, prm.cvs.GetMode(), &AccessMethod::mode);
         if (prm.cvs.GetMode() == Mode::Local || method == AccessMethods.end()) return prm.cvs.DisplayCvsRoot();
         const std::string login = prm.cvs.LoginRequired() ? prm.cvs.CvsUserName() + "@" : "";
-        return Concat(":", method->name, ":", login, prm.cvs.GetHost(), ":", prm.cvs.GetRepRoot());
+        // As it was typed, and as stock cvs takes it: a port is followed by the path, with no ':' between them.
+        const std::string_view host = prm.cvs.GetHost();
+        const std::string_view root = prm.cvs.GetRepRoot();
+        const bool hasPort = HasPort(host) && root.starts_with('/');
+        return Concat(":", method->name, ":", login, host, hasPort ? "" : ":", root);
     }
     if (prm.IsFtpRepository()) {
         return Concat(FtpScheme, prm.remote.User.empty() ? "" : prm.remote.User + "@", prm.remote.Host, "/",

@@ -120,9 +120,9 @@ bool SayUnreachable() {
     if (!gone) return false;
     std::string line = Concat(gone->where, " cannot be reached: ", gone->why);
     if (gone->silentSeconds != 0) {
-        line += Concat(" in ", std::to_string(gone->silentSeconds),
-                       " seconds, so it was given up; the server time-out is orvaneSrvTo in ",
-                       DisplayPath(SysParam::GetFileName(true)));
+        line += Concat(" in ", std::to_string(gone->silentSeconds), " seconds, so it was given up; to wait longer, ",
+                       "set <orvaneSrvTo value=\"SECONDS\" /> in ", DisplayPath(SysParam::GetFileName(true)),
+                       " (see 'orvane init --help')");
     }
     if (said != line) Fail(line);
     said = line;

@@ -92,10 +92,11 @@ TEST_P(CvsInit, SaysWhatItChecksOutAndAsksNothingThatNobodyAnswers) {
         {"init", "--repository", Root("ann"), "--project", "Contracts", "--module", "mod", "--password-stdin", "mine"},
         Password());
     EXPECT_EQ(result.status, 0) << result.errors;
-    // As `init --repository` takes it again.
-    const std::string shown = GetParam() == Mode::Pserver
-                                  ? Concat(":pserver:ann@", cvs.Connection({}).GetHost(), ":", cvs.HostPath("root"))
-                                  : Root("ann");
+    // As it was typed, which `init --repository` and stock cvs take again: "host:port/path".
+    const std::string shown = Root("ann");
+    if (GetParam() == Mode::Pserver) {
+        EXPECT_THAT(shown, Not(HasSubstr(":/")));
+    }
     EXPECT_EQ(result.output,
               Concat("Created the module mod in the CVS repository ", shown, "\n", "Checking out the module mod from ",
                      shown, " into ", sandbox.HostPath("ann/mine/mod"), "\n", sandbox.HostPath("ann/mine/mod"),

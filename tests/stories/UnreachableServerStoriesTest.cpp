@@ -48,6 +48,12 @@ protected:
         Put(SysParamOf(user), Concat("<?xml version=\"1.0\"?>\n<XML>\n  <orvaneSrvTo value=\"", std::to_string(seconds),
                                      "\" />\n</XML>\n"));
     }
+    /// What Ann is told of a `server` that said nothing for `seconds`.
+    std::string GivenUp(const std::string& server, int seconds) const {
+        return Concat("orvane: ", server, " cannot be reached: it gave no answer in ", std::to_string(seconds),
+                      " seconds, so it was given up; to wait longer, set <orvaneSrvTo value=\"SECONDS\" /> in ",
+                      OnHost(SysParamOf(ann)), " (see 'orvane init --help')\n");
+    }
     std::string SysParamOf(const Shell& user) const {
         return sandbox.Path("homes\\" + user.User() + "\\drive_c\\Application Data\\Varnholt\\Orvane\\SysParam.stp");
     }
@@ -137,13 +143,28 @@ TEST_F(UnreachableServer, ASilentServerIsGivenUpAfterTheTimeOutThatTheUserSets) 
         const ProcessResult result = ann.Run(
             {"init", "--repository", repository, "--project", "Contracts", "--password-stdin", "mine"}, "secret\n");
         EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30)) << repository;
-        EXPECT_EQ(result.errors, Concat("orvane: ", server,
-                                        " cannot be reached: it gave no answer in 2 seconds, so it was given up; the "
-                                        "server time-out is orvaneSrvTo in ",
-                                        OnHost(SysParamOf(ann)), "\n"))
-            << repository;
+        EXPECT_EQ(result.errors, GivenUp(server, 2)) << repository;
+        EXPECT_EQ(result.output, "") << repository;
         EXPECT_EQ(result.status, 1) << repository;
     }
+}
+
+/// libcurl has a limit of its own on the wait for each answer of an FTP server, of two minutes: a longer time-out
+/// is waited out all the same, and the message says how long it was.
+TEST_F(UnreachableServer, ASilentFtpServerIsWaitedForAsLongAsTheTimeOutSaysEvenBeyondTwoMinutes) {
+    const PeerProcess silent = PeerProcess::Python("silent_server.py", {});
+    const std::string host = Concat("127.0.0.1:", std::to_string(silent.Port()));
+    constexpr int TimeOut = 125;
+    SetServerTimeOut(ann, TimeOut);
+    const auto began = std::chrono::steady_clock::now();
+    const ProcessResult result =
+        ann.Run({"init", "--repository", Concat("ftp://writer@", host, "/contracts"), "--project", "Contracts",
+                 "--password-stdin", "mine"},
+                "secret\n");
+    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::seconds(TimeOut));
+    EXPECT_EQ(result.errors, GivenUp("the FTP server " + host, TimeOut));
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 1);
 }
 
 }  // namespace

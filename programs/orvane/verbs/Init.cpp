@@ -128,6 +128,14 @@ public:
             "<password\n\n"
             "The password of a server is asked on the terminal, or read with --password-stdin; it is never given as\n"
             "an argument. Without a terminal and without --password-stdin, a login that must be asked for fails.\n\n"
+            "A CVS or FTP server that takes the connection and then says nothing is given up after the server\n"
+            "time-out: 300 seconds, unless this workstation's file of system parameters sets another. That is\n"
+            "  $ORVANE_HOME/drive_c/Application Data/Varnholt/Orvane/SysParam.stp\n"
+            "and to wait 600 seconds it reads (in a file that is there already, add the middle line in <XML>):\n"
+            "  <?xml version=\"1.0\"?>\n"
+            "  <XML>\n"
+            "    <orvaneSrvTo value=\"600\" />\n"
+            "  </XML>\n\n"
             "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
     }
 
