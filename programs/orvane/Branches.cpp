@@ -32,9 +32,18 @@ bool NamesTrunk(std::string_view name) {
 }
 
 std::optional<MilestoneData> FindBranch(ProjectData& project, std::string_view name) {
-    const MilestoneData* record = Lookup(project.GetMilestoneMap(true), name);
+    const CStrMap<MilestoneData>& milestones = project.GetMilestoneMap(true);
+    const MilestoneData* record = Lookup(milestones, name);
     if (record && record->IsBranch()) return *record;
-    Fail(Concat("the project has no branch '", name, "'"));
+    // Other systems call the trunk otherwise; the user is told what it, and each branch, is called here.
+    std::vector<std::string> branches;
+    for (const auto& [key, milestone] : milestones) {
+        if (milestone.IsBranch()) branches.push_back(key);
+    }
+    const std::string_view trunk = "the trunk, the main line of its history ('orvane switch trunk')";
+    Fail(branches.empty() ? Concat("the project has no branch '", name, "'; it has only ", trunk)
+                          : Concat("the project has no branch '", name, "'; it has ", trunk, ", and the branches ",
+                                   Join(branches, ", ")));
     return std::nullopt;
 }
 

@@ -61,6 +61,7 @@ bool IsCvsOwn(const std::string& name) {
 }
 
 bool TerminalLogins::AskLogin(LoginFields& fields) {
+    NoteLogin(fields.host, fields.user);
     if (!MayPrompt(fields.host, fields.user)) return false;
     const auto user = Prompt(Concat("User at ", fields.host, " [", fields.user, "]: "));
     const auto password = user ? PromptWithoutEcho("Password: ") : std::nullopt;

@@ -7,6 +7,7 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/ftp/OrvaneFileActions.h"
 #include "orvcore/util/PathUtils.h"
+#include "orvcore/util/RevisionNumber.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
@@ -85,6 +86,17 @@ bool Document::CannotBe(std::string_view done) const {
 
 bool Document::Fail(std::string_view reason) const {
     return cli::Fail(Concat(target.shown, ": ", reason));
+}
+
+bool Document::SaysWhereRevisionIsMissing(std::string_view revision) const {
+    if (revision.empty()) return false;
+    const bool isNumber = TrimLeft(revision, "0123456789.").empty();
+    // A branch's number stands for its newest revision, whatever the branch holds.
+    if (isNumber && (AnalyzeRev(revision).isBranch || file.GetRevisionByNum(revision))) return false;
+    if (!isNumber && !file.GetRevNum(revision).empty()) return false;
+    Fail(Concat("has no revision ", isNumber ? "" : "named ", revision, "; 'orvane log ", target.shown,
+                "' lists the revisions it has"));
+    return true;
 }
 
 bool Document::Permits(Right right) const {

@@ -35,6 +35,9 @@ struct Document {
     /// Whether the archive reads whole; it says why not, as `CannotReadArchive`. Where another kind of repository
     /// keeps it, or there is none, true.
     bool IsReadable() const;
+    /// After a revision could not be retrieved: says so, and returns true, where the archive has no such revision,
+    /// by number or by symbolic name. False where it may have it.
+    bool SaysWhereRevisionIsMissing(std::string_view revision) const;
     bool Permits(Right right) const;
     /// Whether it has an archive that can be read.
     bool IsArchived() const;

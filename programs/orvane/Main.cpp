@@ -189,6 +189,42 @@ std::string UnknownOption(const CLI::App& command, int argc, char** argv) {
     return {};
 }
 
+/// What the parser found wrong, in the program's words.
+std::string InOurWords(const CLI::ParseError& error) {
+    const std::string what = error.what();
+    const std::string kind = error.get_name();
+    const std::size_t colon = what.find(": ");
+    const std::string before = what.substr(0, std::min(colon, what.size()));
+    const std::string after = colon == std::string::npos ? std::string() : what.substr(colon + 2);
+    if (kind == "RequiredError" && Contains(what, "subcommand")) return "a verb is needed";
+    if (before.starts_with("The following argument") && !after.empty()) {
+        // The parser is given the arguments last first, and names them so.
+        std::vector<std::string> extras;
+        for (const std::string_view word : Tokens(after, " ")) extras.emplace(extras.begin(), word);
+        return extras.size() > 1 ? Concat("these arguments are more than it takes: ", Join(extras, " "))
+                                 : Concat("this argument is one more than it takes: ", after);
+    }
+    // "NAME: 1 required TYPE missing": an option without its value.
+    if (kind == "ArgumentMismatch" && after.ends_with(" missing")) {
+        const std::size_t type = after.find("required ");
+        const std::string value =
+            type == std::string::npos
+                ? std::string("a value")
+                : after.substr(type + 9, after.size() - type - 9 - std::string_view(" missing").size());
+        return Concat(before, " needs a value after it, as in ", before, " ", value);
+    }
+    // "NAME: VALUE not in {A,B,C}": a value that the option does not take.
+    if (kind == "ValidationError" && Contains(after, " not in {") && after.ends_with("}")) {
+        const std::size_t set = after.find(" not in {");
+        const std::string choices = ReplaceAll(after.substr(set + 9, after.size() - set - 10), ",", ", ");
+        return Concat(before, " takes one of ", choices, ", not '", after.substr(0, set), "'");
+    }
+    if (kind == "ConversionError" && what.ends_with("too many inputs for a flag")) {
+        return Concat(before, " takes no value");
+    }
+    return what;
+}
+
 /// The words that name the verb, or its group when no verb of the group follows; empty when none do.
 std::string CommandWords(const VerbEntry* named, int argc, char** argv) {
     if (named) return named->group ? Concat(named->group, " ", named->name) : std::string(named->name);
@@ -249,9 +285,7 @@ int Main(int argc, char** argv) {
             Fail(Concat("unknown option ", argv[1], "; see 'orvane --help'"));
             return Misused;
         }
-        const std::string what = error.get_name() == "RequiredError" && Contains(error.what(), "subcommand")
-                                     ? std::string("a verb is needed")
-                                     : std::string(error.what());
+        const std::string what = InOurWords(error);
         Fail(Concat(words.empty() ? "" : words + ": ", what, "; see 'orvane ", words.empty() ? "" : words + " ",
                     "--help'"));
         return Misused;

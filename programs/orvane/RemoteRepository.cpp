@@ -206,6 +206,7 @@ bool InitLogins::ReadPassword(bool fromInput) {
 }
 
 std::optional<std::string> InitLogins::Password(std::string_view host, std::string_view user, std::string_view known) {
+    NoteLogin(host, user);
     const int attempt = asked_++;
     if (given_ && attempt == 0) return given_;
     if (!known.empty() && attempt == 0) return std::string(known);

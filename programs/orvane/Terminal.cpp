@@ -19,6 +19,8 @@
 #include "orvcore/util/text/CvsTexts.h"
 #include "orvcore/util/text/FileTexts.h"
 #include "orvcore/util/text/FtpTexts.h"
+#include "orvcore/util/text/MailTexts.h"
+#include "orvcore/util/text/OfficeTexts.h"
 #include "orvcore/util/text/ProjectTexts.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
@@ -76,16 +78,97 @@ std::map<int, bool> quietAnswers;
 /// Why an archive could not be had, from a question that nobody was there to answer.
 std::string unsaidRefusal;
 
-/// The words of a question that offers to wait for an archive that another writer holds, which say whose it is, until
-/// the question itself; empty for any other message.
-std::string RefusalIn(const Message& message) {
-    // Why a revision was not checked out, which the failure of the document then says.
-    if (!message.isQuestion && message.id == Text::DamagedRevision.id && message.inserts.size() == 2)
-        return message.inserts[1];
-    if (!message.isQuestion || message.id != Text::ArchiveInUseBy.id) return {};
-    const std::size_t question = message.text.rfind("\n\n");
-    return question == std::string::npos ? std::string()
-                                         : std::string(TrimRight(message.text.substr(0, question), "."));
+/// Why a revision was not checked out, which the failure of the document then says; empty for any other message.
+std::string DamageIn(const Message& message) {
+    if (message.isQuestion || message.id != Text::DamagedRevision.id || message.inserts.size() != 2) return {};
+    return message.inserts[1];
+}
+
+/// The server and user of the last login that was tried.
+std::pair<std::string, std::string> lastLogin;
+
+/// How the command line says a question of the library that nobody is there to answer: in words of its own, with the
+/// question's inserts in "%1" and on, and without the question, whose answer is the one that loses nothing.
+struct PlainQuestion {
+    int id;
+    std::string_view words;
+    /// The words are why the failure that follows came, and are said with it; otherwise they are a line of their own.
+    bool isReason = false;
+};
+
+constexpr std::array PlainQuestions{
+    PlainQuestion{Text::ArchiveInUse.id, "%1 is in use", true},
+    PlainQuestion{Text::ArchiveInUseBy.id, "%1 is in use%2", true},
+    PlainQuestion{Text::CannotCreateLockFile.id,
+                  "no lock file can be made for %1; check that you may write to the folder that holds it", true},
+    PlainQuestion{Text::TemporarilyInaccessible.id, "%1 cannot be had from the server now", true},
+    PlainQuestion{Text::ContinueWithoutFolder.id,
+                  "the folder %1 cannot be made; check that you may write where it goes"},
+    PlainQuestion{Text::SlowCvsLogin.id,
+                  "logging in to %1 took %2 seconds, and every command may take as long; check the network "
+                  "connection and how the server's name is looked up"},
+    PlainQuestion{Text::OfferReadOnlyCvs.id,
+                  "you may read the CVS repository %1 but not write to it, so the project cannot be kept there; ask "
+                  "its administrator for write access (on a terminal, orvane offers to join it read-only)"},
+    PlainQuestion{Text::WorkPathConflict.id,
+                  "the project %1 keeps its work files in %2, but %3 is needed; change the project's settings "
+                  "(vhprop), or remove the project and make it again"},
+    PlainQuestion{Text::SwitchChildBranch.id,
+                  "the project %1 below this one stays on the branch %2, while %3 is on the branch %4; switch it with "
+                  "'orvane switch' in its folder"},
+    PlainQuestion{Text::DocumentIsOpen.id,
+                  "the revision tags of %1 were not written, because another program has it open"},
+    PlainQuestion{Text::WorkbookIsOpen.id,
+                  "the revision tags of %1 were not written, because another program has it open"},
+    PlainQuestion{Text::KeepMailQueued.id,
+                  "an e-mail notification could not be sent, after several attempts (%1); it stays in the mail queue "
+                  "and is sent later"},
+    PlainQuestion{Text::OfferMailLog.id, "the test mail's dialogue with the server is in %1"},
+    PlainQuestion{Text::CreateCvsModule.id, "the CVS repository has no module %1"},
+};
+
+/// `words` with "%1" to "%9" filled from `inserts`, in one pass; a place without an insert stays as it is.
+std::string Filled(std::string_view words, const std::vector<std::string>& inserts) {
+    std::string filled;
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const char next = at + 1 < words.size() ? words[at + 1] : '\0';
+        const std::size_t place = next >= '1' && next <= '9' ? static_cast<std::size_t>(next - '1') : inserts.size();
+        if (words[at] == '%' && place < inserts.size()) {
+            filled += inserts[place];
+            ++at;
+        } else {
+            filled += words[at];
+        }
+    }
+    return filled;
+}
+
+/// A refused login, in words that say so and what to do.
+std::string RefusedLogin(const Message& message) {
+    std::string why(Trim(message.inserts.empty() ? std::string_view() : message.inserts.front()));
+    if (why.starts_with("CVS Error: ")) why.erase(0, std::string_view("CVS Error: ").size());
+    const auto& [host, user] = lastLogin;
+    const std::string who =
+        host.empty() ? std::string("cannot log in") : Concat("cannot log in to ", host, " as ", user);
+    if (!Contains(why, "authorization failed")) return Concat(who, ": ", why);
+    return Concat(who, ": the server refused that user name and password (", why,
+                  "); give the right password with --password-stdin, or run orvane on a terminal to be asked for it");
+}
+
+/// The statement of a question that has no words of the command line's own: the question itself goes.
+std::string StatementOf(std::string_view text) {
+    text = TrimRight(text);
+    const std::size_t asked = text.rfind('?');
+    if (asked != std::string_view::npos && Trim(text.substr(asked + 1)).empty()) {
+        const std::size_t paragraph = text.rfind("\n\n", asked);
+        std::size_t begins = paragraph != std::string_view::npos ? paragraph : text.find_last_of(".!\n", asked);
+        text = begins == std::string_view::npos ? std::string_view() : text.substr(0, begins + 1);
+    }
+    std::string statement;
+    for (const std::string_view line : Tokens(text, "\n")) {
+        if (!Trim(line).empty()) statement += Concat(statement.empty() ? "" : " ", Trim(line));
+    }
+    return std::string(TrimRight(statement, ".!"));
 }
 
 /// Of the library's words for a revision that found no room on a disk, those that say which disk and what to do: the
@@ -105,6 +188,10 @@ std::string NoRoomIn(const Message& message) {
 }
 
 }  // namespace
+
+void NoteLogin(std::string_view host, std::string_view user) {
+    lastLogin = {std::string(host), std::string(user)};
+}
 
 QuietAnswer::QuietAnswer(const TextEntry& entry, bool yes) : id_(entry.id) {
     quietAnswers[id_] = yes;
@@ -214,20 +301,44 @@ Message::Reply Terminal::Present(const Message& message) {
         unsaidRefusal = std::move(noRoom);
         return {};
     }
-    if (!message.isQuestion && !shown_.insert(message.text).second) return {};
-    if (!message.isQuestion || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) {
-        // The refusal is the reason of the failure that follows, and is said with it.
-        if (std::string refusal = RefusalIn(message); !refusal.empty() && !message.safeAnswer) {
+    if (!message.isQuestion) {
+        if (!shown_.insert(message.text).second) return {};
+        // The damage is the reason of the failure that follows, and is said with it.
+        if (std::string damage = DamageIn(message); !damage.empty()) {
             SayUnsaidRefusal();
-            unsaidRefusal = std::move(refusal);
-            return {.yes = false};
+            unsaidRefusal = std::move(damage);
+            return {};
         }
-        Fail(message.isQuestion ? Concat(message.text, message.safeAnswer ? " Yes." : " No.") : message.text);
-        return {.yes = message.safeAnswer};
+        Fail(message.text);
+        return {};
     }
+    if (!OnTerminal()) return Untold(message);
     // An answer that never comes, or Ctrl-C, is the one that loses nothing.
     const std::string answer = Prompt(Concat(message.text, message.safeAnswer ? " [Y/n] " : " [y/N] ")).value_or("");
     return {.yes = Trim(answer).empty() ? message.safeAnswer : StartsWithNoCase(Trim(answer), "y")};
+}
+
+Message::Reply Terminal::Untold(const Message& message) {
+    const Message::Reply answer{.yes = message.safeAnswer};
+    if (message.id == Text::RetryLogin.id) {
+        if (shown_.insert(Concat("?", message.text)).second) Fail(RefusedLogin(message));
+        return answer;
+    }
+    const auto plain = std::ranges::find(PlainQuestions, message.id, &PlainQuestion::id);
+    if (plain == PlainQuestions.end() || message.id == 0) {
+        const std::string statement = StatementOf(message.text);
+        if (!statement.empty() && shown_.insert(statement).second) Fail(statement);
+        return answer;
+    }
+    std::string words = Filled(plain->words, message.inserts);
+    if (plain->isReason && !message.safeAnswer) {
+        // Said with the failure that it causes; one that no failure took is said by itself.
+        SayUnsaidRefusal();
+        unsaidRefusal = std::move(words);
+    } else if (shown_.insert(words).second) {
+        Fail(words);
+    }
+    return answer;
 }
 
 std::unique_ptr<ProgressDisplay> Terminal::BeginProgress(std::string_view /*title*/) {

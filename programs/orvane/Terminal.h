@@ -52,6 +52,9 @@ private:
     int id_;
 };
 
+/// The server and user of a login about to be tried, which a refusal of it names.
+void NoteLogin(std::string_view host, std::string_view user);
+
 /// Says, once, which server could not be reached and why, if one could not. Whether one could not.
 bool SayUnreachable();
 
@@ -68,6 +71,9 @@ public:
     std::unique_ptr<ProgressDisplay> BeginProgress(std::string_view title) override;
 
 private:
+    /// A question that nobody is there to answer gets its safe answer, and is said in the command line's words, once.
+    Message::Reply Untold(const Message& message);
+
     std::set<std::string> shown_;  ///< A message that comes again says nothing new.
     Installation<UserInterface> installation_{*this};
 };

@@ -121,7 +121,8 @@ TEST_F(Habits, ADashAsOutputIsStandardOutput) {
     const ProcessResult missing = joe.Run({"checkout", "-r", "1.9", "-o", "-", "plan.txt"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.output, "");
-    EXPECT_EQ(missing.errors, "orvane: plan.txt: cannot retrieve revision 1.9 to standard output\n");
+    EXPECT_EQ(missing.errors,
+              "orvane: plan.txt: has no revision 1.9; 'orvane log plan.txt' lists the revisions it has\n");
     EXPECT_FALSE(files::Exists(joe.Path("-")));
     EXPECT_EQ(joe.Read("plan.txt"), "rent 900\n");
 }

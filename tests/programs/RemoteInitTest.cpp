@@ -162,7 +162,15 @@ protected:
 TEST_F(CvsServerInit, WhatTheServerRefusesIsSaidAndNothingIsMade) {
     const ProcessResult wrong = Init("ann", "guessed\n");
     EXPECT_EQ(wrong.status, 1);
-    EXPECT_THAT(wrong.errors, HasSubstr("rejected access"));
+    // Said once, as a refusal, with what to do; no question that nobody was asked.
+    const std::string host = cvs.Connection({}).GetHost();
+    EXPECT_EQ(wrong.errors, Concat("orvane: cannot log in to ", host,
+                                   " as ann: the server refused that user name and password (cvs login: "
+                                   "authorization failed: server 127.0.0.1 rejected access to ",
+                                   cvs.HostPath("root"),
+                                   " for user ann); give the right password with --password-stdin, or run orvane on "
+                                   "a terminal to be asked for it\n"));
+    EXPECT_EQ(wrong.output, "");
     // Nothing half-made stands in the way of the right password.
     const ProcessResult right = Init("ann", Concat(CvsRepository::Password, "\n"));
     EXPECT_EQ(right.status, 0) << right.errors;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <tuple>
 
+#include "platform/Strings.h"
 #include "tests/programs/TwoTerminals.h"
 #include "tests/support/OfficeDocuments.h"
 #include "tests/support/RandomBytes.h"
@@ -140,13 +141,75 @@ TEST_F(WhatIsTold, UsageErrorsAreTheProgramsOwn) {
         {{"user"}, "orvane: user: a verb is needed; see 'orvane user --help'\n"},
         {{"lock"}, "orvane: lock: FILE is required; see 'orvane lock --help'\n"},
         {{"init", "--mode", "shared"},
-         "orvane: init: --mode: shared not in {single,exclusive,concurrent}; see 'orvane init --help'\n"},
+         "orvane: init: --mode takes one of single, exclusive, concurrent, not 'shared'; see 'orvane init --help'\n"},
+        {{"branch", "a", "b"},
+         "orvane: branch: this argument is one more than it takes: b; see 'orvane branch --help'\n"},
+        {{"branch", "a", "b", "c"},
+         "orvane: branch: these arguments are more than it takes: b c; see 'orvane branch --help'\n"},
+        {{"checkout", "--revision"},
+         "orvane: checkout: --revision needs a value after it, as in --revision REV; see 'orvane checkout --help'\n"},
     };
     for (const auto& [words, message] : cases) {
         const ProcessResult result = ann.Run(words);
         EXPECT_EQ(result.status, 2) << testing::PrintToString(words);
         EXPECT_EQ(result.errors, message);
         EXPECT_EQ(result.output, "");
+    }
+}
+
+TEST_F(WhatIsTold, ARevisionThatIsNotThereIsSaidToBeMissing) {
+    Start();
+    Share("plan.txt", "a\n");
+    const std::string missing = "; 'orvane log plan.txt' lists the revisions it has\n";
+    const std::pair<Shell::Words, std::string> cases[] = {
+        {{"checkout", "-r", "9.9", "plan.txt"}, "orvane: plan.txt: has no revision 9.9" + missing},
+        {{"checkout", "-r", "9.9", "-o", "-", "plan.txt"}, "orvane: plan.txt: has no revision 9.9" + missing},
+        {{"checkout", "-r", "Final", "plan.txt"}, "orvane: plan.txt: has no revision named Final" + missing},
+        {{"diff", "-r", "1.5", "plan.txt"}, "orvane: plan.txt: has no revision 1.5" + missing},
+    };
+    for (const auto& [words, message] : cases) {
+        const ProcessResult result = ann.Run(words);
+        EXPECT_EQ(result.errors, message) << testing::PrintToString(words);
+        EXPECT_EQ(result.output, "") << testing::PrintToString(words);
+        EXPECT_NE(result.status, 0) << testing::PrintToString(words);
+    }
+    EXPECT_EQ(ann.Read("plan.txt"), "a\n");
+}
+
+/// What git calls its main branch is the trunk here.
+TEST_F(WhatIsTold, ABranchThatIsNotThereIsToldWithTheNamesThatAre) {
+    Start();
+    Share("plan.txt", "a\n");
+    EXPECT_EQ(ann.Refused({"switch", "main"}),
+              "orvane: the project has no branch 'main'; it has only the trunk, the main line of its history "
+              "('orvane switch trunk')\n");
+    ann.Do({"branch", "Draft"});
+    EXPECT_EQ(ann.Refused({"switch", "master"}),
+              "orvane: the project has no branch 'master'; it has the trunk, the main line of its history ('orvane "
+              "switch trunk'), and the branches Draft\n");
+}
+
+/// Where nobody can be asked whether to wait, the question is not put: that the archive is in use is the reason of
+/// each verb's refusal, said once.
+TEST_F(WhatIsTold, AnArchiveInUseIsTheReasonOfTheRefusalAndNoQuestion) {
+    Start();
+    Share("plan.txt", "a\n");
+    const std::string archive = sandbox.HostPath("repository/Docs/plan.txt,v");
+    Put(sandbox.Path("repository\\Docs\\,plan.txt,"), "");
+    const std::string inUse =
+        Concat(archive, " is in use: its lock file ,plan.txt, was made by another program at "
+                        "[0-9:]+, [0-9]+ seconds? ago, and is taken over at [0-9:]+, once it is five "
+                        "minutes old\n");
+    const std::pair<Shell::Words, std::string> cases[] = {
+        {{"lock", "plan.txt"}, "orvane: plan.txt: cannot be locked: "},
+        {{"remove", "plan.txt"}, "orvane: plan.txt: cannot be removed: "},
+        {{"rename", "plan.txt", "lease.txt"}, "orvane: plan.txt: cannot be renamed to lease.txt: "},
+    };
+    for (const auto& [words, refusal] : cases) {
+        const ProcessResult result = ann.Run(words);
+        EXPECT_THAT(result.errors, testing::MatchesRegex(refusal + inUse)) << testing::PrintToString(words);
+        EXPECT_EQ(result.output, "") << testing::PrintToString(words);
+        EXPECT_EQ(result.status, 1) << testing::PrintToString(words);
     }
 }
 

@@ -208,7 +208,7 @@ private:
                                : ToStandardOutput() ? std::string(" to standard output")
                                                     : " into " + output_;
         const std::string why = TakeUnsaidRefusal();
-        return document.IsReadable() &&
+        return document.IsReadable() && (!why.empty() || !document.SaysWhereRevisionIsMissing(revision_)) &&
                document.Fail(Concat("cannot retrieve ", revision_.empty() ? "the head" : "revision ", revision_, to,
                                     why.empty() ? "" : ": ", why));
     }

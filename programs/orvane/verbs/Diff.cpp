@@ -29,7 +29,7 @@ Scratch Retrieve(const Document& document, std::string_view revision, bool expan
     Scratch owner(copy);
     if (retrieved) return owner;
     const std::string why = TakeUnsaidRefusal();
-    if (document.IsReadable()) {
+    if (document.IsReadable() && (!why.empty() || !document.SaysWhereRevisionIsMissing(revision))) {
         document.Fail(Concat("cannot retrieve ", revision.empty() ? "the head" : "revision ", revision,
                              why.empty() ? "" : ": ", why));
     }

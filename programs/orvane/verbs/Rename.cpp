@@ -54,8 +54,8 @@ private:
         std::error_code missing;
         mode_ = std::filesystem::status(ToHostPath(file.WorkFileName()).value_or(""), missing).permissions();
         if (Succeeded(file.Rename(target.work, true))) return document.Tell("renamed to " + new_);
-        return document.Fail(
-            Concat("cannot be renamed to ", new_, newNameHasHistory_ ? ", which has a history of its own" : ""));
+        return document.CannotBe(
+            Concat("renamed to ", new_, newNameHasHistory_ ? ", which has a history of its own" : ""));
     }
 
     /// A name alike is the archive's own to the repository, and so the archive itself must take the new name.
