@@ -38,8 +38,10 @@ TEST_F(HistoryVerbs, DiffComparesTheWorkFileOrTwoRevisions) {
     EXPECT_EQ(joe.Differs({"diff", "-r", "1.0", "lease.txt"}), "1c1\n< Rent: 900\n---\n> Rent: 950\n2a3\n> No pets\n");
     EXPECT_EQ(joe.Differs({"diff", "-r", "1.1", "-r", "1.0", "lease.txt"}), "1c1\n< Rent: 950\n---\n> Rent: 900\n");
 
-    for (const std::string revision : {"1.7", "Final"}) {
-        EXPECT_THAT(joe.DiffFails({"diff", "-r", revision, "lease.txt"}), HasSubstr("cannot retrieve revision"));
+    for (const std::string revision : {"1.7", "named Final"}) {
+        EXPECT_EQ(
+            joe.DiffFails({"diff", "-r", revision.substr(revision.rfind(' ') + 1), "lease.txt"}),
+            "orvane: lease.txt: has no revision " + revision + "; 'orvane log lease.txt' lists the revisions it has\n");
     }
     EXPECT_EQ(joe.Run({"diff", "-r", "1", "-r", "2", "-r", "3", "lease.txt"}).status, 2);
 

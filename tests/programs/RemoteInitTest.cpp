@@ -266,6 +266,21 @@ TEST_F(FtpInit, AFolderThatInitMakesIsSaidToBeMade) {
               sandbox.HostPath("joe/mine") + " is your work folder of the project Contracts\n");
 }
 
+/// The question whether to try again, which nobody can be asked, becomes the reason of the refusal.
+TEST_F(FtpInit, AnArchiveThatCannotBeLockedOnTheServerIsTheReasonOfTheRefusal) {
+    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"},
+         Concat(FtpServer::Password, "\n"));
+    ann.Write("mine\\plan.txt", "one\n");
+    EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
+    ftp.Refuse("RNFR");
+    const ProcessResult result = ann.RunIn("mine", {"lock", "plan.txt"});
+    EXPECT_EQ(result.errors,
+              "orvane: plan.txt: cannot be locked: no lock file can be made for plan.txt.ORV; check that you may write "
+              "to the folder that holds it\n");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 1);
+}
+
 TEST_F(FtpInit, WhatTheFolderTrialFindsIsSaid) {
     const std::string secret = Concat(FtpServer::Password, "\n");
     const std::pair<std::string, std::string> cases[] = {

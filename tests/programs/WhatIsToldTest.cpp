@@ -54,6 +54,33 @@ TEST_F(WhatIsTold, ANewProjectNamedAsOneThereIsButForCaseIsToldOfIt) {
                   repository + " --project Docs'\n");
 }
 
+/// A folder inside a work folder holds that project's files: a project below it may have it, and no other.
+TEST_F(WhatIsTold, AFolderInsideAWorkFolderIsOnlyForAProjectBelowIt) {
+    Start();
+    const std::string docs = sandbox.HostPath("ann");
+    const std::string far = sandbox.HostPath("far");
+    for (const std::string& folder : {far, docs + "/sub", docs + "/sub2"}) std::filesystem::create_directories(folder);
+    EXPECT_EQ(ann.Do({"init", "--project", "Far", far}), far + " is your work folder of the project Far\n");
+    EXPECT_EQ(ann.Refused({"init", "--project", "Far", docs + "/sub"}),
+              "orvane: " + docs + "/sub lies in " + docs +
+                  ", your work folder of the project Docs, whose files it holds; give the project Far a folder "
+                  "outside it\n");
+    // A new project there lies below Docs, and keeps its archives where Docs keeps those of the folder.
+    EXPECT_EQ(ann.Do({"init", "--project", "Part", docs + "/sub"}),
+              docs + "/sub is your work folder of the project Part\n");
+    ann.Write("sub\\s.txt", "s\n");
+    EXPECT_EQ(ann.In("sub", {"add", "s.txt"}), "s.txt: added as 1.0\n");
+    EXPECT_EQ(ann.Do({"status"}), "Archived\t1.0\tsub/s.txt\n");
+    EXPECT_EQ(ann.Refused({"init", "--project", "Part", docs + "/sub2"}),
+              "orvane: the project Part lies in the project Docs, whose work folder here is " + docs +
+                  "; so its own work folder is " + docs + "/sub\n");
+    const std::string above = std::filesystem::path(docs).parent_path().string();
+    EXPECT_EQ(ann.Refused({"init", "--project", "Outer", above}),
+              "orvane: " + above + " holds " + docs +
+                  ", your work folder of the project Docs; give the project Outer a folder that holds none\n");
+    EXPECT_EQ(ann.In("sub", {"status"}), "Archived\t1.0\ts.txt\n");
+}
+
 TEST_F(WhatIsTold, AMissingRightIsNamedAsTheSecurityPageNamesIt) {
     Start();
     Share("plan.txt", "a\n");

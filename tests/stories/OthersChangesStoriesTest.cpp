@@ -63,6 +63,11 @@ TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
     // Nor does a removal take the edits: the document lives on.
     EXPECT_EQ(joe.Refused({"remove", "a.txt"}), refusal);
     EXPECT_EQ(joe.Refused({"remove", "-f", "a.txt"}), refusal);
+    // The edits to carry over can be seen, against the revision that the copy was made from.
+    const ProcessResult edits = joe.Run({"diff", "a.txt"});
+    EXPECT_EQ(edits.output, "1a2\n> mine\n");
+    EXPECT_EQ(edits.errors, "");
+    EXPECT_EQ(edits.status, 1);
     EXPECT_EQ(joe.Do({"checkout", "."}), refusal.substr(8) + "b.txt: checked out " + First() + "\n");
     EXPECT_EQ(joe.Read("a.txt"), "one\nmine\n");
 

@@ -111,14 +111,19 @@ private:
     bool Compare(const Document& document) const {
         RCSFile& file = document.file;
         const bool withWorkFile = revisions_.size() < 2;
-        if (!(revisions_.empty() ? document.IsAlive() : document.IsArchived())) return false;
+        // The edits to a copy of a document that has since been removed or renamed are to be carried over: they are
+        // shown against the revision that the copy was made from.
+        const bool editsOfGone = revisions_.empty() && document.IsGone() && document.HoldsHiddenEdits();
+        if (!(revisions_.empty() && !editsOfGone ? document.IsAlive() : document.IsArchived())) return false;
         if (withWorkFile && !files::IsFile(file.WorkFileName())) return document.Fail("has no work file to compare");
-        if (std::optional<Texts> texts = report_.empty() ? ReadInMemory(file) : std::nullopt) {
+        const std::vector<std::string> asked =
+            editsOfGone ? std::vector<std::string>{file.CheckedOutRevision()} : revisions_;
+        if (std::optional<Texts> texts = report_.empty() ? ReadInMemory(file, asked) : std::nullopt) {
             return PrintDifferences(document, std::move(texts->base), std::move(texts->modified), differ_);
         }
 
         const bool expandKeywords = withWorkFile && file.GetPrm().keyExpand;
-        const Scratch base = Retrieve(document, revisions_.empty() ? "" : revisions_.front(), expandKeywords);
+        const Scratch base = Retrieve(document, asked.empty() ? "" : asked.front(), expandKeywords);
         if (!base) return false;
         if (withWorkFile) return Show(document, base.Path(), file.WorkFileName());
         const Scratch modified = Retrieve(document, revisions_.back(), expandKeywords);
@@ -126,11 +131,11 @@ private:
     }
 
     /// Both sides, where the archive gives its revisions without a check-out.
-    std::optional<Texts> ReadInMemory(RCSFile& file) const {
+    static std::optional<Texts> ReadInMemory(RCSFile& file, const std::vector<std::string>& revisions) {
         // A document of a binary type is compared as its check-out gives it, whatever its archive says.
         if (file.IsBinary()) return std::nullopt;
         std::optional<std::vector<std::string>> stored =
-            file.StoredTexts(revisions_.empty() ? std::vector<std::string>{""} : revisions_);
+            file.StoredTexts(revisions.empty() ? std::vector<std::string>{""} : revisions);
         if (!stored) return std::nullopt;
         if (stored->size() == 2) return Texts{std::move(stored->front()), std::move(stored->back())};
         std::optional<std::string> work = files::Read(file.WorkFileName());
@@ -168,8 +173,11 @@ private:
 
     ReportSides Sides(const Document& document) const {
         const auto revision = [](std::string_view number) { return Concat("revision ", number); };
-        const std::string base = revisions_.empty() ? Concat("the head, ", revision(document.file.GetHeadRevNum()))
-                                                    : revision(revisions_.front());
+        const std::string& madeFrom = document.file.CheckedOutRevision();
+        const std::string base = !revisions_.empty() ? revision(revisions_.front())
+                                 : document.IsGone() && !madeFrom.empty()
+                                     ? revision(madeFrom)
+                                     : Concat("the head, ", revision(document.file.GetHeadRevNum()));
         const std::string modified = revisions_.size() < 2 ? "the work file" : revision(revisions_.back());
         return {document.target.shown, base, modified};
     }

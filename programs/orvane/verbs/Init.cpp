@@ -168,14 +168,48 @@ private:
     }
 
     /// A folder is the work folder of one project; an init of the project it has is a join again, which is harmless.
-    bool IsFreeFolder(const std::string& folder) const {
-        const ProjectData& owner = ProjectData::LookupByWorkRoot(folder).project;
-        if (owner.IsNull() || EqualsNoCase(owner.ProjectName(), project_) ||
-            !IsSamePath(owner.WorkstationWorkRoot(), folder)) {
+    /// A folder inside another project's work folder holds that project's files: a project below it, whose archives
+    /// lie at the same place inside that project's, can have it; another cannot, nor can it have a folder that holds
+    /// another project's work folder: each would take the other's files for its own.
+    bool IsFreeFolder(const std::string& folder, bool onServer = false, bool mayHoldOthers = false) const {
+        const ProjectData::WorkRootMatch match = ProjectData::LookupByWorkRoot(folder);
+        const ProjectData& owner = match.project;
+        const ProjectData& joined = ProjectData::GetProject(project_);
+        if (match.length >= 0 && !owner.IsNull() && !EqualsNoCase(owner.ProjectName(), project_)) {
+            const std::string root = owner.WorkstationWorkRoot();
+            if (IsSamePath(root, folder)) {
+                return Fail(Concat(DisplayPath(folder), " is your work folder of the project ", owner.ProjectName(),
+                                   " already; give the project ", project_, " a folder of its own"));
+            }
+            // A new project there becomes one below the other, where the archives of both are in this repository.
+            const bool becomesPart =
+                joined.IsNull() && !onServer && owner.prm.IsRawRcsRepository() && owner.IsCentralRepProject();
+            if (becomesPart) return true;
+            if (joined.IsNull() || !owner.IsSubProject(joined)) {
+                return Fail(Concat(DisplayPath(folder), " lies in ", DisplayPath(root),
+                                   ", your work folder of the project ", owner.ProjectName(),
+                                   ", whose files it holds; give the project ", project_, " a folder outside it"));
+            }
+            const std::string place = Concat(root, joined.RepositoryRoot().substr(owner.RepositoryRoot().size()));
+            if (!IsSamePath(TrimRight(place, "\\"), TrimRight(folder, "\\"))) {
+                return Fail(Concat("the project ", project_, " lies in the project ", owner.ProjectName(),
+                                   ", whose work folder here is ", DisplayPath(root), "; so its own work folder is ",
+                                   DisplayPath(place)));
+            }
             return true;
         }
-        return Fail(Concat(DisplayPath(folder), " is your work folder of the project ", owner.ProjectName(),
-                           " already; give the project ", project_, " a folder of its own"));
+        if (mayHoldOthers) return true;
+        for (const std::string& name : ProjectData::GetProjectNames()) {
+            if (EqualsNoCase(name, project_)) continue;
+            const ProjectData& other = ProjectData::GetProject(name, false, false);
+            if (other.IsNull() || (!joined.IsNull() && joined.IsSubProject(other))) continue;
+            const std::string root = other.WorkstationWorkRoot();
+            const std::string inside = Concat(TrimRight(folder, "\\"), "\\");
+            if (root.size() <= inside.size() || !IsSamePath(root.substr(0, inside.size()), inside)) continue;
+            return Fail(Concat(DisplayPath(folder), " holds ", DisplayPath(root), ", your work folder of the project ",
+                               name, "; give the project ", project_, " a folder that holds none"));
+        }
+        return true;
     }
 
     /// A name that differs from a project's only in case names that project, which is joined by its own name.
@@ -201,8 +235,9 @@ private:
     bool UseServer(std::string& folder) {
         const std::optional<RemoteRepository> remote = ParseRemoteRepository(repository_);
         InitLogins logins;
+        // A CVS project's work folder is the module's, inside the folder given, beside other modules' folders.
         if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository(), false) ||
-            !IsFreeFolder(folder)) {
+            !IsFreeFolder(folder, true, remote->kind == RepositoryImplementation::Cvs)) {
             return false;
         }
         if (!(ProjectData::ProjectExists(project_)
