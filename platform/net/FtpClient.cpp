@@ -56,7 +56,8 @@ public:
         curl_.Set(CURLOPT_NOBODY, 1L);
         const auto began = std::chrono::steady_clock::now();
         const CURLcode code = curl_.Perform();
-        waited_ = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
+        // To the nearest second: libcurl's timers may end a wait a little before the whole second.
+        waited_ = std::chrono::round<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
         switch (code) {
         case CURLE_OK: break;
         case CURLE_URL_MALFORMAT:

@@ -207,9 +207,9 @@ bool SayUnreachable() {
     if (!gone) return false;
     std::string line = Concat(gone->where, " cannot be reached: ", gone->why);
     if (gone->silentSeconds != 0) {
-        line += Concat(" in ", std::to_string(gone->silentSeconds), " seconds, so it was given up; to wait longer, ",
-                       "set <orvaneSrvTo value=\"SECONDS\" /> in ", DisplayPath(SysParam::GetFileName(true)),
-                       " (see 'orvane init --help')");
+        line += Concat(" in ", std::to_string(gone->silentSeconds), gone->silentSeconds == 1 ? " second" : " seconds",
+                       ", so it was given up; to wait longer, ", "set <orvaneSrvTo value=\"SECONDS\" /> in ",
+                       DisplayPath(SysParam::GetFileName(true)), " (see 'orvane init --help')");
     }
     if (said != line) Fail(line);
     said = line;
