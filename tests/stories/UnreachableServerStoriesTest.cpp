@@ -157,10 +157,9 @@ TEST_F(UnreachableServer, ASilentFtpServerIsWaitedForAsLongAsTheTimeOutSaysEvenB
     constexpr int TimeOut = 125;
     SetServerTimeOut(ann, TimeOut);
     const auto began = std::chrono::steady_clock::now();
-    const ProcessResult result =
-        ann.Run({"init", "--repository", Concat("ftp://writer@", host, "/contracts"), "--project", "Contracts",
-                 "--password-stdin", "mine"},
-                "secret\n");
+    const ProcessResult result = ann.Run({"init", "--repository", Concat("ftp://writer@", host, "/contracts"),
+                                          "--project", "Contracts", "--password-stdin", "mine"},
+                                         "secret\n");
     EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::seconds(TimeOut));
     EXPECT_EQ(result.errors, GivenUp("the FTP server " + host, TimeOut));
     EXPECT_EQ(result.output, "");
