@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -98,6 +99,17 @@ bool EndsCutShort(std::string_view text) {
     return !ParseBetween('[', last, ']') && !ParseAssignment(last, scratch);
 }
 
+bool IsMark(std::string_view line) {
+    return line == HiveContent::OpeningLine || line == HiveContent::ClosingLine;
+}
+
+/// Of a text that its writer opened, whether the line that closes it is there, wherever an edit may have moved it.
+bool IsUnclosed(std::string_view text) {
+    const std::vector<std::string_view> lines = Lines(text);
+    if (lines.empty() || Trim(lines.front()) != HiveContent::OpeningLine) return false;
+    return std::ranges::none_of(lines, [](std::string_view line) { return Trim(line) == HiveContent::ClosingLine; });
+}
+
 std::string PrefixOfSubKeys(std::string_view path) {
     return path.empty() ? std::string() : Concat(path, "\\");
 }
@@ -111,7 +123,7 @@ HiveContent HiveContent::Parse(std::string_view text) {
         line = Trim(line);
         if (const auto path = ParseBetween('[', line, ']'))
             key = &content.Create(*path);
-        else if (!line.empty() && !ParseAssignment(line, *key))
+        else if (!line.empty() && !IsMark(line) && !ParseAssignment(line, *key))
             key->otherLines.emplace_back(line);
     }
     return content;
@@ -119,7 +131,8 @@ HiveContent HiveContent::Parse(std::string_view text) {
 
 HiveContent::Damage HiveContent::DamageOf(std::string_view text) {
     if (std::ranges::any_of(text, IsControlByte)) return Damage::ForeignBytes;
-    return EndsCutShort(text) ? Damage::CutShort : Damage::None;
+    if (EndsCutShort(text)) return Damage::CutShort;
+    return IsUnclosed(text) ? Damage::Unclosed : Damage::None;
 }
 
 HiveContent HiveContent::Salvage(std::string_view text) {
@@ -132,18 +145,18 @@ HiveContent HiveContent::Salvage(std::string_view text) {
 }
 
 std::string HiveContent::Format() const {
-    std::string text;
+    std::string text = Concat(OpeningLine, "\n");
     for (const auto& [path, key] : keys_) {
         if (!path.empty()) {
             const bool impliedBySubKeys = key == Key{} && !SubKeyNames(path).empty();
             if (impliedBySubKeys) continue;
-            text += Concat(text.empty() ? "[" : "\n[", Escape(path), "]\n");
+            text += Concat(text.size() == OpeningLine.size() + 1 ? "[" : "\n[", Escape(path), "]\n");
         }
         for (const std::string& line : key.otherLines) text += Concat(line, "\n");
         for (const auto& [name, value] : key.values)
             text += Concat("\"", Escape(name), "\" = ", FormatValue(value), "\n");
     }
-    return text;
+    return Concat(text, ClosingLine, "\n");
 }
 
 const HiveContent::Key* HiveContent::Find(std::string_view path) const {

@@ -30,9 +30,15 @@ public:
     /// What no writer, Orvane or a person at an editor, leaves in a hive.
     enum class Damage {
         None,
-        CutShort,      ///< It ends in the middle of a key or a value, as a write or a copy cut short leaves it.
+        CutShort,  ///< It ends in the middle of a key or a value, as a write or a copy cut short leaves it.
+        /// It begins with `OpeningLine` but lacks `ClosingLine`: it was cut short at the end of a line.
+        Unclosed,
         ForeignBytes,  ///< It holds control bytes, which a hive writes as "%" escapes: it holds something else.
     };
+    /// `Format` begins with this line and ends with the other. A hive without the first, as earlier builds and people
+    /// write it, reads whole without the last. Neither is kept as a key's line.
+    static constexpr std::string_view OpeningLine = "; Orvane registry: it ends with the line \"; end\"";
+    static constexpr std::string_view ClosingLine = "; end";
     static Damage DamageOf(std::string_view text);
 
     /// Accepts any text.

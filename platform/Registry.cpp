@@ -205,7 +205,7 @@ private:
         TraceEvent(Concat(path, " is damaged; it was moved to ", aside));
         {
             const std::lock_guard guard(damagedMutex);
-            damaged.push_back({path, std::move(aside), damage == HiveContent::Damage::CutShort});
+            damaged.push_back({path, std::move(aside), damage});
         }
         // Should this fail, the hive starts empty, and the damaged one is still kept.
         auto staged = StagedFile::ForHostPath(path, OwnerOnly);

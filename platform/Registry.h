@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HiveContent.h"
+
 namespace orvane {
 
 /// The three trees of the registry. Each is one readable file in the Orvane home.
@@ -89,7 +91,7 @@ std::string HiveFilePath(Hive hive);
 struct DamagedHive {
     std::string file;    ///< Host path of the hive.
     std::string keptAs;  ///< Host path of the damaged bytes, which nothing else takes.
-    bool cutShort;       ///< Else it held bytes of something else.
+    HiveContent::Damage damage;
 };
 /// Those that this process has found, in the order it found them.
 std::vector<DamagedHive> DamagedHives();

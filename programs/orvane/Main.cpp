@@ -12,6 +12,7 @@
 
 #include "orvcore/app/OrvcoreApp.h"
 #include "orvcore/core/file/RcsFile.h"
+#include "orvcore/setup/DamagedHives.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
@@ -104,29 +105,6 @@ bool RepositoryIsThere(const std::string& master) {
                        " any more, so it holds no repository; if the repository was moved, "
                        "join it where it is now with ",
                        rejoin));
-}
-
-/// A damaged hive has been moved aside and made anew from what could be read of it, which may lack a work folder or
-/// the repository: the user is told how to join again.
-void TellOfDamagedHives() {
-    for (const DamagedHive& hive : DamagedHives()) {
-        const std::string master = RCSSetup::GetSetupFileName();
-        const std::string join =
-            Concat("'orvane init --repository ",
-                   master.empty() ? std::string("WHERE") : DisplayPath(GetFolderOfPath(master)), " --project NAME'");
-        std::string advice;
-        if (hive.file == HiveFilePath(Hive::User)) {
-            advice =
-                Concat(". A work folder that this workstation no longer knows is joined to its project again with ",
-                       join, " in that folder");
-        } else if (hive.file == HiveFilePath(Hive::Machine)) {
-            advice = Concat(". If this workstation no longer knows its repository, join it again with ", join,
-                            " in each work folder");
-        }
-        Fail(Concat(hive.file, " was damaged (",
-                    hive.cutShort ? "it ends in the middle of a line" : "it holds bytes that no registry file holds",
-                    "), and is kept as ", hive.keptAs, "; what could be read of it is in use", advice));
-    }
 }
 
 bool LoadRepository() {

@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include "orvcore/app/OrvcoreApp.h"
+#include "orvcore/setup/DamagedHives.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/ui/Windows.h"
 #include "orvcore/ui/projects/PropertiesCommand.h"
@@ -74,13 +75,16 @@ int Run(int argc, char** argv) {
     // Whoever comes from the desktop has no terminal on which to read a refusal.
     if (fromDesktop) openDisplay();
     host::SetIdentity({.commandLine = "vhprop.exe"});
-    // A new workstation has no setup to load; the command line makes one.
-    if (RCSSetup::GetSetupFileName().empty()) {
+    // A new workstation has no setup to load; the command line makes one. A damaged hive is told first: it may be why.
+    const bool hasSetup = !RCSSetup::GetSetupFileName().empty();
+    TellOfDamagedHives();
+    if (!hasSetup) {
         ShowError("This workstation has no repository yet. Make one, and a project, with 'orvane init' in the folder "
                   "that holds your documents; then open its properties here.");
         return NotChanged;
     }
     const COrvcoreApp library;
+    TellOfDamagedHives();
     if (!command.IsAllowed()) return NotChanged;
 
     openDisplay();

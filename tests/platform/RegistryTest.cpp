@@ -12,6 +12,7 @@
 #include "platform/HiveContent.h"
 #include "platform/Host.h"
 #include "platform/Scramble.h"
+#include "platform/Strings.h"
 #include "tests/support/DiskFault.h"
 #include "tests/support/TestHome.h"
 
@@ -24,6 +25,11 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+
+/// A hive's file as the writer writes `body`.
+std::string Written(std::string_view body) {
+    return Concat(HiveContent::OpeningLine, "\n", body, HiveContent::ClosingLine, "\n");
+}
 
 class Registry : public testing::Test {
 protected:
@@ -72,7 +78,9 @@ TEST_F(Registry, TheFileIsPrivateAndMayBeEditedByHand) {
     struct stat status {};
     ASSERT_EQ(stat(OnHost(userFile).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600U);
-    EXPECT_EQ(Content(userFile), "[SOFTWARE\\Varnholt\\Orvane]\n\"UserName\" = \"ann\"\n");
+    EXPECT_EQ(Content(userFile),
+              Concat(HiveContent::OpeningLine, "\n[SOFTWARE\\Varnholt\\Orvane]\n\"UserName\" = \"ann\"\n",
+                     HiveContent::ClosingLine, "\n"));
 
     files::Append(userFile, "# mine\r\n\"Typo\" = \"unclosed\n\"Tabs\"=4");
     EXPECT_EQ(user.GetInt("Tabs"), 4);
@@ -88,12 +96,15 @@ TEST_F(Registry, ADamagedFileIsKeptAsideAndWhatCanStillBeReadOfItStays) {
     const std::string junk = "\"Noise\" = \"\x01\x02\xff\"\n";
     struct Case {
         std::string bytes;
-        bool cutShort;
+        HiveContent::Damage damage;
         std::optional<std::string> workFolder;
     };
     const Case cases[] = {
-        {cut, true, std::nullopt},
-        {whole.substr(0, whole.find('\n') + 1) + junk + whole.substr(whole.find('\n') + 1), false, "C:\\Docs"},
+        {cut, HiveContent::Damage::CutShort, std::nullopt},
+        {whole.substr(0, whole.find('\n') + 1) + junk + whole.substr(whole.find('\n') + 1),
+         HiveContent::Damage::ForeignBytes, "C:\\Docs"},
+        // At a line end: what is gone is only told by the line that closes the hive.
+        {whole.substr(0, whole.find("\"WorkFolder\"")), HiveContent::Damage::Unclosed, std::nullopt},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         const Case& damaged = cases[index];
@@ -103,11 +114,11 @@ TEST_F(Registry, ADamagedFileIsKeptAsideAndWhatCanStillBeReadOfItStays) {
         EXPECT_EQ(user.SubKey("Docs").FindString("WorkFolder"), damaged.workFolder);
         EXPECT_FALSE(user.FindString("Noise"));
 
-        const std::string kept = userFile + (index == 0 ? ".damaged" : ".damaged.2");
+        const std::string kept = userFile + (index == 0 ? ".damaged" : Concat(".damaged.", std::to_string(index + 1)));
         ASSERT_FALSE(DamagedHives().empty());
         EXPECT_EQ(DamagedHives().back().file, HiveFilePath(Hive::User));
         EXPECT_EQ(DamagedHives().back().keptAs, OnHost(kept));
-        EXPECT_EQ(DamagedHives().back().cutShort, damaged.cutShort);
+        EXPECT_EQ(DamagedHives().back().damage, damaged.damage);
         ASSERT_TRUE(user.SubKey("Docs").SetString("WorkFolder", "C:\\Docs"));
         EXPECT_EQ(Content(userFile), whole);
         EXPECT_EQ(Content(kept), damaged.bytes);
@@ -115,16 +126,23 @@ TEST_F(Registry, ADamagedFileIsKeptAsideAndWhatCanStillBeReadOfItStays) {
 }
 
 TEST_F(Registry, WhatAPersonWritesIsNoDamage) {
-    const std::pair<std::string_view, HiveContent::Damage> cases[] = {
+    const std::pair<std::string, HiveContent::Damage> cases[] = {
         {"[Key]\n\"Tabs\"=4", HiveContent::Damage::None},
         {"[Key]\n# a note in Latin-1: caf\xe9", HiveContent::Damage::None},
         {"[Key]\n\"Typo\" = \"unclosed\n\"Tabs\" = 4\n", HiveContent::Damage::None},
         {"[Key]\n\"Path\" = \"C:\\Pro", HiveContent::Damage::CutShort},
         {"[Key]\n[SOFTWARE\\Varn", HiveContent::Damage::CutShort},
-        {"[Key]\n\"Path\" = \"\0\0\0\"\n"sv, HiveContent::Damage::ForeignBytes},
+        {std::string("[Key]\n\"Path\" = \"\0\0\0\"\n"sv), HiveContent::Damage::ForeignBytes},
         {"", HiveContent::Damage::None},
+        // A hive that opens as this build writes it is whole with the line that closes it, wherever that is.
+        {Concat(HiveContent::OpeningLine, "\n[Key]\n\"Tabs\"=4\n"), HiveContent::Damage::Unclosed},
+        {Concat(HiveContent::OpeningLine, "\r\n[Key]\r\n\"Tabs\"=4\r\n; end\r\n# added after it\n"),
+         HiveContent::Damage::None},
+        {Concat(HiveContent::OpeningLine, "\n; end\n[Key]\n\"Tabs\"=4\n"), HiveContent::Damage::None},
     };
     for (const auto& [text, damage] : cases) EXPECT_EQ(HiveContent::DamageOf(text), damage) << text;
+    const std::string written = Concat(HiveContent::OpeningLine, "\n[Key]\n\"Tabs\" = 4\n; end\n");
+    EXPECT_EQ(HiveContent::Parse(written).Format(), written) << "the marks became lines of a key";
 }
 
 TEST_F(Registry, AFullDiskStopsOnlyRealChanges) {
@@ -171,7 +189,8 @@ TEST_F(Registry, AHintIsWrittenInPlaceAndNoOtherProcessMissesIt) {
     struct stat after {};
     ASSERT_EQ(stat(OnHost(userFile).c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(Content(userFile), "[SOFTWARE\\Varnholt\\Orvane]\n\"LastServerState\" = 1\n\"UserName\" = \"ann\"\n");
+    EXPECT_EQ(Content(userFile),
+              Written("[SOFTWARE\\Varnholt\\Orvane]\n\"LastServerState\" = 1\n\"UserName\" = \"ann\"\n"));
     for (const int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
@@ -213,9 +232,10 @@ TEST_F(Registry, WritesHeldBackAreReadHereAndReachTheFilesTogetherAtTheEnd) {
         EXPECT_EQ(Content(userFile), before) << "others read what was there";
         EXPECT_FALSE(files::Exists(classesFile));
     }
-    EXPECT_EQ(Content(userFile),
-              "[SOFTWARE\\Varnholt\\Orvane]\n\"displayIcon\" = 1\n\"loadOnStartup\" = 1\n\"UserName\" = \"joe\"\n");
-    EXPECT_EQ(Content(classesFile), "[CLSID\\{7C1F}]\n\"\" = \"Document Archive\"\n");
+    EXPECT_EQ(
+        Content(userFile),
+        Written("[SOFTWARE\\Varnholt\\Orvane]\n\"displayIcon\" = 1\n\"loadOnStartup\" = 1\n\"UserName\" = \"joe\"\n"));
+    EXPECT_EQ(Content(classesFile), Written("[CLSID\\{7C1F}]\n\"\" = \"Document Archive\"\n"));
 
     // A write that fails at the end leaves what was there.
     {

@@ -125,7 +125,8 @@ TEST_F(WhatIsTold, ARepositoryThatHasGoneIsNamedWithTheWaysBack) {
     EXPECT_EQ(joe.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
 }
 
-/// Joe's hive of his own settings, which names his work folders, cut short with its time kept or filled with junk.
+/// Joe's hive of his own settings, which names his work folders, cut short with its time kept (within a line or at its
+/// end) or filled with junk.
 TEST_F(WhatIsTold, ADamagedUserRegistryIsNamedKeptAsideAndToldHowToJoinAgain) {
     Start();
     Share("plan.txt", "a\n");
@@ -140,6 +141,7 @@ TEST_F(WhatIsTold, ADamagedUserRegistryIsNamedKeptAsideAndToldHowToJoinAgain) {
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {cut, "it ends in the middle of a line", ".damaged"},
         {RandomBytes(whole.size(), 3), "it holds bytes that no registry file holds", ".damaged.2"},
+        {whole.substr(0, whole.find("\"WorkFolder\"")), "it was cut short at the end of a line", ".damaged.3"},
     };
     for (const auto& [bytes, why, suffix] : cases) {
         SCOPED_TRACE(why);

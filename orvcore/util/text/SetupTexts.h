@@ -54,6 +54,20 @@ inline constexpr TextEntry UsersLostWithDamagedList{
     9945, "These users were in the damaged list of users '%1' and are not in its backup: %2. Admit them again if they "
           "should stay."};
 
+// A hive file of the registry that was found damaged and set aside: the file, why (one of the three after it), where
+// its bytes are kept, and what to run should it have lost something (one of the two after those, or nothing).
+inline constexpr TextEntry HiveSetAside{9980, "%1 was damaged (%2), and is kept as %3; what could be read of it is in "
+                                              "use%4"};
+inline constexpr TextEntry HiveEndsInALine{9981, "it ends in the middle of a line"};
+inline constexpr TextEntry HiveLacksItsEnd{9982, "it was cut short at the end of a line"};
+inline constexpr TextEntry HiveHoldsForeignBytes{9983, "it holds bytes that no registry file holds"};
+inline constexpr TextEntry UserHiveRejoin{9984,
+                                          ". A work folder that this workstation no longer knows is joined to its "
+                                          "project again with %1 in that folder"};
+inline constexpr TextEntry MachineHiveRejoin{9985,
+                                             ". If this workstation no longer knows its repository, join it again "
+                                             "with %1 in each work folder"};
+
 inline constexpr TextEntry UserNotAuthorized{115,
                                              "'%1' is not an authorized user of Orvane.\n"
                                              "Please log on as a different user or contact your system administrator."};

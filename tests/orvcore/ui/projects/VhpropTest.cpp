@@ -1,10 +1,16 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "orvcore/setup/DamagedHives.h"
 #include "orvcore/ui/projects/PropertiesCommand.h"
 #include "orvcore/util/text/SetupTexts.h"
 #include "platform/Files.h"
+#include "platform/HiveContent.h"
 #include "platform/HostPath.h"
 #include "platform/Process.h"
+#include "platform/Registry.h"
+#include "platform/Strings.h"
 #include "tests/orvcore/ui/projects/SheetFixture.h"
 #include "tests/support/RunOrvane.h"
 #include "tests/support/TestHome.h"
@@ -35,6 +41,44 @@ TEST(VhpropAlone, AWorkstationWithoutARepositoryIsToldWhatToRun) {
     const ProcessResult misused = RunWithoutDisplay({"--bogus"});
     EXPECT_EQ(misused.status, 2);
     EXPECT_EQ(misused.errors, "vhprop: The following argument was not expected: --bogus; see 'vhprop --help'\n");
+}
+
+/// A machine hive written by this build, cut short at the end of a line: it no longer names the repository.
+std::string WriteCutMachineHive() {
+    const std::string hive = HiveFilePath(Hive::Machine);
+    std::ofstream(hive, std::ios::binary) << HiveContent::OpeningLine << "\n[SOFTWARE\\Varnholt\\Orvane]\n";
+    return hive;
+}
+
+std::string TellingOfCutMachineHive(const std::string& hive) {
+    return Concat(hive, " was damaged (it was cut short at the end of a line), and is kept as ", hive,
+                  ".damaged; what could be read of it is in use. If this workstation no longer knows its repository, "
+                  "join it again with 'orvane init --repository WHERE --project NAME' in each work folder");
+}
+
+TEST(VhpropAlone, ADamagedHiveIsToldInItsOwnWords) {
+    const TestHome fresh;
+    const std::string hive = WriteCutMachineHive();
+    const ProcessResult result = RunWithoutDisplay({});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, Concat("vhprop: ", TellingOfCutMachineHive(hive),
+                                    "\nvhprop: This workstation has no repository yet. Make one, and a project, with "
+                                    "'orvane init' in the folder that holds your documents; then open its properties "
+                                    "here.\n"));
+    EXPECT_TRUE(std::filesystem::exists(hive + ".damaged"));
+}
+
+TEST(VhpropAlone, ADamagedHiveIsToldInAWindow) {
+    const TestHome fresh;
+    const Screen screen;
+    const std::string hive = WriteCutMachineHive();
+    EXPECT_EQ(RCSSetup::GetSetupFileName(), "");
+    WithDialog([] { TellOfDamagedHives(); },
+               [&](Window& box) {
+                   EXPECT_TRUE(box.Shows(TellingOfCutMachineHive(hive)));
+                   box.Screenshot("damaged-hive");
+                   box.Click("OK");
+               });
 }
 
 TEST_F(Vhprop, OpensTheProjectOfAFolderOrProposesANewOne) {
