@@ -1,5 +1,6 @@
 #include "programs/orvane/Cvs.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -53,6 +54,11 @@ std::optional<std::vector<std::string>> ListCvsFolder(const std::string& folder)
     };
     auto* const cache = dynamic_cast<CvsLsFileCache*>(&ActiveProjectOf(folder).GetFileCache());
     if (cache == nullptr || !cache->ListTree(folder, note)) return std::nullopt;
+    // Each is named where it is looked at.
+    for (const std::string& damaged : cache->UnreadableBelow(folder)) {
+        std::string path = damaged.substr(folder.size() + 1);
+        if (std::ranges::find(paths, path) == paths.end()) paths.push_back(std::move(path));
+    }
     return paths;
 }
 

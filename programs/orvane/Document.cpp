@@ -5,6 +5,7 @@
 #include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/projects/GroupFlagTables.h"
 #include "orvcore/projects/ProjectData.h"
+#include "orvcore/remote/cvs/CvsLsFileCache.h"
 #include "orvcore/remote/ftp/OrvaneFileActions.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/RevisionNumber.h"
@@ -106,6 +107,9 @@ bool Document::Permits(Right right) const {
 
 bool Document::CannotReadArchive() const {
     std::string why = WhyUnreadable(file);
+    if (const auto* cvs = dynamic_cast<const CvsLsFileCache*>(&file.GetProjectData().GetFileCache());
+        cvs && why.empty())
+        why = cvs->WhyUnreadable(file.WorkFileName()).value_or("");
     if (why.empty()) why = rcs::TakeLastFailure();
     // The archive reads whole, or its server keeps it, but its head did not come.
     if (why.empty()) why = "its head revision cannot be read from it";

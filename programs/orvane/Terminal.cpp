@@ -73,6 +73,14 @@ bool TellsOfUnreachableServer(const Message& message) {
     return std::ranges::find(Ids, message.id) != Ids.end();
 }
 
+/// The library's words for an archive that cvs could not read while it listed or read a folder or a file: the host
+/// names the archive itself, with cvs's reason, where a document needs it.
+bool TellsOfUnreadableArchive(const Message& message) {
+    constexpr std::array Readers{"[log aborted]: ", "[ls aborted]: ", "[rlog aborted]: ", "[status aborted]: "};
+    return message.id == Text::CvsCallFailed.id && Contains(message.text, " in RCS file ") &&
+           std::ranges::any_of(Readers, [&](std::string_view reader) { return Contains(message.text, reader); });
+}
+
 std::map<int, bool> quietAnswers;
 
 /// Why an archive could not be had, from a question that nobody was there to answer.
@@ -293,6 +301,7 @@ std::optional<std::string> PromptWithoutEcho(std::string_view question) {
 
 Message::Reply Terminal::Present(const Message& message) {
     if (TellsOfUnreachableServer(message) && SayUnreachable()) return {.yes = message.safeAnswer};
+    if (TellsOfUnreadableArchive(message)) return {.yes = message.safeAnswer};
     if (const auto quiet = quietAnswers.find(message.id); message.isQuestion && quiet != quietAnswers.end()) {
         return {.yes = quiet->second};
     }

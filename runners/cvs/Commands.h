@@ -36,6 +36,8 @@ void Version(Client& client, const Words& words);
 void Describe(Client& client, const Words& words);
 void List(Client& client, const Words& words);
 void Log(Client& client, const Words& words);
+/// The same for archives named by their paths in the repository, checked out here or not.
+void RemoteLog(Client& client, const Words& words);
 void Tag(Client& client, const Words& words);
 void Administer(Client& client, const Words& words);
 void Editors(Client& client, const Words& words);

@@ -120,6 +120,10 @@ void Log(Client& client, const Words& words) {
     client.Run(WithStockDates(Arguments(words), "log", "-d"));
 }
 
+void RemoteLog(Client& client, const Words& words) {
+    client.Run(WithStockDates(Arguments(words), "rlog", "-d"));
+}
+
 void Tag(Client& client, const Words& words) {
     client.Run(WithStockDates(Arguments(words), "tag", "-D"));
 }

@@ -247,11 +247,16 @@ TEST_P(DamagedArchivesOfEachKind, OnABranchADamagedArchiveIsNamedAndNotTakenForO
     EXPECT_EQ(ann.Do({"branch", "Draft"}), "created branch Draft\n");
     const std::string whole = Cut("b.txt");
     const std::string damaged =
-        Damaged("b.txt", GetParam() == RepositoryKind::Ftp ? "its head revision cannot be read from it"
-                                                           : "damaged archive: it ends inside a phrase");
+        Damaged("b.txt", GetParam() == RepositoryKind::Ftp   ? "its head revision cannot be read from it"
+                         : GetParam() == RepositoryKind::Cvs ? "EOF in value"
+                                                             : "damaged archive: it ends inside a phrase");
+    // CVS makes a branch's first revision when something is checked in on it.
+    const std::string onBranch = GetParam() == RepositoryKind::Cvs ? First() : "1.0.1.0";
+    // On the trunk the others keep their status.
+    EXPECT_EQ(Apart(ann, {"status"}), (Said{Concat("Archived\t", First(), "\ta.txt\nUnknown\t\tb.txt\n"), damaged, 1}));
 
     EXPECT_EQ(Apart(ann, {"switch", "Draft"}), (Said{"on branch Draft\n", damaged, 1}));
-    EXPECT_EQ(Apart(ann, {"status"}), (Said{"Archived\t1.0.1.0\ta.txt\nUnknown\t\tb.txt\n", damaged, 1}));
+    EXPECT_EQ(Apart(ann, {"status"}), (Said{"Archived\t" + onBranch + "\ta.txt\nUnknown\t\tb.txt\n", damaged, 1}));
     EXPECT_EQ(Apart(ann, {"status", "b.txt"}), (Said{"Unknown\t\tb.txt\n", damaged, 1}));
     for (const Person::Words& words : {Person::Words{"lock", "b.txt"},
                                        {"log", "b.txt"},
@@ -262,19 +267,20 @@ TEST_P(DamagedArchivesOfEachKind, OnABranchADamagedArchiveIsNamedAndNotTakenForO
     }
     // Joe has no copy of it, and is told all the same.
     EXPECT_EQ(Apart(joe, {"switch", "Draft"}), (Said{"on branch Draft\n", damaged, 1}));
-    EXPECT_EQ(Apart(joe, {"status"}), (Said{"Archived\t1.0.1.0\ta.txt\nUnknown\t\tb.txt\n", damaged, 1}));
+    EXPECT_EQ(Apart(joe, {"status"}), (Said{"Archived\t" + onBranch + "\ta.txt\nUnknown\t\tb.txt\n", damaged, 1}));
     EXPECT_EQ(Apart(joe, {"checkout", "b.txt"}), (Said{"", damaged, 1}));
     EXPECT_EQ(Apart(ann, {"switch", "trunk"}), (Said{"on the trunk\n", damaged, 1}));
     EXPECT_EQ(Apart(ann, {"switch", "Draft"}), (Said{"on branch Draft\n", damaged, 1}));
 
     // A document that has no revision on the branch is still just that.
     PutBack("b.txt", whole);
-    EXPECT_EQ(Apart(ann, {"status", "b.txt"}), (Said{"Archived\t1.0.1.0\tb.txt\n", "", 0}));
+    EXPECT_EQ(Apart(ann, {"status", "b.txt"}), (Said{"Archived\t" + onBranch + "\tb.txt\n", "", 0}));
     ann.Write("c.txt", "c\n");
     EXPECT_EQ(Apart(ann, {"status", "c.txt"}), (Said{"Not In Archive\t\tc.txt\n", "", 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedArchivesOfEachKind, testing::Values(RepositoryKind::Local, RepositoryKind::Ftp),
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedArchivesOfEachKind,
+                         testing::Values(RepositoryKind::Local, RepositoryKind::Cvs, RepositoryKind::Ftp),
                          EachRepository::NameOf);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "orvcore/remote/cvs/CvsLsFileCache.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -8,9 +9,11 @@
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/CvsTexts.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "platform/Messages.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
+#include "platform/Trace.h"
 
 namespace orvane {
 namespace {
@@ -24,7 +27,43 @@ std::optional<std::string_view> FolderOfLine(std::string_view line) {
     return folder;
 }
 
+/// An archive that the stock program could not read, and why, from its refusal of a whole folder:
+/// "cvs [log aborted]: EOF in value in RCS file /root/docs/b.txt,v".
+struct Refusal {
+    std::string archive;
+    std::string reason;
+};
+
+std::optional<Refusal> UnreadableArchiveIn(std::string_view errors) {
+    constexpr std::string_view InFile = " in RCS file ";
+    for (const std::string_view line : Lines(errors)) {
+        const std::size_t at = line.find(InFile);
+        if (at == std::string_view::npos) continue;
+        std::string_view reason = line.substr(0, at);
+        if (const std::size_t said = reason.rfind("]: "); said != std::string_view::npos)
+            reason.remove_prefix(said + 3);
+        return Refusal{std::string(Trim(line.substr(at + InFile.size()))), std::string(Trim(reason))};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> CvsLsFileCache::WhyUnreadable(std::string_view path) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = unreadable_.find(ToBackslashes(path));
+    if (found == unreadable_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::vector<std::string> CvsLsFileCache::UnreadableBelow(std::string_view folder) const {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> below;
+    for (const auto& [path, reason] : unreadable_) {
+        if (PathStartsWith(path, ToBackslashes(folder))) below.push_back(path);
+    }
+    return below;
+}
 
 bool CvsLsFileCache::IsValidFile(std::string_view folder, std::string_view) const {
     return !Contains(ToSlashes(folder) + "/", "/CVS/");
@@ -89,12 +128,100 @@ OperationReturnState CvsLsFileCache::RunLog(const Request& request) {
     const Scratch output = Scratch::NewFile("log", ".txt");
     const std::string branch = connection.GetProjectData().GetCurrentBranchSymName();
     const CvsUtils::LogScope scope{.recursive = request.recursive, .revision = branch};
-    if (!Succeeded(connection.GetLogCommand(request.folder, scope, output.Path())) &&
-        !Contains(CvsUtils::GetLastError(), "nothing known")) {
-        return OperationReturnState::Failure;
+    // The stock program gives up a whole folder for one archive that it cannot read; the others are then asked by
+    // name, without it, of "rlog", which also knows those that are not checked out here.
+    std::map<std::string, std::string> unreadable;
+    std::optional<std::vector<std::string>> names;
+    const auto logByName = [&] {
+        CvsUtils::Call rlog{{"rlog", "-r" + branch}, request.folder, output.Path()};
+        const std::string tail = ToSlashes(CvsUtils::GetPathTail(request.folder, connection.GetModule()));
+        for (const std::string& name : *names) rlog.arguments.push_back(Concat(tail, "/", ToSlashes(name)));
+        return connection.CallCvs(rlog);
+    };
+    while (!Succeeded(names ? logByName() : connection.GetLogCommand(request.folder, scope, output.Path())) &&
+           !Contains(CvsUtils::GetLastError(), "nothing known")) {
+        const std::optional<Refusal> refusal = UnreadableArchiveIn(CvsUtils::GetLastError());
+        if (!refusal || (!names && !(names = ArchivesOf(request)))) return OperationReturnState::Failure;
+        const auto damaged = std::ranges::find_if(*names, [&](const std::string& name) {
+            const auto [parent, file] = SplitPath(name);
+            return refusal->archive == ServerArchive(request, name) ||
+                   refusal->archive == ServerArchive(request, JoinPath(JoinPath(parent, "Attic"), file));
+        });
+        if (damaged == names->end()) return OperationReturnState::Failure;
+        unreadable[JoinPath(request.folder, *damaged)] = refusal->reason;
+        names->erase(damaged);
+        if (names->empty()) break;
     }
-    ParseLogOutput(request, output.Path(), branch);
+    if (names && names->empty()) {
+        Init(request.folder, true);
+    } else {
+        if (names) NameWorkFiles(request, *names, output.Path());
+        ParseLogOutput(request, output.Path(), branch);
+    }
+    const std::lock_guard lock(mutex_);
+    std::erase_if(unreadable_, [&](const auto& entry) {
+        return PathStartsWith(entry.first, request.folder) &&
+               (request.recursive || IsSamePath(GetFolderOfPath(entry.first), request.folder));
+    });
+    for (auto& [path, reason] : unreadable) {
+        const auto [folder, name] = SplitPath(path);
+        if (CvsUtils::ValidRepositoryDirName(folder)) Add(Init(folder, false), name, AskTheFile);
+        unreadable_[path] = std::move(reason);
+    }
     return OperationReturnState::Success;
+}
+
+std::optional<std::vector<std::string>> CvsLsFileCache::ArchivesOf(const Request& request) {
+    CvsUtils& connection = Prm().cvs;
+    const Scratch output = Scratch::NewFile("log", ".txt");
+    CvsUtils::Call log{{"log", "-R"}, request.folder, output.Path()};
+    if (!request.recursive) log.arguments.emplace_back("-l");
+    if (!Succeeded(connection.CallCvs(log))) return std::nullopt;
+    const std::string folder = ServerFolder(request) + "/";
+    std::vector<std::string> names;
+    const std::string listed = files::Read(output.Path()).value_or("");
+    for (std::string_view line : Lines(listed)) {
+        line = Trim(line);
+        if (!line.starts_with(folder) || !line.ends_with(",v")) continue;
+        std::string name = ToBackslashes(line.substr(folder.size(), line.size() - folder.size() - 2));
+        const auto [parent, file] = SplitPath(name);
+        if (GetNameOfPath(parent) == "Attic") name = JoinPath(GetFolderOfPath(parent), file);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::string CvsLsFileCache::ServerArchive(const Request& request, std::string_view name) const {
+    return Concat(ServerFolder(request), "/", ToSlashes(name), ",v");
+}
+
+void CvsLsFileCache::NameWorkFiles(const Request& request, const std::vector<std::string>& names,
+                                   std::string_view outFile) const {
+    std::map<std::string, std::string, std::less<>> byArchive;
+    for (const std::string& name : names) {
+        byArchive[ServerArchive(request, name)] = name;
+        const auto [parent, file] = SplitPath(name);
+        byArchive[ServerArchive(request, JoinPath(JoinPath(parent, "Attic"), file))] = name;
+    }
+    std::string named;
+    const std::string log = files::Read(outFile).value_or("");
+    for (const std::string_view line : Lines(log)) {
+        named.append(line).append("\n");
+        const std::optional<std::string_view> archive = AfterPrefix(line, "RCS file: ");
+        if (!archive) continue;
+        if (const auto found = byArchive.find(Trim(*archive)); found != byArchive.end()) {
+            named.append(Concat("Working file: ", ToSlashes(found->second), "\n"));
+        }
+    }
+    Verify(files::Write(outFile, named));
+}
+
+std::string CvsLsFileCache::ServerFolder(const Request& request) const {
+    const CvsUtils& connection = Prm().cvs;
+    std::string root = connection.GetRepRoot();
+    if (connection.GetMode() == CvsUtils::ServerMode::Local) root = ToHostPath(root).value_or(root);
+    return Concat(TrimRight(ToSlashes(root), "/"), "/",
+                  ToSlashes(CvsUtils::GetPathTail(request.folder, connection.GetModule())));
 }
 
 void CvsLsFileCache::ParseLogOutput(const Request& request, std::string_view outFile, std::string_view branch) {

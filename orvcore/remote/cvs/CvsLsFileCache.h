@@ -1,7 +1,11 @@
 #pragma once
 
 #include <ctime>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "orvcore/projects/LsFileCache.h"
 #include "orvcore/util/OperationReturnState.h"
@@ -21,6 +25,12 @@ public:
     /// False inside a folder that CVS keeps for itself.
     bool IsValidFile(std::string_view folder, std::string_view file) const override;
 
+    /// Why the stock program could not read the archive of a work file, when a listing found it damaged. The listing
+    /// holds the file, to be asked of the server, and its folder's other files as they are.
+    std::optional<std::string> WhyUnreadable(std::string_view path) const;
+    /// The work files whose archives a listing below `folder` found damaged.
+    std::vector<std::string> UnreadableBelow(std::string_view folder) const;
+
 private:
     struct Request {
         std::string_view folder;
@@ -30,11 +40,22 @@ private:
 
     OperationReturnState RunLs(const Request& request);
     OperationReturnState RunLog(const Request& request);
+    /// The archives that the server holds for the request's folder, named as the work files are, relative to it:
+    /// "cvs log -R" names them without reading them.
+    std::optional<std::vector<std::string>> ArchivesOf(const Request& request);
+    /// The server's path of the request's folder, as the stock program names its archives, and of the archive of a
+    /// work file in it.
+    std::string ServerFolder(const Request& request) const;
+    std::string ServerArchive(const Request& request, std::string_view name) const;
+    /// Gives each record of an "rlog" of `names` the line that "log" has, "Working file: NAME".
+    void NameWorkFiles(const Request& request, const std::vector<std::string>& names, std::string_view outFile) const;
     void ParseLsOutput(const Request& request, std::string_view headPath, std::string_view outFile);
     void ParseLogOutput(const Request& request, std::string_view outFile, std::string_view branch);
     /// Null for a folder that is never listed.
     DirInfo* BeginFolder(std::string_view folder);
     void AddEntry(const Request& request, DirInfo& listing, std::string_view path, HeadInfo head, bool binary);
+
+    std::map<std::string, std::string> unreadable_;  ///< Work path, and the stock program's reason.
 };
 
 }  // namespace orvane
