@@ -198,6 +198,10 @@ bool FtpClient::MkDir(std::string_view folder) {
     return session_ && session_->Command({"MKD " + session_->Absolute(folder)});
 }
 
+bool FtpClient::RmDir(std::string_view folder) {
+    return session_ && session_->Command({"RMD " + session_->Absolute(folder)});
+}
+
 std::optional<std::vector<FtpDirEntry>> FtpClient::List() {
     std::string listing;
     const auto collect = [&](std::string_view piece) {

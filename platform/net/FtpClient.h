@@ -49,8 +49,10 @@ public:
     /// Absolute; empty when not connected.
     std::string CurrentFolder() const;
     bool ChDir(std::string_view folder);
-    /// Creates one level.
+    /// Creates one level; fails where it is there already.
     bool MkDir(std::string_view folder);
+    /// Removes an empty folder.
+    bool RmDir(std::string_view folder);
     std::optional<std::vector<FtpDirEntry>> List();
 
     bool Rename(std::string_view from, std::string_view to);

@@ -11,4 +11,8 @@ namespace orvane::cli {
 /// backslash. Nothing when the server could not be asked.
 std::optional<std::vector<std::string>> ListFtpFolder(const std::string& folder);
 
+/// Whether the server holds the archive of a work file on its way up, or locked, but not in its place: another
+/// workstation is writing it just now.
+bool FtpArchiveIsUnderWay(const std::string& work);
+
 }  // namespace orvane::cli

@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <latch>
 #include <map>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include "platform/Ascii.h"
@@ -37,19 +35,8 @@ struct AtDesk {
     Desk::Words words;
 };
 
-/// What each of two commands said, run at the same moment: two processes released together.
 std::pair<Said, Said> AtOnce(const AtDesk& first, const AtDesk& second) {
-    std::pair<Said, Said> said;
-    std::latch ready(2);
-    const auto run = [&ready](const AtDesk& command, Said& into) {
-        ready.arrive_and_wait();
-        into = command.desk.Apart(command.words);
-    };
-    std::thread one(run, std::cref(first), std::ref(said.first));
-    std::thread other(run, std::cref(second), std::ref(said.second));
-    one.join();
-    other.join();
-    return said;
+    return SaidAtOnce([&] { return first.desk.Apart(first.words); }, [&] { return second.desk.Apart(second.words); });
 }
 
 struct Names {

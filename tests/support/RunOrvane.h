@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <latch>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,6 +53,21 @@ inline Said RunOrvaneApart(const TestRepository& repository, const std::string& 
                            std::vector<std::string> arguments) {
     ProcessResult result = RunOrvaneProgram(repository, user, folder, std::move(arguments), false);
     return {std::move(result.output), std::move(result.errors), result.status};
+}
+
+/// What each of two commands said, run at the same moment: two processes released together.
+inline std::pair<Said, Said> SaidAtOnce(const std::function<Said()>& first, const std::function<Said()>& second) {
+    std::pair<Said, Said> said;
+    std::latch ready(2);
+    const auto run = [&ready](const std::function<Said()>& command, Said& into) {
+        ready.arrive_and_wait();
+        into = command();
+    };
+    std::thread one(run, std::cref(first), std::ref(said.first));
+    std::thread other(run, std::cref(second), std::ref(said.second));
+    one.join();
+    other.join();
+    return said;
 }
 
 }  // namespace orvane::test

@@ -42,6 +42,10 @@ public:
 
     /// False when the archive's folder is missing and the user chose to stop.
     virtual bool CreateArchiveDir() = 0;
+    /// Holds the name of an archive that is about to be made against the adds of other workstations, until
+    /// `EndCreate`, where nothing else keeps them out; false where another holds it.
+    virtual bool BeginCreate() { return true; }
+    virtual void EndCreate() {}
     /// Makes an archive without revisions. `AlreadyDone`, never given with `force`, leaves that to the first check-in.
     virtual OperationReturnState CreateArchive(bool binary, bool force) = 0;
 

@@ -97,6 +97,11 @@ OperationReturnState RCSFile::DoCreate(const CreateRequest& request) {
         claim = ClaimArchiveName(archive_);
         if (!claim) return Failure;
     }
+    if (!actions_->BeginCreate()) return Failure;
+    struct Ending {
+        GnuRcsFileActions& actions;
+        ~Ending() { actions.EndCreate(); }
+    } const ending{*actions_};
 
     InvalidateStatus();
     const std::time_t time = GetArchiveTime();
@@ -116,7 +121,8 @@ OperationReturnState RCSFile::DoCreate(const CreateRequest& request) {
 
     const std::string revision = request.revision.empty() ? project_->InitialRevNum() : std::string(request.revision);
     if (!Succeeded(CheckInFirstRevision(request, revision))) {
-        // Another user may have been quicker to fill the archive that this call made.
+        // Another user may have been quicker to fill the archive that this call made: only a fresh look can tell.
+        InvalidateStatus();
         const bool ours =
             Succeeded(created) && !existed && ReadHeadRevisionInfo({}).value_or(HeadInfo{}).revision.empty();
         if (ours && IsTrunk()) DeleteRcsFile();

@@ -123,6 +123,16 @@ bool MyFTPClient::MkDir(std::string_view folder) {
     return EnterModule() && made;
 }
 
+bool MyFTPClient::MakeFolderOnce(std::string_view folder) {
+    const TraceFunction trace("MyFTPClient::MakeFolderOnce");
+    return DoConnect(false) && !home_.empty() && ftp_.MkDir(ToSlashes(folder));
+}
+
+bool MyFTPClient::RemoveFolder(std::string_view folder) {
+    const TraceFunction trace("MyFTPClient::RemoveFolder");
+    return WithRetry([&] { return ftp_.RmDir(ToSlashes(folder)); });
+}
+
 std::optional<MyFTPClient::Listing> MyFTPClient::ListAndReturn() {
     std::optional<Listing> listing = ftp_.List();
     // From any other folder, the next call's paths would name the wrong files.

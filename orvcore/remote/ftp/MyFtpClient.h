@@ -52,6 +52,10 @@ public:
     bool ChDir(std::string_view folder);
     /// Creates every missing level. True when the folder exists afterwards.
     bool MkDir(std::string_view folder);
+    /// Makes the one folder, from the module, and fails where it is there already: of clients that try at once, one
+    /// makes it. Not tried again on a new connection, where the first try may have made it.
+    bool MakeFolderOnce(std::string_view folder);
+    bool RemoveFolder(std::string_view folder);
     /// A folder that cannot be entered counts as empty.
     std::optional<Listing> GetDirLs(std::string_view folder);
 

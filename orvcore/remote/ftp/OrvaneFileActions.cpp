@@ -94,9 +94,9 @@ OperationReturnState OrvaneFileActions::Read(const Operation& operation) {
     return OnLocalCopy(operation);
 }
 
-OperationReturnState OrvaneFileActions::Change(const Operation& operation) {
+OperationReturnState OrvaneFileActions::Change(const Operation& operation, bool ask) {
     RemoteArchive& remote = Remote();
-    if (!remote.Lock()) return Failure;
+    if (!(ask ? remote.Lock() : remote.TryLock())) return Failure;
     localCopyOf_ = 0;
     const OperationReturnState result = remote.Download(LocalArchive()) ? OnLocalCopy(operation) : Failure;
     if (Succeeded(result)) return SuccessIf(Store());
@@ -158,7 +158,10 @@ OperationReturnState OrvaneFileActions::CheckIn(const CheckInRequest& request, b
     const auto listed = Remote().Look();
     if (listed && listed->IsFree()) return Start(checkIn);
     if (!listed || listed->archive == 0) return Failure;
-    return Change([&] { return HasNoRevisions(GetArchiveName()) ? checkIn() : Failure; });
+    // One that another writer has filled is seen so without its lock, which would hide it from everyone meanwhile.
+    if (Succeeded(Read([&] { return SuccessIf(!HasNoRevisions(GetArchiveName())); }))) return Failure;
+    // Whoever holds its lock meanwhile is filling it: there is nothing to wait for.
+    return Change([&] { return HasNoRevisions(GetArchiveName()) ? checkIn() : Failure; }, false);
 }
 
 std::optional<BranchHeads> OrvaneFileActions::GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) {
@@ -211,8 +214,23 @@ bool OrvaneFileActions::CopyAndOutdate(std::string_view newWork) {
     return false;
 }
 
+bool OrvaneFileActions::BeginCreate() {
+    return Remote().Claim();
+}
+
+void OrvaneFileActions::EndCreate() {
+    Remote().Unclaim();
+}
+
 bool OrvaneFileActions::DeleteArchive() {
-    return Client().DeleteFileA(Remote().Name());
+    // Only the archive that an add made and could not fill, and only while it holds no revision: another
+    // workstation's add of the name may have filled it meanwhile.
+    RemoteArchive& remote = Remote();
+    if (!remote.TryLock()) return false;
+    localCopyOf_ = 0;
+    if (remote.Download(LocalArchive()) && HasNoRevisions(LocalArchive()) && remote.DeleteLocked()) return true;
+    remote.Unlock();
+    return false;
 }
 
 bool OrvaneFileActions::RemoveLockFile() {

@@ -44,6 +44,8 @@ public:
     std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) override;
     OperationReturnState Rename(std::string_view newWork, bool move) override;
     bool DeleteArchive() override;
+    bool BeginCreate() override;
+    void EndCreate() override;
     bool UseLockFile() override { return false; }
     bool RemoveLockFile() override;
     bool Annotate(std::string_view outFile, std::string_view revision, AnnotateColumns columns) override;
@@ -66,7 +68,8 @@ private:
     /// Fetches the archive unless the local copy is known to be current.
     OperationReturnState Read(const Operation& operation);
     /// Locks, fetches, and stores the result. A failure leaves the archive as it was, and unlocked.
-    OperationReturnState Change(const Operation& operation);
+    /// `ask`: whether the user is offered to re-try while another writer holds the lock.
+    OperationReturnState Change(const Operation& operation, bool ask = true);
     /// For a name that is free: starts without an archive and stores the result.
     OperationReturnState Start(const Operation& operation);
     bool Store();

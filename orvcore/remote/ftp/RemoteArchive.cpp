@@ -1,8 +1,15 @@
 #include "orvcore/remote/ftp/RemoteArchive.h"
 
+#include <algorithm>
+#include <random>
+
+#include <fmt/format.h>
+
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/pack/Gzip.h"
+#include "orvcore/remote/ftp/FtpFileCache.h"
 #include "orvcore/remote/ftp/MyFtpClient.h"
+#include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/FileTexts.h"
 #include "orvcore/util/text/FtpTexts.h"
 #include "platform/Clock.h"
@@ -19,6 +26,11 @@ bool IsStale(std::time_t listedLockTime) {
     constexpr std::time_t StaleAfterSeconds = 300;
     const std::time_t age = Now() + GetStandardZoneBias() - listedLockTime;
     return age < 0 || age > StaleAfterSeconds;
+}
+
+std::uint64_t RandomNumber() {
+    static std::mt19937_64 numbers{std::random_device{}()};
+    return numbers();
 }
 
 /// As large as the archive, so a killed process must not leave it for good: the next start removes it.
@@ -39,6 +51,43 @@ bool RemoteArchive::Lock() {
         locked_ = client_.RenameFile(name_, LockName());
         if (!locked_ && !AskToRetry()) return false;
     }
+    return true;
+}
+
+std::string RemoteArchive::ClaimName() const {
+    const auto [folder, name] = SplitPath(name_);
+    return JoinPath(folder, ".orvane-add-" + name);
+}
+
+bool RemoteArchive::Claim() {
+    const std::string claim = ClaimName();
+    if (!claimed_ && !client_.MakeFolderOnce(claim)) {
+        // A writer that was killed leaves its claim: it is taken over once it is old.
+        const auto [folder, name] = SplitPath(claim);
+        const auto listing = client_.GetDirLs(folder);
+        if (!listing) return false;
+        const auto left = std::ranges::find(*listing, name, &FtpDirEntry::name);
+        if (left == listing->end() || !IsStale(FtpFileCache::ListedTime(*left))) return false;
+        if (!client_.RemoveFolder(claim) || !client_.MakeFolderOnce(claim)) return false;
+    }
+    claimed_ = true;
+    return true;
+}
+
+void RemoteArchive::Unclaim() {
+    if (claimed_) Verify(client_.RemoveFolder(ClaimName()));
+    claimed_ = false;
+}
+
+bool RemoteArchive::TryLock() {
+    if (!locked_) locked_ = client_.RenameFile(name_, LockName());
+    return locked_;
+}
+
+bool RemoteArchive::DeleteLocked() {
+    if (!locked_ || !client_.DeleteFileA(LockName())) return false;
+    locked_ = false;
+    client_.InvalidateFileCache(name_, true);
     return true;
 }
 
@@ -92,14 +141,17 @@ bool RemoteArchive::PutInPlace(std::string_view staged) {
     const std::optional<Listed> listed = Look();
     if (!listed) return false;
     // A live lock can be taken for abandoned, and the archive that has come since may hold another writer's change.
-    if (listed->archive == 0) return client_.RenameFile(staged, name_);
+    // A new archive would take the place of one that another writer holds locked.
+    if (listed->archive == 0 && (locked_ || listed->lock == 0)) return client_.RenameFile(staged, name_);
     Verify(client_.DeleteFileA(staged));
     return false;
 }
 
 bool RemoteArchive::Upload(std::string_view local) {
     const Scratch packed = PackedCopy();
-    const std::string staged = name_ + ".new";
+    // Only the lock's holder may write the archive's one staged name; writers of a new archive, who hold none, each
+    // stage their own, so that no upload writes over another's.
+    const std::string staged = locked_ ? name_ + ".new" : fmt::format("{}.new{:016x}", name_, RandomNumber());
     const bool stored =
         GzCompressFile(local, packed.Path()) && client_.SendFile(packed.Path(), staged) && PutInPlace(staged);
     client_.InvalidateFileCache(name_, false);

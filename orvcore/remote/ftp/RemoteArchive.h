@@ -13,12 +13,18 @@ class MyFTPClient;
 ///
 /// Renaming is all that FTP does atomically, so a writer locks the archive by renaming it to NAME.lk. The changed
 /// archive goes up as NAME.new and takes its name only when it is whole; the lock then stays behind as NAME.lk1.
+/// A new archive, which nobody can lock yet, goes up under a name of its writer's own, NAME.new and a number, and
+/// takes its name only where neither the archive nor its lock is there. Its writer holds the name meanwhile with
+/// the folder .orvane-add-NAME beside it, which only one client can make.
 /// An object that holds the lock when it is destroyed puts the archive back.
 class RemoteArchive {
 public:
     /// `name` is a backslash path from the module.
     RemoteArchive(MyFTPClient& client, std::string name) : client_(client), name_(std::move(name)) {}
-    ~RemoteArchive() { Unlock(); }
+    ~RemoteArchive() {
+        Unlock();
+        Unclaim();
+    }
     RemoteArchive(const RemoteArchive&) = delete;
     RemoteArchive& operator=(const RemoteArchive&) = delete;
 
@@ -36,13 +42,24 @@ public:
 
     /// Offers to re-try while it cannot take the lock. False when the user gave up.
     bool Lock();
+    /// The claim on the name of an archive that is to be made, which no other client can hold meanwhile; one left
+    /// more than five minutes ago is taken over. False where another client holds it.
+    bool Claim();
+    void Unclaim();
+    std::string ClaimName() const;
+
+    /// Takes the lock if it is free, without a word.
+    bool TryLock();
+    /// Deletes the archive that this object holds locked.
+    bool DeleteLocked();
     /// Gives up a lock that this object took, leaving the archive as it was. Anyone else's lock stays.
     void Unlock();
 
     /// Unpacks the archive into a local file.
     bool Download(std::string_view local);
     /// Makes a local file the archive, and ends the lock. After a failure the archive is the one from before.
-    /// Fails when an archive has appeared under the name meanwhile.
+    /// Fails when an archive has appeared under the name meanwhile, or, for a new one, while another writer holds
+    /// the name's lock.
     bool Upload(std::string_view local);
 
 private:
@@ -54,6 +71,7 @@ private:
     MyFTPClient& client_;
     std::string name_;
     bool locked_ = false;
+    bool claimed_ = false;
 };
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
+#include "programs/orvane/Ftp.h"
 #include "programs/orvane/Interruption.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
@@ -41,7 +42,7 @@ public:
             [this](const Document& document) {
                 RCSFile& file = document.file;
                 if (document.IsUnreadableOnBranch()) return document.CannotReadArchive();
-                if (file.Status() == RCSStatus::NotInArchive) return Create(document);
+                if (file.Status() == RCSStatus::NotInArchive || WasBeingMade(file)) return Create(document);
                 if (!document.IsArchived()) return false;
                 if (!document.target.named) return true;
                 return file.Status() == RCSStatus::Deleted ? Restore(document)
@@ -53,6 +54,12 @@ public:
 private:
     CreateRequest RequestFor(RCSFile& file) const {
         return {.message = message_, .useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime};
+    }
+
+    /// An archive that the status could not read, as it held no revision yet, and that reads now: another
+    /// workstation's add at work on a server, or one that stopped before its first revision. `Create` tells which.
+    static bool WasBeingMade(RCSFile& file) {
+        return file.Status() == RCSStatus::Unknown && file.ReadHeadRevisionInfo().has_value();
     }
 
     /// What `Create` would go on to create, asked without a word to the user.
@@ -72,6 +79,11 @@ private:
         if (!document.Permits(Right::Create)) return false;
 
         if (!Succeeded(file.Create(RequestFor(file)))) return CannotCreate(document);
+        // A server may hide the archive for a moment while another workstation looks into it.
+        if (file.GetHeadRevNum().empty()) {
+            file.InvalidateStatus();
+            file.UpdateStatus(false);
+        }
         document.Announce(Event::Create, message_);
         return document.Tell("added as " + file.GetHeadRevNum());
     }
@@ -85,8 +97,9 @@ private:
             return document.Fail(DiffersOnlyIn(file.TitleName(), stored));
         if (!file.IsTrunk() && file.GetArchiveTime() > 0)
             return document.Fail("cannot be added: another line has a document of this name");
+        std::optional<HeadInfo> head;
         if (!stored.empty()) {
-            const std::optional<HeadInfo> head = file.ReadHeadRevisionInfo();
+            head = file.ReadHeadRevisionInfo();
             if (head && !head->revision.empty()) {
                 // This says more than whose claim on the name kept the add out.
                 TakeUnsaidRefusal();
@@ -95,7 +108,13 @@ private:
                                             "; your file is left as it was"));
             }
         }
-        // The other add still makes its archive.
+        // The other add still makes its archive: on a server, whose name nobody can claim, it is there without a
+        // revision, on its way up, or locked.
+        if (file.GetPrm().IsFtpRepository() && (head || FtpArchiveIsUnderWay(file.WorkFileName()))) {
+            return document.Fail(
+                "cannot be added: another workstation is adding a document of this name just now; your file is left "
+                "as it was");
+        }
         const std::string archive = file.RcsFileName();
         if (const std::optional<ClaimHolder> holder =
                 file.GetPrm().IsRawRcsRepository() ? ArchiveNameClaim::HolderOf(archive) : std::nullopt) {

@@ -4,6 +4,7 @@
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/orvcore/remote/cvs/CvsProjectFixture.h"
+#include "tests/support/AddsAtOnceStory.h"
 #include "tests/support/NamesAlikeStory.h"
 #include "tests/support/OldRevisionStory.h"
 #include "tests/support/RenameAlikeStory.h"
@@ -81,6 +82,20 @@ TEST_F(CvsHost, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
             return RunOrvaneApart(repository, name, At(name), std::move(words));
         },
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
+}
+
+TEST_F(CvsHost, OfTwoAddsOfOneNameAtOnceTheLaterIsToldWhy) {
+    // Joe's first command checks the module out.
+    ASSERT_THAT(Orvane("joe", {"status"}), testing::StartsWith("Checking out the module mod"));
+    ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this](const std::string& name, const std::string& revision) {
+            return server.Stock({"co", "-p", "-r", revision, "mod/" + name});
+        },
+        "1.1", 2);
 }
 
 // Through a server the archive cannot take a name alike, nor can another be made beside it: the rename is refused,

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -14,6 +16,7 @@
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
+#include "tests/support/AddsAtOnceStory.h"
 #include "tests/support/DiskFault.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/NamesAlikeStory.h"
@@ -281,6 +284,35 @@ TEST_F(FtpProject, ARenameToANameAlikeReachesTheOtherWorkstation) {
         },
         [this](const std::string& name, std::string_view file) { return At(name, file); },
         [this] { return ArchivedNames(OnHost(server.Path("mod")), ".ORV"); }, "1.0", "1.1");
+}
+
+TEST_F(FtpProject, OfTwoAddsOfOneNameAtOnceTheLaterIsToldWhy) {
+    joe.Sit();
+    ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this](const std::string& name, const std::string& revision) { return StockCo(name + ".ORV", revision); },
+        "1.0", 10);
+}
+
+// An add that was killed leaves its claim on the name: it keeps the name for five minutes, and is then taken over.
+TEST_F(FtpProject, AClaimThatAKilledAddLeftKeepsTheNameForFiveMinutesAndIsThenTakenOver) {
+    const std::string claim = OnHost(server.Path("mod/.orvane-add-plan.txt.ORV"));
+    ASSERT_TRUE(std::filesystem::create_directory(claim));
+    Put(At("ann", "plan.txt"), "one\r\n");
+    const auto add = [this] { return RunOrvaneApart(repository, "ann", At("ann"), {"add", "plan.txt"}); };
+    EXPECT_EQ(add(), (Said{"",
+                           "orvane: plan.txt: cannot be added: another workstation is adding a document of this name "
+                           "just now; your file is left as it was\n",
+                           1}));
+    EXPECT_EQ(Orvane("ann", {"status"}), "Not In Archive\t\tplan.txt\n");
+
+    std::filesystem::last_write_time(claim, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(6));
+    EXPECT_EQ(add(), (Said{"plan.txt: added as 1.0\n", "", 0}));
+    EXPECT_FALSE(std::filesystem::exists(claim));
+    EXPECT_EQ(StockCo("plan.txt.ORV", "1.0"), "one\n");
 }
 
 TEST_F(FtpProject, AWorkstationJoinsWithAFolderOfItsOwn) {

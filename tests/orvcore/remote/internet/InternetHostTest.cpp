@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "tests/orvcore/remote/internet/InternetProject.h"
+#include "tests/support/AddsAtOnceStory.h"
 #include "tests/support/NamesAlikeStory.h"
 #include "tests/support/OldRevisionStory.h"
 #include "tests/support/RenameAlikeStory.h"
@@ -56,6 +57,18 @@ TEST_F(InternetProject, ARenameToANameAlikeReachesTheOtherWorkstation) {
         },
         [this](const std::string& name, std::string_view file) { return At(name, file); },
         [this] { return ArchivedNames(OnHost(GetFolderOfPath(server.Archive("any"))), ",v"); }, "1.0", "1.1");
+}
+
+TEST_F(InternetProject, OfTwoAddsOfOneNameAtOnceTheLaterIsToldWhy) {
+    ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this](const std::string& name, const std::string& revision) {
+            return RunProgram({"co", {"-p" + revision, OnHost(server.Archive(name))}}).output;
+        },
+        "1.0", 8);
 }
 
 TEST_F(InternetProject, EachUserHasTheirOwnBranchOnTheServer) {
