@@ -39,6 +39,9 @@ struct Info {
     bool isFolder = false;
     bool readOnly = false;
     bool isLink = false;  ///< Set in listings only. The other fields describe what the link leads to.
+    /// When the file itself last changed, in nanoseconds since 1970: any write, even one that keeps its length and
+    /// puts its time back, a new name or new rights. No program can set it. 0 where it is not known.
+    std::uint64_t changed = 0;
 };
 
 std::optional<Info> Examine(std::string_view path);

@@ -38,8 +38,13 @@ constexpr bool IsSpecial(mode_t mode) {
     return !S_ISREG(mode) && !S_ISDIR(mode) && !S_ISLNK(mode);
 }
 constexpr files::Info ToInfo(const struct stat& status) {
-    return {status.st_mtime, static_cast<std::uint64_t>(status.st_size), S_ISDIR(status.st_mode),
-            IsReadOnly(status.st_mode)};
+    return {status.st_mtime,
+            static_cast<std::uint64_t>(status.st_size),
+            S_ISDIR(status.st_mode),
+            IsReadOnly(status.st_mode),
+            false,
+            static_cast<std::uint64_t>(status.st_ctim.tv_sec) * 1'000'000'000U +
+                static_cast<std::uint64_t>(status.st_ctim.tv_nsec)};
 }
 /// Clears every write bit, or sets those that a new file would have.
 mode_t WithReadOnly(mode_t mode, bool readOnly);

@@ -317,7 +317,7 @@ WinFsLsFileCache::Noted WinFsLsFileCache::Prepare(const std::vector<files::Entry
         // The host may hold names that differ only in case. They arrive side by side, and one entry cannot serve both.
         const bool ambiguous = EqualsNoCase(entry.name, previous);
         const std::time_t time = ambiguous ? AskTheFile : std::max(entry.modified, NoSuchFile);
-        files.Set(entry.name, time, entry.size);
+        files.Set(entry.name, time, ArchiveStamp(entry));
         if (cashAllEvents) TraceEvent(fmt::format("Add: {} - {}\n", entry.name, time));
         previous = entry.name;
     }

@@ -16,6 +16,14 @@
 
 namespace orvane {
 
+/// What proves an archive unchanged beside its time, where the repository tells it: its size, folded with the time
+/// at which the file itself last changed, which every write moves, even one that keeps the length and puts the
+/// modification time back. Never all bits set, which stands for none.
+constexpr std::uint64_t ArchiveStamp(const files::Info& info) {
+    const std::uint64_t stamp = info.size ^ (info.changed * 0x9E3779B97F4A7C15U);
+    return stamp == ~std::uint64_t{0} ? stamp ^ 1 : stamp;
+}
+
 class ProjectPrm;
 struct HeadInfo;
 

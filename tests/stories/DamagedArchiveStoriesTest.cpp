@@ -2,6 +2,7 @@
 // Every verb that reads it names the archive and the damage, and fails; the stock tools' own words stay out. So is the
 // stored copy of a binary document's revision, beside its archive.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -46,9 +47,8 @@ protected:
     }
 
     /// Ann's plan.txt at 1.1, its archive an hour old, so that its time is proof to the records of Ann's status and
-    /// of Joe's check-out that the archive is as they read it; then the archive is cut in half with its time kept.
-    /// Gives the archive's whole bytes.
-    std::string CutInHalfOnceAnnAndJoeHaveSeenIt() {
+    /// of Joe's check-out that the archive is as they read it. Gives the archive's bytes.
+    std::string SeenByAnnAndJoe() {
         ann.Write("plan.txt", Terms(""));
         ann.Do({"add", "plan.txt"});
         CheckIn(ann, "plan.txt", Terms("rent 950\n"));
@@ -56,7 +56,11 @@ protected:
         EXPECT_EQ(StatusOf(ann, "plan.txt"), "Archived\t1.1");
         joe.Do({"checkout", "plan.txt"});
         EXPECT_EQ(StatusOf(joe, "plan.txt"), "Archived\t1.1");
-        std::string whole = Bytes("plan.txt");
+        return Bytes("plan.txt");
+    }
+    /// The same, and then the archive is cut in half with its time kept. Gives the archive's whole bytes.
+    std::string CutInHalfOnceAnnAndJoeHaveSeenIt() {
+        std::string whole = SeenByAnnAndJoe();
         Replace("plan.txt", whole.substr(0, whole.size() / 2));
         return whole;
     }
@@ -104,6 +108,27 @@ TEST_P(DamagedArchives, AnArchiveCutInHalfWithItsTimeKeptIsNamedByEveryVerbThatR
     Replace("plan.txt", whole);
     EXPECT_EQ(joe.Apart({"checkout", "plan.txt"}), (Said{"plan.txt: checked out 1.1\n", "", 0}));
     EXPECT_EQ(ann.Apart({"lock", "plan.txt"}), (Said{"plan.txt: locked 1.1\n", "", 0}));
+}
+
+// Bytes written over the archive in place, as many as it had, with its time put back: neither its time nor its size
+// tells, but the file itself changed, and the first look of each names the damage.
+TEST_P(DamagedArchives, AnArchiveOverwrittenInPlaceWithBytesOfItsLengthAndItsTimeKeptIsNamed) {
+    const std::string whole = SeenByAnnAndJoe();
+    std::string overwritten = whole;
+    std::fill(overwritten.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2), overwritten.end(), ' ');
+    Replace("plan.txt", overwritten);
+    ASSERT_EQ(Bytes("plan.txt").size(), whole.size());
+
+    const std::string damaged = Concat("orvane: plan.txt: its archive ", Archive("plan.txt"),
+                                       " cannot be read: damaged archive: it ends inside a string\n");
+    EXPECT_EQ(ann.Apart({"status", "plan.txt"}), (Said{"Unknown\t\tplan.txt\n", damaged, 1}));
+    EXPECT_EQ(joe.Apart({"checkout", "plan.txt"}), (Said{"", damaged, 1}));
+    EXPECT_EQ(joe.Apart({"status"}), (Said{"Unknown\t\tplan.txt\n", damaged, 1}));
+
+    // Put back whole with its time, it serves again.
+    Replace("plan.txt", whole);
+    EXPECT_EQ(ann.Apart({"status", "plan.txt"}), (Said{"Archived\t1.1\tplan.txt\n", "", 0}));
+    EXPECT_EQ(joe.Apart({"checkout", "plan.txt"}), (Said{"plan.txt: checked out 1.1\n", "", 0}));
 }
 
 TEST_P(DamagedArchives, AnArchiveThatTheStockProgramCannotParseIsNamedInOurWords) {
