@@ -240,6 +240,8 @@ public:
     bool ValidCvsProject();
     /// Whether `ValidCvsProject` made the module itself on the server, where it was not before.
     bool CreatedModule() const { return session_.createdModule; }
+    /// Whether the server said, in `ValidCvsProject`, that the module is not there.
+    bool ModuleWasMissing() const { return session_.moduleWasMissing; }
 
 private:
     struct Settings {
@@ -264,6 +266,7 @@ private:
         bool slowLoginAccepted = false;
         bool freshCheckOut = false;
         bool createdModule = false;
+        bool moduleWasMissing = false;
     };
 
     static std::string_view GetStringByMode(ServerMode mode);

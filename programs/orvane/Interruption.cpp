@@ -56,6 +56,10 @@ bool Interruption::Requested() {
     return received != 0;
 }
 
+bool Interruption::ByUser() {
+    return Requested() && received != SIGPIPE;
+}
+
 void Interruption::EndProcessIfRequested() {
     if (Requested()) std::raise(received);
 }

@@ -14,6 +14,9 @@ public:
 
     /// Whether no further document should be begun.
     static bool Requested();
+    /// Whether the user asked for it, with Ctrl-C or by closing the terminal: a closed pipe is no request, and nothing
+    /// more is said for it.
+    static bool ByUser();
     /// Ends the process by the signal that was held back, so that a calling shell stops as well.
     static void EndProcessIfRequested();
 

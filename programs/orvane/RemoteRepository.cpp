@@ -126,6 +126,12 @@ std::optional<RemoteRepository> ParseWeb(std::string_view typed, std::string_vie
     return remote;
 }
 
+/// The settings as those of a CVS project.
+ProjectPrm WithCvs(ProjectPrm prm) {
+    prm.SetRepositoryImplementation(RepositoryImplementation::Cvs);
+    return prm;
+}
+
 bool ConnectCvs(const RemoteRepository& remote, std::string_view module, ProjectPrm& prm) {
     CvsUtils& connection = prm.cvs;
     connection.Init(remote.mode, remote.host, remote.path, module);
@@ -134,8 +140,28 @@ bool ConnectCvs(const RemoteRepository& remote, std::string_view module, Project
     options.host = remote.host;
     options.root = remote.path;
     options.module = module;
+    // A module that is not there cannot be made by a user who may only read the repository, nor joined read-only:
+    // that is said once, in place of the offer to join it read-only and of the failure that follows.
+    bool mayOnlyRead = false;
+    const Taken offer(Text::OfferReadOnlyCvs, [&](const Message&) -> std::optional<Message::Reply> {
+        if (!options.ModuleWasMissing()) return std::nullopt;
+        mayOnlyRead = true;
+        return Message::Reply{.yes = false};
+    });
+    const Taken failure(Text::CvsConnectionFailed, [&](const Message&) -> std::optional<Message::Reply> {
+        if (!mayOnlyRead) return std::nullopt;
+        return Message::Reply{};
+    });
     // The options tell what failed; a login that nobody could give has been told of already.
-    if (options.Save()) return false;
+    if (options.Save()) {
+        if (!mayOnlyRead) return false;
+        const std::string root = RepositoryAddress(WithCvs(prm));
+        const std::string user = remote.user.empty() ? connection.CvsUserName() : remote.user;
+        return Fail(Concat("the CVS repository ", root, " has no module ", module, ", and ", user,
+                           " may only read that repository, so the module cannot be made; ask its administrator for "
+                           "write access, or join a module that is there with 'orvane init --repository ",
+                           root, " --module MODULE --project NAME'"));
+    }
     prm.SetRepositoryImplementation(RepositoryImplementation::Cvs);
     if (options.CreatedModule()) {
         Print(Concat("Created the module ", module, " in the CVS repository ", RepositoryAddress(prm)));

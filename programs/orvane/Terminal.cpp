@@ -82,6 +82,7 @@ bool TellsOfUnreadableArchive(const Message& message) {
 }
 
 std::map<int, bool> quietAnswers;
+std::map<int, Taken::Take> takers;
 
 /// Why an archive could not be had, from a question that nobody was there to answer.
 std::string unsaidRefusal;
@@ -209,6 +210,14 @@ QuietAnswer::~QuietAnswer() {
     quietAnswers.erase(id_);
 }
 
+Taken::Taken(const TextEntry& entry, Take take) : id_(entry.id) {
+    takers[id_] = std::move(take);
+}
+
+Taken::~Taken() {
+    takers.erase(id_);
+}
+
 bool SayUnreachable() {
     static std::optional<std::string> said;
     const std::optional<net::Unreachable> gone = net::LastUnreachable();
@@ -300,6 +309,9 @@ std::optional<std::string> PromptWithoutEcho(std::string_view question) {
 }
 
 Message::Reply Terminal::Present(const Message& message) {
+    if (const auto taker = takers.find(message.id); taker != takers.end()) {
+        if (const std::optional<Message::Reply> reply = taker->second(message)) return *reply;
+    }
     if (TellsOfUnreachableServer(message) && SayUnreachable()) return {.yes = message.safeAnswer};
     if (TellsOfUnreadableArchive(message)) return {.yes = message.safeAnswer};
     if (const auto quiet = quietAnswers.find(message.id); message.isQuestion && quiet != quietAnswers.end()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -54,6 +55,20 @@ private:
 
 /// The server and user of a login about to be tried, which a refusal of it names.
 void NoteLogin(std::string_view host, std::string_view user);
+
+/// While it lives, the library's messages of `entry` go first to `take`, which says what they tell in the host's own
+/// words and gives the answer, or gives nothing, and the message is presented as any other.
+class Taken {
+public:
+    using Take = std::function<std::optional<Message::Reply>(const Message&)>;
+    Taken(const TextEntry& entry, Take take);
+    ~Taken();
+    Taken(const Taken&) = delete;
+    Taken& operator=(const Taken&) = delete;
+
+private:
+    int id_;
+};
 
 /// Says, once, which server could not be reached and why, if one could not. Whether one could not.
 bool SayUnreachable();

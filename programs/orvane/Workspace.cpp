@@ -112,7 +112,8 @@ public:
     bool AllDone() {
         FinishPending();
         if (!Stopped()) return allDone_;
-        if (!notReached_.empty()) Fail("interrupted; not reached: " + Join(notReached_, ", "));
+        if (!notReached_.empty() && Interruption::ByUser())
+            Fail("interrupted; not reached: " + Join(notReached_, ", "));
         return false;
     }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Strings.h"
 #include "tests/programs/TwoTerminals.h"
 
 namespace orvane::test {
@@ -184,6 +185,19 @@ TEST_F(Habits, CtrlCInAFolderWalkNamesTheFilesAndFoldersNotReached) {
     // The question is asked once: the user has already said to stop.
     EXPECT_EQ(result.output.find("Would you like"), result.output.rfind("Would you like"));
     EXPECT_EQ(ann.Do({"status", "d.txt", "c/z.txt"}), "Not In Archive\t\td.txt\nNot In Archive\t\tc/z.txt\n");
+}
+
+// A pipe closed by the program that reads, as `| head -1` closes it, ends the command as the shell expects, and is no
+// interruption by the user: nothing more is said.
+TEST_F(Habits, APipeClosedByItsReaderEndsTheCommandWithoutAWord) {
+    Start();
+    // So many long names fill the output's buffer, whose first write then meets a closed pipe, long before the end.
+    for (int number = 0; number < 200; ++number) {
+        ann.Write(Concat("many\\", std::to_string(100 + number), std::string(100, 'x'), ".txt"), "new\n");
+    }
+    ann.RunInShell(R"(mkfifo ../pipe; exec 3<>../pipe >../pipe 3<&-; "$0" status 2>../errors; echo $? >../status)");
+    EXPECT_EQ(Content(sandbox.Path("errors")), "");
+    EXPECT_EQ(Content(sandbox.Path("status")), "141\n");
 }
 
 TEST_F(Habits, ATerminateRequestIsNeverHeldBack) {

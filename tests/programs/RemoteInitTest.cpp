@@ -176,6 +176,23 @@ TEST_F(CvsServerInit, WhatTheServerRefusesIsSaidAndNothingIsMade) {
     EXPECT_EQ(right.status, 0) << right.errors;
 }
 
+// Rita may only read the repository: a module that is not there cannot be made by her, and nothing is offered.
+TEST_F(CvsServerInit, AModuleThatAReaderCannotMakeIsSaidToBeMissingOnce) {
+    const ProcessResult result = ann.Run(
+        {"init", "--repository", Root("rita"), "--project", "Kims", "--module", "kims", "--password-stdin", "mine"},
+        Concat(CvsRepository::Password, "\n"));
+    EXPECT_EQ(
+        result.errors,
+        Concat("orvane: the CVS repository :pserver:rita@", cvs.Connection({}).GetHost(), ":", cvs.HostPath("root"),
+               " has no module kims, and rita may only read that repository, so the module cannot be made; ask "
+               "its administrator for write access, or join a module that is there with 'orvane init "
+               "--repository :pserver:rita@",
+               cvs.Connection({}).GetHost(), ":", cvs.HostPath("root"), " --module MODULE --project NAME'\n"));
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(cvs.HostPath("root/kims")));
+}
+
 TEST_F(CvsServerInit, WithoutATerminalALoginThatMustBeAskedForFailsAtOnceAndOnce) {
     const ProcessResult result = Init("ann", {}, false);
     EXPECT_EQ(result.status, 1);

@@ -79,6 +79,7 @@ bool CvsUtils::ValidCvsProject() {
     }
     if (DownloadStpFiles()) return true;
     const std::optional<bool> moduleWasThere = ModuleOnServer();
+    session_.moduleWasMissing = moduleWasThere == false;
     if (CreateCvsModuleTree(CvsRoot(), Concat(GetModule(), StpRepDir)) && DownloadStpFiles()) {
         session_.createdModule = moduleWasThere == false;
         return true;

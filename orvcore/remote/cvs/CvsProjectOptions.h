@@ -34,6 +34,8 @@ public:
     std::optional<Field> Save();
     /// Whether the last `Save` made the module on the server.
     bool CreatedModule() const { return draft_.CreatedModule(); }
+    /// Whether the server said, during the last `Save`, that the module is not there.
+    bool ModuleWasMissing() const { return draft_.ModuleWasMissing(); }
 
     /// Offers to ask the server that the fields name for its modules.
     void OfferModuleList();
