@@ -14,6 +14,7 @@
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/setup/DamagedHives.h"
 #include "orvcore/setup/RcsSetup.h"
+#include "orvcore/setup/RepositoryPresence.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
@@ -87,24 +88,6 @@ bool NamesNoRepository() {
     }
     return Fail(Concat("the registry ", registry,
                        " names no repository: it is damaged, or the setting was taken out; see 'orvane init'"));
-}
-
-/// A repository that has gone is named with the ways back, before its load reports a file that cannot be read.
-bool RepositoryIsThere(const std::string& master) {
-    if (files::Exists(master) || files::Exists(ReplaceExtension(master, RCSSetup::FileBackupExt))) return true;
-    const std::string folder = GetFolderOfPath(master);
-    const std::string where = DisplayPath(folder);
-    const std::string rejoin = "'orvane init --repository WHERE --project NAME'";
-    if (!files::IsFolder(folder)) {
-        return Fail(Concat("the repository ", where, " of this workstation is not there (", files::LastErrorText(),
-                           "); if its disk or share is not mounted, mount it; if it was moved, join it where it is "
-                           "now with ",
-                           rejoin));
-    }
-    return Fail(Concat("the folder ", where, " of this workstation's repository holds no ", GetNameOfPath(master),
-                       " any more, so it holds no repository; if the repository was moved, "
-                       "join it where it is now with ",
-                       rejoin));
 }
 
 bool LoadRepository() {

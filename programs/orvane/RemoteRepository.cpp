@@ -176,16 +176,34 @@ bool ConnectFtp(const RemoteRepository& remote, InitLogins& logins, ProjectPrm& 
     if (!password) return false;
 
     MyFTPClient client;
-    if (!client.Connect({remote.host, remote.user, *password})) return false;
+    bool refused = false;
+    const Taken refusal(Text::FtpLoginFailed, [&](const Message&) -> std::optional<Message::Reply> {
+        refused = true;
+        return Message::Reply{};
+    });
+    if (!client.Connect({remote.host, remote.user, *password})) {
+        if (refused) {
+            Fail(Concat("the FTP server ", remote.host, " refused the login of ", remote.user,
+                        " with that password; check the user name and the password, and try again"));
+        }
+        return false;
+    }
     const std::string folder = Concat("/", remote.path);
+    const std::string where = Concat(" the folder ", folder, " on the FTP server ", remote.host);
     const bool existed = client.ChDir(folder);
+    const std::string ask = "; ask the server's administrator for the right to ";
     switch (TryFtpFolder(client, remote.path)) {
     case FtpFolderTrial::Usable:
-        if (!existed) Print(Concat("Created the folder ", folder, " on the FTP server ", remote.host));
+        if (!existed) Print(Concat("Created", where));
         break;
-    case FtpFolderTrial::NoAccess: return Fail(Format(Text::CannotAccessRemoteFolder, remote.path));
-    case FtpFolderTrial::CannotWrite: return Fail(Format(Text::CannotWriteToFtpFolder));
-    case FtpFolderTrial::CannotRemove: return Fail(Format(Text::CannotRemoveFtpTestFile));
+    case FtpFolderTrial::NoAccess:
+        if (existed) return Fail(Format(Text::CannotAccessRemoteFolder, remote.path));
+        return Fail(Concat(where.substr(1), " is not there, and ", remote.user, " may not make it", ask,
+                           "make it, or give a folder that is there"));
+    case FtpFolderTrial::CannotWrite:
+        return Fail(Concat(remote.user, " may not write to", where, ask, "write, read and delete files there"));
+    case FtpFolderTrial::CannotRemove:
+        return Fail(Concat(remote.user, " may not delete files in", where, ask, "delete files there"));
     }
     // As the project sheet does, the password is kept with the project, scrambled.
     prm.remote = {.Host = remote.host, .User = remote.user, .Password = *password, .Module = remote.path};

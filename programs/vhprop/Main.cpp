@@ -11,6 +11,7 @@
 #include "orvcore/app/OrvcoreApp.h"
 #include "orvcore/setup/DamagedHives.h"
 #include "orvcore/setup/RcsSetup.h"
+#include "orvcore/setup/RepositoryPresence.h"
 #include "orvcore/ui/Windows.h"
 #include "orvcore/ui/projects/PropertiesCommand.h"
 #include "platform/Ascii.h"
@@ -83,6 +84,8 @@ int Run(int argc, char** argv) {
                   "that holds your documents; then open its properties here.");
         return NotChanged;
     }
+    // A repository that has gone is named, with the ways back, as the command line names it.
+    if (!RepositoryIsThere(RCSSetup::GetSetupFileName())) return NotChanged;
     const COrvcoreApp library;
     TellOfDamagedHives();
     if (!command.IsAllowed()) return NotChanged;

@@ -298,25 +298,34 @@ TEST_F(FtpInit, AnArchiveThatCannotBeLockedOnTheServerIsTheReasonOfTheRefusal) {
     EXPECT_EQ(result.status, 1);
 }
 
+// Each refusal names the folder, the server and the account, and what to ask for, in one line.
 TEST_F(FtpInit, WhatTheFolderTrialFindsIsSaid) {
     const std::string secret = Concat(FtpServer::Password, "\n");
+    const std::string ask = "; ask the server's administrator for the right to ";
     const std::pair<std::string, std::string> cases[] = {
-        {Address("reader", "other"), "Unable to access remote host directory 'other'"},
-        {Address("reader", "docs/mod"), "Unable to write to ftp directory."},
-        {Address("keeper", "docs/mod"), "Unable to remove test file."},
+        {Address("reader", "other/docs"),
+         Concat("the folder /other/docs on the FTP server ", ftp.Host(), " is not there, and reader may not make it",
+                ask, "make it, or give a folder that is there")},
+        {Address("reader", "docs/mod"), Concat("reader may not write to the folder /docs/mod on the FTP server ",
+                                               ftp.Host(), ask, "write, read and delete files there")},
+        {Address("keeper", "docs/mod"), Concat("keeper may not delete files in the folder /docs/mod on the FTP server ",
+                                               ftp.Host(), ask, "delete files there")},
     };
     files::CreateDirectory(ftp.Path("docs\\mod"));
     for (const auto& [address, reason] : cases) {
         const ProcessResult result =
             ann.Run({"init", "--repository", address, "--project", "Contracts", "--password-stdin"}, secret);
+        EXPECT_EQ(result.errors, Concat("orvane: ", reason, "\n")) << address;
+        EXPECT_EQ(result.output, "") << address;
         EXPECT_EQ(result.status, 1) << address;
-        EXPECT_THAT(result.errors, HasSubstr(reason)) << address;
     }
     const ProcessResult refused =
         ann.Run({"init", "--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, "wrong\n");
+    EXPECT_EQ(refused.errors, Concat("orvane: the FTP server ", ftp.Host(),
+                                     " refused the login of writer with that password; check the user name and the "
+                                     "password, and try again\n"));
+    EXPECT_EQ(refused.output, "");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_THAT(refused.errors, HasSubstr("Login to FTP server failed."));
-    EXPECT_THAT(refused.errors, Not(HasSubstr("wrong")));
     EXPECT_EQ(ann.Run({"status"}).status, 1);
 }
 

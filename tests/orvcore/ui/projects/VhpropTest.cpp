@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "orvcore/setup/DamagedHives.h"
+#include "orvcore/setup/RcsSetup.h"
+#include "orvcore/setup/RepositoryPresence.h"
 #include "orvcore/ui/projects/PropertiesCommand.h"
 #include "orvcore/util/text/SetupTexts.h"
 #include "platform/Files.h"
@@ -77,6 +79,42 @@ TEST(VhpropAlone, ADamagedHiveIsToldInAWindow) {
                [&](Window& box) {
                    EXPECT_TRUE(box.Shows(TellingOfCutMachineHive(hive)));
                    box.Screenshot("damaged-hive");
+                   box.Click("OK");
+               });
+}
+
+/// A workstation whose repository was moved away, with message boxes that are real windows and nobody scripted.
+class GoneRepository : public testing::Test {
+protected:
+    GoneRepository() { std::filesystem::rename(repository.HostPath("repository"), repository.HostPath("moved")); }
+    ~GoneRepository() override {
+        std::filesystem::rename(repository.HostPath("moved"), repository.HostPath("repository"));
+    }
+
+    std::string Told() const {
+        return "the repository " + repository.HostPath("repository") +
+               " of this workstation is not there (No such file or directory); if its disk or share is not mounted, "
+               "mount it; if it was moved, join it where it is now with 'orvane init --repository WHERE --project "
+               "NAME'";
+    }
+
+    TestClock clock;
+    TestRepository repository;
+    Screen screen;
+};
+
+// vhprop says what `orvane` says, and in a window where it came from the desktop; not that the setup cannot be read.
+TEST_F(GoneRepository, IsNamedWithTheWaysBackOnStandardErrorAndInAWindow) {
+    const ProcessResult result = RunWithoutDisplay({OnHost(TestRepository::WorkRoot)});
+    EXPECT_EQ(result.errors, "vhprop: " + Told() + "\n");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 1);
+
+    WithDialog([&] { EXPECT_FALSE(RepositoryIsThere(RCSSetup::GetSetupFileName())); },
+               [&](Window& box) {
+                   EXPECT_EQ(box.Title(), "Orvane");
+                   EXPECT_TRUE(box.Shows(Told()));
+                   box.Screenshot("repository-gone");
                    box.Click("OK");
                });
 }
