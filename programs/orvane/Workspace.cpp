@@ -13,6 +13,7 @@
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
 #include "programs/orvane/Interruption.h"
+#include "programs/orvane/LeftRepositories.h"
 #include "programs/orvane/Terminal.h"
 #include "runners/rcs/Runner.h"
 
@@ -24,7 +25,13 @@ constexpr std::size_t LookAheadFiles = 128;
 
 bool BelongsToProject(const Target& target) {
     const ProjectData::WorkRootMatch owner = ProjectData::LookupByWorkRoot(target.work);
-    if (owner.length < 0) return Fail(target.shown + ": not in a work folder of any project; " + NoProjectAdvice());
+    if (owner.length < 0) {
+        // A work folder of a repository that this workstation has left.
+        if (const std::string left = LeftFolderOf(target.work); !left.empty()) {
+            return Fail(Concat(target.shown, ": not in a work folder of any project of this repository; ", left));
+        }
+        return Fail(target.shown + ": not in a work folder of any project; " + NoProjectAdvice());
+    }
     return !owner.project.prm.IsCvsRepository() || EnsureCheckedOut(target.work);
 }
 

@@ -81,6 +81,38 @@ TEST_F(WhatIsTold, AFolderInsideAWorkFolderIsOnlyForAProjectBelowIt) {
     EXPECT_EQ(ann.In("sub", {"status"}), "Archived\t1.0\ts.txt\n");
 }
 
+// A workstation has one repository: one that makes or joins another says which it leaves, and a work folder of the
+// one left says whose it was and how to go back.
+TEST_F(WhatIsTold, AWorkstationThatLeavesItsRepositorySaysSoAndItsFoldersSayWhere) {
+    Start();
+    Share("plan.txt", "a\n");
+    const std::string first = sandbox.HostPath("repository");
+    const std::string second = sandbox.HostPath("second");
+    const std::string docs = sandbox.HostPath("ann");
+    const std::string other = sandbox.HostPath("ann/elsewhere");
+    const auto left = [](const std::string& repository, const std::string& folder, const std::string& project) {
+        return Concat("This workstation left the repository ", repository,
+                      "; these are no longer work folders here: ", folder, " (project ", project,
+                      "). 'orvane init --repository ", repository, " --project NAME' in one of them goes back\n");
+    };
+    files::CreateDirectory(ann.Path("elsewhere"));
+    const ProcessResult moved = ann.RunIn("elsewhere", {"init", "--repository", second, "--project", "X"});
+    EXPECT_EQ(moved.output, Concat("Created the repository ", second, "\n", left(first, docs, "Docs"), other,
+                                   " is your work folder of the project X\n"));
+    EXPECT_EQ(moved.errors, "");
+    EXPECT_EQ(moved.status, 0);
+
+    EXPECT_EQ(ann.Refused({"status"}),
+              Concat("orvane: .: not in a work folder of any project of this repository; it lies in ", docs,
+                     ", your work folder of the project Docs of the repository ", first,
+                     ", which this workstation has left for ", second, "; 'orvane init --repository ", first,
+                     " --project Docs' in ", docs, " takes it back there\n"));
+    EXPECT_EQ(ann.Do({"init", "--repository", first, "--project", "Docs"}),
+              Concat("Joined the repository ", first, "\n", left(second, other, "X"), docs,
+                     " is your work folder of the project Docs\n"));
+    EXPECT_EQ(ann.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
+}
+
 TEST_F(WhatIsTold, AMissingRightIsNamedAsTheSecurityPageNamesIt) {
     Start();
     Share("plan.txt", "a\n");

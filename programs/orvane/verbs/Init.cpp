@@ -11,6 +11,7 @@
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
+#include "programs/orvane/LeftRepositories.h"
 #include "programs/orvane/RemoteRepository.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
@@ -61,7 +62,16 @@ bool UseRepository(const std::string& root, bool announce = true) {
     if (RCSSetup::SetupLoaded() && IsSamePath(root, previous)) return true;
 
     RCSSetup::FreeSetup();
-    if (HoldsRepository(root) ? JoinRepository(root) : CreateRepository(root, announce)) return true;
+    if (HoldsRepository(root) ? JoinRepository(root) : CreateRepository(root, announce)) {
+        if (previous.empty() || IsSamePath(root, previous)) return true;
+        // The work folders of the repository left stay as they are, and are no longer work folders here.
+        if (const std::vector<std::string> left = LeaveRepository(previous); !left.empty()) {
+            Print(Concat("This workstation left the repository ", DisplayPath(previous), "; these are no longer work ",
+                         "folders here: ", Join(left, ", "), ". 'orvane init --repository ", DisplayPath(previous),
+                         " --project NAME' in one of them goes back"));
+        }
+        return true;
+    }
     if (previous.empty()) {
         RCSSetup::DeleteSetupFileName();
     } else {
@@ -157,6 +167,7 @@ public:
                                                    : MayDefineAnew(project_) && IsNewName() && CreateProject(folder))) {
             return false;
         }
+        Rejoined(project_);
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
         return true;
     }
@@ -245,6 +256,7 @@ private:
                   : MayDefineAnew(project_) && IsNewName() && CreateServerProject(*remote, logins, folder))) {
             return false;
         }
+        Rejoined(project_);
         Print(Concat(DisplayPath(folder), " is your work folder of the project ", project_));
         return true;
     }
