@@ -181,13 +181,12 @@ TEST_F(CvsServerInit, AModuleThatAReaderCannotMakeIsSaidToBeMissingOnce) {
     const ProcessResult result = ann.Run(
         {"init", "--repository", Root("rita"), "--project", "Kims", "--module", "kims", "--password-stdin", "mine"},
         Concat(CvsRepository::Password, "\n"));
-    EXPECT_EQ(
-        result.errors,
-        Concat("orvane: the CVS repository :pserver:rita@", cvs.Connection({}).GetHost(), ":", cvs.HostPath("root"),
-               " has no module kims, and rita may only read that repository, so the module cannot be made; ask "
-               "its administrator for write access, or join a module that is there with 'orvane init "
-               "--repository :pserver:rita@",
-               cvs.Connection({}).GetHost(), ":", cvs.HostPath("root"), " --module MODULE --project NAME'\n"));
+    EXPECT_EQ(result.errors,
+              Concat("orvane: the CVS repository ", Root("rita"),
+                     " has no module kims, and rita may only read that repository, so the module cannot be made; ask "
+                     "its administrator for write access, or join a module that is there with 'orvane init "
+                     "--repository ",
+                     Root("rita"), " --module MODULE --project NAME'\n"));
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(std::filesystem::exists(cvs.HostPath("root/kims")));
