@@ -1,9 +1,9 @@
 #include "platform/FreeSpace.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-
-#include <algorithm>
 
 #include "platform/Posix.h"
 
