@@ -13,6 +13,7 @@
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
+#include "programs/orvane/Ftp.h"
 #include "programs/orvane/Renames.h"
 #include "programs/orvane/Terminal.h"
 #include "runners/CommandError.h"
@@ -125,7 +126,21 @@ bool Document::IsReadable() const {
     return why.empty() || CannotReadArchive(why);
 }
 
+bool Document::IsHeldElsewhere() const {
+    const RCSStatus status = file.Status();
+    if ((status != RCSStatus::Unknown && status != RCSStatus::NotInArchive) || !file.GetPrm().IsFtpRepository() ||
+        FtpArchiveAtWork(file.WorkFileName()) != FtpArchiveWork::Held) {
+        return false;
+    }
+    Fail(Concat("its archive ", ShownArchive(file),
+                " is in use: another workstation is changing it just now; try "
+                "again in a moment (a lock that a writer left when it stopped is taken over once it is five minutes "
+                "old)"));
+    return true;
+}
+
 bool Document::IsArchived() const {
+    if (IsHeldElsewhere()) return false;
     if (file.Status() == RCSStatus::Unknown || IsUnreadableOnBranch()) return CannotReadArchive();
     if (file.Status() != RCSStatus::NotInArchive) return true;
     return Fail(files::Exists(file.WorkFileName()) ? file.GetStatus() + "; see 'orvane add'" : "no such file");

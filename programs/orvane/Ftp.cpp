@@ -32,20 +32,29 @@ std::optional<std::vector<std::string>> ListFtpFolder(const std::string& folder)
     return names;
 }
 
-bool FtpArchiveIsUnderWay(const std::string& work) {
+FtpArchiveWork FtpArchiveAtWork(const std::string& work) {
     const auto [folder, name] = SplitPath(work);
     const ProjectData& project = ActiveProjectOf(folder);
-    if (project.IsNull()) return false;
+    if (project.IsNull()) return FtpArchiveWork::None;
     auto& client = dynamic_cast<MyFTPClient&>(project.prm.GetFtpClient());
     const auto listing = client.GetDirLs(TrimLeft(folder.substr(project.WorkstationWorkRoot().size()), "\\"));
-    if (!listing) return false;
-    // The name claimed by a writer that makes the archive, the archive on its way up, or taken by the lock of a
-    // writer who found it there.
+    if (!listing) return FtpArchiveWork::None;
+
     const std::string archive = Concat(name, OrvaneFileActions::RemoteSuffix);
-    return std::ranges::any_of(*listing, [&archive](const FtpDirEntry& entry) {
-        if (entry.isFolder) return entry.name == ".orvane-add-" + archive;
-        return entry.name.starts_with(archive + ".new") || entry.name == archive + ".lk";
-    });
+    const auto listed = [&listing](const std::string& entry, bool isFolder) {
+        return std::ranges::any_of(*listing,
+                                   [&](const FtpDirEntry& at) { return at.isFolder == isFolder && at.name == entry; });
+    };
+    // The name claimed by a writer that makes the archive, or a new archive on its way up under its writer's own name
+    // (the lock's holder stages its change as NAME.new alone).
+    const bool adding =
+        listed(".orvane-add-" + archive, true) || std::ranges::any_of(*listing, [&archive](const FtpDirEntry& entry) {
+            return !entry.isFolder && entry.name.size() > archive.size() + 4 &&
+                   entry.name.starts_with(archive + ".new");
+        });
+    if (adding) return FtpArchiveWork::Adding;
+    // Where the archive is listed beside its lock, the lock's holder has put the changed archive in its place.
+    return listed(archive + ".lk", false) && !listed(archive, false) ? FtpArchiveWork::Held : FtpArchiveWork::None;
 }
 
 }  // namespace orvane::cli

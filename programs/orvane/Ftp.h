@@ -11,8 +11,12 @@ namespace orvane::cli {
 /// backslash. Nothing when the server could not be asked.
 std::optional<std::vector<std::string>> ListFtpFolder(const std::string& folder);
 
-/// Whether the server holds the archive of a work file on its way up, or locked, but not in its place: another
-/// workstation is writing it just now.
-bool FtpArchiveIsUnderWay(const std::string& work);
+/// What another workstation does with the archive of a work file on the server just now, from a fresh listing.
+enum class FtpArchiveWork {
+    None,    ///< Nothing, as far as the server shows, or the server could not be asked.
+    Adding,  ///< It makes the archive: it holds a claim on the name, or a new archive is on its way up.
+    Held,    ///< It changes the archive, which bears its lock's name meanwhile and cannot be read.
+};
+FtpArchiveWork FtpArchiveAtWork(const std::string& work);
 
 }  // namespace orvane::cli

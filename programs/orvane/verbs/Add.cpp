@@ -1,4 +1,5 @@
 #include "orvcore/core/backend/ArchiveNameClaim.h"
+#include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/core/backend/HeadInfo.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/projects/ProjectPrm.h"
@@ -57,9 +58,13 @@ private:
     }
 
     /// An archive that the status could not read, as it held no revision yet, and that reads now: another
-    /// workstation's add at work on a server, or one that stopped before its first revision. `Create` tells which.
+    /// workstation's add at work on a server, or one that stopped before its first revision. On an FTP server the
+    /// other add may hold the archive locked while it puts the first revision in, and no read gets it meanwhile.
+    /// `Create` tells which.
     static bool WasBeingMade(RCSFile& file) {
-        return file.Status() == RCSStatus::Unknown && file.ReadHeadRevisionInfo().has_value();
+        if (file.Status() != RCSStatus::Unknown) return false;
+        if (file.ReadHeadRevisionInfo().has_value()) return true;
+        return file.GetPrm().IsFtpRepository() && FtpArchiveAtWork(file.WorkFileName()) == FtpArchiveWork::Adding;
     }
 
     /// What `Create` would go on to create, asked without a word to the user.
@@ -100,20 +105,21 @@ private:
         std::optional<HeadInfo> head;
         if (!stored.empty()) {
             head = file.ReadHeadRevisionInfo();
-            if (head && !head->revision.empty()) {
-                // This says more than whose claim on the name kept the add out.
-                TakeUnsaidRefusal();
-                return document.Fail(Concat("cannot be added: ", head->author,
-                                            " has just added a document of this name, as ", head->revision,
-                                            "; your file is left as it was"));
-            }
+            if (IsJustAdded(document, head)) return false;
         }
-        // The other add still makes its archive: on a server, whose name nobody can claim, it is there without a
-        // revision, on its way up, or locked.
-        if (file.GetPrm().IsFtpRepository() && (head || FtpArchiveIsUnderWay(file.WorkFileName()))) {
-            return document.Fail(
-                "cannot be added: another workstation is adding a document of this name just now; your file is left "
-                "as it was");
+        if (file.GetPrm().IsFtpRepository()) {
+            // The other add still makes its archive: it is there without a revision, on its way up, or locked while
+            // the first revision goes in.
+            const FtpArchiveWork work = FtpArchiveAtWork(file.WorkFileName());
+            if (head || work == FtpArchiveWork::Adding) {
+                return document.Fail(
+                    "cannot be added: another workstation is adding a document of this name just now; your file is "
+                    "left as it was");
+            }
+            if (work == FtpArchiveWork::Held) return document.IsArchived();
+            // Or it has just ended, since the archive was last looked at.
+            file.GetActions()->InvalidateFile(false);
+            if (IsJustAdded(document, file.ReadHeadRevisionInfo())) return false;
         }
         const std::string archive = file.RcsFileName();
         if (const std::optional<ClaimHolder> holder =
@@ -123,6 +129,16 @@ private:
                                         Claim::Describe(*holder, GetNameOfPath(archive))));
         }
         return document.CannotBe("added");
+    }
+
+    /// Whether another workstation's add has given the archive its first revision, which is then said.
+    static bool IsJustAdded(const Document& document, const std::optional<HeadInfo>& head) {
+        if (!head || head->revision.empty()) return false;
+        // This says more than whose claim on the name kept the add out.
+        TakeUnsaidRefusal();
+        document.Fail(Concat("cannot be added: ", head->author, " has just added a document of this name, as ",
+                             head->revision, "; your file is left as it was"));
+        return true;
     }
 
     /// With what the work file holds, or else with what it held when it was deleted.
