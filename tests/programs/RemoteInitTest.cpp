@@ -297,6 +297,27 @@ TEST_F(FtpInit, AnArchiveThatCannotBeLockedOnTheServerIsTheReasonOfTheRefusal) {
     EXPECT_EQ(result.status, 1);
 }
 
+/// While another workstation's add holds the new archive locked to put its first revision in, the listing shows the
+/// archive, and yet no download gets it: the later add is told of the other one, and keeps its file.
+TEST_F(FtpInit, AnAddWhileAnotherPutsItsFirstRevisionInIsToldOfIt) {
+    const std::string secret = Concat(FtpServer::Password, "\n");
+    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    Init(joe, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    ann.Write("mine\\plan.txt", "one\n");
+    EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
+    ASSERT_TRUE(files::CreateDirectory(ftp.Path("docs\\mod\\.orvane-add-plan.txt.ORV")));
+    ftp.Refuse("RETR /docs/mod/plan.txt.ORV");
+    joe.Write("mine\\plan.txt", "mine\n");
+
+    const ProcessResult result = joe.RunIn("mine", {"add", "plan.txt"});
+    EXPECT_EQ(result.errors,
+              "orvane: plan.txt: cannot be added: another workstation is adding a document of this name just now; "
+              "your file is left as it was\n");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(joe.Read("mine\\plan.txt"), "mine\n");
+}
+
 // Each refusal names the folder, the server and the account, and what to ask for, in one line.
 TEST_F(FtpInit, WhatTheFolderTrialFindsIsSaid) {
     const std::string secret = Concat(FtpServer::Password, "\n");
