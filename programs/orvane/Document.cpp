@@ -133,9 +133,7 @@ bool Document::IsHeldElsewhere() const {
         return false;
     }
     Fail(Concat("its archive ", ShownArchive(file),
-                " is in use: another workstation is changing it just now; try "
-                "again in a moment (a lock that a writer left when it stopped is taken over once it is five minutes "
-                "old)"));
+                " is in use: another workstation is changing it just now; try again in a moment"));
     return true;
 }
 
