@@ -128,10 +128,12 @@ bool Document::IsReadable() const {
 
 bool Document::IsHeldElsewhere() const {
     const RCSStatus status = file.Status();
-    if ((status != RCSStatus::Unknown && status != RCSStatus::NotInArchive) || !file.GetPrm().IsFtpRepository() ||
-        FtpArchiveAtWork(file.WorkFileName()) != FtpArchiveWork::Held) {
-        return false;
-    }
+    // An archive whose lock was taken after it was listed is listed, and cannot be read.
+    const bool held = status == RCSStatus::NotInArchive ? FtpArchiveIsListedHeld(file)
+                      : status == RCSStatus::Unknown && file.GetPrm().IsFtpRepository()
+                          ? FtpArchiveAtWork(file.WorkFileName()) == FtpArchiveWork::Held
+                          : false;
+    if (!held) return false;
     Fail(Concat("its archive ", ShownArchive(file),
                 " is in use: another workstation is changing it just now; try again in a moment"));
     return true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/ftp/MyFtpClient.h"
 #include "orvcore/remote/ftp/OrvaneFileActions.h"
@@ -55,6 +57,15 @@ FtpArchiveWork FtpArchiveAtWork(const std::string& work) {
     if (adding) return FtpArchiveWork::Adding;
     // Where the archive is listed beside its lock, the lock's holder has put the changed archive in its place.
     return listed(archive + ".lk", false) && !listed(archive, false) ? FtpArchiveWork::Held : FtpArchiveWork::None;
+}
+
+bool FtpArchiveIsListedHeld(RCSFile& file) {
+    GnuRcsFileActions* actions = file.GetActions();
+    if (!actions || !file.GetPrm().IsFtpRepository()) return false;
+    auto& client = dynamic_cast<MyFTPClient&>(file.GetPrm().GetFtpClient());
+    const std::string lock = actions->GetLockFileName();
+    const std::string archive = lock.substr(0, lock.size() - std::string_view(".lk").size());
+    return client.GetFileTime(archive, false) == LsFileCache::NoSuchFile && client.GetFileTime(lock, false) > 0;
 }
 
 }  // namespace orvane::cli

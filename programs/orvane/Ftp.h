@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace orvane {
+class RCSFile;
+}
+
 // What a host has to do for projects that are kept on an FTP server.
 namespace orvane::cli {
 
@@ -18,5 +22,9 @@ enum class FtpArchiveWork {
     Held,    ///< It changes the archive, which bears its lock's name meanwhile and cannot be read.
 };
 FtpArchiveWork FtpArchiveAtWork(const std::string& work);
+
+/// Whether the listing that the status of a document on an FTP server came from shows its archive under its lock's
+/// name alone: another workstation changes it. False for a document of another kind of repository.
+bool FtpArchiveIsListedHeld(RCSFile& file);
 
 }  // namespace orvane::cli
