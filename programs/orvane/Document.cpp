@@ -133,14 +133,18 @@ bool Document::IsHeldElsewhere() const {
                       : status == RCSStatus::Unknown && file.GetPrm().IsFtpRepository()
                           ? FtpArchiveAtWork(file.WorkFileName()) == FtpArchiveWork::Held
                           : false;
-    if (!held) return false;
-    Fail(Concat("its archive ", ShownArchive(file),
-                " is in use: another workstation is changing it just now; try again in a moment"));
-    return true;
+    if (!held || !PutBackAbandonedFtpArchive(file)) return held;
+    file.UpdateStatus(false);
+    return false;
+}
+
+bool Document::InUseElsewhere() const {
+    return Fail(Concat("its archive ", ShownArchive(file),
+                       " is in use: another workstation is changing it just now; try again in a moment"));
 }
 
 bool Document::IsArchived() const {
-    if (IsHeldElsewhere()) return false;
+    if (IsHeldElsewhere()) return InUseElsewhere();
     if (file.Status() == RCSStatus::Unknown || IsUnreadableOnBranch()) return CannotReadArchive();
     if (file.Status() != RCSStatus::NotInArchive) return true;
     return Fail(files::Exists(file.WorkFileName()) ? file.GetStatus() + "; see 'orvane add'" : "no such file");

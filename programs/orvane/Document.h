@@ -42,8 +42,10 @@ struct Document {
     /// Whether it has an archive that can be read.
     bool IsArchived() const;
     /// Whether another workstation holds its archive on an FTP server locked just now, where the library finds no
-    /// archive or none that reads; it says so, as `Fail`.
+    /// archive, or none that reads.
     bool IsHeldElsewhere() const;
+    /// Says that its archive is in use, as `Fail`.
+    bool InUseElsewhere() const;
     /// Whether its archive is there but cannot be read, where the library says Not In Archive. On a branch the library
     /// takes a head that does not come for a document that has no revision there; its trunk's head comes all the same
     /// from an archive that reads.

@@ -7,6 +7,7 @@
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/ftp/MyFtpClient.h"
 #include "orvcore/remote/ftp/OrvaneFileActions.h"
+#include "orvcore/remote/ftp/RemoteArchive.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Targets.h"
@@ -21,6 +22,8 @@ std::optional<std::vector<std::string>> ListFtpFolder(const std::string& folder)
     if (!listing) return std::nullopt;
 
     constexpr std::string_view Suffix = OrvaneFileActions::RemoteSuffix;
+    constexpr std::string_view Lock = ".lk";
+    const std::string Held = Concat(Suffix, Lock);
     std::vector<std::string> names;
     for (const FtpDirEntry& entry : *listing) {
         if (entry.isFolder) {
@@ -29,6 +32,15 @@ std::optional<std::vector<std::string>> ListFtpFolder(const std::string& folder)
             names.push_back(entry.name + '\\');
         } else if (entry.name.ends_with(Suffix)) {
             names.push_back(entry.name.substr(0, entry.name.size() - Suffix.size()));
+        } else if (entry.name.ends_with(Held)) {
+            // A document whose archive another writer holds just now, under its lock's name.
+            const std::string archive = entry.name.substr(0, entry.name.size() - Lock.size());
+            const auto isArchive = [&archive](const FtpDirEntry& other) {
+                return !other.isFolder && other.name == archive;
+            };
+            if (std::ranges::none_of(*listing, isArchive)) {
+                names.push_back(archive.substr(0, archive.size() - Suffix.size()));
+            }
         }
     }
     return names;
@@ -59,13 +71,28 @@ FtpArchiveWork FtpArchiveAtWork(const std::string& work) {
     return listed(archive + ".lk", false) && !listed(archive, false) ? FtpArchiveWork::Held : FtpArchiveWork::None;
 }
 
+namespace {
+
+/// The names on the server of a document's archive and of its lock.
+std::pair<std::string, std::string> RemoteNames(RCSFile& file) {
+    std::string lock = file.GetActions()->GetLockFileName();
+    std::string archive = lock.substr(0, lock.size() - std::string_view(".lk").size());
+    return {std::move(archive), std::move(lock)};
+}
+
+}  // namespace
+
 bool FtpArchiveIsListedHeld(RCSFile& file) {
-    GnuRcsFileActions* actions = file.GetActions();
-    if (!actions || !file.GetPrm().IsFtpRepository()) return false;
+    if (!file.GetActions() || !file.GetPrm().IsFtpRepository()) return false;
     auto& client = dynamic_cast<MyFTPClient&>(file.GetPrm().GetFtpClient());
-    const std::string lock = actions->GetLockFileName();
-    const std::string archive = lock.substr(0, lock.size() - std::string_view(".lk").size());
+    const auto [archive, lock] = RemoteNames(file);
     return client.GetFileTime(archive, false) == LsFileCache::NoSuchFile && client.GetFileTime(lock, false) > 0;
+}
+
+bool PutBackAbandonedFtpArchive(RCSFile& file) {
+    if (!file.GetActions() || !file.GetPrm().IsFtpRepository()) return false;
+    auto& client = dynamic_cast<MyFTPClient&>(file.GetPrm().GetFtpClient());
+    return RemoteArchive(client, RemoteNames(file).first).PutBackAbandoned();
 }
 
 }  // namespace orvane::cli

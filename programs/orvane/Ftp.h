@@ -27,4 +27,8 @@ FtpArchiveWork FtpArchiveAtWork(const std::string& work);
 /// name alone: another workstation changes it. False for a document of another kind of repository.
 bool FtpArchiveIsListedHeld(RCSFile& file);
 
+/// Puts back the archive of a document on an FTP server whose lock a writer that stopped left more than five minutes
+/// ago, as the next writer would take it over. False where there is none.
+bool PutBackAbandonedFtpArchive(RCSFile& file);
+
 }  // namespace orvane::cli

@@ -1,5 +1,6 @@
 // Projects on a CVS or FTP server, made and joined with `orvane init` alone.
 
+#include <chrono>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -316,6 +317,48 @@ TEST_F(FtpInit, AnAddWhileAnotherPutsItsFirstRevisionInIsToldOfIt) {
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(joe.Read("mine\\plan.txt"), "mine\n");
+}
+
+/// While another writer holds an archive, which bears its lock's name on the server meanwhile, the document is there,
+/// and in use; once the lock is five minutes old its writer has stopped, and the archive is put back.
+TEST_F(FtpInit, ADocumentWhoseArchiveAnotherWriterHoldsIsInUseUntilTheLockIsAbandoned) {
+    const std::string secret = Concat(FtpServer::Password, "\n");
+    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    Init(joe, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    for (const char* name : {"notes.txt", "plan.txt"}) {
+        ann.Write(Concat("mine\\", name), "one\n");
+        EXPECT_EQ(ann.In("mine", {"add", name}), Concat(name, ": added as 1.0\n"));
+        ASSERT_TRUE(files::Move(ftp.Path(Concat("docs\\mod\\", name, ".ORV")),
+                                ftp.Path(Concat("docs\\mod\\", name, ".ORV.lk"))));
+    }
+    joe.Write("mine\\plan.txt", "mine\n");
+    const auto inUse = [&](const std::string& name) {
+        return Concat("orvane: ", name, ": its archive /docs/mod/", name, ".ORV on the FTP server ", ftp.Host(),
+                      " is in use: another workstation is changing it just now; try again in a moment\n");
+    };
+    const std::pair<Shell::Words, std::string> cases[] = {
+        {{"status"}, "Unknown\t\tnotes.txt\nUnknown\t\tplan.txt\n"},
+        {{"status", "plan.txt"}, "Unknown\t\tplan.txt\n"},
+        {{"lock", "plan.txt"}, ""},
+        {{"checkout", "plan.txt"}, ""},
+        {{"add", "plan.txt"}, ""},
+        {{"log", "plan.txt"}, ""},
+    };
+    for (const auto& [words, output] : cases) {
+        const ProcessResult result = joe.RunIn("mine", words);
+        const bool both = words.size() == 1;
+        EXPECT_EQ(result.errors, both ? inUse("notes.txt") + inUse("plan.txt") : inUse("plan.txt"))
+            << testing::PrintToString(words);
+        EXPECT_EQ(result.output, output) << testing::PrintToString(words);
+        EXPECT_EQ(result.status, 1) << testing::PrintToString(words);
+    }
+    EXPECT_EQ(joe.Read("mine\\plan.txt"), "mine\n");
+
+    std::filesystem::last_write_time(OnHost(ftp.Path("docs\\mod\\plan.txt.ORV.lk")),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(7));
+    EXPECT_EQ(joe.In("mine", {"checkout", "-f", "plan.txt"}), "plan.txt: checked out 1.0\n");
+    EXPECT_EQ(joe.In("mine", {"lock", "plan.txt"}), "plan.txt: locked 1.0\n");
+    EXPECT_TRUE(files::IsFile(ftp.Path("docs\\mod\\plan.txt.ORV")));
 }
 
 // Each refusal names the folder, the server and the account, and what to ask for, in one line.

@@ -21,10 +21,16 @@
 namespace orvane {
 namespace {
 
-/// Servers list in UTC, which the cache reads as standard time. A lock from the future is stale too.
+constexpr std::time_t StaleAfterSeconds = 300;
+
+/// Servers list in UTC, which the cache reads as standard time.
+std::time_t AgeOf(std::time_t listedLockTime) {
+    return Now() + GetStandardZoneBias() - listedLockTime;
+}
+
+/// A lock from the future is stale too.
 bool IsStale(std::time_t listedLockTime) {
-    constexpr std::time_t StaleAfterSeconds = 300;
-    const std::time_t age = Now() + GetStandardZoneBias() - listedLockTime;
+    const std::time_t age = AgeOf(listedLockTime);
     return age < 0 || age > StaleAfterSeconds;
 }
 
@@ -89,6 +95,14 @@ bool RemoteArchive::DeleteLocked() {
     locked_ = false;
     client_.InvalidateFileCache(name_, true);
     return true;
+}
+
+bool RemoteArchive::PutBackAbandoned() {
+    const std::optional<Listed> listed = Look();
+    if (!listed || listed->archive != 0 || listed->lock == 0 || AgeOf(listed->lock) <= StaleAfterSeconds) return false;
+    const bool back = client_.RenameFile(LockName(), name_);
+    client_.InvalidateFileCache(name_, false);
+    return back;
 }
 
 bool RemoteArchive::AskToRetry() {

@@ -54,6 +54,9 @@ public:
     bool DeleteLocked();
     /// Gives up a lock that this object took, leaving the archive as it was. Anyone else's lock stays.
     void Unlock();
+    /// Puts back under its name an archive whose lock is more than five minutes old, left by a writer that stopped.
+    /// False where there is none, or the rename failed.
+    bool PutBackAbandoned();
 
     /// Unpacks the archive into a local file.
     bool Download(std::string_view local);

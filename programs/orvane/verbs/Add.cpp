@@ -116,7 +116,7 @@ private:
                     "cannot be added: another workstation is adding a document of this name just now; your file is "
                     "left as it was");
             }
-            if (work == FtpArchiveWork::Held) return document.IsArchived();
+            if (work == FtpArchiveWork::Held) return document.InUseElsewhere();
             // Or it has just ended, since the archive was last looked at.
             file.GetActions()->InvalidateFile(false);
             if (IsJustAdded(document, file.ReadHeadRevisionInfo())) return false;

@@ -55,6 +55,10 @@ bool Show(const Document& document) {
         Print({file.GetStatus(RCSStatus::Unknown), "\t\t", document.target.shown});
         return document.CannotReadArchive();
     }
+    if (document.IsHeldElsewhere()) {
+        Print({file.GetStatus(RCSStatus::Unknown), "\t\t", document.target.shown});
+        return document.InUseElsewhere();
+    }
     if (file.Status() == RCSStatus::NotInArchive) {
         // Without a work file it belongs to another branch, or was mistyped.
         if (!files::Exists(file.WorkFileName())) return !document.target.named || document.Fail("no such file");
