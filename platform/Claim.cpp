@@ -35,13 +35,27 @@ std::string RecordOf(const std::string& hostPath) {
 }
 
 /// What a record file says. `file` is empty until the name has been made: it tells that name from one that another
-/// program made in its place.
+/// program made in its place. Until then, `making` is when its maker went to make it, in nanoseconds since 1970.
 struct Record {
     std::string machine, boot, user, computer, start;
     long process = 0;
     std::time_t since = 0;
     std::string file;
+    std::int64_t making = 0;
 };
+
+constexpr std::int64_t NanosecondsInASecond = 1'000'000'000;
+
+std::int64_t Nanoseconds(const struct timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * NanosecondsInASecond + time.tv_nsec;
+}
+
+/// The kernel's own clock, which stamps the files, unlike `Now`, which tests set.
+std::int64_t NanosecondsNow() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
 
 /// The file's number is used again once it is deleted; the time of its making, where the file system keeps it, tells
 /// the files that had it apart.
@@ -107,7 +121,8 @@ Record Mine() {
 std::string Format(const Record& record) {
     return Concat(RecordHeading, "\nmachine ", record.machine, "\nboot ", record.boot, "\nprocess ",
                   std::to_string(record.process), " ", record.start, "\nuser ", record.user, "\ncomputer ",
-                  record.computer, "\nsince ", std::to_string(record.since), "\nfile ", record.file, "\n");
+                  record.computer, "\nsince ", std::to_string(record.since), "\nfile ", record.file, "\nmaking ",
+                  std::to_string(record.making), "\n");
 }
 
 std::optional<Record> Parse(std::string_view text) {
@@ -125,6 +140,7 @@ std::optional<Record> Parse(std::string_view text) {
         if (key == "computer") record.computer = value;
         if (key == "file") record.file = value;
         if (key == "since") record.since = ParseNumber<std::time_t>(value).value_or(0);
+        if (key == "making") record.making = ParseNumber<std::int64_t>(value).value_or(0);
         if (key == "process") {
             const std::vector<std::string_view> fields = Tokens(value, " ");
             record.process = fields.empty() ? 0 : ParseNumber<long>(fields[0]).value_or(0);
@@ -193,12 +209,24 @@ std::optional<OpenedRecord> OpenRecord(const std::string& record, bool& busy) {
     return std::nullopt;
 }
 
+/// Whether the record is of the name as it is now. A maker killed after it made the name, and before it could write
+/// down which file that is, leaves a record without one: the name is then its own where it was made at once. A stock
+/// program that made it later, and may be writing it still, is not taken for it.
+bool Describes(const Record& record, const std::string& hostPath, const struct stat& name) {
+    if (!record.file.empty()) return record.file == FileIdOf(hostPath, name);
+    // A file's time comes from a clock that may lag the kernel's by a tick; a maker may wait for the processor a while.
+    constexpr std::int64_t TickAtMost = NanosecondsInASecond / 20;
+    constexpr std::int64_t WaitAtMost = NanosecondsInASecond / 2;
+    const std::int64_t made = Nanoseconds(name.st_mtim);
+    return record.making != 0 && made >= record.making - TickAtMost && made <= record.making + WaitAtMost;
+}
+
 /// Judges the holder of an existing name from what its record says. `lockedByOther` is true when another process holds
 /// the record's flock.
 ClaimHolder Judge(const std::optional<Record>& record, const std::string& hostPath, const struct stat& name,
                   bool lockedByOther) {
     ClaimHolder holder{.since = name.st_mtime, .takenOverAt = name.st_mtime + ClaimsAgeAfterSeconds};
-    if (!record || record->file != FileIdOf(hostPath, name)) return holder;
+    if (!record || !Describes(*record, hostPath, name)) return holder;
 
     holder.user = record->user;
     holder.computer = record->computer;
@@ -376,11 +404,17 @@ std::optional<Claim> Claim::TakeHostPath(std::string hostPath, const Make& make,
             }
             claim.gone_ = false;
         }
+        mine.making = NanosecondsNow();
         WriteRecord(opened->descriptor, mine);
         before = mine;
         if (make(hostPath)) break;
-        // A stock program may have made the name since it was looked at.
-        if (files::LastError() != files::Error::AlreadyExists || round + 1 == Rounds) {
+        // A stock program may have made the name since it was looked at. That name is not ours, however soon after
+        // the record it was made.
+        const bool madeByAnother = files::LastError() == files::Error::AlreadyExists;
+        mine.making = 0;
+        WriteRecord(opened->descriptor, mine);
+        before = mine;
+        if (!madeByAnother || round + 1 == Rounds) {
             claim.gone_ = true;
             return std::nullopt;
         }

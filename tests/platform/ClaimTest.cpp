@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -211,6 +212,45 @@ TEST_F(Claims, AStockLockFileMadeWhereAnEndedClaimWasIsNotTakenForTheEndedOne) {
     LetGo(ChildHolding(), SIGKILL);
     files::Delete(Name());
     Put(Name(), "");  // another inode, under the ended claim's record
+    ClaimHolder holder;
+    EXPECT_FALSE(Claim::Take(Name(), Claim::MakeEmpty, &holder));
+    EXPECT_EQ(holder.kind, Kind::Foreign);
+}
+
+// A maker killed between making the name and writing down which file it is: the name is its own where it was made at
+// once, and the next claimant takes it over; one made later, as a stock program makes it, ages.
+TEST_F(Claims, ANameWhoseMakerWasKilledAsItMadeItIsTakenOverAtOnceAndOneMadeLaterIsNot) {
+    const auto killedWhileMaking = [&](bool makes) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            Claim::Take(Name(), [makes](const std::string& hostPath) {
+                if (makes) Claim::MakeEmpty(hostPath);
+                raise(SIGKILL);
+                return false;
+            });
+            _exit(2);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        return child;
+    };
+
+    const pid_t maker = killedWhileMaking(true);
+    const std::optional<ClaimHolder> left = Claim::HolderOf(Name());
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->kind, Kind::Ended);
+    EXPECT_EQ(left->process, maker);
+    ASSERT_TRUE(Claim::Take(Name()));
+    EXPECT_FALSE(files::Exists(Name()));
+
+    // Killed before it made the name, which a stock program makes two seconds later.
+    killedWhileMaking(false);
+    Put(Name(), "");
+    const std::time_t later = files::ModifiedTime(Name()) + 2;
+    const struct timespec times[] = {{later, 0}, {later, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, home.HostPath(",plan.txt,").c_str(), times, 0), 0);
     ClaimHolder holder;
     EXPECT_FALSE(Claim::Take(Name(), Claim::MakeEmpty, &holder));
     EXPECT_EQ(holder.kind, Kind::Foreign);
