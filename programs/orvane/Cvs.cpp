@@ -80,6 +80,7 @@ bool TerminalLogins::AskLogin(LoginFields& fields) {
 }
 
 std::optional<std::string> TerminalLogins::AskFtpPassword(std::string_view host, std::string_view user) {
+    NoteLogin(host, user);
     return MayPrompt(host, user) ? PromptWithoutEcho(Concat("Password of ", user, " at ", host, ": ")) : std::nullopt;
 }
 

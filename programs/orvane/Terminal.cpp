@@ -164,6 +164,22 @@ std::string RefusedLogin(const Message& message) {
                   "); give the right password with --password-stdin, or run orvane on a terminal to be asked for it");
 }
 
+/// A server that refused the login of a project's user, once said, as the reason why it cannot be used.
+std::string refusedLogin;
+
+/// The library's words for an FTP server that refused a login, which name neither: the server and the user come with
+/// them. A password typed just now is the one to check; otherwise the one saved with the project.
+std::string RefusedFtpLogin(const Message& message) {
+    const std::string& host = message.inserts[0];
+    const std::string& user = message.inserts[1];
+    const std::string refused = Concat("the FTP server ", host, " refused the login of ", user);
+    if (lastLogin == std::pair(host, user)) {
+        return Concat(refused, " with that password; check the user name and the password, and try again");
+    }
+    return Concat(refused, " with the password saved for the project; give the right one on the General page of the "
+                           "project's properties (vhprop)");
+}
+
 /// The statement of a question that has no words of the command line's own: the question itself goes.
 std::string StatementOf(std::string_view text) {
     text = TrimRight(text);
@@ -221,9 +237,9 @@ Taken::~Taken() {
 bool SayUnreachable() {
     static std::optional<std::string> said;
     const std::optional<net::Unreachable> gone = net::LastUnreachable();
-    if (!gone) return false;
-    std::string line = Concat(gone->where, " cannot be reached: ", gone->why);
-    if (gone->silentSeconds != 0) {
+    if (!gone && refusedLogin.empty()) return false;
+    std::string line = gone ? Concat(gone->where, " cannot be reached: ", gone->why) : refusedLogin;
+    if (gone && gone->silentSeconds != 0) {
         line += Concat(" in ", std::to_string(gone->silentSeconds), gone->silentSeconds == 1 ? " second" : " seconds",
                        ", so it was given up; to wait longer, ", "set <orvaneSrvTo value=\"SECONDS\" /> in ",
                        DisplayPath(SysParam::GetFileName(true)), " (see 'orvane init --help')");
@@ -312,7 +328,17 @@ Message::Reply Terminal::Present(const Message& message) {
     if (const auto taker = takers.find(message.id); taker != takers.end()) {
         if (const std::optional<Message::Reply> reply = taker->second(message)) return *reply;
     }
+    if (message.id == Text::FtpLoginFailed.id && message.inserts.size() == 2) {
+        refusedLogin = RefusedFtpLogin(message);
+        SayUnreachable();
+        return {};
+    }
     if (TellsOfUnreachableServer(message) && SayUnreachable()) return {.yes = message.safeAnswer};
+    // The rights of a project whose server could not be used are unknown, not missing.
+    if ((message.id == Text::ProjectAccessDenied.id || message.id == Text::AskProjectAdministrator.id) &&
+        SayUnreachable()) {
+        return {};
+    }
     if (TellsOfUnreadableArchive(message)) return {.yes = message.safeAnswer};
     if (const auto quiet = quietAnswers.find(message.id); message.isQuestion && quiet != quietAnswers.end()) {
         return {.yes = quiet->second};

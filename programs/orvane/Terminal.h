@@ -70,7 +70,7 @@ private:
     int id_;
 };
 
-/// Says, once, which server could not be reached and why, if one could not. Whether one could not.
+/// Says, once, which server could not be reached and why, or refused the login, if one did. Whether one did.
 bool SayUnreachable();
 
 /// The library's user for as long as it lives. Messages and progress go to standard error. Questions are asked only on

@@ -1,24 +1,34 @@
 """An FTP server on loopback: ftp_server.py ROOT [PORT]. Prints its port.
 
-Every account has the password "secret". "writer" may do everything, "reader" only read, "keeper" everything but
-delete. "anonymous" needs no password and may only upload. A command fails while ROOT.refuse holds a line that it
-begins with. ROOT.log records the commands.
+Every account has the password "secret", or the one that ROOT.password holds. "writer" may do everything, "reader"
+only read, "keeper" everything but delete. "anonymous" needs no password and may only upload. A command fails while
+ROOT.refuse holds a line that it begins with. ROOT.log records the commands.
 """
 import logging
 import pathlib
 import sys
 import warnings
 
-from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 root = sys.argv[1]
 refusals = pathlib.Path(root + ".refuse")
+changed = pathlib.Path(root + ".password")
+
+
+class Authorizer(DummyAuthorizer):
+    def validate_authentication(self, username, password, handler):
+        if username != "anonymous" and changed.exists():
+            if not self.has_user(username) or password != changed.read_text():
+                raise AuthenticationFailed("Authentication failed.")
+        else:
+            super().validate_authentication(username, password, handler)
 
 
 class Handler(FTPHandler):
-    authorizer = DummyAuthorizer()
+    authorizer = Authorizer()
     auth_failed_timeout = 0.001
 
     def pre_process_command(self, line, cmd, arg):

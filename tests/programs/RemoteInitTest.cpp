@@ -361,6 +361,28 @@ TEST_F(FtpInit, ADocumentWhoseArchiveAnotherWriterHoldsIsInUseUntilTheLockIsAban
     EXPECT_TRUE(files::IsFile(ftp.Path("docs\\mod\\plan.txt.ORV")));
 }
 
+/// A saved password that the server no longer takes is said in one line, with the way to give the right one.
+TEST_F(FtpInit, ASavedPasswordThatTheServerNoLongerTakesIsSaidOnceWithTheWayToGiveTheRightOne) {
+    const Shell::Words join{"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"};
+    Init(ann, join, Concat(FtpServer::Password, "\n"));
+    ann.Write("mine\\plan.txt", "one\n");
+    EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
+    ftp.ChangePassword("new secret");
+
+    const std::string refused = Concat("orvane: the FTP server ", ftp.Host(),
+                                       " refused the login of writer with the password saved for the project; give "
+                                       "the right one on the General page of the project's properties (vhprop)\n");
+    for (const Shell::Words& words : {Shell::Words{"status"}, Shell::Words{"lock", "plan.txt"},
+                                      Shell::Words{"log", "plan.txt"}, Shell::Words{"add", "plan.txt"}}) {
+        const ProcessResult result = ann.RunIn("mine", words);
+        EXPECT_EQ(result.errors, refused) << testing::PrintToString(words);
+        EXPECT_EQ(result.output, "") << testing::PrintToString(words);
+        EXPECT_EQ(result.status, 1) << testing::PrintToString(words);
+    }
+    ftp.ChangePassword(FtpServer::Password);
+    EXPECT_EQ(ann.In("mine", {"lock", "plan.txt"}), "plan.txt: locked 1.0\n");
+}
+
 // Each refusal names the folder, the server and the account, and what to ask for, in one line.
 TEST_F(FtpInit, WhatTheFolderTrialFindsIsSaid) {
     const std::string secret = Concat(FtpServer::Password, "\n");

@@ -21,6 +21,10 @@ void FtpServer::Refuse(std::string_view commands) const {
     Put(Path() + ".refuse", commands);
 }
 
+void FtpServer::ChangePassword(std::string_view password) const {
+    Put(Path() + ".password", password);
+}
+
 int FtpServer::Count(std::string_view prefix) const {
     const std::string log = Content(Path() + ".log");
     return std::ranges::count_if(Lines(log), [&](std::string_view line) { return line.starts_with(prefix); });

@@ -23,6 +23,8 @@ public:
 
     /// From now on a command that begins with one of these lines fails; an empty text ends that.
     void Refuse(std::string_view commands) const;
+    /// From now on every account's password is this one.
+    void ChangePassword(std::string_view password) const;
     /// How many of the commands so far began with `prefix`.
     int Count(std::string_view prefix) const;
 

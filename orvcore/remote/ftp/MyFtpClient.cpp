@@ -55,7 +55,7 @@ bool MyFTPClient::Connect(const FtpLogin& login) {
     TraceEvent("Connect returnCode", std::to_string(static_cast<int>(result)));
 
     if (result == FtpConnectResult::LoginRefused) {
-        ShowError(Text::FtpLoginFailed);
+        ShowError(Text::FtpLoginFailed, login_.host, login_.user);
     } else if (result != FtpConnectResult::Connected) {
         ShowError(Text::ConnectionToServerFailed, login_.host);
     } else {
