@@ -69,17 +69,31 @@ struct Spelled {
     std::size_t volumeLength;  ///< The part that comes from the mount table, which is exact.
 };
 
+/// The next name of a path, past the separators before it; empty at the end. Every file a command touches is spelled
+/// here, so the names are taken one by one, with nothing allocated for them.
+std::string_view NextPart(std::string_view& rest) {
+    rest = TrimLeft(rest, Separators);
+    const std::string_view part = rest.substr(0, rest.find_first_of(Separators));
+    rest.remove_prefix(part.size());
+    return part;
+}
+
 std::optional<Spelled> Spell(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) return std::nullopt;
-    const std::vector<std::string_view> parts = Tokens(path, Separators);
+    std::string_view rest = path;
+    const std::string_view first = NextPart(rest);
+    std::string_view afterVolume = rest;
+    const std::string_view second = NextPart(afterVolume);
 
-    const bool isShare = parts.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+    const bool isShare = !second.empty() && IsSeparator(path[0]) && IsSeparator(path[1]);
     if (!isShare && !BeginsWithDrive(path)) return std::nullopt;
-    auto folder = FolderOfVolume(isShare ? Concat("\\\\", parts[0], "\\", parts[1]) : std::string(parts[0]));
+    auto folder = FolderOfVolume(isShare ? Concat("\\\\", first, "\\", second) : std::string(first));
     if (!folder) return std::nullopt;
 
     Spelled spelled{*folder, folder->size()};
-    for (const std::string_view part : std::span(parts).subspan(isShare ? 2 : 1)) {
+    spelled.path.reserve(spelled.path.size() + path.size());
+    if (isShare) rest = afterVolume;
+    for (std::string_view part = NextPart(rest); !part.empty(); part = NextPart(rest)) {
         if (part == "..") {
             if (spelled.path.size() == spelled.volumeLength) return std::nullopt;
             spelled.path.resize(spelled.path.rfind('/'));

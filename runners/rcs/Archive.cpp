@@ -388,17 +388,20 @@ Archive ReadFile(std::string_view path, Extent extent, const Archive::TextChoice
                  std::optional<ContentStamp>* stamp) {
     File file = *Checked(File::Open(path), path);
     if (stamp) *stamp = ContentStamp::Of(file);
+    // Its size as it was opened, taken once: a changed archive is written anew and renamed over this one, and a lock
+    // written in place leaves its size as it was.
+    const std::uint64_t size = stamp && *stamp ? (*stamp)->size : file.Size();
     std::string buffer;
     const auto nextPiece = [&] {
         buffer.resize(std::clamp(buffer.size() * 2, FirstPieceSize, File::ChunkSize));
         return std::string_view(buffer.data(), *Checked(file.Read(buffer), path));
     };
-    Archive archive = Parser(nextPiece, file.Size()).Parse(extent, choice);
+    Archive archive = Parser(nextPiece, size).Parse(extent, choice);
     // A reading of the whole archive meets its end; one that stops early looks at it.
     if (extent < Extent::Texts) {
         constexpr std::uint64_t TailSize = 256;
-        std::string tail(static_cast<std::size_t>(std::min(TailSize, file.Size())), '\0');
-        Checked(file.Seek(file.Size() - tail.size()), path);
+        std::string tail(static_cast<std::size_t>(std::min(TailSize, size)), '\0');
+        Checked(file.Seek(size - tail.size()), path);
         tail.resize(*Checked(file.Read(tail), path));
         Require(EndsWhole(tail), "it is cut short");
     }

@@ -31,8 +31,12 @@ constexpr unsigned MostHelpers = 4;
 HeadsAhead* openBatch = nullptr;
 
 std::string_view FolderOf(std::string_view path) {
-    const std::size_t end = path.find_last_of("\\/");
-    return end == std::string_view::npos ? std::string_view() : path.substr(0, end);
+    // From the end, a character at a time: the helpers look for a folder that no other is writing in under their
+    // lock, among every job that is queued.
+    for (std::size_t end = path.size(); end-- > 0;) {
+        if (path[end] == '\\' || path[end] == '/') return path.substr(0, end);
+    }
+    return {};
 }
 
 }  // namespace
@@ -47,13 +51,17 @@ struct HeadsAhead::Job {
     std::optional<StagedFile> staged;
     /// The work file's folder, where this job made it.
     std::string madeFolder;
+    /// The work file's folder, within `wanted.work`.
+    std::string_view folder;
 
     /// What "co" would write into a missing work file, as it would write it. Nothing where it would not do it alone
     /// (keywords to expand, a large archive) or something stands in the way: "co" then does the work and says why.
-    void Do() {
+    /// A work file that has appeared since the check-out found it missing, in any spelling, is where the content
+    /// would get its name, which it then does not get. `seenFolder` is the folder that this helper last found there.
+    void Do(std::string& seenFolder) {
         try {
             const std::optional<files::Info> info = files::Examine(wanted.archive);
-            if (!info || info->size > LargestArchiveAhead || files::Exists(wanted.work)) return;
+            if (!info || info->size > LargestArchiveAhead) return;
             std::optional<ContentStamp> read;
             const Archive archive = Archive::Read(wanted.archive, Extent::Texts, read);
             const Revision* const revision = archive.history.Select(wanted.revision);
@@ -63,7 +71,7 @@ struct HeadsAhead::Job {
             if (!binary && MayHoldKeyword(text)) return;
             const LineEnds lineEnds = binary || wanted.unixLineEnds ? LineEnds::Unchanged : LineEnds::Working;
 
-            std::optional<StagedFile> file = Stage();
+            std::optional<StagedFile> file = Stage(seenFolder);
             if (!file || !file->Content().Write(Convert(text, lineEnds))) return;
             // Dated as "co" dates it: the second before the kernel's stamp of the content.
             const std::time_t written = file->WrittenAt();
@@ -77,9 +85,11 @@ struct HeadsAhead::Job {
     }
 
     /// The check-out makes a missing folder in the document's turn; one made here goes again if that turn does not
-    /// come. Where its parent is missing too, the content waits in the nearest folder that exists.
-    std::optional<StagedFile> Stage() {
+    /// come. Where its parent is missing too, the content waits in the nearest folder that exists. A folder that has
+    /// gone since it was seen fails the staging, and "co" makes it.
+    std::optional<StagedFile> Stage(std::string& seenFolder) {
         std::string_view folder = FolderOf(wanted.work);
+        if (folder == seenFolder) return StagedFile::InFolder(wanted.work, folder);
         if (!files::IsFolder(folder)) {
             if (files::LastError() != files::Error::NotFound) return std::nullopt;
             if (files::IsFolder(FolderOf(folder)) && files::CreateDirectory(folder)) {
@@ -88,7 +98,9 @@ struct HeadsAhead::Job {
                 while (!folder.empty() && !files::IsFolder(folder)) folder = FolderOf(folder);
             }
         }
-        return folder.empty() ? std::nullopt : StagedFile::InFolder(wanted.work, folder);
+        if (folder.empty()) return std::nullopt;
+        if (folder == FolderOf(wanted.work)) seenFolder = folder;
+        return StagedFile::InFolder(wanted.work, folder);
     }
 };
 
@@ -140,6 +152,7 @@ void HeadsAhead::Write(std::vector<Wanted> coming) {
     for (Wanted& wanted : coming) {
         std::string work = wanted.work;
         std::unique_ptr<Job> job(new Job{.wanted = std::move(wanted), .round = rounds_});
+        job->folder = FolderOf(job->wanted.work);
         const auto [entry, isNew] = jobs_.try_emplace(std::move(work), std::move(job));
         if (isNew) queue_.push_back(entry->second.get());
     }
@@ -227,6 +240,7 @@ void HeadsAhead::ReadNextAhead(std::unique_lock<std::mutex>& lock) {
 }
 
 void HeadsAhead::Work() {
+    std::string seenFolder;
     std::unique_lock lock(mutex_);
     for (;;) {
         // A new file takes its folder's lock for as long as the file system looks for an inode, so two threads
@@ -234,8 +248,7 @@ void HeadsAhead::Work() {
         // a folder that no other is writing in.
         auto next = queue_.end();
         queued_.wait(lock, [&] {
-            next = std::ranges::find_if(
-                queue_, [&](const Job* job) { return !busyFolders_.contains(FolderOf(job->wanted.work)); });
+            next = std::ranges::find_if(queue_, [&](const Job* job) { return !busyFolders_.contains(job->folder); });
             return ending_ || next != queue_.end() || !archivesToRead_.empty() || !foldersToRead_.empty();
         });
         if (ending_) return;
@@ -246,10 +259,10 @@ void HeadsAhead::Work() {
         }
         Job& job = **next;
         queue_.erase(next);
-        const std::string folder(FolderOf(job.wanted.work));
+        const std::string folder(job.folder);
         busyFolders_.insert(folder);
         lock.unlock();
-        job.Do();
+        job.Do(seenFolder);
         lock.lock();
         busyFolders_.erase(folder);
         job.done = true;
