@@ -1,13 +1,17 @@
 #include "platform/Claim.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -301,6 +305,91 @@ bool OpenName(const std::string& hostPath, OpenedName& opened) {
            named.st_ino == opened.status.st_ino && named.st_dev == opened.status.st_dev;
 }
 
+/// The files of ended claims that are kept aside while a `Claim::Reuse` lives, each still open and flocked.
+struct Spares {
+    struct Spare {
+        std::string folder;  ///< Host paths.
+        std::string path;
+        int descriptor = Closed;
+    };
+    /// An add takes its claims one document after another, in one folder, so that a few serve.
+    static constexpr std::size_t MostKept = 4;
+
+    std::mutex mutex;
+    int scopes = 0;
+    /// The process that opened the scopes; a child that a fork made has none.
+    pid_t owner = 0;
+    std::size_t named = 0;
+    std::vector<Spare> kept;
+
+    bool Open() const { return scopes > 0 && owner == ::getpid(); }
+
+    static void Drop(const Spare& spare) {
+        ::unlink(spare.path.c_str());
+        ::close(spare.descriptor);
+    }
+};
+
+Spares& TheSpares() {
+    // Never destroyed: a claim may end in the destructor of another static object.
+    static Spares& spares = *new Spares;
+    // The child's copy was the parent's, whose lock another thread may have held.
+    static const bool forgetsInChildren = ::pthread_atfork(nullptr, nullptr, [] {
+                                              new (&spares.mutex) std::mutex;
+                                              spares.scopes = 0;
+                                          }) == 0;
+    static_cast<void>(forgetsInChildren);
+    return spares;
+}
+
+/// A file kept aside in `folder`, taken out of the spares; empty where there is none.
+std::optional<Spares::Spare> TakeSpare(const std::string& folder) {
+    Spares& spares = TheSpares();
+    const std::lock_guard lock(spares.mutex);
+    if (!spares.Open()) return std::nullopt;
+    const auto found = std::ranges::find(spares.kept, folder, &Spares::Spare::folder);
+    if (found == spares.kept.end()) return std::nullopt;
+    Spares::Spare spare = std::move(*found);
+    spares.kept.erase(found);
+    return spare;
+}
+
+/// Gives back a spare that a claim did not use, or deletes it where it is not to be kept.
+void PutBack(Spares::Spare spare, bool keep) {
+    Spares& spares = TheSpares();
+    const std::lock_guard lock(spares.mutex);
+    if (keep && spares.Open() && spares.kept.size() < Spares::MostKept) {
+        spares.kept.push_back(std::move(spare));
+    } else {
+        Spares::Drop(spare);
+    }
+}
+
+/// Keeps the claim's file at `path`, open as `descriptor`, aside for the next claim in its folder, renamed to a name
+/// that carries this process. False where it is not kept, and the caller deletes it.
+bool KeepAside(const std::string& path, int descriptor) {
+    Spares& spares = TheSpares();
+    const std::lock_guard lock(spares.mutex);
+    if (!spares.Open()) return false;
+    std::string folder = posix::ParentOf(path);
+    // The claims of an add move on from folder to folder, and come back to none.
+    std::erase_if(spares.kept, [&](const Spares::Spare& spare) {
+        if (spare.folder == folder) return false;
+        Spares::Drop(spare);
+        return true;
+    });
+    if (spares.kept.size() >= Spares::MostKept) return false;
+    std::string spare = Concat(folder, "/.orvane-spare", ProcessMark(), std::to_string(++spares.named));
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, spare.c_str(), RENAME_NOREPLACE) != 0) return false;
+    spares.kept.push_back({std::move(folder), std::move(spare), descriptor});
+    return true;
+}
+
+/// Renames a spare to `path`, where nothing may be: true where it now has that name.
+bool Rename(const Spares::Spare& spare, const std::string& path) {
+    return ::renameat2(AT_FDCWD, spare.path.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+}
+
 bool IsSelfRecorded(const std::string& hostPath) {
     return std::string_view(hostPath).substr(hostPath.rfind('/') + 1).starts_with(Claim::SelfRecordedPrefix);
 }
@@ -374,6 +463,16 @@ std::optional<Claim> Claim::TakeHostPath(std::string hostPath, const Make& make,
     constexpr int Looks = 20;
     constexpr auto Pause = std::chrono::milliseconds(5);
     std::optional<OpenedRecord> opened;
+    // A record of an ended claim of ours, kept aside, is as good as one just made, and its flock is held.
+    bool reused = false;
+    if (std::optional<Spares::Spare> spare = TakeSpare(posix::ParentOf(hostPath))) {
+        reused = Rename(*spare, record);
+        if (reused) {
+            opened = OpenedRecord{spare->descriptor, true};
+        } else {
+            PutBack(std::move(*spare), errno == EEXIST);
+        }
+    }
     for (int look = 0; !opened; ++look) {
         bool busy = false;
         opened = OpenRecord(record, busy);
@@ -386,7 +485,7 @@ std::optional<Claim> Claim::TakeHostPath(std::string hostPath, const Make& make,
     }
     Claim claim(hostPath, record, opened->descriptor);
     // From here on the record's flock keeps every other claimant of ours out, until the claim goes.
-    std::optional<Record> before = ReadRecord(opened->descriptor);
+    std::optional<Record> before = reused ? std::nullopt : ReadRecord(opened->descriptor);
     Record mine = Mine();
     constexpr int Rounds = 2;
     for (int round = 0;; ++round) {
@@ -421,6 +520,8 @@ std::optional<Claim> Claim::TakeHostPath(std::string hostPath, const Make& make,
     }
     if (std::optional<std::string> made = FileIdOfMade(hostPath)) mine.file = std::move(*made);
     WriteRecord(opened->descriptor, mine);
+    // A record that does not name its file could describe another name made soon after, and is not kept.
+    claim.own_ = opened->locked && !mine.file.empty();
     return claim;
 }
 
@@ -438,7 +539,10 @@ std::optional<Claim> Claim::TakeSelfRecorded(std::string_view path, ClaimHolder*
     constexpr int Rounds = 3;
     for (int round = 0; round < Rounds; ++round) {
         if (!MayChange(FileChange::Create, *hostPath)) return std::nullopt;
-        const int made = TEMP_FAILURE_RETRY(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+        // The name of an ended claim of ours, kept aside: its flock is held, and it needs only its record.
+        std::optional<Spares::Spare> spare = TakeSpare(folder);
+        const int made = spare ? spare->descriptor
+                               : TEMP_FAILURE_RETRY(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
         if (made == Closed) {
             // Refused by a file system without unnamed files, or a kernel that does not know them.
             if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
@@ -451,13 +555,31 @@ std::optional<Claim> Claim::TakeSelfRecorded(std::string_view path, ClaimHolder*
         claim.gone_ = true;
         // Nobody else can reach it before it has its name, which it gets with its record written and its flock held.
         // Without flocks, the process number and its start time tell.
-        ::flock(made, LOCK_EX | LOCK_NB);
+        const bool locked = spare || ::flock(made, LOCK_EX | LOCK_NB) == 0;
         Record mine = Mine();
         mine.file = FileIdOfDescriptor(made).value_or("");
         WriteRecord(made, mine);
-        const std::string descriptor = Concat("/proc/self/fd/", std::to_string(made));
-        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, hostPath->c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        bool named = false;
+        if (spare) {
+            named = Rename(*spare, *hostPath);
+            if (!named) {
+                const int error = errno;
+                claim.descriptor_ = Closed;
+                PutBack(std::move(*spare), error == EEXIST);
+                errno = error;
+                // Where the name is free but the spare cannot take it, a file is made for it, as without a spare.
+                if (error != EEXIST) {
+                    --round;
+                    continue;
+                }
+            }
+        } else {
+            const std::string descriptor = Concat("/proc/self/fd/", std::to_string(made));
+            named = ::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, hostPath->c_str(), AT_SYMLINK_FOLLOW) == 0;
+        }
+        if (named) {
             claim.gone_ = false;
+            claim.own_ = locked;
             return claim;
         }
         if (errno != EEXIST) {
@@ -572,7 +694,8 @@ Claim::Claim(Claim&& other) noexcept
     : hostPath_(std::exchange(other.hostPath_, {})),
       record_(std::exchange(other.record_, {})),
       descriptor_(std::exchange(other.descriptor_, Closed)),
-      gone_(std::exchange(other.gone_, true)) {}
+      gone_(std::exchange(other.gone_, true)),
+      own_(std::exchange(other.own_, false)) {}
 
 Claim& Claim::operator=(Claim&& other) noexcept {
     if (this != &other) {
@@ -581,6 +704,7 @@ Claim& Claim::operator=(Claim&& other) noexcept {
         record_ = std::exchange(other.record_, {});
         descriptor_ = std::exchange(other.descriptor_, Closed);
         gone_ = std::exchange(other.gone_, true);
+        own_ = std::exchange(other.own_, false);
     }
     return *this;
 }
@@ -591,10 +715,44 @@ Claim::~Claim() {
 
 void Claim::Release() {
     if (descriptor_ == Closed) return;
-    if (!gone_ && MayChange(FileChange::Delete, hostPath_)) ::unlink(hostPath_.c_str());
-    // Deleted while it is still locked, so that whoever waits for it opens it anew.
-    if (!record_.empty()) ::unlink(record_.c_str());
+    // A self-recorded name is its own file, which may be kept aside as a whole.
+    const bool ownName = own_ && record_.empty();
+    if (!gone_ && MayChange(FileChange::Delete, hostPath_)) {
+        if (ownName && KeepAside(hostPath_, descriptor_)) {
+            descriptor_ = Closed;
+            return;
+        }
+        ::unlink(hostPath_.c_str());
+    }
+    // Deleted, or renamed aside, while it is still locked, so that whoever waits for it opens it anew.
+    if (!record_.empty()) {
+        if (own_ && KeepAside(record_, descriptor_)) {
+            descriptor_ = Closed;
+            return;
+        }
+        ::unlink(record_.c_str());
+    }
     ::close(std::exchange(descriptor_, Closed));
+}
+
+Claim::Reuse::Reuse() {
+    Spares& spares = TheSpares();
+    const std::lock_guard lock(spares.mutex);
+    if (spares.owner != ::getpid()) {
+        // A child's copies of its parent's spares are not its own: they stay open until it ends or runs a program.
+        spares.owner = ::getpid();
+        spares.scopes = 0;
+        spares.kept.clear();
+    }
+    ++spares.scopes;
+}
+
+Claim::Reuse::~Reuse() {
+    Spares& spares = TheSpares();
+    const std::lock_guard lock(spares.mutex);
+    if (!spares.Open() || --spares.scopes > 0) return;
+    for (const Spares::Spare& spare : spares.kept) Spares::Drop(spare);
+    spares.kept.clear();
 }
 
 }  // namespace orvane

@@ -98,6 +98,20 @@ public:
     /// Deletes the name unless it is `Gone`, then its record, then lets go.
     ~Claim();
 
+    /// While one lives, the file of a claim of this process that ends is not deleted but kept aside, its flock still
+    /// held, and the next claim in that folder renames it to its record or its name instead of making a file. An add
+    /// of many documents takes two claims for each, and every file deleted leaves an inode that the file system passes
+    /// over, for a minute or more, each time it makes another file there, so that each new file costs more than the
+    /// last. A file kept aside carries this process in its name, so that one a killed process leaves goes as its other
+    /// scratch does; those kept when the last one ends are deleted. A child that a fork made keeps none.
+    class Reuse {
+    public:
+        Reuse();
+        ~Reuse();
+        Reuse(const Reuse&) = delete;
+        Reuse& operator=(const Reuse&) = delete;
+    };
+
     /// The host path of the name.
     const std::string& HostPath() const { return hostPath_; }
     /// The name no longer needs deleting: it has been renamed over another file, or deleted by the caller. The hold
@@ -114,6 +128,8 @@ private:
     std::string record_;
     int descriptor_ = -1;
     bool gone_ = false;
+    /// The descriptor is this claim's own file, flocked: its record, or for a self-recorded name the name itself.
+    bool own_ = false;
 };
 
 }  // namespace orvane

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Claim.h"
 #include "platform/File.h"
 
 // The frequent writes, done without the stock program and the way it does them: a new archive, a new revision at the
@@ -106,6 +107,8 @@ private:
     std::unordered_map<std::string, Staged> staged_;
     std::size_t stagings_ = 0;
     std::size_t rounds_ = 0;
+    /// The claims of the new archives' names and lock files, two a document, take the files of those before.
+    Claim::Reuse claimFiles_;
 };
 
 }  // namespace orvane::rcs

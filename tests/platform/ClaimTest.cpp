@@ -16,6 +16,7 @@
 
 #include "platform/Files.h"
 #include "platform/Host.h"
+#include "platform/TempFiles.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestHome.h"
 
@@ -304,6 +305,76 @@ TEST_F(Claims, ASelfRecordedNameIsOneFileThatItsHolderKeepsAndThatIsTakenOverOrC
     }
     LetGo(ChildHolding([&] { return Claim::Take(name); }), SIGKILL);
     EXPECT_TRUE(Claim::TakeSelfRecorded(name));
+    EXPECT_THAT(folderHolds(), testing::IsEmpty());
+}
+
+TEST_F(Claims, WhileReuseLivesAnEndedClaimsFileServesTheNextClaimInItsFolderAndNoneIsLeftBehind) {
+    const auto folderHolds = [&] {
+        std::vector<std::string> names;
+        for (const auto& each : std::filesystem::directory_iterator(home.HostPath(""))) {
+            if (each.path().filename().string().starts_with(".orvane")) names.push_back(each.path().filename());
+        }
+        std::ranges::sort(names);
+        return names;
+    };
+    const auto inode = [&](std::string_view name) {
+        struct stat status {};
+        return stat(home.HostPath(name).c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const std::string name = home.Path(".orvane-name-0a1b");
+    {
+        const Claim::Reuse reuse;
+        std::optional<Claim> lockFile = Claim::Take(Name());
+        ASSERT_TRUE(lockFile);
+        const ino_t record = inode(".orvane=,plan.txt,");
+        lockFile.reset();
+        // Aside, with this process in its name, which a sweep of what ended processes left passes over.
+        const std::vector<std::string> aside = folderHolds();
+        ASSERT_THAT(aside, testing::ElementsAre(testing::StartsWith(".orvane-spare")));
+        EXPECT_FALSE(IsScratchOfEndedProcess(aside[0]));
+        EXPECT_EQ(inode(aside[0]), record);
+
+        // The next claim takes it, as a name that holds its own record, which says who holds it.
+        std::optional<Claim> selfRecorded = Claim::TakeSelfRecorded(name);
+        ASSERT_TRUE(selfRecorded);
+        EXPECT_THAT(folderHolds(), testing::ElementsAre(".orvane-name-0a1b"));
+        EXPECT_EQ(inode(".orvane-name-0a1b"), record);
+        ClaimHolder holder;
+        EXPECT_FALSE(Claim::TakeSelfRecorded(name, &holder));
+        EXPECT_EQ(holder.kind, Kind::Running);
+        EXPECT_EQ(holder.process, getpid());
+        selfRecorded.reset();
+
+        // Where a record of that name is there already, the claim opens it as ever, and the file aside stays aside.
+        { std::ofstream(Record()) << ""; }
+        lockFile = Claim::Take(Name());
+        ASSERT_TRUE(lockFile);
+        EXPECT_EQ(Claim::HolderOf(Name())->process, getpid());
+        EXPECT_THAT(folderHolds(), testing::ElementsAre(testing::StartsWith(".orvane-spare"), ".orvane=,plan.txt,"));
+        lockFile.reset();
+        const auto twoAside = testing::AllOf(testing::SizeIs(2), testing::Each(testing::StartsWith(".orvane-spare")));
+        EXPECT_THAT(folderHolds(), twoAside);
+
+        // A child that a fork made keeps nothing aside.
+        LetGo(ChildHolding([&] {
+            Claim::Take(home.Path(",child.txt,")).reset();
+            return Claim::Take(Name());
+        }));
+        EXPECT_THAT(folderHolds(), twoAside);
+    }
+    EXPECT_THAT(folderHolds(), testing::IsEmpty());
+
+    // What a killed process kept aside goes with what else it left, when a listing finds it.
+    LetGo(ChildHolding([&] {
+              new Claim::Reuse;  // Never ended: the process is killed.
+              std::optional<Claim> held = Claim::Take(Name());
+              Claim::Take(home.Path(",child.txt,")).reset();
+              return held;
+          }),
+          SIGKILL);
+    const std::vector<std::string> left = folderHolds();
+    EXPECT_THAT(left, testing::ElementsAre(testing::StartsWith(".orvane-spare"), ".orvane=,plan.txt,"));
+    RemoveScratchOfEndedProcessesAmong(home.Path(""), left);
     EXPECT_THAT(folderHolds(), testing::IsEmpty());
 }
 

@@ -397,6 +397,12 @@ protected:
     }
 
     std::vector<files::Entry> Scratches() const { return files::Find(home.Path("repository"), ".orvane*"); }
+    /// Without the files of ended claims that the batch keeps for the next ones until it ends.
+    std::vector<files::Entry> StagedScratches() const {
+        std::vector<files::Entry> staged = Scratches();
+        std::erase_if(staged, [](const files::Entry& each) { return each.name.starts_with(".orvane-spare"); });
+        return staged;
+    }
 };
 
 TEST_F(WrittenAhead, ArchivesAreThoseThatTheirCheckInsWouldWriteAlone) {
@@ -465,7 +471,7 @@ TEST_F(WrittenAhead, WhatChangedSinceGoesInAndWhatWasNotCheckedInGoes) {
         EXPECT_EQ(Content(archive), theirs);
 
         // The third is never checked in, and the end of the batch takes its scratch file away.
-        EXPECT_THAT(Scratches(), testing::SizeIs(unnamed ? 0 : 1));
+        EXPECT_THAT(StagedScratches(), testing::SizeIs(unnamed ? 0 : 1));
         batch.reset();
         EXPECT_THAT(Scratches(), testing::IsEmpty());
         Document(first + 2);
