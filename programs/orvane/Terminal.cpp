@@ -77,7 +77,8 @@ bool TellsOfUnreachableServer(const Message& message) {
 /// names the archive itself, with cvs's reason, where a document needs it.
 bool TellsOfUnreadableArchive(const Message& message) {
     constexpr std::array Readers{"[log aborted]: ", "[ls aborted]: ", "[rlog aborted]: ", "[status aborted]: "};
-    return message.id == Text::CvsCallFailed.id && Contains(message.text, " in RCS file ") &&
+    return message.id == Text::CvsCallFailed.id &&
+           (Contains(message.text, " in RCS file ") || Contains(message.text, " to RCS archive ")) &&
            std::ranges::any_of(Readers, [&](std::string_view reader) { return Contains(message.text, reader); });
 }
 

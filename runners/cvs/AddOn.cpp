@@ -29,10 +29,23 @@ struct Verb {
 };
 
 constexpr std::array LauncherVerbs{
-    Verb{"login", Login}, Verb{"ver", Version},   Verb{"info", Describe},       Verb{"ls", List},
-    Verb{"log", Log},     Verb{"tag", Tag},       Verb{"admin", Administer},    Verb{"editors", Editors},
-    Verb{"edit", Edit},   Verb{"unedit", Unedit}, Verb{"co", CheckOutModule},   Verb{"update", UpdateFolder},
-    Verb{"add", Add},     Verb{"commit", Commit}, Verb{"import", ImportFolder}, Verb{"rlog", RemoteLog},
+    Verb{"login", Login},
+    Verb{"ver", Version},
+    Verb{"info", Describe},
+    Verb{"ls", List},
+    Verb{"log", Log},
+    Verb{"tag", Tag},
+    Verb{"admin", Administer},
+    Verb{"editors", Editors},
+    Verb{"edit", Edit},
+    Verb{"unedit", Unedit},
+    Verb{"co", CheckOutModule},
+    Verb{"update", UpdateFolder},
+    Verb{"add", Add},
+    Verb{"commit", Commit},
+    Verb{"import", ImportFolder},
+    Verb{"rlog", RemoteLog},
+    Verb{"history", ShowHistory},
 };
 
 constexpr std::array ProgramVerbs{

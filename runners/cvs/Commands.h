@@ -41,6 +41,8 @@ void RemoteLog(Client& client, const Words& words);
 void Tag(Client& client, const Words& words);
 void Administer(Client& client, const Words& words);
 void Editors(Client& client, const Words& words);
+/// The records of the repository's history file that the options choose.
+void ShowHistory(Client& client, const Words& words);
 
 // WorkCommands.cpp
 void CheckOutModule(Client& client, const Words& words);

@@ -47,6 +47,14 @@ bool Entries::Unschedule(std::string_view name) {
     return true;
 }
 
+std::vector<std::string> Entries::Folders() const {
+    std::vector<std::string> folders;
+    for (const auto& [key, line] : otherLines_) {
+        if (line.starts_with("D/")) folders.push_back(key);
+    }
+    return folders;
+}
+
 bool Entries::Save() const {
     std::string text;
     for (const auto& [name, entry] : byName) {

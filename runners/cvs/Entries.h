@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::cvs {
 
@@ -36,6 +37,9 @@ public:
     bool ForgetFolder(const std::string& name) { return otherLines_.erase(name) > 0; }
 
     bool Save() const;
+
+    /// The sub-folders that CVS knows of.
+    std::vector<std::string> Folders() const;
 
     std::map<std::string, Entry, std::less<>> byName;
 

@@ -138,4 +138,8 @@ void Editors(Client& client, const Words& words) {
     client.Run(Arguments(words).For("editors"));
 }
 
+void ShowHistory(Client& client, const Words& words) {
+    client.Run(Arguments(words).For("history"));
+}
+
 }  // namespace orvane::cvs

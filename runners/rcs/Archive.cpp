@@ -29,6 +29,12 @@ void Require(bool condition, std::string_view problem) {
     if (!condition) throw CommandError(Concat("damaged archive: ", problem));
 }
 
+/// As `Require`, for what `token` was to be: an archive that ends before it is cut short.
+void RequireToken(bool condition, const Lexer::Token& token, std::string_view problem) {
+    Require(condition || token.kind == Kind::End, problem);
+    Require(condition, "it is cut short");
+}
+
 std::time_t ParseDate(std::string_view text) {
     constexpr int TwoDigitYears = 100, TheirCentury = 1900, LastSecond = 59;
     CivilTime civil;
@@ -113,7 +119,7 @@ public:
         if (extent == Extent::Header) return std::move(archive_);
 
         while (AtNumber()) ReadNode();
-        Require(token_.Is("desc"), "the description is missing");
+        RequireToken(token_.Is("desc"), token_, "the description is missing");
         archive_.history.description = ReadString(true);
         PlaceNodes();
         if (extent < Extent::Logs) return std::move(archive_);
@@ -147,7 +153,7 @@ private:
 
     /// The phrase that must come next; `missing` says what lacks it.
     Phrase Expect(std::string_view keyword, std::string_view missing) {
-        Require(token_.Is(keyword), missing);
+        RequireToken(token_.Is(keyword), token_, missing);
         return ReadPhrase();
     }
 
@@ -168,12 +174,13 @@ private:
     /// The string after the current keyword. What follows it is not looked at.
     std::string ReadString(bool keep) {
         Lexer::Token string = keep ? lexer_.Next() : lexer_.Skip();
-        Require(string.kind == Kind::String, "a string is missing");
+        RequireToken(string.kind == Kind::String, string, "a string is missing");
         return std::move(string.text);
     }
 
     void ReadHeader() {
-        Require(token_.Is("head"), "it does not begin with \"head\"");
+        Require(token_.kind != Kind::End, "it is empty");
+        RequireToken(token_.Is("head"), token_, "it does not begin with \"head\"");
         head_ = ReadPhrase().Holding(Shape::AtMostOneNumber).Value();
         if (std::optional<Phrase> branch = Maybe("branch")) {
             archive_.history.defaultBranch = std::move(*branch).Holding(Shape::AtMostOneNumber).Value();
@@ -267,18 +274,20 @@ private:
             Require(AtNumber(), "a text lacks its revision number");
             Node& node = NodeOf(token_.text);
             Require(!std::exchange(node.hasText, true), "a revision has two texts");
-            Require(lexer_.Next().Is("log"), "a revision lacks its log message");
-            std::string log = ReadString(true);
+            const Lexer::Token log = lexer_.Next();
+            RequireToken(log.Is("log"), log, "a revision lacks its log message");
+            std::string message = ReadString(true);
             token_ = lexer_.Next();
             if (!token_.Is("text")) EndOfPhrases();
-            Require(token_.Is("text"), "a revision lacks its text");
+            RequireToken(token_.Is("text"), token_, "a revision lacks its text");
             std::string text = ReadString(node.index && *node.index < keepText.size() && keepText[*node.index]);
             if (!node.index) continue;
             archive_.textOrder.push_back(*node.index);
-            archive_.history.revisions[*node.index].log = std::move(log);
+            archive_.history.revisions[*node.index].log = std::move(message);
             archive_.deltas[*node.index].text = std::move(text);
         }
-        Require(count == nodes_.size(), "a revision lacks its text");
+        // The texts end the file: one that ends before it has them all was cut.
+        Require(count == nodes_.size(), "it is cut short");
     }
 
     Lexer lexer_;

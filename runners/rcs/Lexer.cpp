@@ -45,9 +45,10 @@ std::string Lexer::ReadWord() {
         const std::size_t length = std::ranges::find_if(rest_, EndsWord) - rest_.begin();
         word += rest_.substr(0, length);
         rest_.remove_prefix(length);
-        if (!rest_.empty()) break;
+        if (!rest_.empty()) return word;
     }
-    return word;
+    // A whole archive ends with a string, so a word that runs to its end was cut.
+    throw runners::CommandError("damaged archive: it ends inside a phrase");
 }
 
 std::string Lexer::ReadString(bool keep) {

@@ -8,7 +8,7 @@
 namespace orvane::rcs {
 
 /// Cuts an archive into the tokens of rcsfile(5), reading no further than the piece in which a token ends.
-/// Throws `CommandError` when a string has no end.
+/// Throws `CommandError` when a string or a word has no end: a whole archive ends with a string.
 class Lexer {
 public:
     /// Gives the next piece of the archive, which stays valid until the next call; an empty one at the end.

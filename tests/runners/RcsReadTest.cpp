@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <fmt/core.h>
@@ -328,6 +329,30 @@ TEST_F(RcsRunner, AnArchiveIsReadAsTheStockProgramReadsItAndWhatThatRefusesIsDam
         }
         EXPECT_EQ(read, *problem == '\0' ? "" : Concat("damaged archive: ", problem));
         EXPECT_EQ(stock.Succeeded(), *problem == '\0') << stock.errors;
+    }
+}
+
+// As a full disk or a crash leaves it: wherever the archive ends, it is told as cut, never as a phrase that nobody
+// knows or one that is missing, and the stock program refuses it too. A reading of the head alone looks at the last
+// bytes only, and may take a file that ends with a whole string for a whole one.
+TEST_F(RcsRunner, AnArchiveCutAnywhereIsToldAsCut) {
+    const std::set<std::string> cut{"damaged archive: it is empty", "damaged archive: it is cut short",
+                                    "damaged archive: it ends inside a phrase",
+                                    "damaged archive: it ends inside a string"};
+    const std::string_view whole = TrimRight(ForeignArchive);
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(Concat("cut to ", std::to_string(size), ": ...",
+                            whole.substr(size > 12 ? size - 12 : 0, size > 12 ? 12 : size)));
+        Put(archive, whole.substr(0, size));
+        for (const rcs::Extent extent : {rcs::Extent::Header, rcs::Extent::Texts}) {
+            try {
+                rcs::Archive::Read(archive, extent);
+                EXPECT_EQ(extent, rcs::Extent::Header) << "read whole";
+            } catch (const runners::CommandError& error) {
+                EXPECT_TRUE(cut.contains(error.what())) << error.what();
+            }
+        }
+        EXPECT_FALSE(RunProgram({.program = "rlog", .arguments = {OnHost(archive)}}).Succeeded());
     }
 }
 

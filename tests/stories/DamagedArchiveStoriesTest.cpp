@@ -131,6 +131,16 @@ TEST_P(DamagedArchives, AnArchiveOverwrittenInPlaceWithBytesOfItsLengthAndItsTim
     EXPECT_EQ(joe.Apart({"checkout", "plan.txt"}), (Said{"plan.txt: checked out 1.1\n", "", 0}));
 }
 
+// A cut that falls inside a word, such as "strict", is a cut all the same, and no word that nobody knows.
+TEST_P(DamagedArchives, AnArchiveCutInsideAWordIsToldAsCut) {
+    const std::string whole = SeenByAnnAndJoe();
+    Replace("plan.txt", whole.substr(0, whole.find("strict") + 4));
+    const std::string damaged = Concat("orvane: plan.txt: its archive ", Archive("plan.txt"),
+                                       " cannot be read: damaged archive: it ends inside a phrase\n");
+    EXPECT_EQ(ann.Apart({"status", "plan.txt"}), (Said{"Unknown\t\tplan.txt\n", damaged, 1}));
+    EXPECT_EQ(joe.Apart({"lock", "plan.txt"}), (Said{"", damaged, 1}));
+}
+
 TEST_P(DamagedArchives, AnArchiveThatTheStockProgramCannotParseIsNamedInOurWords) {
     ann.Write("notes.txt", "notes\n");
     ann.Do({"add", "notes.txt"});
@@ -247,6 +257,30 @@ protected:
         std::ofstream(stored, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
         return whole;
     }
+    /// Leaves the stored archive without a byte, and gives back its bytes as they were.
+    std::string Emptied(std::string_view name) const {
+        std::string stored = StoredArchive(name);
+        // A folder repository has it beside the others.
+        if (stored.empty()) stored = fs::path(StoredArchive("first.txt")).replace_filename(Concat(name, ",v"));
+        std::string whole;
+        if (fs::exists(stored)) {
+            std::ifstream stream(stored, std::ios::binary);
+            whole.assign(std::istreambuf_iterator<char>(stream), {});
+            fs::permissions(stored, fs::perms::owner_write, fs::perm_options::add);
+        }
+        std::ofstream(stored, std::ios::binary | std::ios::trunc);
+        return whole;
+    }
+    /// Why an empty archive cannot be read.
+    std::string Empty() const {
+        switch (GetParam()) {
+        case RepositoryKind::Local: return "damaged archive: it is empty";
+        case RepositoryKind::Cvs:
+        case RepositoryKind::CvsServer: return "it is empty";
+        case RepositoryKind::Ftp: return "its head revision cannot be read from it";
+        }
+        return {};
+    }
     void PutBack(std::string_view name, std::string_view whole) const {
         std::ofstream(StoredArchive(name), std::ios::binary | std::ios::trunc) << whole;
     }
@@ -258,6 +292,7 @@ protected:
         switch (GetParam()) {
         case RepositoryKind::Local: return StoredArchive(name);
         case RepositoryKind::Cvs: return StoredArchive(name);
+        case RepositoryKind::CvsServer: return Concat(StoredArchive(name), " on the CVS server ", CvsHost());
         case RepositoryKind::Ftp: return Concat("/docs/", name, ".ORV on the FTP server ", FtpHost());
         }
         return {};
@@ -272,11 +307,11 @@ TEST_P(DamagedArchivesOfEachKind, OnABranchADamagedArchiveIsNamedAndNotTakenForO
     EXPECT_EQ(ann.Do({"branch", "Draft"}), "created branch Draft\n");
     const std::string whole = Cut("b.txt");
     const std::string damaged =
-        Damaged("b.txt", GetParam() == RepositoryKind::Ftp   ? "its head revision cannot be read from it"
-                         : GetParam() == RepositoryKind::Cvs ? "EOF in value"
-                                                             : "damaged archive: it ends inside a phrase");
+        Damaged("b.txt", GetParam() == RepositoryKind::Ftp ? "its head revision cannot be read from it"
+                         : OnCvs()                         ? "EOF in value"
+                                                           : "damaged archive: it ends inside a phrase");
     // CVS makes a branch's first revision when something is checked in on it.
-    const std::string onBranch = GetParam() == RepositoryKind::Cvs ? First() : "1.0.1.0";
+    const std::string onBranch = OnCvs() ? First() : "1.0.1.0";
     // On the trunk the others keep their status.
     EXPECT_EQ(Apart(ann, {"status"}), (Said{Concat("Archived\t", First(), "\ta.txt\nUnknown\t\tb.txt\n"), damaged, 1}));
 
@@ -304,8 +339,53 @@ TEST_P(DamagedArchivesOfEachKind, OnABranchADamagedArchiveIsNamedAndNotTakenForO
     EXPECT_EQ(Apart(ann, {"status", "c.txt"}), (Said{"Not In Archive\t\tc.txt\n", "", 0}));
 }
 
+// A crash or a full disk on the server leaves an archive of no bytes at all. The stock program gives up every
+// command on the folder at such a one, even a listing of the archives' names; the others are still read.
+TEST_P(DamagedArchivesOfEachKind, AnArchiveLeftEmptyHidesNoOtherDocumentOfItsFolder) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        ann.Write(name, Concat(name, "\n"));
+        ann.Do({"add", name});
+    }
+    const std::string whole = Emptied("b.txt");
+    const std::string damaged = Damaged("b.txt", Empty());
+    const std::string listed =
+        Concat("Archived\t", First(), "\ta.txt\nUnknown\t\tb.txt\nArchived\t", First(), "\tc.txt\n");
+    EXPECT_EQ(Apart(ann, {"status"}), (Said{listed, damaged, 1}));
+    EXPECT_EQ(Apart(ann, {"status", "c.txt"}), (Said{Concat("Archived\t", First(), "\tc.txt\n"), "", 0}));
+    EXPECT_EQ(Apart(ann, {"lock", "a.txt"}), (Said{Concat("a.txt: locked ", First(), "\n"), "", 0}));
+    EXPECT_EQ(Apart(ann, {"lock", "c.txt"}), (Said{Concat("c.txt: locked ", First(), "\n"), "", 0}));
+    EXPECT_EQ(Apart(ann, {"lock", "b.txt"}), (Said{"", damaged, 1}));
+    EXPECT_EQ(Apart(ann, {"status", "b.txt"}), (Said{"Unknown\t\tb.txt\n", damaged, 1}));
+    // Joe has no copies, and is told of each.
+    EXPECT_EQ(Apart(joe, {"status"}),
+              (Said{Concat("New; Blocked by ann\t", First(), "\ta.txt\nUnknown\t\tb.txt\nNew; Blocked by ann\t",
+                           First(), "\tc.txt\n"),
+                    damaged, 1}));
+    EXPECT_EQ(Apart(joe, {"checkout", "b.txt"}), (Said{"", damaged, 1}));
+    EXPECT_EQ(Apart(joe, {"checkout", "c.txt"}), (Said{Concat("c.txt: checked out ", First(), "\n"), "", 0}));
+
+    PutBack("b.txt", whole);
+    EXPECT_EQ(Apart(joe, {"checkout", "b.txt"}), (Said{Concat("b.txt: checked out ", First(), "\n"), "", 0}));
+}
+
+// The same before the first check-in: the archive that a crash left empty is the only one there.
+TEST_P(DamagedArchivesOfEachKind, AnArchiveLeftEmptyBeforeAnyOtherIsNamedAndTheNewDocumentBesideItIsAdded) {
+    ann.Write("a.txt", "a\n");
+    ann.Write("b.txt", "b\n");
+    ann.Write("first.txt", "first\n");
+    ann.Do({"add", "first.txt"});
+    Emptied("b.txt");
+    const std::string damaged = Damaged("b.txt", Empty());
+    EXPECT_EQ(
+        Apart(ann, {"status"}),
+        (Said{Concat("Not In Archive\t\ta.txt\nUnknown\t\tb.txt\nArchived\t", First(), "\tfirst.txt\n"), damaged, 1}));
+    EXPECT_EQ(Apart(ann, {"add", "a.txt", "b.txt"}), (Said{Concat("a.txt: added as ", First(), "\n"), damaged, 1}));
+    EXPECT_EQ(Apart(ann, {"status", "a.txt"}), (Said{Concat("Archived\t", First(), "\ta.txt\n"), "", 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedArchivesOfEachKind,
-                         testing::Values(RepositoryKind::Local, RepositoryKind::Cvs, RepositoryKind::Ftp),
+                         testing::Values(RepositoryKind::Local, RepositoryKind::Cvs, RepositoryKind::CvsServer,
+                                         RepositoryKind::Ftp),
                          EachRepository::NameOf);
 
 }  // namespace

@@ -66,6 +66,7 @@ void EachRepository::SetUp() {
         cvs_ = std::make_unique<CvsRepository>(CvsUtils::ServerMode::Local);
         repository_ = ":local:" + cvs_->HostPath("root");
         break;
+    case RepositoryKind::CvsServer: cvs_ = std::make_unique<CvsRepository>(CvsUtils::ServerMode::Pserver); break;
     case RepositoryKind::Ftp:
         ftp_ = std::make_unique<FtpServer>();
         repository_ = Concat("ftp://writer@", ftp_->Host(), "/docs");
@@ -79,21 +80,27 @@ void EachRepository::SetUp() {
 }
 
 void EachRepository::Init(const Person& user, const Person::Words& options) {
-    Person::Words words{"init", "--repository", repository_, "--project", "Docs"};
-    if (GetParam() == RepositoryKind::Cvs) words.insert(words.end(), {"--module", "docs"});
-    if (GetParam() == RepositoryKind::Ftp) words.emplace_back("--password-stdin");
+    Person::Words words{"init", "--repository", Repository(user), "--project", "Docs"};
+    if (OnCvs()) words.insert(words.end(), {"--module", "docs"});
+    if (ftp_ || GetParam() == RepositoryKind::CvsServer) words.emplace_back("--password-stdin");
     words.insert(words.end(), options.begin(), options.end());
     words.emplace_back("docs");
     // Run in the user's folder, where the work folder is to be made.
     Person at{sandbox, user.User()};
     at.workFolder = {};
-    const ProcessResult result = at.Run(words, ftp_ ? Concat(FtpServer::Password, "\n") : std::string());
+    const std::string_view password = ftp_ ? FtpServer::Password : CvsRepository::Password;
+    const ProcessResult result = at.Run(words, Concat(password, "\n"));
     ASSERT_EQ(result.status, 0) << user.User() << ": " << result.errors;
     ASSERT_THAT(result.output, testing::HasSubstr("is your work folder of the project Docs"));
 }
 
+std::string EachRepository::Repository(const Person& user) const {
+    if (GetParam() != RepositoryKind::CvsServer) return repository_;
+    return Concat(":pserver:", user.User(), "@", CvsHost(), cvs_->HostPath("root"));
+}
+
 std::string EachRepository::First() const {
-    return GetParam() == RepositoryKind::Cvs ? "1.1" : "1.0";
+    return OnCvs() ? "1.1" : "1.0";
 }
 
 std::string EachRepository::Second() const {
@@ -108,7 +115,8 @@ std::string EachRepository::StoredArchive(std::string_view name) const {
             if (entry.path().filename() == Concat(name, ",v")) return entry.path().string();
         }
         return {};
-    case RepositoryKind::Cvs: return cvs_->HostPath(Concat("root/docs/", name, ",v"));
+    case RepositoryKind::Cvs:
+    case RepositoryKind::CvsServer: return cvs_->HostPath(Concat("root/docs/", name, ",v"));
     case RepositoryKind::Ftp: return OnHost(ftp_->Path(Concat("docs/", name, ".ORV")));
     }
     return {};
@@ -120,7 +128,8 @@ std::string EachRepository::StockRlog(std::string_view name) const {
         const std::string archive = StoredArchive(name);
         return archive.empty() ? "<no archive>" : Output("rlog", {archive});
     }
-    case RepositoryKind::Cvs: return cvs_->Stock({"rlog", Concat("docs/", name)});
+    case RepositoryKind::Cvs:
+    case RepositoryKind::CvsServer: return cvs_->Stock({"rlog", Concat("docs/", name)});
     case RepositoryKind::Ftp: {
         const std::string archive = sandbox.Path("stock,v");
         Put(archive, RunProgram({"gunzip", {"-cS", ".ORV", StoredArchive(name)}}).output);
@@ -134,6 +143,7 @@ std::string EachRepository::NameOf(const testing::TestParamInfo<RepositoryKind>&
     switch (info.param) {
     case RepositoryKind::Local: return "Local";
     case RepositoryKind::Cvs: return "Cvs";
+    case RepositoryKind::CvsServer: return "CvsServer";
     case RepositoryKind::Ftp: return "Ftp";
     }
     return {};

@@ -14,8 +14,9 @@
 
 namespace orvane::test {
 
-/// Where a project keeps its archives.
-enum class RepositoryKind { Local, Cvs, Ftp };
+/// Where a project keeps its archives: `Cvs` is a repository of the stock `cvs` reached as `:local:`, `CvsServer` the
+/// same behind `cvs pserver` on loopback.
+enum class RepositoryKind { Local, Cvs, CvsServer, Ftp };
 
 /// One user at a terminal of their own, in their work folder of the project "Docs".
 class Person {
@@ -48,8 +49,9 @@ private:
 };
 
 /// Ann and Joe share the project "Docs", each with an Orvane home of their own, on a repository of the kind that the
-/// test is given: a folder, a module of the stock `cvs` reached as `:local:`, or a folder of a real FTP server. They
-/// come to it through `orvane init` alone, as a user would; Ann creates the project, with exclusive locks.
+/// test is given: a folder, a module of the stock `cvs` reached as `:local:` or through its server, or a folder of a
+/// real FTP server. They come to it through `orvane init` alone, as a user would; Ann creates the project, with
+/// exclusive locks.
 ///
 /// What the peers' own tools say is the judge: `rlog` of the archive in the folder, of the CVS repository, or of the
 /// archive that the FTP server holds, unpacked.
@@ -61,6 +63,7 @@ public:
 protected:
     void SetUp() override;
 
+    bool OnCvs() const { return GetParam() == RepositoryKind::Cvs || GetParam() == RepositoryKind::CvsServer; }
     /// The repository's first revision of a document, and the one after it.
     std::string First() const;
     std::string Second() const;
@@ -71,6 +74,8 @@ protected:
     std::string StoredArchive(std::string_view name) const;
     /// The FTP server's host and port.
     std::string FtpHost() const { return ftp_ ? ftp_->Host() : std::string(); }
+    /// The CVS server's host and port.
+    std::string CvsHost() const { return cvs_ ? cvs_->Connection({}).GetHost() : std::string(); }
 
     TestHome sandbox;
     Person ann{sandbox, "ann"};
@@ -78,6 +83,8 @@ protected:
 
 private:
     void Init(const Person& user, const Person::Words& options);
+    /// What `user` gives `init` as the repository.
+    std::string Repository(const Person& user) const;
 
     std::string repository_;
 

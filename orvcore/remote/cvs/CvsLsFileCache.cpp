@@ -14,6 +14,7 @@
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
+#include "runners/cvs/Entries.h"
 
 namespace orvane {
 namespace {
@@ -28,15 +29,28 @@ std::optional<std::string_view> FolderOfLine(std::string_view line) {
 }
 
 /// An archive that the stock program could not read, and why, from its refusal of a whole folder:
-/// "cvs [log aborted]: EOF in value in RCS file /root/docs/b.txt,v".
+/// "cvs [log aborted]: EOF in value in RCS file /root/docs/b.txt,v", or for one that it cannot even open,
+/// "cvs [log aborted]: Could not map memory to RCS archive /root/docs/b.txt,v: Invalid argument".
 struct Refusal {
     std::string archive;
     std::string reason;
 };
 
 std::optional<Refusal> UnreadableArchiveIn(std::string_view errors) {
-    constexpr std::string_view InFile = " in RCS file ";
-    for (const std::string_view line : Lines(errors)) {
+    constexpr std::string_view InFile = " in RCS file ", Unmapped = "Could not map memory to RCS archive ";
+    // What the system says of a file of no bytes, which cannot be mapped.
+    constexpr std::string_view Empty = ": Invalid argument";
+    for (std::string_view line : Lines(errors)) {
+        line = Trim(line);
+        if (const std::size_t at = line.find(Unmapped); at != std::string_view::npos) {
+            const std::string_view archive = line.substr(at + Unmapped.size());
+            if (archive.ends_with(Empty))
+                return Refusal{std::string(archive.substr(0, archive.size() - Empty.size())), "it is empty"};
+            const std::size_t said = archive.rfind(": ");
+            if (said == std::string_view::npos) continue;
+            return Refusal{std::string(archive.substr(0, said)),
+                           Concat("it cannot be opened: ", archive.substr(said + 2))};
+        }
         const std::size_t at = line.find(InFile);
         if (at == std::string_view::npos) continue;
         std::string_view reason = line.substr(0, at);
@@ -45,6 +59,30 @@ std::optional<Refusal> UnreadableArchiveIn(std::string_view errors) {
         return Refusal{std::string(Trim(line.substr(at + InFile.size()))), std::string(Trim(reason))};
     }
     return std::nullopt;
+}
+
+/// Whether the stock program's only complaint of an "rlog" by name is of names that it holds no archive for, such as
+/// a work file whose archive another removed: "cvs rlog: cannot find module `docs/x.txt' - ignored".
+bool OnlyNamesUnknown(std::string_view errors) {
+    errors = AfterPrefix(errors, "CVS Error: ").value_or(errors);
+    bool any = false;
+    for (std::string_view line : Lines(errors)) {
+        line = Trim(line);
+        if (line.empty()) continue;
+        if (!Contains(line, "cannot find module `") || !line.ends_with("' - ignored")) return false;
+        any = true;
+    }
+    return any;
+}
+
+/// The files below `folder` that CVS keeps here, relative to it.
+void AddWorkFiles(std::string_view folder, std::string_view below, bool recursive, std::vector<std::string>& names) {
+    const cvs::Entries entries(JoinPath(folder, below));
+    for (const auto& [name, entry] : entries.byName) {
+        if (!entry.IsAdded()) names.push_back(JoinPath(below, name));
+    }
+    if (!recursive) return;
+    for (const std::string& sub : entries.Folders()) AddWorkFiles(folder, JoinPath(below, sub), true, names);
 }
 
 }  // namespace
@@ -139,7 +177,8 @@ OperationReturnState CvsLsFileCache::RunLog(const Request& request) {
         return connection.CallCvs(rlog);
     };
     while (!Succeeded(names ? logByName() : connection.GetLogCommand(request.folder, scope, output.Path())) &&
-           !Contains(CvsUtils::GetLastError(), "nothing known")) {
+           !Contains(CvsUtils::GetLastError(), "nothing known") &&
+           !(names && OnlyNamesUnknown(CvsUtils::GetLastError()))) {
         const std::optional<Refusal> refusal = UnreadableArchiveIn(CvsUtils::GetLastError());
         if (!refusal || (!names && !(names = ArchivesOf(request)))) return OperationReturnState::Failure;
         const auto damaged = std::ranges::find_if(*names, [&](const std::string& name) {
@@ -176,19 +215,59 @@ std::optional<std::vector<std::string>> CvsLsFileCache::ArchivesOf(const Request
     const Scratch output = Scratch::NewFile("log", ".txt");
     CvsUtils::Call log{{"log", "-R"}, request.folder, output.Path()};
     if (!request.recursive) log.arguments.emplace_back("-l");
-    if (!Succeeded(connection.CallCvs(log))) return std::nullopt;
+    const bool listedAll = Succeeded(connection.CallCvs(log));
+    // An archive that the stock program cannot open at all ends even this listing. It names the archives in their
+    // order up to that one; those after it are found among the files kept here, and by name.
+    const std::optional<Refusal> refusal = listedAll ? std::nullopt : UnreadableArchiveIn(CvsUtils::GetLastError());
+    if (!listedAll && !refusal) return std::nullopt;
     const std::string folder = ServerFolder(request) + "/";
     std::vector<std::string> names;
-    const std::string listed = files::Read(output.Path()).value_or("");
-    for (std::string_view line : Lines(listed)) {
-        line = Trim(line);
-        if (!line.starts_with(folder) || !line.ends_with(",v")) continue;
-        std::string name = ToBackslashes(line.substr(folder.size(), line.size() - folder.size() - 2));
+    const auto addArchive = [&](std::string_view archive) {
+        if (!archive.starts_with(folder) || !archive.ends_with(",v")) return;
+        std::string name = ToBackslashes(archive.substr(folder.size(), archive.size() - folder.size() - 2));
         const auto [parent, file] = SplitPath(name);
         if (GetNameOfPath(parent) == "Attic") name = JoinPath(GetFolderOfPath(parent), file);
         names.push_back(std::move(name));
+    };
+    const std::string listed = files::Read(output.Path()).value_or("");
+    for (const std::string_view line : Lines(listed)) addArchive(Trim(line));
+    if (refusal) {
+        addArchive(refusal->archive);
+        AddWorkFiles(request.folder, {}, request.recursive, names);
+        AddFilesOfHistory(request, names);
+        std::ranges::sort(names);
+        names.erase(std::unique(names.begin(), names.end()), names.end());
     }
     return names;
+}
+
+void CvsLsFileCache::AddFilesOfHistory(const Request& request, std::vector<std::string>& names) {
+    CvsUtils& connection = Prm().cvs;
+    const Scratch output = Scratch::NewFile("history", ".txt");
+    const std::string tail = ToSlashes(CvsUtils::GetPathTail(request.folder, connection.GetModule()));
+    if (tail.empty()) return;
+    // Additions, changes and removals, of every user.
+    CvsUtils::Call history{{"history", "-a", "-xAMR", "-p" + tail}, request.folder, output.Path()};
+    if (!Succeeded(connection.CallCvs(history))) return;
+    // "A 2026-12-30 19:10 +0000 ann 1.1 my file.txt   docs/sub == /home/ann/docs": the name runs up to the folder.
+    enum Field { Kind, Date, Time, Zone, User, Revision, Rest };
+    const std::string listed = files::Read(output.Path()).value_or("");
+    for (const std::string_view line : Lines(listed)) {
+        std::string_view rest = line;
+        for (int field = Kind; field < Rest && !rest.empty(); ++field) {
+            rest = TrimLeft(rest.substr(std::min(rest.find(' '), rest.size())));
+        }
+        rest = rest.substr(0, rest.find(" == "));
+        const std::size_t at = rest.rfind(Concat(" ", tail));
+        if (at == std::string_view::npos) continue;
+        const std::string_view folder = Trim(rest.substr(at + 1)), file = TrimRight(rest.substr(0, at));
+        if (file.empty()) continue;
+        if (folder == tail) {
+            names.push_back(std::string(file));
+        } else if (const auto below = AfterPrefix(folder, tail + "/"); below && request.recursive) {
+            names.push_back(JoinPath(ToBackslashes(*below), file));
+        }
+    }
 }
 
 std::string CvsLsFileCache::ServerArchive(const Request& request, std::string_view name) const {

@@ -43,6 +43,8 @@ private:
     /// The archives that the server holds for the request's folder, named as the work files are, relative to it:
     /// "cvs log -R" names them without reading them.
     std::optional<std::vector<std::string>> ArchivesOf(const Request& request);
+    /// Adds the names of the files that the server's history holds for the request's folder; some may have no archive.
+    void AddFilesOfHistory(const Request& request, std::vector<std::string>& names);
     /// The server's path of the request's folder, as the stock program names its archives, and of the archive of a
     /// work file in it.
     std::string ServerFolder(const Request& request) const;
