@@ -216,16 +216,17 @@ TEST_P(DamagedArchives, ABinaryWhoseStoredHeadIsDamagedIsToldByStatusAndOnceByCh
 
         const std::string why = Concat("revision 1.0 cannot be read back whole: its stored copy '", copy, "' is ");
         const std::string status = Concat("orvane: ", each.name, ": its head ", why, "damaged\n");
-        EXPECT_EQ(joe.Apart({"status", each.name}), (Said{Concat("New\t1.0\t", each.name, "\n"), status, 1}));
-        EXPECT_EQ(ann.Apart({"status", each.name}), (Said{Concat("Archived\t1.0\t", each.name, "\n"), status, 1}));
+        // Unknown, as a damaged archive is, with or without a copy here.
+        const std::string unknown = Concat("Unknown\t1.0\t", each.name, "\n");
+        EXPECT_EQ(joe.Apart({"status", each.name}), (Said{unknown, status, 1}));
+        EXPECT_EQ(ann.Apart({"status", each.name}), (Said{unknown, status, 1}));
         EXPECT_EQ(joe.Apart({"checkout", each.name}),
                   (Said{"", Concat("orvane: ", each.name, ": cannot be retrieved: ", why, "damaged\n"), 1}));
         EXPECT_FALSE(joe.Has(each.name));
 
         ASSERT_TRUE(fs::remove(copy));
         EXPECT_EQ(kim.Apart({"status", each.name}),
-                  (Said{Concat("New\t1.0\t", each.name, "\n"),
-                        Concat("orvane: ", each.name, ": its head ", why, "missing\n"), 1}));
+                  (Said{unknown, Concat("orvane: ", each.name, ": its head ", why, "missing\n"), 1}));
         EXPECT_EQ(
             kim.Apart({"checkout", "-r", "1.0", "-o", "old", each.name}),
             (Said{"", Concat("orvane: ", each.name, ": cannot retrieve revision 1.0 into old: ", why, "missing\n"),

@@ -39,12 +39,11 @@ std::string StatusText(const Document& document) {
     return text;
 }
 
-/// Where the repository keeps a document's content beside its archive, as for binary documents, whether the head's
-/// stored copy looks whole to what its check-in recorded, which costs no reading of it.
-bool HeadCanBeReadBack(const Document& document) {
+/// Where the repository keeps a document's content beside its archive, as for binary documents, why the head's stored
+/// copy does not look whole to what its check-in recorded, which costs no reading of it; empty when it does.
+std::string WhyHeadIsUnreadable(const Document& document) {
     GnuRcsFileActions* actions = document.file.GetActions();
-    const std::string why = actions ? actions->WhyRevisionIsUnreadable(document.file.GetHeadRevNum()) : std::string();
-    return why.empty() || document.Fail("its head " + why);
+    return actions ? actions->WhyRevisionIsUnreadable(document.file.GetHeadRevNum()) : std::string();
 }
 
 bool Show(const Document& document) {
@@ -66,9 +65,13 @@ bool Show(const Document& document) {
         if (hidden && !document.target.named) return true;
     }
     const bool hasHead = file.Status() != RCSStatus::NotInArchive && file.Status() != RCSStatus::Unknown;
-    Print({StatusText(document), "\t", hasHead ? file.GetHeadRevNum() : "", "\t", document.target.shown});
+    // A head that cannot be read back is as unknown as one in an archive that cannot be read; its number is known.
+    const std::string unreadable =
+        hasHead && file.Status() != RCSStatus::Deleted ? WhyHeadIsUnreadable(document) : std::string();
+    const std::string status = unreadable.empty() ? StatusText(document) : file.GetStatus(RCSStatus::Unknown);
+    Print({status, "\t", hasHead ? file.GetHeadRevNum() : "", "\t", document.target.shown});
     if (file.Status() == RCSStatus::Unknown) return document.CannotReadArchive();
-    return !hasHead || file.Status() == RCSStatus::Deleted || HeadCanBeReadBack(document);
+    return unreadable.empty() || document.Fail("its head " + unreadable);
 }
 
 class Status : public Verb {
@@ -89,7 +92,8 @@ public:
             "  Blocked by USER            USER holds the lock\n"
             "  Deleted                    removed, or renamed, in the repository\n"
             "  Added on Branch            the document was added on a branch\n"
-            "  Unknown                    the archive cannot be read, or you may not read it\n"
+            "  Unknown                    the archive or its head revision cannot be read, or you may not\n"
+            "                             read it\n"
             "and after it, each after \"; \", any of\n"
             "  renamed to PATH            the deleted document lives on under that name\n"
             "  edited                     the copy here has changes that are not checked in, made to an older\n"
