@@ -96,7 +96,8 @@ TEST_F(OfficeVerbs, ALockThatCannotBringADamagedHeadIsNotKept) {
     Put(payload, whole.substr(0, whole.size() / 3));
     EXPECT_THAT(joe.Refused({"lock", name}), HasSubstr("1.1"));
     EXPECT_TRUE(joe.Read(name) == drafts[0]);
-    EXPECT_EQ(joe.Run({"status", name}).output, "Updated\t1.1\t" + name + "\n");
+    // Not locked; and its head cannot be read back, as the status says first.
+    EXPECT_EQ(joe.Run({"status", name}).output, "Unknown\t1.1\t" + name + "\n");
     const std::string archive = payload.substr(0, payload.size() - std::string(",f\\1.1_4").size());
     EXPECT_THAT(RunProgram({.program = "rlog", .arguments = {"-h", *ToHostPath(archive)}}).output,
                 Not(HasSubstr("joe:")));
