@@ -282,6 +282,26 @@ protected:
         }
         return {};
     }
+    /// The archive's bytes as the repository holds them, unpacked where the FTP server keeps it packed.
+    std::string StoredBytes(std::string_view name) const {
+        if (GetParam() == RepositoryKind::Ftp) {
+            return RunProgram({.program = "gunzip", .arguments = {"-cS", ".ORV", StoredArchive(name)}}).output;
+        }
+        std::ifstream stream(StoredArchive(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(stream), {}};
+    }
+    void Store(std::string_view name, std::string_view bytes) const {
+        const std::string stored = StoredArchive(name);
+        fs::permissions(stored, fs::perms::owner_write, fs::perm_options::add);
+        if (GetParam() == RepositoryKind::Ftp) {
+            const ProcessResult packed =
+                RunProgram({.program = "gzip", .arguments = {"-cn"}, .input = std::string(bytes)});
+            ASSERT_TRUE(packed.Succeeded());
+            std::ofstream(stored, std::ios::binary | std::ios::trunc) << packed.output;
+        } else {
+            std::ofstream(stored, std::ios::binary | std::ios::trunc) << bytes;
+        }
+    }
     void PutBack(std::string_view name, std::string_view whole) const {
         std::ofstream(StoredArchive(name), std::ios::binary | std::ios::trunc) << whole;
     }
@@ -369,6 +389,28 @@ TEST_P(DamagedArchivesOfEachKind, AnArchiveLeftEmptyHidesNoOtherDocumentOfItsFol
     EXPECT_EQ(Apart(joe, {"checkout", "b.txt"}), (Said{Concat("b.txt: checked out ", First(), "\n"), "", 0}));
 }
 
+// Bytes that are no archive at all: the stock cvs passes over such a one with a word, and reads the others.
+TEST_P(DamagedArchivesOfEachKind, AFileThatIsNoArchiveIsNamedAndNotTakenForOneThatIsNotThere) {
+    for (const char* name : {"a.txt", "b.txt"}) {
+        ann.Write(name, Concat(name, "\n"));
+        ann.Do({"add", name});
+    }
+    const std::string whole = StoredBytes("b.txt");
+    Store("b.txt", "junk;\n");
+    const std::string damaged =
+        Damaged("b.txt", OnCvs()                             ? "it is not an RCS archive"
+                         : GetParam() == RepositoryKind::Ftp ? "its head revision cannot be read from it"
+                                                             : "damaged archive: it does not begin with \"head\"");
+    EXPECT_EQ(Apart(ann, {"status"}), (Said{Concat("Archived\t", First(), "\ta.txt\nUnknown\t\tb.txt\n"), damaged, 1}));
+    EXPECT_EQ(Apart(joe, {"status"}), (Said{Concat("New\t", First(), "\ta.txt\nUnknown\t\tb.txt\n"), damaged, 1}));
+    for (const Person::Words& words : {Person::Words{"lock", "b.txt"}, {"add", "b.txt"}, {"checkout", "b.txt"}}) {
+        EXPECT_EQ(Apart(ann, words), (Said{"", damaged, 1})) << words.front();
+    }
+    EXPECT_EQ(StoredBytes("b.txt"), "junk;\n");
+    Store("b.txt", whole);
+    EXPECT_EQ(Apart(ann, {"lock", "b.txt"}), (Said{Concat("b.txt: locked ", First(), "\n"), "", 0}));
+}
+
 // The same before the first check-in: the archive that a crash left empty is the only one there.
 TEST_P(DamagedArchivesOfEachKind, AnArchiveLeftEmptyBeforeAnyOtherIsNamedAndTheNewDocumentBesideItIsAdded) {
     ann.Write("a.txt", "a\n");
@@ -382,6 +424,44 @@ TEST_P(DamagedArchivesOfEachKind, AnArchiveLeftEmptyBeforeAnyOtherIsNamedAndTheN
         (Said{Concat("Not In Archive\t\ta.txt\nUnknown\t\tb.txt\nArchived\t", First(), "\tfirst.txt\n"), damaged, 1}));
     EXPECT_EQ(Apart(ann, {"add", "a.txt", "b.txt"}), (Said{Concat("a.txt: added as ", First(), "\n"), damaged, 1}));
     EXPECT_EQ(Apart(ann, {"status", "a.txt"}), (Said{Concat("Archived\t", First(), "\ta.txt\n"), "", 0}));
+}
+
+// Another tool may give an archive phrases of its own. The stock cvs reads such an archive and keeps them at each
+// commit; the stock rcs refuses it, and so cannot change it. Each kind of repository reads it as its stock program
+// does: on CVS the document serves as any other and the phrases stay, elsewhere it is named, and nothing is written.
+TEST_P(DamagedArchivesOfEachKind, AnArchiveWithPhrasesOfAnotherToolIsReadAsItsStockProgramReadsIt) {
+    ann.Write("a.txt", "a\n");
+    ann.Do({"add", "a.txt"});
+    std::string foreign = StoredBytes("a.txt");
+    const auto insert = [&](std::string_view before, std::string_view phrase) {
+        const std::size_t at = foreign.find(before);
+        ASSERT_NE(at, std::string::npos) << before;
+        foreign.insert(at, phrase);
+    };
+    insert("\n\n\n", "\nowner\tann;");
+    insert("\ndesc\n", "\nkopt\tkv;");
+    insert("text\n@", "deltatype\ttext;\n");
+    Store("a.txt", foreign);
+    if (!OnCvs()) {
+        const std::string damaged =
+            Damaged("a.txt", GetParam() == RepositoryKind::Ftp ? "its head revision cannot be read from it"
+                                                               : "damaged archive: the phrase \"owner\" is unknown");
+        EXPECT_EQ(Apart(joe, {"status", "a.txt"}), (Said{"Unknown\t\ta.txt\n", damaged, 1}));
+        EXPECT_EQ(Apart(joe, {"checkout", "-l", "a.txt"}), (Said{"", damaged, 1}));
+        EXPECT_EQ(Apart(ann, {"lock", "a.txt"}), (Said{"", damaged, 1}));
+        EXPECT_EQ(StoredBytes("a.txt"), foreign) << "an archive that its stock program refuses was written on";
+        return;
+    }
+    EXPECT_EQ(Apart(joe, {"status", "a.txt"}), (Said{"New\t1.1\ta.txt\n", "", 0}));
+    EXPECT_EQ(Apart(joe, {"checkout", "-l", "a.txt"}), (Said{"a.txt: checked out 1.1, locked\n", "", 0}));
+    joe.Write("a.txt", "a\nb\n");
+    EXPECT_EQ(Apart(joe, {"checkin", "-m", "b", "a.txt"}), (Said{"a.txt: checked in as 1.2\n", "", 0}));
+    EXPECT_EQ(Apart(ann, {"checkout", "a.txt"}), (Said{"a.txt: checked out 1.2\n", "", 0}));
+    EXPECT_EQ(ann.Read("a.txt"), "a\nb\n");
+    const std::string kept = StoredBytes("a.txt");
+    for (const char* phrase : {"owner\tann;", "kopt\tkv;", "deltatype\ttext;"}) {
+        EXPECT_THAT(kept, testing::HasSubstr(phrase)) << "the stock program keeps what it does not know";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedArchivesOfEachKind,

@@ -14,6 +14,7 @@
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
+#include "runners/cvs/AddOn.h"
 #include "runners/cvs/Entries.h"
 
 namespace orvane {
@@ -61,15 +62,27 @@ std::optional<Refusal> UnreadableArchiveIn(std::string_view errors) {
     return std::nullopt;
 }
 
-/// Whether the stock program's only complaint of an "rlog" by name is of names that it holds no archive for, such as
-/// a work file whose archive another removed: "cvs rlog: cannot find module `docs/x.txt' - ignored".
-bool OnlyNamesUnknown(std::string_view errors) {
+/// The archive that a line of the stock program's complaints names as one that it passes over, and the rest read:
+/// "cvs log: `/root/docs/b.txt,v' does not appear to be a valid rcs file".
+std::optional<std::string_view> NotAnArchiveIn(std::string_view line) {
+    constexpr std::string_view NotValid = "' does not appear to be a valid rcs file";
+    const std::size_t begin = line.find('`');
+    if (begin == std::string_view::npos || !line.ends_with(NotValid)) return std::nullopt;
+    return line.substr(begin + 1, line.size() - NotValid.size() - begin - 1);
+}
+
+/// Whether the stock program's only complaints of an "rlog" by name are of files that it passed over: names that it
+/// holds no archive for, such as a work file whose archive another removed ("cvs rlog: cannot find module
+/// `docs/x.txt' - ignored"), and archives that are none.
+bool OnlyFilesPassedOver(std::string_view errors) {
     errors = AfterPrefix(errors, "CVS Error: ").value_or(errors);
     bool any = false;
     for (std::string_view line : Lines(errors)) {
         line = Trim(line);
-        if (line.empty()) continue;
-        if (!Contains(line, "cannot find module `") || !line.ends_with("' - ignored")) return false;
+        if (line.empty() || Contains(line, ": Logging ")) continue;
+        const bool passedOver = (Contains(line, "cannot find module `") && line.ends_with("' - ignored")) ||
+                                NotAnArchiveIn(line) || Contains(line, "could not read RCS file for ");
+        if (!passedOver) return false;
         any = true;
     }
     return any;
@@ -138,6 +151,7 @@ OperationReturnState CvsLsFileCache::RunLs(const Request& request) {
 
     if (!Succeeded(connection.CallCvs(ls))) return connection.GetLsCommandErr();
     ParseLsOutput(request, connection.GetPathHead(request.folder), output.Path());
+    KeepUnreadable(request, PassedOver(request));
     return OperationReturnState::Success;
 }
 
@@ -178,7 +192,7 @@ OperationReturnState CvsLsFileCache::RunLog(const Request& request) {
     };
     while (!Succeeded(names ? logByName() : connection.GetLogCommand(request.folder, scope, output.Path())) &&
            !Contains(CvsUtils::GetLastError(), "nothing known") &&
-           !(names && OnlyNamesUnknown(CvsUtils::GetLastError()))) {
+           !(names && OnlyFilesPassedOver(CvsUtils::GetLastError()))) {
         const std::optional<Refusal> refusal = UnreadableArchiveIn(CvsUtils::GetLastError());
         if (!refusal || (!names && !(names = ArchivesOf(request)))) return OperationReturnState::Failure;
         const auto damaged = std::ranges::find_if(*names, [&](const std::string& name) {
@@ -191,12 +205,29 @@ OperationReturnState CvsLsFileCache::RunLog(const Request& request) {
         names->erase(damaged);
         if (names->empty()) break;
     }
+    unreadable.merge(PassedOver(request));
     if (names && names->empty()) {
         Init(request.folder, true);
     } else {
         if (names) NameWorkFiles(request, *names, output.Path());
         ParseLogOutput(request, output.Path(), branch);
     }
+    KeepUnreadable(request, std::move(unreadable));
+    return OperationReturnState::Success;
+}
+
+std::map<std::string, std::string> CvsLsFileCache::PassedOver(const Request& request) const {
+    std::map<std::string, std::string> unreadable;
+    for (const std::string_view line : Lines(files::Read(cvs::ErrorFile).value_or(""))) {
+        const std::optional<std::string_view> archive = NotAnArchiveIn(Trim(line));
+        if (const auto name = archive ? NameOfArchive(request, *archive) : std::nullopt) {
+            unreadable[JoinPath(request.folder, *name)] = "it is not an RCS archive";
+        }
+    }
+    return unreadable;
+}
+
+void CvsLsFileCache::KeepUnreadable(const Request& request, std::map<std::string, std::string> unreadable) {
     const std::lock_guard lock(mutex_);
     std::erase_if(unreadable_, [&](const auto& entry) {
         return PathStartsWith(entry.first, request.folder) &&
@@ -207,7 +238,6 @@ OperationReturnState CvsLsFileCache::RunLog(const Request& request) {
         if (CvsUtils::ValidRepositoryDirName(folder)) Add(Init(folder, false), name, AskTheFile);
         unreadable_[path] = std::move(reason);
     }
-    return OperationReturnState::Success;
 }
 
 std::optional<std::vector<std::string>> CvsLsFileCache::ArchivesOf(const Request& request) {
@@ -220,14 +250,9 @@ std::optional<std::vector<std::string>> CvsLsFileCache::ArchivesOf(const Request
     // order up to that one; those after it are found among the files kept here, and by name.
     const std::optional<Refusal> refusal = listedAll ? std::nullopt : UnreadableArchiveIn(CvsUtils::GetLastError());
     if (!listedAll && !refusal) return std::nullopt;
-    const std::string folder = ServerFolder(request) + "/";
     std::vector<std::string> names;
     const auto addArchive = [&](std::string_view archive) {
-        if (!archive.starts_with(folder) || !archive.ends_with(",v")) return;
-        std::string name = ToBackslashes(archive.substr(folder.size(), archive.size() - folder.size() - 2));
-        const auto [parent, file] = SplitPath(name);
-        if (GetNameOfPath(parent) == "Attic") name = JoinPath(GetFolderOfPath(parent), file);
-        names.push_back(std::move(name));
+        if (std::optional<std::string> name = NameOfArchive(request, archive)) names.push_back(std::move(*name));
     };
     const std::string listed = files::Read(output.Path()).value_or("");
     for (const std::string_view line : Lines(listed)) addArchive(Trim(line));
@@ -268,6 +293,15 @@ void CvsLsFileCache::AddFilesOfHistory(const Request& request, std::vector<std::
             names.push_back(JoinPath(ToBackslashes(*below), file));
         }
     }
+}
+
+std::optional<std::string> CvsLsFileCache::NameOfArchive(const Request& request, std::string_view archive) const {
+    const std::string folder = ServerFolder(request) + "/";
+    if (!archive.starts_with(folder) || !archive.ends_with(",v")) return std::nullopt;
+    std::string name = ToBackslashes(archive.substr(folder.size(), archive.size() - folder.size() - 2));
+    const auto [parent, file] = SplitPath(name);
+    if (GetNameOfPath(parent) == "Attic") name = JoinPath(GetFolderOfPath(parent), file);
+    return name;
 }
 
 std::string CvsLsFileCache::ServerArchive(const Request& request, std::string_view name) const {

@@ -49,8 +49,15 @@ private:
     /// work file in it.
     std::string ServerFolder(const Request& request) const;
     std::string ServerArchive(const Request& request, std::string_view name) const;
+    /// The work file's name, relative to the request's folder, of an archive below its server's path; none elsewhere.
+    std::optional<std::string> NameOfArchive(const Request& request, std::string_view archive) const;
     /// Gives each record of an "rlog" of `names` the line that "log" has, "Working file: NAME".
     void NameWorkFiles(const Request& request, const std::vector<std::string>& names, std::string_view outFile) const;
+    /// The archives that the stock program, in the last call, passed over as none, by work path, and why.
+    std::map<std::string, std::string> PassedOver(const Request& request) const;
+    /// Makes `unreadable` the damaged archives below the request's folder; each stays in the listing, to be asked of
+    /// the server.
+    void KeepUnreadable(const Request& request, std::map<std::string, std::string> unreadable);
     void ParseLsOutput(const Request& request, std::string_view headPath, std::string_view outFile);
     void ParseLogOutput(const Request& request, std::string_view outFile, std::string_view branch);
     /// Null for a folder that is never listed.
