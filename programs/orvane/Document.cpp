@@ -164,12 +164,26 @@ bool Document::HoldsHiddenEdits() const {
     return files::Exists(file.WorkFileName()) && !IsJustItsRevision();
 }
 
-bool Document::IsAlive() const {
+bool Document::IsAlive(bool overWorkFile) const {
     if (!IsArchived()) return false;
-    if (file.Status() != RCSStatus::Deleted) return true;
+    if (file.Status() != RCSStatus::Deleted) return overWorkFile || !IsInTheWay() || RefuseInTheWay();
     // Restored, a renamed one would be a second document beside the one that it became.
     if (RenamedTo(file)) return Fail(Fate());
     return Fail(file.GetStatus() + "; 'orvane add' restores it");
+}
+
+bool Document::IsInTheWay() const {
+    const RCSStatus status = file.Status();
+    if (status != RCSStatus::ModifiedUnlocked && status != RCSStatus::Updated) return false;
+    // A record lost with the Orvane home takes an edited copy for such a file too: it is kept, and not checked in.
+    return file.CheckedOutRevision().empty() && !file.IsLocked() && files::Exists(file.WorkFileName()) &&
+           !IsJustItsRevision();
+}
+
+bool Document::RefuseInTheWay() const {
+    return Fail(Concat("is in the way of the document of this name: it was never checked out here, so it is not taken "
+                       "for a copy of it; move it aside, and 'orvane checkout ",
+                       target.shown, "' brings the document"));
 }
 
 std::string Document::Fate() const {

@@ -59,8 +59,16 @@ struct Document {
     /// "Updated", or to a document that has since been deleted; or any bytes other than its revision's, which a
     /// check-out would lose.
     bool HoldsHiddenEdits() const;
-    /// Whether, beyond that, it is not deleted.
-    bool IsAlive() const;
+    /// Whether, beyond that, it is not deleted, and the work file is not a file in the way of it. `overWorkFile`, where
+    /// the user has said that the work file may be written over, lets a file in the way pass.
+    bool IsAlive(bool overWorkFile = false) const;
+    /// Whether the work file is not a copy of the document but a file that stands where its copy would: it holds other
+    /// bytes than the head, was never found to hold a revision of it here, and is not locked. Such is a file of the
+    /// user's own under a name that another workstation gave a document, by adding or renaming it; no verb takes it
+    /// for the document's copy, which would put its bytes over the document at the next check-in.
+    bool IsInTheWay() const;
+    /// Says that the work file is in the way, and how to go on; false, as `Fail`.
+    bool RefuseInTheWay() const;
     bool IsNotBlocked() const;
     /// Whether the work file holds edits. One that differs from its base only in the values of keywords, as Orvane
     /// writes them, holds none, though the library's byte comparison counts it as edited.

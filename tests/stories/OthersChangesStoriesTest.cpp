@@ -132,6 +132,54 @@ TEST_P(OthersChanges, ACheckOutOfTheFolderFollowsRemovalsAndRenamesAndKeepsEdits
     EXPECT_THAT(StockRlog("d.txt"), HasSubstr("state: Exp"));
 }
 
+// A file of the user's own under the name that another workstation gave a document is not a copy of the document: no
+// verb takes it for one, and a check-out of the folder keeps both it and the old copy until it is moved aside.
+TEST_P(OthersChanges, AFileOfOnesOwnUnderARenamedDocumentsNewNameIsNotTakenForItsCopy) {
+    ann.Write("x1.txt", "ann's text\n");
+    ann.Do({"add", "x1.txt"});
+    joe.Do({"checkout", "x1.txt"});
+    EXPECT_EQ(ann.Do({"rename", "x1.txt", "y1.txt"}), "x1.txt: renamed to y1.txt\n");
+    joe.Write("y1.txt", "joe's own notes\n");
+
+    EXPECT_EQ(joe.Do({"status"}), Concat("Deleted; renamed to y1.txt\t", Second(), "\tx1.txt\n",  //
+                                         "New; in the way\t", First(), "\ty1.txt\n"));
+    const std::string inTheWay =
+        "orvane: y1.txt: is in the way of the document of this name: it was never checked out here, so it is not "
+        "taken for a copy of it; move it aside, and 'orvane checkout y1.txt' brings the document\n";
+    for (const Person::Words& words : {Person::Words{"lock", "y1.txt"},
+                                       {"checkin", "-m", "notes", "y1.txt"},
+                                       {"checkout", "y1.txt"},
+                                       {"checkout", "-r", First(), "y1.txt"},
+                                       {"merge", "y1.txt"},
+                                       {"rename", "y1.txt", "z1.txt"},
+                                       {"remove", "-f", "y1.txt"},
+                                       {"add", "y1.txt"}}) {
+        EXPECT_EQ(joe.Refused(words), inTheWay) << Join(words, " ");
+    }
+    // Trouble, to diff, as to the stock program.
+    const ProcessResult diff = joe.Run({"diff", "y1.txt"});
+    EXPECT_EQ(diff.output, "");
+    EXPECT_EQ(diff.errors, inTheWay);
+    EXPECT_EQ(diff.status, 2);
+    const ProcessResult checkout = joe.Run({"checkout", "."});
+    EXPECT_EQ(checkout.output,
+              "x1.txt: renamed to y1.txt, but y1.txt here is another file, in the way; the copy here stays until that "
+              "file is moved aside\n");
+    EXPECT_EQ(checkout.errors, inTheWay);
+    EXPECT_EQ(checkout.status, 1);
+    EXPECT_EQ(joe.Read("y1.txt"), "joe's own notes\n");
+    EXPECT_EQ(joe.Read("x1.txt"), "ann's text\n");
+    EXPECT_THAT(StockRlog("y1.txt"), Not(HasSubstr("author: joe")));
+
+    // Moved aside, it makes way for the document.
+    ASSERT_TRUE(files::Move(joe.Path("y1.txt"), joe.Path("mine.txt"), files::Existing::Keep));
+    EXPECT_EQ(joe.Do({"checkout", "."}),
+              Concat("x1.txt: renamed to y1.txt; the copy here went with it\ny1.txt: checked out ", First(), "\n"));
+    EXPECT_EQ(joe.Read("y1.txt"), "ann's text\n");
+    EXPECT_EQ(joe.Read("mine.txt"), "joe's own notes\n");
+    EXPECT_FALSE(joe.Has("x1.txt"));
+}
+
 // What others did is told by the name that the document has now, however often it was renamed, and a removal that
 // another made already is said to be so, not made again.
 TEST_P(OthersChanges, ARenamedDocumentIsToldByItsLastNameAndARemovalIsNotMadeTwice) {

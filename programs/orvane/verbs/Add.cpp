@@ -46,8 +46,8 @@ public:
                 if (file.Status() == RCSStatus::NotInArchive || WasBeingMade(file)) return Create(document);
                 if (!document.IsArchived()) return false;
                 if (!document.target.named) return true;
-                return file.Status() == RCSStatus::Deleted ? Restore(document)
-                                                           : document.Fail("has been added already");
+                if (file.Status() == RCSStatus::Deleted) return Restore(document);
+                return document.IsInTheWay() ? document.RefuseInTheWay() : document.Fail("has been added already");
             },
             writeAhead);
     }

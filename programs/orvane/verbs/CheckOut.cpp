@@ -5,6 +5,7 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "programs/orvane/Interruption.h"
@@ -65,10 +66,14 @@ public:
         };
         const bool walked = workspace.ForEachBelow(
             files_,
-            [this](const Document& document) {
+            [this, &workspace](const Document& document) {
                 // Bringing the heads follows what others did; a revision asked for by name leaves the rest alone.
-                if (!document.target.named && revision_.empty() && document.IsGone()) return Follow(document);
+                if (!document.target.named && revision_.empty() && document.IsGone()) {
+                    return Follow(workspace, document);
+                }
                 if (!document.target.oldSpelling.empty() && revision_.empty()) return TakeNewSpelling(document);
+                // Not even -f writes the document over a file of the user's own met in a folder.
+                if (!document.target.named && document.IsInTheWay()) return document.RefuseInTheWay();
                 return (!document.target.named && !IsWanted(document.file)) || ToWorkFile(document);
             },
             writeAhead, hear);
@@ -96,11 +101,18 @@ private:
 
     /// A copy of a document that has been removed goes, and that of one renamed makes way for the new name; unless
     /// it holds edits, which stay where they are. Nothing else is lost: what goes is the text of a revision.
-    bool Follow(const Document& document) {
+    bool Follow(Workspace& workspace, const Document& document) {
         RCSFile& file = document.file;
         const std::optional<files::Info> copy = files::Examine(file.WorkFileName());
         if (!copy) return true;
         if (document.HoldsHiddenEdits()) return document.Tell(document.Fate());
+        // Where a file of the user's own has the new name, the copy here is all there is of the document for now.
+        if (const std::optional<std::string> renamed = RenamedTo(file); renamed && IsInTheWay(workspace, *renamed)) {
+            const std::string shown = ShownBeside(document.target, *renamed);
+            return document.Tell(Concat("renamed to ", shown, ", but ", shown,
+                                        " here is another file, in the way; the copy here stays until that file "
+                                        "is moved aside"));
+        }
         // A copy that is written to meanwhile is no longer the one that was found untouched.
         const auto untouched = [&copy](const files::Info& now) {
             return now.modified == copy->modified && now.size == copy->size;
@@ -113,6 +125,17 @@ private:
         const std::string shown = ShownBeside(document.target, *renamed);
         renamedTo_.push_back(shown);
         return document.Tell(Concat("renamed to ", shown, "; the copy here went with it"));
+    }
+
+    /// Whether a file that is not the document's copy has the work path.
+    static bool IsInTheWay(Workspace& workspace, const std::string& work) {
+        if (!files::Exists(work)) return false;
+        bool inTheWay = false;
+        workspace.With({.work = work, .shown = DisplayPath(work), .named = false}, [&](const Document& document) {
+            inTheWay = document.IsInTheWay();
+            return true;
+        });
+        return inTheWay;
     }
 
     /// A rename that changed only the letter case or the normal form of a name moved the archive, and left the copy
@@ -147,7 +170,8 @@ private:
 
     bool ToWorkFile(const Document& document) const {
         RCSFile& file = document.file;
-        if (!(revision_.empty() ? document.IsAlive() : document.IsArchived())) return false;
+        if (!force_ && document.IsInTheWay()) return document.RefuseInTheWay();
+        if (!(revision_.empty() ? document.IsAlive(force_) : document.IsArchived())) return false;
         // A work file that is missing is looked up once: it has no edits to lose.
         bool exists = files::Exists(file.WorkFileName());
         const bool mayHoldEdits = exists || files::LastError() != files::Error::NotFound;

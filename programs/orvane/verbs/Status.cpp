@@ -26,15 +26,21 @@ std::vector<std::string> Notes(const Document& document) {
     if (const std::optional<std::string> renamed = RenamedTo(file))
         notes.push_back("renamed to " + ShownBeside(document.target, *renamed));
     if (!document.target.oldSpelling.empty()) notes.push_back("renamed to " + ShownAsRenamed(document.target));
-    if (document.HoldsHiddenEdits()) notes.emplace_back("edited");
+    // A file of the user's own is not the document's copy: the document has none here.
+    if (document.IsInTheWay()) {
+        notes.emplace_back("in the way");
+    } else if (document.HoldsHiddenEdits()) {
+        notes.emplace_back("edited");
+    }
     const bool saysLocker = document.Status() == RCSStatus::Blocked || !file.IsBlocked() || !document.TracksLocks();
     if (!saysLocker) notes.push_back(Format(Text::StatusBlocked, file.GetLocker()));
     return notes;
 }
 
 std::string StatusText(const Document& document) {
-    std::string text =
-        OutOfDateUnderLock(document) ? Format(Text::StatusUpdated) : document.file.GetStatus(document.Status());
+    std::string text = OutOfDateUnderLock(document) ? Format(Text::StatusUpdated)
+                       : document.IsInTheWay()      ? document.file.GetStatus(RCSStatus::New)
+                                                    : document.file.GetStatus(document.Status());
     for (const std::string& note : Notes(document)) text += "; " + note;
     return text;
 }
@@ -98,6 +104,8 @@ public:
             "  renamed to PATH            the deleted document lives on under that name\n"
             "  edited                     the copy here has changes that are not checked in, made to an older\n"
             "                             revision or to a document since deleted\n"
+            "  in the way                 a file here that was never checked out has the document's name; it is\n"
+            "                             not taken for a copy of the document, which has none here\n"
             "  Blocked by USER            somebody else holds the lock\n"
             "as in \"Updated; edited; Blocked by USER\". A folder leaves out the documents that are deleted and "
             "have no\ncopy here. A name that the repository cannot hold is told and left out, which counts as a "
