@@ -180,10 +180,10 @@ bool Document::IsInTheWay() const {
            !IsJustItsRevision();
 }
 
-bool Document::RefuseInTheWay() const {
+bool Document::RefuseInTheWay(std::string_view storeAnyway) const {
     return Fail(Concat("is in the way of the document of this name: it was never checked out here, so it is not taken "
                        "for a copy of it; move it aside, and 'orvane checkout ",
-                       target.shown, "' brings the document"));
+                       target.shown, "' brings the document", storeAnyway.empty() ? "" : ", or ", storeAnyway));
 }
 
 std::string Document::Fate() const {

@@ -67,8 +67,9 @@ struct Document {
     /// user's own under a name that another workstation gave a document, by adding or renaming it; no verb takes it
     /// for the document's copy, which would put its bytes over the document at the next check-in.
     bool IsInTheWay() const;
-    /// Says that the work file is in the way, and how to go on; false, as `Fail`.
-    bool RefuseInTheWay() const;
+    /// Says that the work file is in the way, and how to go on; false, as `Fail`. `storeAnyway` is added, where the verb
+    /// has a way to store it over the document all the same.
+    bool RefuseInTheWay(std::string_view storeAnyway = {}) const;
     bool IsNotBlocked() const;
     /// Whether the work file holds edits. One that differs from its base only in the values of keywords, as Orvane
     /// writes them, holds none, though the library's byte comparison counts it as edited.

@@ -34,6 +34,7 @@ TEST_F(BinaryStories, ASmallAndALargeBinaryComeBackWholeAtEveryWorkstation) {
     CheckIn(joe, "media/film.bin", film);
     EXPECT_EQ(StockRevisions("media/film.bin"), (std::vector<std::string>{"1.2", "1.1", "1.0"}));
 
+    kim.Do({"checkout", "logo.png"});
     CheckIn(kim, "logo.png", RandomBytes(3000, 3));
     EXPECT_EQ(ann.Do({"status"}), "Updated\t1.1\tlogo.png\nUpdated\t1.2\tmedia/film.bin\n");
     EXPECT_EQ(ann.Do({"checkout", "."}), "logo.png: checked out 1.1\nmedia/film.bin: checked out 1.2\n");

@@ -286,7 +286,12 @@ TEST_P(AddsOfOneName, AtOnceTellTheLaterWhoWasFirst) {
                           Concat("orvane: ", name, ": cannot be added: ", winner,
                                  " has just added a document of this name, as 1.0; your file is left as it was\n"),
                           1};
-        const Said after{"", Concat("orvane: ", name, ": has been added already\n"), 1};
+        const Said after{"",
+                         Concat("orvane: ", name,
+                                ": is in the way of the document of this name: it was never checked out here, so it "
+                                "is not taken for a copy of it; move it aside, and 'orvane checkout ",
+                                name, "' brings the document\n"),
+                         1};
         EXPECT_TRUE(later == atOnce || later == after) << "round " << round << ": " << later;
         EXPECT_EQ(StockRevisions(name), (std::vector<std::string>{"1.0"})) << "round " << round;
         EXPECT_EQ(StockCo(name, "1.0"), winner + "'s minutes\n") << "round " << round;

@@ -147,7 +147,6 @@ TEST_P(OthersChanges, AFileOfOnesOwnUnderARenamedDocumentsNewNameIsNotTakenForIt
         "orvane: y1.txt: is in the way of the document of this name: it was never checked out here, so it is not "
         "taken for a copy of it; move it aside, and 'orvane checkout y1.txt' brings the document\n";
     for (const Person::Words& words : {Person::Words{"lock", "y1.txt"},
-                                       {"checkin", "-m", "notes", "y1.txt"},
                                        {"checkout", "y1.txt"},
                                        {"checkout", "-r", First(), "y1.txt"},
                                        {"merge", "y1.txt"},
@@ -156,6 +155,8 @@ TEST_P(OthersChanges, AFileOfOnesOwnUnderARenamedDocumentsNewNameIsNotTakenForIt
                                        {"add", "y1.txt"}}) {
         EXPECT_EQ(joe.Refused(words), inTheWay) << Join(words, " ");
     }
+    EXPECT_EQ(joe.Refused({"checkin", "-m", "notes", "y1.txt"}),
+              inTheWay.substr(0, inTheWay.size() - 1) + ", or store it over the document with 'checkin -f'\n");
     // Trouble, to diff, as to the stock program.
     const ProcessResult diff = joe.Run({"diff", "y1.txt"});
     EXPECT_EQ(diff.output, "");

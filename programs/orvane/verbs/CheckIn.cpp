@@ -31,7 +31,9 @@ public:
             message_ = *written;
         }
         return workspace.ForEachFile(files_, [&](const Document& document) {
-            if (!document.Permits(Right::Modify) || !document.IsAlive()) return false;
+            if (!document.Permits(Right::Modify)) return false;
+            if (!force_ && document.IsInTheWay()) return document.RefuseInTheWay(StoreItAnyway);
+            if (!document.IsAlive(force_)) return false;
             if (!files::IsFile(document.file.WorkFileName())) return document.Fail("there is no work file");
             if (!document.IsResolved()) return false;
             // What the user stores on purpose becomes the work on the head, which it then replaces.
@@ -86,6 +88,7 @@ private:
     }
 
     static constexpr std::string_view StoreAnyway = "store them over it with 'checkin -f'";
+    static constexpr std::string_view StoreItAnyway = "store it over the document with 'checkin -f'";
 
     bool force_ = false;
     bool keepLock_ = false;
