@@ -166,7 +166,12 @@ bool Document::HoldsHiddenEdits() const {
 
 bool Document::IsAlive(bool overWorkFile) const {
     if (!IsArchived()) return false;
-    if (file.Status() != RCSStatus::Deleted) return overWorkFile || !IsInTheWay() || RefuseInTheWay();
+    if (file.Status() != RCSStatus::Deleted) {
+        if (overWorkFile) return true;
+        if (IsInTheWay()) return RefuseInTheWay();
+        // Stored, the edits would go into another document than the one that they were made to.
+        return !HoldsEditsOfRenamed() || Fail(Fate());
+    }
     // Restored, a renamed one would be a second document beside the one that it became.
     if (RenamedTo(file)) return Fail(Fate());
     return Fail(file.GetStatus() + "; 'orvane add' restores it");
@@ -186,10 +191,31 @@ bool Document::RefuseInTheWay(std::string_view storeAnyway) const {
                        target.shown, "' brings the document", storeAnyway.empty() ? "" : ", or ", storeAnyway));
 }
 
+bool Document::IsNewUnderOldName() const {
+    const std::string& base = file.CheckedOutRevision();
+    return IsGone() && (base.empty() || base == file.GetHeadRevNum()) && files::Exists(file.WorkFileName()) &&
+           RenamedTo(file) && !IsJustItsRevision();
+}
+
+bool Document::HoldsEditsOfRenamed() const {
+    return !IsGone() && HoldsHiddenEdits() && CopyRenamedTo(file);
+}
+
 std::string Document::Fate() const {
-    const std::optional<std::string> renamed = RenamedTo(file);
+    const bool gone = IsGone();
+    const std::optional<std::string> renamed = gone ? RenamedTo(file) : CopyRenamedTo(file);
     const std::string shown = renamed ? ShownBeside(target, *renamed) : std::string();
     const std::string brings = Concat("'orvane checkout ", shown, "' brings it");
+    if (!gone && renamed && HoldsHiddenEdits()) {
+        return Concat("renamed to ", shown,
+                      ", and a new document took its name; the changes here are not checked in; "
+                      "they stay here: make them in ",
+                      shown, " (", brings, "), then check that in");
+    }
+    if (IsNewUnderOldName()) {
+        return Concat("renamed to ", shown, "; the file here is a new one, not a copy of it: 'orvane add ",
+                      target.shown, "' makes it a new document");
+    }
     if (!HoldsHiddenEdits()) return renamed ? Concat("renamed to ", shown, "; ", brings) : "removed";
     if (!renamed) {
         return Concat("removed, and the changes here are not checked in; they stay here: 'orvane add ", target.shown,

@@ -52,9 +52,17 @@ struct Document {
     bool IsUnreadableOnBranch() const;
     /// Whether its head is deleted: it was removed or renamed, not added on another branch.
     bool IsGone() const;
-    /// Of a document that `IsGone`: whether it was removed or renamed, and to what; and where the work file holds
-    /// edits, that they stay, and what to do with them.
+    /// Of a document that `IsGone`, or whose copy here comes from another that had its name (`CopyRenamedTo`): whether
+    /// it was removed or renamed, and to what; and where the work file holds edits, that they stay, and what to do with
+    /// them.
     std::string Fate() const;
+    /// Whether the work file is a new file under the old name of a document that was renamed: it came after the
+    /// copy of that document went from here, or was never checked out, and holds other bytes. `orvane add` makes a new
+    /// document of it.
+    bool IsNewUnderOldName() const;
+    /// Whether the work file holds edits of a copy of another document than the one that has its name now, which was
+    /// renamed (`CopyRenamedTo`).
+    bool HoldsEditsOfRenamed() const;
     /// Whether the work file holds edits that the status does not show: edits made to an older revision, which is
     /// "Updated", or to a document that has since been deleted; or any bytes other than its revision's, which a
     /// check-out would lose.
@@ -67,8 +75,8 @@ struct Document {
     /// user's own under a name that another workstation gave a document, by adding or renaming it; no verb takes it
     /// for the document's copy, which would put its bytes over the document at the next check-in.
     bool IsInTheWay() const;
-    /// Says that the work file is in the way, and how to go on; false, as `Fail`. `storeAnyway` is added, where the verb
-    /// has a way to store it over the document all the same.
+    /// Says that the work file is in the way, and how to go on; false, as `Fail`. `storeAnyway` is added, where the
+    /// verb has a way to store it over the document all the same.
     bool RefuseInTheWay(std::string_view storeAnyway = {}) const;
     bool IsNotBlocked() const;
     /// Whether the work file holds edits. One that differs from its base only in the values of keywords, as Orvane

@@ -10,6 +10,7 @@
 #include "orvcore/remote/ftp/OrvaneFileActions.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
+#include "orvcore/util/RevisionNumber.h"
 #include "orvcore/util/text/FileTexts.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
@@ -66,6 +67,31 @@ std::optional<std::string> WorkOfArchiveNamed(const RCSFile& file, std::string_v
     return std::nullopt;
 }
 
+/// Where a document that `file` named was renamed to `renamed` lives now: renamed again since, under the last name;
+/// removed since, nowhere.
+std::optional<std::string> LastName(RCSFile& file, std::optional<std::string> renamed, std::string* by) {
+    std::vector<std::string> passed{file.WorkFileName()};
+    while (renamed) {
+        const std::unique_ptr<RCSFile> next = RCSFile::CreateRCSFile(*renamed);
+        if (!next) break;
+        next->UpdateStatusOfBound(false);
+        if (next->Status() != RCSStatus::Deleted || next->IsAddedOnBranch()) break;
+        std::optional<std::string> further = NextName(*next);
+        // A chain that comes back to a name it has passed ends there.
+        if (further && std::ranges::any_of(passed, [&](const std::string& each) { return IsSamePath(each, *further); }))
+            break;
+        passed.push_back(*renamed);
+        if (by && further) *by = HeadAuthor(*next);
+        renamed = std::move(further);
+    }
+    return renamed;
+}
+
+/// The line of development that a revision lies on.
+std::string_view LineOf(std::string_view revision) {
+    return revision.substr(0, revision.rfind('.'));
+}
+
 }  // namespace
 
 std::optional<std::string> RenameNamed(const RCSFile& file, std::string_view message) {
@@ -103,22 +129,28 @@ std::string HeadAuthor(RCSFile& file) {
 std::optional<std::string> RenamedTo(RCSFile& file, std::string* by) {
     std::optional<std::string> renamed = NextName(file);
     if (by) *by = renamed ? HeadAuthor(file) : std::string();
-    // Renamed again since, the document lives under the last name; removed since, it is removed.
-    std::vector<std::string> passed{file.WorkFileName()};
-    while (renamed) {
-        const std::unique_ptr<RCSFile> next = RCSFile::CreateRCSFile(*renamed);
-        if (!next) break;
-        next->UpdateStatusOfBound(false);
-        if (next->Status() != RCSStatus::Deleted || next->IsAddedOnBranch()) break;
-        std::optional<std::string> further = NextName(*next);
-        // A chain that comes back to a name it has passed ends there.
-        if (further && std::ranges::any_of(passed, [&](const std::string& each) { return IsSamePath(each, *further); }))
-            break;
-        passed.push_back(*renamed);
-        if (by && further) *by = HeadAuthor(*next);
-        renamed = std::move(further);
-    }
-    return renamed;
+    return LastName(file, std::move(renamed), by);
+}
+
+std::optional<std::string> CopyRenamedTo(RCSFile& file) {
+    const std::string& base = file.CheckedOutRevision();
+    const std::string head = file.GetHeadRevNum();
+    if (file.Status() == RCSStatus::Deleted || base.empty() || head.empty() || base == head) return std::nullopt;
+    if (LineOf(base) != LineOf(head) || CompareRevNum(base, head) > 0) return std::nullopt;
+    // The first rename after the copy's revision ended the document that it is a copy of.
+    std::string ended;
+    std::optional<std::string> renamed;
+    file.GetRevisionInfo([&](const RevisionInfo& revision) {
+        const std::string& number = revision.revision;
+        if (revision.state != RCSFile::SoftDeleteState || LineOf(number) != LineOf(head)) return;
+        if (CompareRevNum(number, base) <= 0 || CompareRevNum(number, head) >= 0) return;
+        if (!ended.empty() && CompareRevNum(number, ended) > 0) return;
+        if (std::optional<std::string> named = RenameNamed(file, revision.description)) {
+            ended = number;
+            renamed = std::move(named);
+        }
+    });
+    return LastName(file, std::move(renamed), nullptr);
 }
 
 std::string ShownBeside(const Target& target, const std::string& work) {

@@ -14,6 +14,11 @@ namespace orvane::cli {
 /// or whose chain of renames ends in a removal. `by`, where given, gets who gave it that name (empty when unknown).
 std::optional<std::string> RenamedTo(RCSFile& file, std::string* by = nullptr);
 
+/// Of a document that lives: where the document that the copy here was made from lives now, where that one was
+/// renamed and another document was added under its old name since. Nothing for a copy of the document that has the
+/// name now, or a work file that was never checked out here.
+std::optional<std::string> CopyRenamedTo(RCSFile& file);
+
 /// Who checked in the head: of a deleted document, who deleted it, or who renamed it.
 std::string HeadAuthor(RCSFile& file);
 

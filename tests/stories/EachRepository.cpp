@@ -107,6 +107,10 @@ std::string EachRepository::Second() const {
     return GetNextRev(First());
 }
 
+std::string EachRepository::Third() const {
+    return GetNextRev(Second());
+}
+
 std::string EachRepository::StoredArchive(std::string_view name) const {
     switch (GetParam()) {
     case RepositoryKind::Local:

@@ -67,6 +67,7 @@ protected:
     /// The repository's first revision of a document, and the one after it.
     std::string First() const;
     std::string Second() const;
+    std::string Third() const;
     /// What the stock `rlog` says of a document's archive.
     std::string StockRlog(std::string_view name) const;
     /// The host path of the file in which the repository keeps a document's archive: in the folder, in the CVS

@@ -60,9 +60,10 @@ TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
          {Person::Words{"checkin", "-m", "mine", "a.txt"}, {"lock", "a.txt"}, {"checkout", "a.txt"}}) {
         EXPECT_EQ(joe.Refused(words), refusal) << words.front();
     }
-    // Nor does a removal take the edits: the document lives on.
+    // Nor does a removal take the edits, nor an add make a second document of them: the document lives on.
     EXPECT_EQ(joe.Refused({"remove", "a.txt"}), refusal);
     EXPECT_EQ(joe.Refused({"remove", "-f", "a.txt"}), refusal);
+    EXPECT_EQ(joe.Refused({"add", "a.txt"}), refusal);
     // The edits to carry over can be seen, against the revision that the copy was made from.
     const ProcessResult edits = joe.Run({"diff", "a.txt"});
     EXPECT_EQ(edits.output, "1a2\n> mine\n");
@@ -179,6 +180,64 @@ TEST_P(OthersChanges, AFileOfOnesOwnUnderARenamedDocumentsNewNameIsNotTakenForIt
     EXPECT_EQ(joe.Read("y1.txt"), "ann's text\n");
     EXPECT_EQ(joe.Read("mine.txt"), "joe's own notes\n");
     EXPECT_FALSE(joe.Has("x1.txt"));
+}
+
+// A file written under the old name of a renamed document is a new document, which takes up the old name's archive
+// after the rename; a copy of the renamed one elsewhere, with edits, is told where they belong, and keeps them.
+TEST_P(OthersChanges, ANewDocumentUnderARenamedOnesOldNameIsNewAndEditsOfTheOldOneGoWhereItWent) {
+    ann.Write("memo.txt", "old memo\n");
+    ann.Write("plan.txt", "old plan\n");
+    ann.Do({"add", "."});
+    joe.Do({"checkout", "."});
+    ann.Do({"rename", "memo.txt", "memo-2025.txt"});
+    ann.Do({"rename", "plan.txt", "plan-old.txt"});
+    ann.Write("plan.txt", "new plan\n");
+    EXPECT_EQ(ann.Do({"status", "plan.txt"}),
+              Concat("Deleted; renamed to plan-old.txt; new file\t", Second(), "\tplan.txt\n"));
+    EXPECT_EQ(ann.Refused({"checkin", "-m", "new", "plan.txt"}),
+              "orvane: plan.txt: renamed to plan-old.txt; the file here is a new one, not a copy of it: 'orvane add "
+              "plan.txt' makes it a new document\n");
+    EXPECT_EQ(ann.Do({"add", "plan.txt"}), Concat("plan.txt: added as ", Third(), "\n"));
+    ann.Write("memo.txt", "new memo\n");
+    EXPECT_EQ(ann.Do({"add", "memo.txt"}), Concat("memo.txt: added as ", Third(), "\n"));
+    EXPECT_THAT(StockRlog("plan.txt"), HasSubstr(GetParam() == RepositoryKind::Cvs   ? "Renamed to plan-old.txt\n"
+                                                 : GetParam() == RepositoryKind::Ftp ? "renamed to 'plan-old.txt.ORV'"
+                                                                                     : "renamed to 'plan-old.txt'"));
+
+    joe.Write("plan.txt", "old plan\njoe's part\n");
+    EXPECT_EQ(joe.Do({"status"}), Concat("New\t", First(), "\tmemo-2025.txt\n",                           //
+                                         "Updated; renamed to memo-2025.txt\t", Third(), "\tmemo.txt\n",  //
+                                         "New\t", First(), "\tplan-old.txt\n",                            //
+                                         "Updated; renamed to plan-old.txt; edited\t", Third(), "\tplan.txt\n"));
+    const std::string fate =
+        "plan.txt: renamed to plan-old.txt, and a new document took its name; the changes here are not checked in; "
+        "they stay here: make them in plan-old.txt ('orvane checkout plan-old.txt' brings it), then check that in\n";
+    for (const Person::Words& words : {Person::Words{"lock", "plan.txt"},
+                                       {"checkin", "-m", "mine", "plan.txt"},
+                                       {"checkout", "plan.txt"},
+                                       {"merge", "plan.txt"},
+                                       {"remove", "-f", "plan.txt"},
+                                       {"add", "plan.txt"}}) {
+        EXPECT_EQ(joe.Refused(words), "orvane: " + fate) << Join(words, " ");
+    }
+    EXPECT_EQ(joe.Do({"checkout", "."}), Concat("memo-2025.txt: checked out ", First(), "\n",  //
+                                                "memo.txt: checked out ", Third(), "\n",       //
+                                                "plan-old.txt: checked out ", First(), "\n",   //
+                                                fate));
+    EXPECT_EQ(joe.Read("memo.txt"), "new memo\n");
+    EXPECT_EQ(joe.Read("memo-2025.txt"), "old memo\n");
+    EXPECT_EQ(joe.Read("plan.txt"), "old plan\njoe's part\n");
+
+    // Carried over, the edits go into the renamed document, and the new one can come.
+    joe.Do({"lock", "plan-old.txt"});
+    joe.Write("plan-old.txt", joe.Read("plan.txt"));
+    EXPECT_EQ(joe.Do({"checkin", "-m", "joe's part", "plan-old.txt"}),
+              "plan-old.txt: checked in as " + Second() + "\n");
+    EXPECT_EQ(joe.Do({"checkout", "-f", "plan.txt"}), "plan.txt: checked out " + Third() + "\n");
+    EXPECT_EQ(joe.Read("plan.txt"), "new plan\n");
+    EXPECT_EQ(ann.Do({"checkout", "."}), "plan-old.txt: checked out " + Second() + "\n");
+    EXPECT_EQ(ann.Read("plan-old.txt"), "old plan\njoe's part\n");
+    EXPECT_EQ(ann.Read("plan.txt"), "new plan\n");
 }
 
 // What others did is told by the name that the document has now, however often it was renamed, and a removal that

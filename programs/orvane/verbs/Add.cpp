@@ -10,6 +10,7 @@
 #include "platform/Strings.h"
 #include "programs/orvane/Ftp.h"
 #include "programs/orvane/Interruption.h"
+#include "programs/orvane/Renames.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
 #include "programs/orvane/Workspace.h"
@@ -47,7 +48,7 @@ public:
                 if (!document.IsArchived()) return false;
                 if (!document.target.named) return true;
                 if (file.Status() == RCSStatus::Deleted) return Restore(document);
-                return document.IsInTheWay() ? document.RefuseInTheWay() : document.Fail("has been added already");
+                return document.IsAlive() && document.Fail("has been added already");
             },
             writeAhead);
     }
@@ -141,9 +142,13 @@ private:
         return true;
     }
 
-    /// With what the work file holds, or else with what it held when it was deleted.
+    /// With what the work file holds, or else with what it held when it was deleted. A new file under the old name of a
+    /// renamed document is a new document, which goes into the same archive, after the revision that renamed it; but
+    /// edits of a copy of the renamed one belong to it, under its new name, not to a second document beside it.
     bool Restore(const Document& document) const {
         RCSFile& file = document.file;
+        const bool isNew = document.IsNewUnderOldName();
+        if (!isNew && document.HoldsHiddenEdits() && RenamedTo(file)) return document.Fail(document.Fate());
         if (!document.Permits(Right::Create)) return false;
         if (document.IsJustItsRevision()) {
             if (!Succeeded(file.SoftDelete(false, message_))) return document.CannotBe("restored");
@@ -157,7 +162,7 @@ private:
             return document.CannotBe("restored");
         }
         document.Announce(Event::Create, message_);
-        return document.Tell("restored as " + file.GetHeadRevNum());
+        return document.Tell(Concat(isNew ? "added as " : "restored as ", file.GetHeadRevNum()));
     }
 
     std::string message_;

@@ -74,6 +74,10 @@ public:
                 if (!document.target.oldSpelling.empty() && revision_.empty()) return TakeNewSpelling(document);
                 // Not even -f writes the document over a file of the user's own met in a folder.
                 if (!document.target.named && document.IsInTheWay()) return document.RefuseInTheWay();
+                // Edits to a document that was renamed stay, as those of a deleted one do.
+                if (!document.target.named && revision_.empty() && document.HoldsEditsOfRenamed()) {
+                    return document.Tell(document.Fate());
+                }
                 return (!document.target.named && !IsWanted(document.file)) || ToWorkFile(document);
             },
             writeAhead, hear);
@@ -120,6 +124,8 @@ private:
         if (!files::ForceDeleteIf(file.WorkFileName(), untouched)) {
             return document.Fail("cannot be deleted here: " + files::LastErrorText());
         }
+        // A file that comes under the name later is no copy of the document.
+        file.MarkWorkfileSame(file.GetHeadRevNum());
         const std::optional<std::string> renamed = RenamedTo(file);
         if (!renamed) return document.Tell("removed; the copy here went with it");
         const std::string shown = ShownBeside(document.target, *renamed);

@@ -19,8 +19,8 @@ public:
             RCSFile& file = document.file;
             if (!document.Permits(Right::Delete) || !document.IsArchived() || !document.IsNotBlocked()) return false;
             if (document.IsGone()) return RemoveCopy(document);
-            // Its removal would delete a file of the user's own with it.
-            if (document.IsInTheWay()) return document.RefuseInTheWay();
+            // Its removal would delete a file of the user's own with it, or edits made to another document.
+            if (!document.IsAlive()) return false;
             if (!document.MayDiscardWorkFile(force_)) return false;
             if (file.Status() != RCSStatus::Deleted) {
                 if (!Succeeded(file.SoftDelete(true, {}))) return document.CannotBe("removed");

@@ -30,11 +30,20 @@ public:
         if (!caseOnly && !workspace.With(target, [this](const Document& document) { return IsFree(document); })) {
             return false;
         }
-        return workspace.ForEachFile({old_}, [&](const Document& document) { return Leave(document, target); }) &&
-               workspace.With(target, [this](const Document& document) { return Arrive(document); });
+        const bool renamed = workspace.ForEachFile({old_}, [&](const Document& document) {
+            return Leave(document, target);
+        }) && workspace.With(target, [this](const Document& document) { return Arrive(document); });
+        if (renamed && !caseOnly) workspace.With(TypedTarget(old_), LetGo);
+        return renamed;
     }
 
 private:
+    /// The copy here went with the document, so that a file that comes under the old name later is a new one.
+    static bool LetGo(const Document& document) {
+        if (document.IsGone()) document.file.MarkWorkfileSame(document.file.GetHeadRevNum());
+        return true;
+    }
+
     /// Whether an archive may stay at the new name is for the library to say.
     bool IsFree(const Document& document) {
         if (files::Exists(document.file.WorkFileName())) return document.Fail("exists already");

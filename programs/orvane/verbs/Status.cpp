@@ -23,12 +23,14 @@ bool OutOfDateUnderLock(const Document& document) {
 std::vector<std::string> Notes(const Document& document) {
     RCSFile& file = document.file;
     std::vector<std::string> notes;
-    if (const std::optional<std::string> renamed = RenamedTo(file))
+    if (const std::optional<std::string> renamed = document.IsGone() ? RenamedTo(file) : CopyRenamedTo(file))
         notes.push_back("renamed to " + ShownBeside(document.target, *renamed));
     if (!document.target.oldSpelling.empty()) notes.push_back("renamed to " + ShownAsRenamed(document.target));
     // A file of the user's own is not the document's copy: the document has none here.
     if (document.IsInTheWay()) {
         notes.emplace_back("in the way");
+    } else if (document.IsNewUnderOldName()) {
+        notes.emplace_back("new file");
     } else if (document.HoldsHiddenEdits()) {
         notes.emplace_back("edited");
     }
@@ -101,11 +103,14 @@ public:
             "  Unknown                    the archive or its head revision cannot be read, or you may not\n"
             "                             read it\n"
             "and after it, each after \"; \", any of\n"
-            "  renamed to PATH            the deleted document lives on under that name\n"
+            "  renamed to PATH            the deleted document, or the one that the copy here comes from, lives\n"
+            "                             on under that name\n"
             "  edited                     the copy here has changes that are not checked in, made to an older\n"
             "                             revision or to a document since deleted\n"
             "  in the way                 a file here that was never checked out has the document's name; it is\n"
             "                             not taken for a copy of the document, which has none here\n"
+            "  new file                   the file here is no copy of the renamed document, but came after it\n"
+            "                             went; 'orvane add' makes it a new document\n"
             "  Blocked by USER            somebody else holds the lock\n"
             "as in \"Updated; edited; Blocked by USER\". A folder leaves out the documents that are deleted and "
             "have no\ncopy here. A name that the repository cannot hold is told and left out, which counts as a "
