@@ -218,7 +218,8 @@ OperationReturnState CvsLsFileCache::RunLog(const Request& request) {
 
 std::map<std::string, std::string> CvsLsFileCache::PassedOver(const Request& request) const {
     std::map<std::string, std::string> unreadable;
-    for (const std::string_view line : Lines(files::Read(cvs::ErrorFile).value_or(""))) {
+    const std::string errors = files::Read(cvs::ErrorFile).value_or("");
+    for (const std::string_view line : Lines(errors)) {
         const std::optional<std::string_view> archive = NotAnArchiveIn(Trim(line));
         if (const auto name = archive ? NameOfArchive(request, *archive) : std::nullopt) {
             unreadable[JoinPath(request.folder, *name)] = "it is not an RCS archive";
