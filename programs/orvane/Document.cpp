@@ -259,6 +259,35 @@ bool Document::ComesFromHead() const {
     return !files::IsReadOnly(file.WorkFileName()) && files::ModifiedTime(file.WorkFileName()) >= file.GetHeadRevTime();
 }
 
+bool Document::CountAsMadeFromHead() const {
+    if (ComesFromHead()) return true;
+    if (!file.IsCvsRepository()) {
+        file.SetWorkingOnHead();
+        return true;
+    }
+    // CVS keeps in its own records which revision a work file came from, and only an update moves that on: the head
+    // comes, and the work file's bytes go back over it. Meanwhile they wait in a copy beside it, which is left there
+    // if they cannot be put back.
+    const std::string& work = file.WorkFileName();
+    const std::optional<std::string> mine = files::Read(work);
+    const std::string aside = work + ".mine";
+    const std::string shownAside = target.shown + ".mine";
+    if (!mine) return Fail("cannot be read: " + files::LastErrorText());
+    if (!files::CopyToNew(work, aside)) {
+        return Fail(Concat("cannot be kept aside as ", shownAside, " while the head comes: ", files::LastErrorText()));
+    }
+    Scratch kept(aside);
+    const bool head = RetrieveHead();
+    if (!files::Replace(work, *mine)) {
+        kept.Release();
+        return Fail(Concat("cannot be written back after the head came: ", files::LastErrorText(),
+                           "; its bytes are in ", shownAside));
+    }
+    file.InvalidateStatus();
+    file.UpdateStatus(false);
+    return head;
+}
+
 bool Document::CanCatchUp(bool force, std::string_view storeAnyway) const {
     return force || ComesFromHead() || IsJustItsRevision() || RefuseOlder(storeAnyway);
 }
@@ -268,9 +297,23 @@ bool Document::IsUntouchedOldRevision() const {
 }
 
 bool Document::RefuseOlder(std::string_view storeAnyway) const {
-    const std::string_view discard = storeAnyway.empty() ? "merge them, or discard them" : "merge them, discard them";
-    return Fail(Concat("has changes, but revision ", file.GetHeadRevNum(), " is newer than what they were made to; ",
-                       discard, " with 'checkout -f'", storeAnyway.empty() ? "" : ", or ", storeAnyway));
+    const std::string& head = file.GetHeadRevNum();
+    const std::string older = Concat("has changes, but revision ", head, " is newer than what they were made to; ");
+    if (file.IsBinary()) {
+        return Fail(Concat(older, MergeByHand(head, head),
+                           " and store the result with 'checkin -f', or discard them with "
+                           "'checkout -f'"));
+    }
+    const std::string merge = Concat("merge them into it with 'orvane merge ", target.shown, "'");
+    if (storeAnyway.empty()) return Fail(Concat(older, merge, ", or discard them with 'checkout -f'"));
+    return Fail(Concat(older, merge, ", discard them with 'checkout -f', or ", storeAnyway));
+}
+
+std::string Document::MergeByHand(std::string_view changes, std::string_view revision) const {
+    const std::string look =
+        Concat(" by hand ('orvane checkout -r ", revision, " -o OUT ", target.shown, "' takes ", revision, " out)");
+    if (file.IsBinary()) return Concat("Orvane merges only text, so make the changes of ", changes, " here", look);
+    return Concat("Orvane cannot merge ", changes, " into it, so make its changes here", look);
 }
 
 bool Document::Lock(bool force, std::string_view storeAnyway) const {

@@ -91,6 +91,9 @@ struct Document {
     RCSStatus Status() const;
     /// Whether the work file can go without loss, or the user has said that it may.
     bool MayDiscardWorkFile(bool force) const;
+    /// Makes the work file count as made from the head, as a merge by hand leaves it, keeping every byte of it. False,
+    /// after saying why, where that cannot be done.
+    bool CountAsMadeFromHead() const;
     /// Whether the work file comes from the head, or can be replaced by it. `storeAnyway` is added to the refusal,
     /// where the verb has a way to store the work file all the same.
     bool CanCatchUp(bool force, std::string_view storeAnyway = {}) const;
@@ -98,8 +101,12 @@ struct Document {
     bool ComesFromHead() const;
     /// Whether the work file holds, untouched, an older revision than the head: it is out of date, not edited.
     bool IsUntouchedOldRevision() const;
-    /// Refuses a work file that was made from an older revision than the head, as `CanCatchUp` does.
+    /// Refuses a work file that was made from an older revision than the head, as `CanCatchUp` does, and says how its
+    /// changes and the head's come together: by 'orvane merge', or, where Orvane cannot merge, by hand.
     bool RefuseOlder(std::string_view storeAnyway = {}) const;
+    /// Where Orvane cannot merge `changes` (such as "revision 1.1") into the work file: why not, and how the user makes
+    /// them by hand, beginning with a look at `revision`. The caller says how the result is then stored.
+    std::string MergeByHand(std::string_view changes, std::string_view revision) const;
 
     /// Takes the lock, unless the user has it, and makes sure that the work file comes from the locked head: a check-in
     /// would otherwise undo the revisions between the two. An older work file is replaced. If it holds edits, that

@@ -140,7 +140,7 @@ TEST_F(BranchVerbs, ABinaryWithEditsIsLeftToItsOwner) {
     ann.Write("logo.gif", "two");
     ann.Do({"checkin", "logo.gif"});
     joe.Write("logo.gif", "mine");
-    EXPECT_THAT(joe.Refused({"merge", "logo.gif"}), HasSubstr("Manual Merge"));
+    EXPECT_THAT(joe.Refused({"merge", "logo.gif"}), HasSubstr("Orvane merges only text"));
     EXPECT_EQ(joe.Read("logo.gif"), "mine");
 }
 

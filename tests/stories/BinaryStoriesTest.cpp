@@ -53,7 +53,7 @@ TEST_F(BinaryStories, ABinaryEditedAtTwoPlacesIsLeftToItsOwners) {
     joe.Write("logo.png", RandomBytes(3000, 3));
     EXPECT_EQ(StatusOf(joe, "logo.png"), "Updated; edited\t1.1");
     EXPECT_THAT(joe.Refused({"checkin", "-m", "mine", "logo.png"}), HasSubstr("newer than what they were made to"));
-    EXPECT_THAT(joe.Refused({"merge", "logo.png"}), HasSubstr("Manual Merge"));
+    EXPECT_THAT(joe.Refused({"merge", "logo.png"}), HasSubstr("Orvane merges only text"));
     EXPECT_EQ(joe.Read("logo.png"), RandomBytes(3000, 3));
     EXPECT_EQ(joe.Do({"checkout", "-f", "logo.png"}), "logo.png: checked out 1.1\n");
     ExpectEveryRevision(kim, "logo.png", false);

@@ -100,6 +100,37 @@ TEST_P(DocumentStories, AnUntouchedDocumentIsBroughtUpToDateByMerge) {
     EXPECT_TRUE(joe.Read(Name()) == Version(1));
 }
 
+// Orvane merges only text: the user merges the head into a document by hand, and is told so by each verb that meets
+// the edits, and how the result is then stored.
+TEST_P(DocumentStories, EditsToAnOlderRevisionAreMergedByHandAndThenStored) {
+    TwoRevisions("concurrent");
+    const std::string mine = Version(2);
+    joe.Write(Name(), mine);
+    EXPECT_EQ(joe.Apart({"status"}), (Said{"Updated; edited\t1.1\t" + Name() + "\n", "", 0}));
+    const std::string byHand = Concat("Orvane merges only text, so make the changes of 1.1 here by hand ('orvane "
+                                      "checkout -r 1.1 -o OUT ",
+                                      Name(), "' takes 1.1 out)");
+    const std::string older =
+        Concat("orvane: ", Name(), ": has changes, but revision 1.1 is newer than what they were made to; ", byHand,
+               " and store the result with 'checkin -f', or discard them with 'checkout -f'\n");
+    EXPECT_EQ(joe.Apart({"checkin", "-m", "mine", Name()}), (Said{"", older, 1}));
+    EXPECT_EQ(joe.Apart({"checkout", "."}), (Said{"", older, 1}));
+    EXPECT_EQ(joe.Apart({"checkout", Name()}), (Said{"", older, 1}));
+    const std::string merge = Concat("orvane: ", Name(), ": ", ReplaceAll(byHand, "of 1.1", "of revision 1.1"),
+                                     ", then store the result with 'orvane checkin -f ", Name(), "'\n");
+    EXPECT_EQ(joe.Apart({"merge", Name()}), (Said{"", merge, 1}));
+    EXPECT_TRUE(joe.Read(Name()) == mine);
+    EXPECT_EQ(StockRevisions(Name()), (std::vector<std::string>{"1.1", "1.0"}));
+
+    // The merged document: here, what Joe made is all that is to stay.
+    EXPECT_EQ(joe.Apart({"checkin", "-f", "-m", "merged", Name()}), (Said{Name() + ": checked in as 1.2\n", "", 0}));
+    EXPECT_EQ(StockRevisions(Name()), (std::vector<std::string>{"1.2", "1.1", "1.0"}));
+    EXPECT_EQ(StatusOf(joe, Name()), "Archived\t1.2");
+    EXPECT_TRUE(joe.Read(Name()) == mine);
+    kim.Do({"checkout", Name()});
+    EXPECT_TRUE(StockSame(kim.Path(Name()), joe.Path(Name())));
+}
+
 // A stored copy cut short is never handed back as good, nor written over anything.
 TEST_P(DocumentStories, ADamagedStoredRevisionIsRefusedAndWritesNothing) {
     TwoRevisions("exclusive");

@@ -208,7 +208,7 @@ TEST_P(EveryVerb, EveryRevisionAndStatusHoldsAtEachStep) {
         Note(renamed, "1.6", signedOn(0, true));
         ExpectEveryRevision(ann, renamed);
     } else {
-        EXPECT_THAT(joe.Refused({"merge", renamed}), HasSubstr("Manual Merge"));
+        EXPECT_THAT(joe.Refused({"merge", renamed}), HasSubstr("Orvane merges only text"));
         EXPECT_TRUE(joe.Read(renamed) == mine);
         EXPECT_EQ(joe.Do({"checkout", "-f", renamed}), Concat(renamed, ": checked out ", next, "\n"));
         ExpectHolds(joe, renamed, 0);

@@ -29,10 +29,17 @@ TEST_P(OthersChanges, AnEditedCopyOfAnOlderRevisionSaysSoInEveryStatus) {
     EXPECT_EQ(joe.Do({"status", "lease.txt"}), edited);
     // The status says what lock and check-in then find.
     const std::string older = Concat("orvane: lease.txt: has changes, but revision ", Second(),
-                                     " is newer than what they were made to; merge them, or discard them with "
-                                     "'checkout -f'\n");
+                                     " is newer than what they were made to; merge them into it with 'orvane merge "
+                                     "lease.txt', or discard them with 'checkout -f'\n");
     EXPECT_EQ(joe.Refused({"lock", "lease.txt"}), older);
     EXPECT_EQ(joe.Refused({"checkin", "-m", "two years", "lease.txt"}), older);
+    // Bringing the head meets them too, and is told the same way on.
+    for (const char* named : {".", "lease.txt"}) {
+        const ProcessResult checkout = joe.Run({"checkout", named});
+        EXPECT_EQ(checkout.output, "");
+        EXPECT_EQ(checkout.errors, older);
+        EXPECT_EQ(checkout.status, 1);
+    }
     ann.Do({"lock", "lease.txt"});
     EXPECT_EQ(joe.Do({"status"}), "Updated; edited; Blocked by ann\t" + Second() + "\tlease.txt\n");
     ann.Do({"unlock", "lease.txt"});
@@ -332,11 +339,45 @@ TEST_P(OthersChanges, ACopyWhoseBytesChangedIsKeptThoughItsPartsAreTheRevisions)
               "in new.docx ('orvane checkout new.docx' brings it), then check that in\n"
               "new.docx: checked out " +
                   First() + "\n");
-    EXPECT_EQ(checkout.errors, "orvane: old.docx: has changes that are not checked in; -f discards them\n");
+    EXPECT_EQ(checkout.errors,
+              Concat("orvane: old.docx: has changes, but revision ", Second(),
+                     " is newer than what they were made to; Orvane merges only text, so make the changes of ",
+                     Second(), " here by hand ('orvane checkout -r ", Second(), " -o OUT old.docx' takes ", Second(),
+                     " out) and store the result with 'checkin -f', or discard them with 'checkout -f'\n"));
     EXPECT_EQ(checkout.status, 1);
     for (const char* name : {"gone.docx", "moved.docx", "old.docx"})
         EXPECT_TRUE(joe.Read(name) == drafts[0] + "x") << name;
     EXPECT_TRUE(joe.Read("new.docx") == drafts[0]);
+}
+
+// A document that Orvane cannot merge is merged by hand; the check-in that the user then forces stores the result over
+// the head, where CVS, too, takes it for the next revision.
+TEST_P(OthersChanges, ADocumentMergedByHandIsStoredOverTheHeadWhenForced) {
+    const std::vector<std::string> drafts =
+        MadeByLibreOffice("docx", {{"rent 900"}, {"rent 950"}, {"rent 950", "two"}});
+    ann.Write("lease.docx", drafts[0]);
+    ann.Do({"add", "lease.docx"});
+    joe.Do({"checkout", "lease.docx"});
+    ann.Do({"lock", "lease.docx"});
+    ann.Write("lease.docx", drafts[1]);
+    ann.Do({"checkin", "-m", "raise", "lease.docx"});
+    joe.Write("lease.docx", drafts[2]);
+
+    const ProcessResult merge = joe.Run({"merge", "lease.docx"});
+    EXPECT_EQ(merge.output, "");
+    EXPECT_EQ(merge.errors,
+              Concat("orvane: lease.docx: Orvane merges only text, so make the changes of revision ", Second(),
+                     " here by hand ('orvane checkout -r ", Second(), " -o OUT lease.docx' takes ", Second(),
+                     " out), then store the result with 'orvane checkin -f lease.docx'\n"));
+    EXPECT_EQ(merge.status, 1);
+    const std::string third = GetParam() == RepositoryKind::Cvs ? "1.3" : "1.2";
+    EXPECT_EQ(joe.Do({"checkin", "-f", "-m", "two years", "lease.docx"}), "lease.docx: checked in as " + third + "\n");
+    EXPECT_TRUE(joe.Read("lease.docx") == drafts[2]);
+    EXPECT_EQ(joe.Do({"status"}), "Archived\t" + third + "\tlease.docx\n");
+    EXPECT_THAT(StockRlog("lease.docx"), HasSubstr("two years"));
+    EXPECT_EQ(ann.Do({"checkout", "lease.docx"}), "lease.docx: checked out " + third + "\n");
+    EXPECT_TRUE(ann.Read("lease.docx") == drafts[2]);
+    EXPECT_FALSE(joe.Has("lease.docx.mine"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OthersChanges,

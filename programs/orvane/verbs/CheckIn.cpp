@@ -37,7 +37,7 @@ public:
             if (!files::IsFile(document.file.WorkFileName())) return document.Fail("there is no work file");
             if (!document.IsResolved()) return false;
             // What the user stores on purpose becomes the work on the head, which it then replaces.
-            if (force_) document.file.SetWorkingOnHead();
+            if (force_ && !document.CountAsMadeFromHead()) return false;
             // Only the archive can tell that nothing is to be stored: a cached copy may be damaged.
             const bool unchanged = state_.empty() && !document.HasEdits() && document.file.ArchiveHoldsWorkFile();
             // An old revision, as a backup brings back, would undo the revisions since.

@@ -181,9 +181,12 @@ private:
         // A work file that is missing is looked up once: it has no edits to lose.
         bool exists = files::Exists(file.WorkFileName());
         const bool mayHoldEdits = exists || files::LastError() != files::Error::NotFound;
-        if ((mayHoldEdits && !document.MayDiscardWorkFile(force_)) || (lock_ && !document.LockForEditing(force_))) {
-            return false;
+        if (mayHoldEdits && !force_ && !document.IsJustItsRevision()) {
+            // Edits made to an older revision than the head can still be merged into it.
+            if (exists && revision_.empty() && !document.ComesFromHead()) return document.RefuseOlder();
+            return document.MayDiscardWorkFile(false);
         }
+        if (lock_ && !document.LockForEditing(force_)) return false;
         // A lock may have brought the head.
         if (lock_) exists = files::Exists(file.WorkFileName());
 

@@ -15,9 +15,15 @@ bool TellMerged(const Document& document, std::string_view revision, bool confli
     return document.Fail(Concat("merged ", revision, " with conflicts; resolve those marked in the file"));
 }
 
+/// What Orvane cannot merge, the user merges by hand; a check-in then stores the result.
 bool FailAsManual(const Document& document, std::string_view revision) {
-    return document.Fail(Concat(MergeInfo::MergeStatusStr(MergeStatus::Manual), "; see revision ", revision,
-                                " with 'checkout -r ", revision, " -o OUT'"));
+    return document.Fail(Concat(document.MergeByHand(Concat("revision ", revision), revision),
+                                ", then store the result with 'orvane checkin -f ", document.target.shown, "'"));
+}
+
+bool FailAsManual(const Document& document, std::string_view branch, std::string_view revision) {
+    return document.Fail(
+        Concat(document.MergeByHand(Concat("the branch '", branch, "'"), revision), ", then check the result in"));
 }
 
 bool MergeHead(const Document& document) {
@@ -60,7 +66,7 @@ private:
         if (record.status == MergeStatus::NotNeeded) {
             return document.Tell(Concat("up to date: it has every change of the branch '", branch_, "'"));
         }
-        if (record.status == MergeStatus::Manual) return FailAsManual(document, revision);
+        if (record.status == MergeStatus::Manual) return FailAsManual(document, branch_, revision);
         if (record.changeKind == BranchMergeInfo::ChangeKind::DeletedOnBranch) {
             return document.Fail("was deleted on the branch; 'orvane remove' deletes it here");
         }
