@@ -217,12 +217,14 @@ std::string Document::Fate() const {
                       target.shown, "' makes it a new document");
     }
     if (!HoldsHiddenEdits()) return renamed ? Concat("renamed to ", shown, "; ", brings) : "removed";
+    // Till the user says what becomes of the copy, every verb that meets it says this, so it says how to end it too.
+    const std::string discard = Concat("'orvane remove -f ", target.shown, "'");
     if (!renamed) {
         return Concat("removed, and the changes here are not checked in; they stay here: 'orvane add ", target.shown,
-                      "' restores it with them");
+                      "' restores it with them, and ", discard, " discards them");
     }
     return Concat("renamed to ", shown, ", and the changes here are not checked in; they stay here: make them in ",
-                  shown, " (", brings, "), then check that in");
+                  shown, " (", brings, ") and check that in; then ", discard, " deletes this copy");
 }
 
 bool Document::IsNotBlocked() const {

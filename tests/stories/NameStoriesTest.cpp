@@ -351,7 +351,10 @@ TEST_P(RenamesAlike, MoveTheArchiveAndTheOtherWorkstationsCopiesFollow) {
     // Kim's edits go with her copy, to be merged as edits of an older revision are.
     kim.Write("Memo.txt", "kim's edit of memo 1\n");
     EXPECT_EQ(kim.Apart({"checkout", "."}),
-              (Said{followed, "orvane: memo.txt: has changes that are not checked in; -f discards them\n", 1}));
+              (Said{followed,
+                    "orvane: memo.txt: has changes, but revision 1.1 is newer than what they were made to; merge them "
+                    "into it with 'orvane merge memo.txt', or discard them with 'checkout -f'\n",
+                    1}));
     EXPECT_EQ(NamesIn(OnHost(kim.Path())), (std::set<std::string>{decomposed, "memo.txt"}));
     EXPECT_EQ(kim.Read("memo.txt"), "kim's edit of memo 1\n");
     EXPECT_EQ(kim.Apart({"status"}),

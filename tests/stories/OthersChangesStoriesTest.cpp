@@ -62,14 +62,13 @@ TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
               Concat("Deleted; renamed to b.txt; edited\t", Second(), "\ta.txt\nNew\t", First(), "\tb.txt\n"));
     const std::string refusal =
         "orvane: a.txt: renamed to b.txt, and the changes here are not checked in; they stay here: make them in b.txt "
-        "('orvane checkout b.txt' brings it), then check that in\n";
+        "('orvane checkout b.txt' brings it) and check that in; then 'orvane remove -f a.txt' deletes this copy\n";
     for (const Person::Words& words :
          {Person::Words{"checkin", "-m", "mine", "a.txt"}, {"lock", "a.txt"}, {"checkout", "a.txt"}}) {
         EXPECT_EQ(joe.Refused(words), refusal) << words.front();
     }
-    // Nor does a removal take the edits, nor an add make a second document of them: the document lives on.
+    // Nor does a removal take the edits unasked, nor an add make a second document of them: the document lives on.
     EXPECT_EQ(joe.Refused({"remove", "a.txt"}), refusal);
-    EXPECT_EQ(joe.Refused({"remove", "-f", "a.txt"}), refusal);
     EXPECT_EQ(joe.Refused({"add", "a.txt"}), refusal);
     // The edits to carry over can be seen, against the revision that the copy was made from.
     const ProcessResult edits = joe.Run({"diff", "a.txt"});
@@ -90,11 +89,18 @@ TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
                                                                    : "Outdated (renamed to 'b.txt').\n";
     EXPECT_THAT(StockRlog("a.txt"), HasSubstr(stored));
 
-    // Carried over by hand, the edits go in under the new name, and the old copy can go.
+    // Carried over by hand, the edits go in under the new name, and the old copy goes when the user says so.
     joe.Do({"lock", "b.txt"});
     joe.Write("b.txt", joe.Read("a.txt"));
     EXPECT_EQ(joe.Do({"checkin", "-m", "mine", "b.txt"}), "b.txt: checked in as " + Second() + "\n");
-    ASSERT_TRUE(files::ForceDelete(joe.Path("a.txt")));
+    EXPECT_EQ(joe.Refused({"unlock", "a.txt"}), refusal);
+    EXPECT_EQ(joe.Do({"checkout", "."}), refusal.substr(8));
+    const ProcessResult discarded = joe.Run({"remove", "-f", "a.txt"});
+    EXPECT_EQ(discarded.output, "a.txt: renamed to b.txt by ann; the copy here went, with the changes that it held\n");
+    EXPECT_EQ(discarded.errors, "");
+    EXPECT_EQ(discarded.status, 0);
+    EXPECT_FALSE(joe.Has("a.txt"));
+    EXPECT_EQ(joe.Do({"checkout", "."}), "");
     EXPECT_EQ(joe.Do({"status"}), "Archived\t" + Second() + "\tb.txt\n");
     EXPECT_EQ(ann.Do({"status"}), "Updated\t" + Second() + "\tb.txt\n");
 }
@@ -118,7 +124,7 @@ TEST_P(OthersChanges, ACheckOutOfTheFolderFollowsRemovalsAndRenamesAndKeepsEdits
               Concat("a.txt: renamed to sub/b.txt; the copy here went with it\n",
                      "c.txt: removed; the copy here went with it\n",
                      "d.txt: removed, and the changes here are not checked in; they stay here: 'orvane add d.txt' "
-                     "restores it with them\n",
+                     "restores it with them, and 'orvane remove -f d.txt' discards them\n",
                      "sub/b.txt: checked out ", First(), "\n"));
     EXPECT_FALSE(joe.Has("a.txt"));
     EXPECT_FALSE(joe.Has("c.txt"));
@@ -130,7 +136,8 @@ TEST_P(OthersChanges, ACheckOutOfTheFolderFollowsRemovalsAndRenamesAndKeepsEdits
                                      "Archived\t", First(), "\tsub/b.txt\n");
     EXPECT_EQ(joe.Do({"status"}), after);
     EXPECT_EQ(joe.Do({"checkout", "."}), Concat("d.txt: removed, and the changes here are not checked in; they stay "
-                                                "here: 'orvane add d.txt' restores it with them\n"));
+                                                "here: 'orvane add d.txt' restores it with them, and 'orvane remove -f "
+                                                "d.txt' discards them\n"));
     EXPECT_EQ(joe.Do({"status", "c.txt"}), Concat("Deleted\t", dead, "\tc.txt\n"));
     EXPECT_EQ(ann.Do({"status"}),
               Concat("Archived\t", First(), "\tkeep.txt\n", "Archived\t", First(), "\tsub/b.txt\n"));
@@ -268,7 +275,7 @@ TEST_P(OthersChanges, ARenamedDocumentIsToldByItsLastNameAndARemovalIsNotMadeTwi
     EXPECT_EQ(joe.Do({"status", "b.txt"}), Concat("Deleted; renamed to f.txt\t", dead, "\tb.txt\n"));
     const std::string edited =
         "orvane: a.txt: renamed to f.txt, and the changes here are not checked in; they stay here: make them in f.txt "
-        "('orvane checkout f.txt' brings it), then check that in\n";
+        "('orvane checkout f.txt' brings it) and check that in; then 'orvane remove -f a.txt' deletes this copy\n";
     EXPECT_EQ(joe.Refused({"checkin", "-m", "mine", "a.txt"}), edited);
     EXPECT_EQ(joe.Refused({"remove", "a.txt"}), edited);
     EXPECT_EQ(joe.Refused({"checkout", "b.txt"}),
@@ -334,9 +341,10 @@ TEST_P(OthersChanges, ACopyWhoseBytesChangedIsKeptThoughItsPartsAreTheRevisions)
     const ProcessResult checkout = joe.Run({"checkout", "."});
     EXPECT_EQ(checkout.output,
               "gone.docx: removed, and the changes here are not checked in; they stay here: 'orvane add gone.docx' "
-              "restores it with them\n"
+              "restores it with them, and 'orvane remove -f gone.docx' discards them\n"
               "moved.docx: renamed to new.docx, and the changes here are not checked in; they stay here: make them "
-              "in new.docx ('orvane checkout new.docx' brings it), then check that in\n"
+              "in new.docx ('orvane checkout new.docx' brings it) and check that in; then 'orvane remove -f "
+              "moved.docx' deletes this copy\n"
               "new.docx: checked out " +
                   First() + "\n");
     EXPECT_EQ(checkout.errors,

@@ -91,7 +91,8 @@ TEST_P(RestoredCopy, IsOutOfDateAndLockBringsTheHead) {
         EXPECT_EQ(StatusOf(joe, name), "Updated\t1.1");
         const std::string refused = joe.Refused({"checkin", "-m", "restored", name});
         EXPECT_THAT(refused, HasSubstr(Older));
-        EXPECT_THAT(refused, HasSubstr(OnPurpose));
+        // What Orvane cannot merge is merged by hand, and stored in the same way.
+        EXPECT_THAT(refused, HasSubstr(name == "lease.txt" ? OnPurpose : "store the result with 'checkin -f'"));
         EXPECT_TRUE(joe.Read(name) == Content(FromHostPath(Concat(backup, "/", name))));
         EXPECT_EQ(StockLocker(name), "joe");
         joe.Do({"checkout", "-f", name});

@@ -40,19 +40,31 @@ private:
         // Of a chain of renames, who gave it the name it has now.
         std::string renamer;
         if (const std::optional<std::string> renamed = RenamedTo(file, &renamer)) {
-            if (document.HoldsHiddenEdits()) return document.Fail(document.Fate());
             const std::string shown = ShownBeside(document.target, *renamed);
-            return document.Fail(Concat("renamed to ", shown, renamer.empty() ? "" : " by ", renamer,
-                                        ", so it is not removed; 'orvane remove ", shown, "' removes it"));
+            const std::string by = renamer.empty() ? std::string() : " by " + renamer;
+            if (!document.HoldsHiddenEdits()) {
+                return document.Fail(
+                    Concat("renamed to ", shown, by, ", so it is not removed; 'orvane remove ", shown, "' removes it"));
+            }
+            // The document lives on under its new name; what the user discards is the copy of its old self.
+            if (!force_) return document.Fail(document.Fate());
+            return DeleteCopy(document, Concat("renamed to ", shown, by,
+                                               "; the copy here went, with the changes that "
+                                               "it held"));
         }
         const std::string by = HeadAuthor(file);
         const std::string byWhom = by.empty() ? std::string() : " by " + by;
         const std::string already = Concat("removed already", by.empty() ? "" : ",", byWhom);
-        if (!force_ && document.HoldsHiddenEdits()) return document.Fail(document.Fate() + "; -f discards them");
+        if (!force_ && document.HoldsHiddenEdits()) return document.Fail(document.Fate());
         if (!files::Exists(file.WorkFileName())) return document.Tell(already);
+        return DeleteCopy(document, already + "; the copy here went with it");
+    }
+
+    static bool DeleteCopy(const Document& document, std::string_view told) {
+        RCSFile& file = document.file;
         file.InvalidateCache();
         if (!ForceDeleteFile(file.WorkFileName())) return document.Fail("its work file cannot be deleted");
-        return document.Tell(already + "; the copy here went with it");
+        return document.Tell(told);
     }
 
     bool force_ = false;
