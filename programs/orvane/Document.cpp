@@ -93,8 +93,15 @@ bool Document::Fail(std::string_view reason) const {
 bool Document::SaysWhereRevisionIsMissing(std::string_view revision) const {
     if (revision.empty()) return false;
     const bool isNumber = TrimLeft(revision, "0123456789.").empty();
-    // A branch's number stands for its newest revision, whatever the branch holds.
-    if (isNumber && (AnalyzeRev(revision).isBranch || file.GetRevisionByNum(revision))) return false;
+    // A branch's number stands for its newest revision, where the branch holds one.
+    if (isNumber && AnalyzeRev(revision).isBranch) {
+        if (!file.CheckOutRevisionNumber(revision).empty()) return false;
+        const std::string& head = file.GetHeadRevNum();
+        Fail(Concat(revision, " names a branch, and ", target.shown, " has no revision on it; give a revision that ",
+                    "'orvane log ", target.shown, "' lists", head.empty() ? "" : ", such as its head, ", head));
+        return true;
+    }
+    if (isNumber && file.GetRevisionByNum(revision)) return false;
     if (!isNumber && !file.GetRevNum(revision).empty()) return false;
     Fail(Concat("has no revision ", isNumber ? "" : "named ", revision, "; 'orvane log ", target.shown,
                 "' lists the revisions it has"));

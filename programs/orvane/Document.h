@@ -36,7 +36,8 @@ struct Document {
     /// keeps it, or there is none, true.
     bool IsReadable() const;
     /// After a revision could not be retrieved: says so, and returns true, where the archive has no such revision,
-    /// by number or by symbolic name. False where it may have it.
+    /// by number or by symbolic name, or no revision on a branch that it is given the number of. False where it may
+    /// have it.
     bool SaysWhereRevisionIsMissing(std::string_view revision) const;
     bool Permits(Right right) const;
     /// Whether it has an archive that can be read.

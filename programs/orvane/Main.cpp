@@ -16,6 +16,7 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/RepositoryPresence.h"
 #include "orvcore/util/PathUtils.h"
+#include "orvcore/util/text/SetupTexts.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/HostPath.h"
@@ -90,6 +91,19 @@ bool NamesNoRepository() {
                        " names no repository: it is damaged, or the setting was taken out; see 'orvane init'"));
 }
 
+/// The library's words for a log-on name that the repository does not know name neither the repository nor how the
+/// name gets in.
+std::optional<Message::Reply> TellUnknownUser(const Message& message) {
+    if (message.inserts.empty()) return std::nullopt;
+    const std::string& name = message.inserts.front();
+    const std::string repository =
+        RCSSetup::SetupLoaded() ? RCSSetup::TheSetup().repositoryRoot : GetFolderOfPath(RCSSetup::GetSetupFileName());
+    Fail(Concat("the repository ", DisplayPath(repository), " has no user ", name,
+                " (your log-on name, LOGNAME); an administrator of it admits ", name, " with 'orvane user add ", name,
+                "', or, if it knows you by another name, set LOGNAME to that name"));
+    return Message::Reply{};
+}
+
 bool LoadRepository() {
     if (RCSSetup::SetupLoaded()) return true;
     if (RCSSetup::GetSetupFileName().empty()) return NamesNoRepository();
@@ -102,6 +116,7 @@ bool Run(Verb& verb) {
     host::SetIdentity({.commandLine = "orvane.exe"});
     const Terminal terminal;
     const TerminalLogins logins;
+    const Taken unknownUser(Text::UserNotAuthorized, TellUnknownUser);
     const COrvcoreApp library;
     TellOfDamagedHives();
     if (verb.NeedsRepository() && !LoadRepository()) return false;

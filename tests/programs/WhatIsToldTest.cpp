@@ -24,6 +24,32 @@ TEST_F(WhatIsTold, AUserAdmittedTwiceIsToldHowToJoin) {
                   " --project NAME'\n");
 }
 
+TEST_F(WhatIsTold, ALogOnNameThatTheRepositoryDoesNotKnowIsToldHowItGetsIn) {
+    Start();
+    Share("plan.txt", "a\n");
+    const std::string repository = sandbox.HostPath("repository");
+    const auto unknown = [&](const std::string& name) {
+        return Concat("orvane: the repository ", repository, " has no user ", name,
+                      " (your log-on name, LOGNAME); an administrator of it admits ", name, " with 'orvane user add ",
+                      name, "', or, if it knows you by another name, set LOGNAME to that name\n");
+    };
+    for (const char* words : {"status", "lock plan.txt", "checkin -m x plan.txt"}) {
+        const ProcessResult result = ann.RunInShell(Concat("LOGNAME=ann3 \"$0\" ", words));
+        EXPECT_EQ(result.output, "") << words;
+        EXPECT_EQ(result.errors, unknown("ann3")) << words;
+        EXPECT_EQ(result.status, 1) << words;
+    }
+    // A newcomer who joins before being admitted.
+    const Shell kim{sandbox, "kim"};
+    const ProcessResult early = kim.Run({"init", "--repository", repository, "--project", "Docs"});
+    EXPECT_EQ(early.output, "");
+    EXPECT_EQ(early.errors, unknown("kim"));
+    EXPECT_EQ(early.status, 1);
+    ann.Do({"user", "add", "kim"});
+    kim.Do({"init", "--repository", repository, "--project", "Docs"});
+    EXPECT_EQ(kim.Do({"checkout", "plan.txt"}), "plan.txt: checked out 1.0\n");
+}
+
 TEST_F(WhatIsTold, AFolderIsTheWorkFolderOfOneProject) {
     Start();
     const std::string folder = sandbox.HostPath("ann");
@@ -222,11 +248,16 @@ TEST_F(WhatIsTold, ARevisionThatIsNotThereIsSaidToBeMissing) {
     Start();
     Share("plan.txt", "a\n");
     const std::string missing = "; 'orvane log plan.txt' lists the revisions it has\n";
+    const std::string branch = "orvane: plan.txt: 1.1.1 names a branch, and plan.txt has no revision on it; give a "
+                               "revision that 'orvane log plan.txt' lists, such as its head, 1.0\n";
     const std::pair<Shell::Words, std::string> cases[] = {
         {{"checkout", "-r", "9.9", "plan.txt"}, "orvane: plan.txt: has no revision 9.9" + missing},
         {{"checkout", "-r", "9.9", "-o", "-", "plan.txt"}, "orvane: plan.txt: has no revision 9.9" + missing},
         {{"checkout", "-r", "Final", "plan.txt"}, "orvane: plan.txt: has no revision named Final" + missing},
         {{"diff", "-r", "1.5", "plan.txt"}, "orvane: plan.txt: has no revision 1.5" + missing},
+        // Three numbers name a branch, which stands for its newest revision, if it has one.
+        {{"checkout", "-r", "1.1.1", "plan.txt"}, branch},
+        {{"diff", "-r", "1.1.1", "plan.txt"}, branch},
     };
     for (const auto& [words, message] : cases) {
         const ProcessResult result = ann.Run(words);
