@@ -102,7 +102,7 @@ TEST_F(Messages, ADamagedRegistryIsNotTakenForANewWorkstation) {
 TEST_F(Messages, AJoinThatWasRefusedLeavesANewWorkstationNotADamagedOne) {
     ann.Do({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"});
     EXPECT_THAT(joe.Refused({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"}),
-                HasSubstr("'joe' is not an authorized user"));
+                HasSubstr("has no user joe"));
     const std::string told = joe.Refused({"status"});
     EXPECT_THAT(told, HasSubstr("this workstation has no repository yet"));
     EXPECT_THAT(told, Not(HasSubstr("damaged")));

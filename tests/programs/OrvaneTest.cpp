@@ -71,7 +71,7 @@ TEST_F(Orvane, JoiningTakesAnAdmissionAndLeavesTheAdministratorInOffice) {
     Start();
     const Shell eve(sandbox, "E.Ve");
     const Shell::Words join{"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"};
-    EXPECT_THAT(eve.Refused(join), HasSubstr("'e_ve' is not an authorized user"));
+    EXPECT_THAT(eve.Refused(join), HasSubstr("has no user e_ve (your log-on name, LOGNAME)"));
     EXPECT_THAT(joe.Refused({"user", "add", "E.Ve"}), HasSubstr("administrator"));
     EXPECT_EQ(ann.Do({"user", "add", "E.Ve"}), "Added the user e_ve\n");
     eve.Do(join);
