@@ -245,7 +245,8 @@ bool Document::HasEdits() const {
 RCSStatus Document::Status() const {
     const RCSStatus status = file.Status();
     const bool modified = status == RCSStatus::Modified || status == RCSStatus::ModifiedUnlocked;
-    if (!modified || !file.HasKeywords() || HasEdits()) return status;
+    // An older revision's copy differs from the head in more than its keywords' values, whatever it holds.
+    if (!modified || !file.HasKeywords() || !ComesFromHead() || HasEdits()) return status;
     switch (file.LockState()) {
     case RCSLockState::LockedByUser: return RCSStatus::Locked;
     case RCSLockState::LockedByOther: return RCSStatus::Blocked;

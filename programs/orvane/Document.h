@@ -87,8 +87,8 @@ struct Document {
     /// was made from, keywords' values aside (`RCSFile::WorkFileIsItsRevision`). A package whose parts are its
     /// revision's, in other bytes, has no edits, but is not just its revision.
     bool IsJustItsRevision() const;
-    /// The status as the user is to see it: a file that the library finds modified, but that holds no edits, has the
-    /// status of its archive.
+    /// The status as the user is to see it: a file made from the head that the library finds modified, but that holds
+    /// no edits, has the status of its archive.
     RCSStatus Status() const;
     /// Whether the work file can go without loss, or the user has said that it may.
     bool MayDiscardWorkFile(bool force) const;

@@ -80,12 +80,18 @@ protected:
     std::string Status(const std::string& status, const std::string& name) const {
         return Concat(status, "\t", second, "\t", name, "\n");
     }
+    /// What Orvane cannot merge is merged by hand, and stored in the same way.
     std::string RefusedAsOlder(const std::string& name) const {
+        const std::string ways =
+            name.ends_with(".docx")
+                ? Concat("Orvane merges only text, so make the changes of ", second,
+                         " here by hand ('orvane checkout -r ", second, " -o OUT ", name, "' takes ", second,
+                         " out) and store the result with 'checkin -f', or discard them with 'checkout -f'")
+                : Concat("merge them into it with 'orvane merge ", name,
+                         "', discard them with 'checkout -f', or store them over it with 'checkin -f'");
         return Concat("orvane: ", name, ": has changes, but revision ", second,
-                      " is newer than what they were made to; merge them, discard them with 'checkout -f', or store "
-                      "them over it with 'checkin -f'\n");
+                      " is newer than what they were made to; ", ways, "\n");
     }
-
     /// A revision as the stock tools give it from what the server holds.
     std::string StockCo(const std::string& name, const std::string& revision) const {
         if (cvs_) return cvs_->Stock({"co", "-p", "-r", revision, "docs/" + name});

@@ -610,8 +610,12 @@ private:
     // RcsFileOldCopies.cpp
     /// Whether the work file is known to be made from the head: recorded so, and changed since it was last seen so.
     bool IsKnownMadeFromHead(const files::Info& work) const;
+    /// Whether the work file, recorded as made from the head, has a time before the one it had then.
+    bool WentBackInTime(const files::Info& work) const;
     /// Whether the work file holds that revision, as `OlderRevisionHeld` asks.
     bool HoldsOlderRevision(std::string_view revision);
+    /// Whether the work file, as last seen, is the copy of an older revision that `OlderRevisionHeld` found.
+    bool IsFoundOldCopy() const;
     /// The first of the revisions that the work file holds so; empty for none.
     std::string FirstHeld(const std::vector<std::string>& revisions);
     bool HeadIsRecent() const;

@@ -17,6 +17,8 @@ namespace {
 
 /// Enough for a backup of some weeks, few enough that a long history costs little: each is written out to be compared.
 constexpr std::size_t MostOlderRevisions = 16;
+/// Where each is a request to a server, and is asked only of a file whose time went back.
+constexpr std::size_t MostOlderRevisionsAsked = 8;
 
 /// The revision before `revision` on its line, then on the line that it grew from; empty before the first.
 std::string PredecessorOf(std::string_view revision) {
@@ -31,6 +33,12 @@ bool RCSFile::IsKnownMadeFromHead(const files::Info& work) const {
     // An edit made since the file was last seen to hold the head gives it that second or a later one; a copy put back
     // from a backup brings its old time.
     return checkedOutRevision_ == head_.revision && sameTime_ != 0 && work.modified >= sameTime_;
+}
+
+bool RCSFile::WentBackInTime(const files::Info& work) const {
+    // No edit gives a file a time before the one at which it was last found to hold the head; a copy put back from a
+    // backup brings the time that it had then.
+    return checkedOutRevision_ == head_.revision && sameTime_ != 0 && work.modified < sameTime_;
 }
 
 bool RCSFile::HoldsOlderRevision(std::string_view revision) {
@@ -54,8 +62,10 @@ std::string RCSFile::OlderRevisionHeld() {
     std::vector<std::string> candidates;
     const std::string& recorded = checkedOutRevision_;
     if (!recorded.empty() && recorded != head_.revision) candidates.push_back(recorded);
-    // A server would be asked for each, so there only the recorded revision is.
-    const std::size_t most = GetPrm().IsRawRcsRepository() ? MostOlderRevisions : candidates.size();
+    // A server would be asked for each, so there the head's predecessors are asked only of a copy put back.
+    const std::size_t most = GetPrm().IsRawRcsRepository() ? MostOlderRevisions
+                             : WentBackInTime(*work)       ? candidates.size() + MostOlderRevisionsAsked
+                                                           : candidates.size();
     for (std::string older = PredecessorOf(head_.revision); !older.empty() && candidates.size() < most;
          older = PredecessorOf(older)) {
         if (older != recorded) candidates.push_back(older);
@@ -78,6 +88,11 @@ std::string RCSFile::FirstHeld(const std::vector<std::string>& revisions) {
         if (HoldsOlderRevision(revision)) return revision;
     }
     return {};
+}
+
+bool RCSFile::IsFoundOldCopy() const {
+    return !olderHeld_.revision.empty() && olderHeld_.revision == checkedOutRevision_ &&
+           olderHeld_.head == head_.revision && olderHeld_.modified == workTime_.Time();
 }
 
 bool RCSFile::TakeAsOldCopy() {

@@ -190,8 +190,11 @@ void RCSFile::CompareWithHead(std::time_t workTime) {
 }
 
 RCSStatus RCSFile::StatusOfDifferingFile() {
-    // CVS checks files out and updates them without this object, and remembers what it did.
-    if (const std::string recorded = actions_->GetRecordedRevision(); !recorded.empty()) SetCoNum(recorded);
+    // CVS checks files out and updates them without this object, and remembers what it did; but not that a copy of an
+    // older revision was put back since, which this object found.
+    if (const std::string recorded = actions_->GetRecordedRevision(); !recorded.empty() && !IsFoundOldCopy()) {
+        SetCoNum(recorded);
+    }
     if (IsLocked()) return RCSStatus::Modified;
 
     // In a shared folder, whoever checked the head in has left it there.
