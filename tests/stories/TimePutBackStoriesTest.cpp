@@ -1,0 +1,121 @@
+// An edited copy whose time is put back, as a copy restored from a backup or an editor told to keep the time leaves it:
+// its time is the one that the last look recorded, yet it is edited, and no verb may take it for an untouched copy.
+
+#include <ctime>
+#include <map>
+
+#include "orvcore/util/RevisionNumber.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+#include "tests/stories/EachRepository.h"
+#include "tests/support/OfficeDocuments.h"
+
+namespace orvane::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class TimePutBack : public EachRepository {
+protected:
+    /// Each document's bytes at ann's first and second revision, and in joe's edit: one of the same length, one
+    /// longer, and a document of another draft that LibreOffice wrote.
+    struct Texts {
+        std::string first, second, edit;
+    };
+
+    void SetUp() override {
+        EachRepository::SetUp();
+        const std::vector<std::string> drafts =
+            MadeByLibreOffice("docx", {{"rent 900"}, {"rent 950"}, {"rent 900", "joe's terms"}});
+        texts = {{"same.txt", {"alpha\nb\n", "alpha\nbeta\n", "alpha\nc\n"}},
+                 {"longer.txt", {"alpha\n", "alpha\nbeta\n", "alpha\njoe's work\n"}},
+                 {"offer.docx", {drafts[0], drafts[1], drafts[2]}}};
+        for (const auto& [name, text] : texts) ann.Write(name, text.first);
+        ann.Do({"add", "."});
+    }
+
+    /// Joe's edit of each, its time put back to the one that the copy had: `touch -r` of a copy kept aside.
+    void JoeEditsAndPutsTheTimeBack() {
+        for (const auto& [name, text] : texts) {
+            const std::time_t kept = files::ModifiedTime(joe.Path(name));
+            ASSERT_GT(kept, 0) << name;
+            joe.Write(name, text.edit);
+            ASSERT_TRUE(files::SetModifiedTime(joe.Path(name), kept)) << name;
+        }
+    }
+
+    /// One line for each document, in the order of their names, the revision given.
+    std::string Lines(std::string_view first, std::string_view revision) const {
+        std::string lines;
+        for (const auto& [name, text] : texts) lines += Concat(first, "\t", revision, "\t", name, "\n");
+        return lines;
+    }
+
+    void ExpectJoesEditsKeptAndAnnsRevisionsAlone() {
+        for (const auto& [name, text] : texts) {
+            EXPECT_TRUE(joe.Read(name) == text.edit) << name;
+            const std::string log = StockRlog(name);
+            EXPECT_THAT(log, HasSubstr("revision " + Second() + "\n")) << name;
+            EXPECT_THAT(log, Not(HasSubstr("revision " + GetNextRev(Second()) + "\n"))) << name;
+        }
+    }
+
+    std::map<std::string, Texts> texts;
+};
+
+// Joe's status had recorded his copies as untouched copies of the revision before ann's; his edits keep that time.
+TEST_P(TimePutBack, AnEditedCopyOfAnOlderRevisionIsEditedAndNoVerbWritesOverIt) {
+    joe.Do({"checkout", "."});
+    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
+    for (const auto& [name, text] : texts) {
+        ann.Do({"lock", name});
+        ann.Write(name, text.second);
+        EXPECT_EQ(ann.Do({"checkin", "-m", "raise", name}), Concat(name, ": checked in as ", Second(), "\n"));
+    }
+    EXPECT_EQ(joe.Do({"status"}), Lines("Updated", Second()));
+
+    JoeEditsAndPutsTheTimeBack();
+    EXPECT_EQ(joe.Do({"status"}), Lines("Updated; edited", Second()));
+    for (const auto& [name, text] : texts) {
+        EXPECT_EQ(joe.Do({"status", name}), Concat("Updated; edited\t", Second(), "\t", name, "\n"));
+        EXPECT_EQ(joe.Refused({"lock", name}),
+                  Concat("orvane: ", name, ": has changes, but revision ", Second(),
+                         " is newer than what they were made to; merge them, or discard them with 'checkout -f'\n"));
+        EXPECT_EQ(joe.Refused({"checkout", name}),
+                  Concat("orvane: ", name, ": has changes that are not checked in; -f discards them\n"));
+    }
+    const ProcessResult folder = joe.Run({"checkout", "."});
+    EXPECT_EQ(folder.output, "");
+    std::string refusals;
+    for (const auto& [name, text] : texts) {
+        refusals += Concat("orvane: ", name, ": has changes that are not checked in; -f discards them\n");
+    }
+    EXPECT_EQ(folder.errors, refusals);
+    EXPECT_EQ(folder.status, 1);
+    ExpectJoesEditsKeptAndAnnsRevisionsAlone();
+    EXPECT_EQ(joe.Do({"status"}), Lines("Updated; edited", Second()));
+}
+
+// Of the head, such a copy is an edit of the head: the status says so, and a check-out does not write over it.
+TEST_P(TimePutBack, AnEditedCopyOfTheHeadIsModified) {
+    joe.Do({"checkout", "."});
+    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
+    JoeEditsAndPutsTheTimeBack();
+    EXPECT_EQ(joe.Do({"status"}), Lines("Modified (Unlocked)", First()));
+    for (const auto& [name, text] : texts) {
+        EXPECT_EQ(joe.Refused({"checkout", name}),
+                  Concat("orvane: ", name, ": has changes that are not checked in; -f discards them\n"));
+        EXPECT_EQ(joe.Do({"lock", name}), Concat(name, ": locked ", First(), "\n"));
+        EXPECT_TRUE(joe.Read(name) == text.edit) << name;
+    }
+    EXPECT_EQ(joe.Do({"status"}), Lines("Modified", First()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TimePutBack,
+                         testing::Values(RepositoryKind::Local, RepositoryKind::Cvs, RepositoryKind::CvsServer,
+                                         RepositoryKind::Ftp),
+                         EachRepository::NameOf);
+
+}  // namespace
+}  // namespace orvane::test
