@@ -44,6 +44,14 @@ struct Info {
     std::uint64_t changed = 0;
 };
 
+/// What proves a file unchanged beside its time: its size, folded with the time at which the file itself last
+/// changed, which every write moves, even one that keeps the length and puts the modification time back. Never all
+/// bits set, which stands for none where it is stored.
+constexpr std::uint64_t Stamp(const Info& info) {
+    const std::uint64_t stamp = info.size ^ (info.changed * 0x9E3779B97F4A7C15U);
+    return stamp == ~std::uint64_t{0} ? stamp ^ 1 : stamp;
+}
+
 std::optional<Info> Examine(std::string_view path);
 bool Exists(std::string_view path);
 /// For a name that Orvane makes up, of which no other spelling can exist: only its folder is looked up without regard

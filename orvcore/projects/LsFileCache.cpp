@@ -64,12 +64,14 @@ std::time_t LsFileCache::Lookup(std::string_view folder, std::string_view file) 
 }
 
 std::pair<std::time_t, std::time_t> LsFileCache::Lookup(std::string_view folder, std::string_view file,
-                                                        std::string_view suffix) const {
+                                                        std::string_view suffix,
+                                                        std::optional<std::uint64_t>* size) const {
+    if (size) size->reset();
     const std::size_t hash = NameHash()(file);
     const std::lock_guard lock(mutex_);
     const DirInfo* dir = FindCurrent(folder);
     if (!dir) return {CannotTell, CannotTell};
-    return {Entry(*dir, file, hash), Entry(*dir, file, hash, suffix)};
+    return {Entry(*dir, file, hash, {}, size), Entry(*dir, file, hash, suffix)};
 }
 
 std::time_t LsFileCache::LookupEx(std::string_view folder, std::string_view file, std::optional<std::uint64_t>* size) {
@@ -317,7 +319,7 @@ WinFsLsFileCache::Noted WinFsLsFileCache::Prepare(const std::vector<files::Entry
         // The host may hold names that differ only in case. They arrive side by side, and one entry cannot serve both.
         const bool ambiguous = EqualsNoCase(entry.name, previous);
         const std::time_t time = ambiguous ? AskTheFile : std::max(entry.modified, NoSuchFile);
-        files.Set(entry.name, time, ArchiveStamp(entry));
+        files.Set(entry.name, time, files::Stamp(entry));
         if (cashAllEvents) TraceEvent(fmt::format("Add: {} - {}\n", entry.name, time));
         previous = entry.name;
     }

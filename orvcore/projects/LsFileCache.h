@@ -16,14 +16,6 @@
 
 namespace orvane {
 
-/// What proves an archive unchanged beside its time, where the repository tells it: its size, folded with the time
-/// at which the file itself last changed, which every write moves, even one that keeps the length and puts the
-/// modification time back. Never all bits set, which stands for none.
-constexpr std::uint64_t ArchiveStamp(const files::Info& info) {
-    const std::uint64_t stamp = info.size ^ (info.changed * 0x9E3779B97F4A7C15U);
-    return stamp == ~std::uint64_t{0} ? stamp ^ 1 : stamp;
-}
-
 class ProjectPrm;
 struct HeadInfo;
 
@@ -55,8 +47,9 @@ public:
     /// Answers from memory alone.
     std::time_t Lookup(std::string_view folder, std::string_view file) const;
     /// The same for `file` and for the name of `file` with `suffix` after it, from one look at the folder's listing.
-    std::pair<std::time_t, std::time_t> Lookup(std::string_view folder, std::string_view file,
-                                               std::string_view suffix) const;
+    /// `size`, where given, gets what the listing holds beside the time of `file`, as `LookupEx` gives it.
+    std::pair<std::time_t, std::time_t> Lookup(std::string_view folder, std::string_view file, std::string_view suffix,
+                                               std::optional<std::uint64_t>* size = nullptr) const;
     /// Lists the folder first when memory cannot tell. `size`, where given, gets the file's size where the listing
     /// holds it along with the time that is the answer; otherwise it is emptied.
     std::time_t LookupEx(std::string_view folder, std::string_view file, std::optional<std::uint64_t>* size = nullptr);

@@ -39,7 +39,7 @@ bool SelectsRevision(std::string_view option) {
 
 std::time_t ExamineArchive(std::string_view archive, std::optional<std::uint64_t>& size) {
     const std::optional<files::Info> info = files::Examine(archive);
-    size = info ? std::optional(ArchiveStamp(*info)) : std::nullopt;
+    size = info ? std::optional(files::Stamp(*info)) : std::nullopt;
     if (info) return info->modified;
     return files::LastError() == files::Error::NotFound ? ArchiveTime::NoArchive : ArchiveTime::CannotTell;
 }

@@ -625,17 +625,20 @@ private:
     /// Makes the next look go to the two files themselves.
     void DropListedTimes();
     void BypassListing();
-    /// What the listing of the work folder says: the work file's time, when above 0; and false when no work file set
-    /// aside by an operation that died is there.
-    std::pair<std::time_t, bool> LookUpListedWork();
-    /// `listed` is what the listing said of the work file, if nothing has changed the file since; else 0.
-    RCSStatus StatusOfWorkFile(bool archiveChanged, std::time_t listed);
+    /// What the listing of the work folder says: the work file's time, when above 0, and stamp; and false when no
+    /// work file set aside by an operation that died is there.
+    std::pair<WorkLook, bool> LookUpListedWork();
+    /// What the file system says of the work file; a time of 0 where it is not there.
+    WorkLook LookAtWorkFile() const;
+    /// `listed` is what the listing said of the work file, if nothing has changed the file since; else a time of 0.
+    RCSStatus StatusOfWorkFile(bool archiveChanged, const WorkLook& listed);
     /// After `DoubtCopiesAfterRestart`: whether the work file is this object's own copy of the head, damaged.
-    bool LostContentInRestart(std::time_t workTime);
-    void CompareWithHead(std::time_t workTime);
+    bool LostContentInRestart(const WorkLook& work);
+    void CompareWithHead(const WorkLook& work);
     RCSStatus StatusOfDifferingFile();
     /// Whether a work file that differs from the head still holds the revision that it was made from, as its record
-    /// proves: found equal to that revision, then the head, at a time that was already past, and that time unchanged.
+    /// proves: found equal to that revision, then the head, at a time that was already past, and that time and the
+    /// file's stamp unchanged.
     bool StillHoldsItsBase(const files::Info& work) const;
     void SetCoNum(std::string_view revision);
     /// The revision that the work file was made from, as far as is known.

@@ -313,11 +313,13 @@ std::optional<files::Info> RCSFile::SettleCheckOutOfKnownHead(const CheckOutRequ
     if (!work || !MayBeCheckedOutAt(work->modified, writtenSince)) return std::nullopt;
     SetCoNum(head_.revision);
     BypassListing();
-    workTime_.Note(work->modified);
+    const WorkLook look = WorkLook::Of(*work);
+    workTime_.Note(look.time, look.stamp);
     // A time of this very second proves nothing yet: the bytes must tell.
-    if (!workTime_.Proves(work->modified)) return std::nullopt;
+    if (!workTime_.Proves(look.time, look.stamp)) return std::nullopt;
     same_ = true;
-    sameTime_ = work->modified;
+    sameTime_ = look.time;
+    sameStamp_ = look.stamp;
     merges_->cvs.Invalidate();
     statusTime_ = head_.time;
     status_ = archiveStatus_;

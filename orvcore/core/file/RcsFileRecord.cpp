@@ -31,21 +31,28 @@ void ExchangeTime(CArchive& archive, SeenTime& time) {
     }
 }
 
-/// The size that was seen with the time, all bits set for none; a record without it has none.
-void ExchangeSeenSize(CArchive& archive, SeenTime& time) {
+/// A stamp, all bits set for none; a record that ends before it has none.
+void ExchangeStamp(CArchive& archive, SeenTime::Size& stamp) {
     constexpr std::uint64_t None = ~std::uint64_t{0};
     if (archive.IsStoring()) {
-        const std::uint64_t size = time.SeenSize().value_or(None);
-        archive.WriteDword(static_cast<std::uint32_t>(size));
-        archive.WriteDword(static_cast<std::uint32_t>(size >> 32));
+        const std::uint64_t stored = stamp.value_or(None);
+        archive.WriteDword(static_cast<std::uint32_t>(stored));
+        archive.WriteDword(static_cast<std::uint32_t>(stored >> 32));
         return;
     }
-    std::uint64_t size = None;
+    std::uint64_t stored = None;
     if (archive.Remaining() > 0) {
-        size = archive.ReadDword();
-        size |= std::uint64_t{archive.ReadDword()} << 32;
+        stored = archive.ReadDword();
+        stored |= std::uint64_t{archive.ReadDword()} << 32;
     }
-    time.Restore(time.Stored(), size == None ? std::nullopt : std::optional(size));
+    stamp = stored == None ? std::nullopt : std::optional(stored);
+}
+
+/// The stamp that was seen with the time.
+void ExchangeSeenStamp(CArchive& archive, SeenTime& time) {
+    SeenTime::Size stamp = time.SeenSize();
+    ExchangeStamp(archive, stamp);
+    if (archive.IsLoading()) time.Restore(time.Stored(), stamp);
 }
 
 void ExchangeBranchMerge(CArchive& archive, BranchMergeInfo& record) {
@@ -103,15 +110,17 @@ void RCSFile::Serialize(CArchive& archive, std::uint32_t version) {
     }
     if (archive.IsLoading() && zoneBias != 0) AdjustTimers();
     if (since(76)) cachedHead_.Serialize(archive, version);
-    // Last, so that a reader that does not know it passes over it.
-    ExchangeSeenSize(archive, archiveTime_);
+    // Last, so that a reader that does not know them passes over them.
+    ExchangeSeenStamp(archive, archiveTime_);
+    ExchangeSeenStamp(archive, workTime_);
+    ExchangeStamp(archive, sameStamp_);
 }
 
 void RCSFile::AdjustTimers() {
     const auto shifted = [](std::time_t time) { return time > 0 ? time - zoneBias : time; };
     if (IsOnLocalFatVolume(archive_)) archiveTime_.Restore(shifted(archiveTime_.Stored()), archiveTime_.SeenSize());
     if (IsOnLocalFatVolume(workFile_)) {
-        workTime_.Restore(shifted(workTime_.Stored()));
+        workTime_.Restore(shifted(workTime_.Stored()), workTime_.SeenSize());
         sameTime_ = shifted(sameTime_);
     }
 }

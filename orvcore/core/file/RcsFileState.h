@@ -7,6 +7,7 @@
 
 #include "orvcore/core/backend/HeadInfo.h"
 #include "orvcore/core/file/RcsStatus.h"
+#include "platform/Files.h"
 
 namespace orvane {
 
@@ -46,6 +47,16 @@ private:
     Size size_;
 };
 
+/// What one look at a work file saw: its time, and its stamp (`files::Stamp`) where the look gave one. A file given
+/// back its old time after an edit has the same time and another stamp.
+struct WorkLook {
+    std::time_t time = 0;
+    SeenTime::Size stamp;
+
+    static WorkLook Of(const files::Info& info) { return {info.modified, files::Stamp(info)}; }
+    bool operator==(const WorkLook&) const = default;
+};
+
 /// What an `RCSFile` knows, apart from what it owns. A copy of the file copies this.
 class RcsFileState {
 protected:
@@ -66,13 +77,14 @@ protected:
     std::string description_;
     std::optional<bool> binary_;
 
-    // The work file.
-    SeenTime workTime_;
+    // The work file. Its time alone proves nothing: a copy put back from a backup, or an editor told to, keeps it.
+    SeenTime workTime_;         ///< With the work file's stamp.
     bool same_ = false;         ///< It was equal to the checked-out revision at `workTime_`.
     std::time_t sameTime_ = 0;  ///< Its time when it was last found so.
-    /// Its time when it was proven to hold the head that a newer one has replaced since it was last compared; 0 for
-    /// none. Not saved: the next comparison, which that head calls for, settles what the record keeps.
-    std::time_t heldPreviousHeadAt_ = 0;
+    SeenTime::Size sameStamp_;  ///< Its stamp then; none, which proves nothing, where it was not seen.
+    /// How it was when it was proven to hold the head that a newer one has replaced since it was last compared; a
+    /// time of 0 for none. Not saved: the next comparison, which that head calls for, settles what the record keeps.
+    WorkLook heldPreviousHead_;
     std::string checkedOutRevision_;
     std::optional<bool> hasKeywords_;
     bool bypassListing_ = false;  ///< This object has had reason to think a listing of the work folder out of date.

@@ -1,6 +1,7 @@
 // The status: what the archive says, held against the work file.
 
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include <fmt/format.h>
@@ -82,11 +83,18 @@ void RCSFile::BypassListing() {
 
 // A listing that has gone stale is not made again for one file: listing a folder looks at every file in it, and an
 // operation on each file of a large folder, one after another, would list it again and again.
-std::pair<std::time_t, bool> RCSFile::LookUpListedWork() {
-    if (!useImprovedCheckTimeLocal || bypassListing_) return {LsFileCache::CannotTell, true};
+std::pair<WorkLook, bool> RCSFile::LookUpListedWork() {
+    if (!useImprovedCheckTimeLocal || bypassListing_) return {{LsFileCache::CannotTell}, true};
     const auto [folder, name] = SplitPathView(workFile_);
-    const auto [work, aside] = WorkFolders().Lookup(folder, name, SetAside::Suffix);
+    WorkLook work;
+    std::time_t aside = 0;
+    std::tie(work.time, aside) = WorkFolders().Lookup(folder, name, SetAside::Suffix, &work.stamp);
     return {work, aside != LsFileCache::NoSuchFile};
+}
+
+WorkLook RCSFile::LookAtWorkFile() const {
+    const std::optional<files::Info> work = files::Examine(workFile_);
+    return work ? WorkLook::Of(*work) : WorkLook{};
 }
 
 void RCSFile::UpdateStatus(bool useCaches) {
@@ -119,7 +127,8 @@ void RCSFile::UpdateStatusOfBound(bool useCaches) {
     if (mayHaveSetAside) TakeBackSetAsideWork();
     statusTime_ = head_.time;
     const bool conflicted = status_ == RCSStatus::ModifiedMerge;
-    status_ = IsAlive(archiveStatus_) ? StatusOfWorkFile(archiveChanged, mayHaveSetAside ? 0 : listed) : archiveStatus_;
+    status_ = IsAlive(archiveStatus_) ? StatusOfWorkFile(archiveChanged, mayHaveSetAside ? WorkLook{} : listed)
+                                      : archiveStatus_;
     if (conflicted) KeepMergeConflict(true);
     if (IsModified()) statusTime_ = workTime_.Time();
 }
@@ -129,52 +138,53 @@ void RCSFile::DoubtCopiesAfterRestart() {
     InvalidateCache();
 }
 
-bool RCSFile::LostContentInRestart(std::time_t workTime) {
+bool RCSFile::LostContentInRestart(const WorkLook& work) {
     // Any change after the check-out would have given the file another time. The same time and other bytes can only
     // be the check-out's own copy, which the disk did not keep.
     if (!std::exchange(restarted_, false)) return false;
-    const bool vouchedFor = same_ && workTime_.Proves(workTime) && checkedOutRevision_ == head_.revision;
+    const bool vouchedFor = same_ && workTime_.Time() == work.time && checkedOutRevision_ == head_.revision;
     workTime_.Doubt();
     if (!vouchedFor) return false;
-    CompareWithHead(workTime);
+    CompareWithHead(work);
     return !same_;
 }
 
-RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged, std::time_t listed) {
-    const std::time_t workTime = listed > 0 && !bypassListing_ ? listed : files::ModifiedTime(workFile_);
-    if (workTime == 0) {
+RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged, const WorkLook& listed) {
+    const WorkLook work = listed.time > 0 && !bypassListing_ ? listed : LookAtWorkFile();
+    if (work.time == 0) {
         return GetPrm().WorkFileMethod == WorkFileHandling::ReadOnlyCopy ? RCSStatus::New : archiveStatus_;
     }
 
-    if (LostContentInRestart(workTime)) {
+    if (LostContentInRestart(work)) {
         TraceEvent("made again after a restart", workFile_);
         if (Succeeded(RetrieveHeadRevision(workFile_))) MarkWorkfileSame();
         SetWorkFileRwMode(false, false);
-        return StatusOfWorkFile(false, 0);
+        return StatusOfWorkFile(false, {});
     }
-    if (FinishInterruptedCheckIn()) return StatusOfWorkFile(false, 0);
-    if (archiveChanged || !workTime_.Proves(workTime)) CompareWithHead(workTime);
+    if (FinishInterruptedCheckIn()) return StatusOfWorkFile(false, {});
+    if (archiveChanged || !workTime_.Proves(work.time, work.stamp)) CompareWithHead(work);
     merges_->cvs.Invalidate();
     if (!same_) return StatusOfDifferingFile();
 
     SetCoNum(head_.revision);
-    sameTime_ = workTime;
+    sameTime_ = work.time;
+    sameStamp_ = work.stamp;
     return archiveStatus_;
 }
 
-void RCSFile::CompareWithHead(std::time_t workTime) {
+void RCSFile::CompareWithHead(const WorkLook& work) {
     if (cachedHead_.GetHeadNum() != head_.revision) InvalidateCache();
     // Neither side has changed; only a lock or a name has.
-    if (same_ && workTime_.Proves(workTime) && cachedHead_.IsIntact()) return DropUncachedCopy();
+    if (same_ && workTime_.Proves(work.time, work.stamp) && cachedHead_.IsIntact()) return DropUncachedCopy();
 
     const std::string copy = GetHeadRevision();
     if (LsFileCache::cashAllEvents) {
         LsFileCache::TraceEvent(fmt::format("FilesAreSame of {} WorkFileTime = {} workTime = {} cachedFileTime = {}\n",
-                                            workFile_, workTime_.Time(), workTime, files::ModifiedTime(copy)));
+                                            workFile_, workTime_.Time(), work.time, files::ModifiedTime(copy)));
     }
     const bool timeWasProof =
-        workTime_.Proves(workTime) || (heldPreviousHeadAt_ != 0 && heldPreviousHeadAt_ == workTime);
-    workTime_.Note(workTime);
+        workTime_.Proves(work.time, work.stamp) || (heldPreviousHead_.time != 0 && heldPreviousHead_ == work);
+    workTime_.Note(work.time, work.stamp);
     same_ = !copy.empty() && RCSSetup::FilesAreSame(workFile_, copy);
     // A head that cannot be read back whole may still be known by the record that its check-in made, and one that
     // finds no room to be written out by its text in memory.
@@ -185,7 +195,7 @@ void RCSFile::CompareWithHead(std::time_t workTime) {
     }
     // A file last found to hold its revision at a time that was not yet past may have been edited within that second:
     // found to differ now, its time no longer tells that it holds that revision (`StillHoldsItsBase`).
-    if (!same_ && !timeWasProof && sameTime_ == workTime) --sameTime_;
+    if (!same_ && !timeWasProof && sameTime_ == work.time) --sameTime_;
     DropUncachedCopy();
 }
 
@@ -214,11 +224,12 @@ void RCSFile::SetCoNum(std::string_view revision) {
 void RCSFile::MarkWorkfileSame(std::string_view revision, std::time_t writtenSince) {
     SetCoNum(revision.empty() ? cachedHead_.GetHeadNum() : revision);
     BypassListing();
-    const std::time_t time = files::ModifiedTime(workFile_);
-    if (time != 0 && MayBeCheckedOutAt(time, writtenSince)) {
+    const WorkLook work = LookAtWorkFile();
+    if (work.time != 0 && MayBeCheckedOutAt(work.time, writtenSince)) {
         same_ = true;
-        sameTime_ = time;
-        workTime_.Note(time);
+        sameTime_ = work.time;
+        sameStamp_ = work.stamp;
+        workTime_.Note(work.time, work.stamp);
     }
 }
 
@@ -230,7 +241,7 @@ bool RCSFile::MayBeCheckedOutAt(std::time_t modified, std::time_t writtenSince) 
 bool RCSFile::WorkFileHasEdits() {
     const std::optional<files::Info> work = files::Examine(workFile_);
     if (!work) return files::LastError() != files::Error::NotFound;
-    const bool looksSame = same_ && workTime_.Proves(work->modified);
+    const bool looksSame = same_ && workTime_.Proves(work->modified, files::Stamp(*work));
 
     const std::string base = BaseRevision();
     bool baseIsCached = cachedHead_.GetHeadNum() == base && cachedHead_.IsIntact();
@@ -263,9 +274,12 @@ bool RCSFile::WorkFileHasEdits() {
 
 bool RCSFile::StillHoldsItsBase(const files::Info& work) const {
     // Proven equal to the head of then, which it was checked out from or checked in as, at a time that was already
-    // past; the head has moved on since, and nothing has changed the file.
-    return !same_ && !restarted_ && sameTime_ != 0 && work.modified == sameTime_ && workTime_.Proves(work.modified) &&
-           !checkedOutRevision_.empty() && checkedOutRevision_ != head_.revision;
+    // past; the head has moved on since, and nothing has changed the file: not its time, nor its stamp, which an
+    // edit moves even where the time is put back.
+    const std::uint64_t stamp = files::Stamp(work);
+    return !same_ && !restarted_ && sameTime_ != 0 && work.modified == sameTime_ && sameStamp_ == stamp &&
+           workTime_.Proves(work.modified, stamp) && !checkedOutRevision_.empty() &&
+           checkedOutRevision_ != head_.revision;
 }
 
 bool RCSFile::ArchiveHoldsWorkFile() {
@@ -284,7 +298,7 @@ bool RCSFile::WorkFileIsItsRevision() {
     const std::optional<files::Info> work = files::Examine(workFile_);
     if (!work) return files::LastError() == files::Error::NotFound;
     if (work->isFolder) return false;
-    if ((same_ && workTime_.Proves(work->modified)) || StillHoldsItsBase(*work)) return true;
+    if ((same_ && workTime_.Proves(work->modified, files::Stamp(*work))) || StillHoldsItsBase(*work)) return true;
     const std::string base = BaseRevision();
     if (base.empty()) return false;
     if (const std::optional<bool> holds = actions_ ? actions_->HoldsRevisionBytes(workFile_, base) : std::nullopt) {

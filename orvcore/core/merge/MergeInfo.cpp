@@ -75,8 +75,10 @@ std::string CvsMergeInfo::BaseOf(const RCSFile& file) {
 }
 
 void CvsMergeInfo::Update(RCSFile& file, std::string_view output) {
-    const std::time_t time = files::ModifiedTime(file.WorkFileName());
-    const bool current = time == workTime && file.workTime_.Proves(time) && headRevision == file.GetHeadRevNum();
+    const WorkLook look = file.LookAtWorkFile();
+    const std::time_t time = look.time;
+    const bool current =
+        time == workTime && file.workTime_.Proves(time, look.stamp) && headRevision == file.GetHeadRevNum();
     if (current && output.empty()) return;
     workTime = time;
     headRevision = file.GetHeadRevNum();
