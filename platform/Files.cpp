@@ -127,13 +127,24 @@ std::time_t ModifiedTime(std::string_view path) {
 }
 
 bool SetReadOnly(std::string_view path, bool readOnly) {
+    std::optional<ModeChange> change;
+    return SetReadOnly(path, readOnly, change);
+}
+
+bool SetReadOnly(std::string_view path, bool readOnly, std::optional<ModeChange>& change) {
+    change.reset();
     const auto hostPath = Resolve(path);
     struct stat status {};
     if (!hostPath || !Check(::stat(hostPath->c_str(), &status))) return false;
     // Windows ignores the attribute on a folder; here it would lock everybody out.
     if (S_ISDIR(status.st_mode) || posix::IsReadOnly(status.st_mode) == readOnly) return true;
-    return MayChange(FileChange::SetAttributes, *hostPath) &&
-           Check(::chmod(hostPath->c_str(), posix::WithReadOnly(status.st_mode, readOnly)));
+    if (!MayChange(FileChange::SetAttributes, *hostPath) ||
+        !Check(::chmod(hostPath->c_str(), posix::WithReadOnly(status.st_mode, readOnly)))) {
+        return false;
+    }
+    struct stat changed {};
+    if (::stat(hostPath->c_str(), &changed) == 0) change = ModeChange{posix::ToInfo(status), posix::ToInfo(changed)};
+    return true;
 }
 
 bool SetModifiedTime(std::string_view path, std::time_t time) {

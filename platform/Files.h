@@ -71,6 +71,12 @@ bool IsReadOnly(std::string_view path);
 std::time_t ModifiedTime(std::string_view path);
 
 bool SetReadOnly(std::string_view path, bool readOnly);
+/// How a file was just before and just after a change of its mode, which moves its stamp but not its content.
+struct ModeChange {
+    Info before, after;
+};
+/// The same, and where the mode changed, `change` gets how; it is emptied otherwise.
+bool SetReadOnly(std::string_view path, bool readOnly, std::optional<ModeChange>& change);
 bool SetModifiedTime(std::string_view path, std::time_t time);
 /// Sets the modification time to the clock's.
 bool Touch(std::string_view path);

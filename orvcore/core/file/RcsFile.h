@@ -640,6 +640,8 @@ private:
     /// proves: found equal to that revision, then the head, at a time that was already past, and that time and the
     /// file's stamp unchanged.
     bool StillHoldsItsBase(const files::Info& work) const;
+    /// Keeps what proved the work file unchanged across a change of its mode (RcsFileAccess.cpp).
+    void CarryProofOverModeChange(const files::ModeChange& change);
     void SetCoNum(std::string_view revision);
     /// The revision that the work file was made from, as far as is known.
     const std::string& BaseRevision() const {

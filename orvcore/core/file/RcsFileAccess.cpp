@@ -66,8 +66,20 @@ void RCSFile::SetWorkFileRwAccess(bool writable, bool openForEveryone) {
         const bool forUserOnly = writable && GetWorkingMode() != WorkingMode::ConcurrentChanges;
         CNTFS_SetFullAccessForUserOnly(workFile_, forUserOnly ? GetPrm().netUsername : Everyone);
     }
-    Verify(files::SetReadOnly(workFile_, !writable));
+    std::optional<files::ModeChange> change;
+    Verify(files::SetReadOnly(workFile_, !writable, change));
+    if (change) CarryProofOverModeChange(*change);
     if (byPermissions && !writable && !blocked) CNTFS_SetReadOnlyForEveryone(workFile_);
+}
+
+void RCSFile::CarryProofOverModeChange(const files::ModeChange& change) {
+    // What proved the file just before its mode changed proves it just after, with its new stamp.
+    const WorkLook before = WorkLook::Of(change.before);
+    const WorkLook after = WorkLook::Of(change.after);
+    if (after.time != before.time) return;
+    if (workTime_.Proves(before.time, before.stamp)) workTime_.Note(after.time, after.stamp);
+    if (sameTime_ == before.time && sameStamp_ == before.stamp) sameStamp_ = after.stamp;
+    if (heldPreviousHead_ == before) heldPreviousHead_ = after;
 }
 
 void RCSFile::SetWorkFileRwMode(bool touch, bool forceReferenceCopy) {

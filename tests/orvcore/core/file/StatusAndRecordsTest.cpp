@@ -1,7 +1,9 @@
 // What a file remembers, and when that spares it a look.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "orvcore/core/merge/MergeInfo.h"
 #include "platform/CArchive.h"
@@ -229,16 +231,21 @@ TEST_F(StatusAndRecords, ARecordSurvivesARoundTripAndNoTruncationOfItIsBelieved)
     Load(restored, record);
     EXPECT_EQ(Saved(restored), record);
     EXPECT_EQ(restored.GetMergeRecords().branch.mergeBase, "1.4");
-    // The cached copy's length and digest come last, and then the archive's size. A record cut just before either
-    // reads as one written before it was kept: its copy is made again, or its archive read again, before it is
-    // believed.
-    const std::size_t sized = record.size() - 2 * sizeof(std::uint32_t);
+    // The cached copy's length and digest come last, and then the stamps of the archive, of the work file and of the
+    // work file when it was last found to hold its revision. A record cut just before any of them reads as one
+    // written before it was kept: its copy is made again, its archive read again or its work file compared, before
+    // it is believed.
+    constexpr std::size_t Stamp = 2 * sizeof(std::uint32_t);
+    const std::size_t workStamped = record.size() - Stamp;
+    const std::size_t archiveStamped = workStamped - Stamp;
+    const std::size_t sized = archiveStamped - Stamp;
     const std::size_t sealed = sized - (2 * sizeof(std::uint32_t) + 1 + 16);
+    const std::vector<std::size_t> cuts = {sealed, sized, archiveStamped, workStamped};
     for (std::size_t length = 0; length < record.size(); ++length) {
-        if (length == sealed || length == sized) continue;
+        if (std::find(cuts.begin(), cuts.end(), length) != cuts.end()) continue;
         EXPECT_THROW(Load(restored, record.substr(0, length)), CArchiveException) << length;
     }
-    for (const std::size_t length : {sealed, sized}) {
+    for (const std::size_t length : cuts) {
         Load(restored, record.substr(0, length));
         EXPECT_NE(Saved(restored), record) << length;
     }
