@@ -1,5 +1,7 @@
 #include "tests/support/TwoWorkstations.h"
 
+#include <algorithm>
+
 #include "orvcore/util/PathUtils.h"
 #include "platform/CArchive.h"
 #include "platform/Files.h"
@@ -29,11 +31,13 @@ void Workstation::Sit() {
     loads_ = TestRepository::Loads();
 }
 
-void Workstation::SaveAndReload() {
+void Workstation::SaveAndReload(std::size_t dropped) {
     for (auto& [name, file] : open_) {
         CArchive archive = CArchive::Storing();
         file.Serialize(archive, RecordVersion);
-        records_[name] = archive.Bytes();
+        std::string record = archive.Bytes();
+        record.resize(record.size() - std::min(dropped, record.size()));
+        records_[name] = std::move(record);
     }
     open_.clear();
 }

@@ -53,8 +53,9 @@ public:
     /// The next `Open` of each file brings its work file to that branch. Empty for the trunk.
     void Switch(std::string_view branch);
 
-    /// Turns the open files into records and back, as the end of a host's run would.
-    void SaveAndReload();
+    /// Turns the open files into records and back, as the end of a host's run would. `dropped` bytes are cut from
+    /// the end of each record, as an earlier build that kept fewer fields saved it.
+    void SaveAndReload(std::size_t dropped = 0);
     /// Goes to this workstation.
     void Sit();
 

@@ -251,6 +251,34 @@ TEST_F(StatusAndRecords, ARecordSurvivesARoundTripAndNoTruncationOfItIsBelieved)
     }
 }
 
+// An edited copy of an older revision whose time is put back has the time of its record, but not its stamp. A record
+// saved before the stamps of the work file were kept vouches for no copy: the copy is compared once.
+TEST_F(StatusAndRecords, NoRecordVouchesForAnEditedCopyWhoseTimeIsPutBack) {
+    constexpr std::size_t WorkStamps = 4 * sizeof(std::uint32_t);
+    for (const std::size_t dropped : {std::size_t{0}, WorkStamps}) {
+        const std::string name = dropped == 0 ? "plan.txt" : "older.txt";
+        ann.Add(name, "one\r\n");
+        joe.Retrieve(name);
+        clock.Advance(2s);
+        ASSERT_EQ(joe.Status(name), "Archived");
+        ann.CheckIn(name, "two\r\n");
+        clock.Advance(2s);
+        ASSERT_EQ(joe.Status(name), "Updated");
+        EXPECT_FALSE(joe.Open(name).WorkFileHasEdits()) << dropped;
+        EXPECT_TRUE(joe.Open(name).WorkFileIsItsRevision()) << dropped;
+
+        const std::string work = TestRepository::Work(name);
+        const std::time_t time = files::ModifiedTime(work);
+        joe.Write(name, "One\r\n");
+        ASSERT_TRUE(files::SetModifiedTime(work, time));
+        joe.SaveAndReload(dropped);
+        EXPECT_EQ(joe.Status(name), "Updated") << dropped;
+        EXPECT_TRUE(joe.Open(name).WorkFileHasEdits()) << dropped;
+        EXPECT_FALSE(joe.Open(name).WorkFileIsItsRevision()) << dropped;
+        EXPECT_EQ(joe.Read(name), "One\r\n");
+    }
+}
+
 TEST_F(StatusAndRecords, ARecordOfAnOldBuildIsReadInItsOwnOrder) {
     CArchive old = CArchive::Storing();
     const auto numbers = [&old](std::initializer_list<int> values) {
