@@ -52,6 +52,18 @@ protected:
         return lines;
     }
 
+    /// What every verb that would write over an edited copy of an older revision says of it.
+    std::string Older(std::string_view name) const {
+        const std::string head = Second();
+        const std::string how = name.ends_with(".docx")
+                                    ? Concat("Orvane merges only text, so make the changes of ", head,
+                                             " here by hand ('orvane checkout -r ", head, " -o OUT ", name, "' takes ",
+                                             head, " out) and store the result with 'checkin -f'")
+                                    : Concat("merge them into it with 'orvane merge ", name, "'");
+        return Concat("orvane: ", name, ": has changes, but revision ", head, " is newer than what they were made to; ",
+                      how, ", or discard them with 'checkout -f'\n");
+    }
+
     void ExpectJoesEditsKeptAndAnnsRevisionsAlone() {
         for (const auto& [name, text] : texts) {
             EXPECT_TRUE(joe.Read(name) == text.edit) << name;
@@ -79,18 +91,13 @@ TEST_P(TimePutBack, AnEditedCopyOfAnOlderRevisionIsEditedAndNoVerbWritesOverIt) 
     EXPECT_EQ(joe.Do({"status"}), Lines("Updated; edited", Second()));
     for (const auto& [name, text] : texts) {
         EXPECT_EQ(joe.Do({"status", name}), Concat("Updated; edited\t", Second(), "\t", name, "\n"));
-        EXPECT_EQ(joe.Refused({"lock", name}),
-                  Concat("orvane: ", name, ": has changes, but revision ", Second(),
-                         " is newer than what they were made to; merge them, or discard them with 'checkout -f'\n"));
-        EXPECT_EQ(joe.Refused({"checkout", name}),
-                  Concat("orvane: ", name, ": has changes that are not checked in; -f discards them\n"));
+        EXPECT_EQ(joe.Refused({"lock", name}), Older(name));
+        EXPECT_EQ(joe.Refused({"checkout", name}), Older(name));
     }
     const ProcessResult folder = joe.Run({"checkout", "."});
     EXPECT_EQ(folder.output, "");
     std::string refusals;
-    for (const auto& [name, text] : texts) {
-        refusals += Concat("orvane: ", name, ": has changes that are not checked in; -f discards them\n");
-    }
+    for (const auto& [name, text] : texts) refusals += Older(name);
     EXPECT_EQ(folder.errors, refusals);
     EXPECT_EQ(folder.status, 1);
     ExpectJoesEditsKeptAndAnnsRevisionsAlone();
