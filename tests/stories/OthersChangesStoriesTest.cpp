@@ -194,6 +194,10 @@ TEST_P(OthersChanges, AFileOfOnesOwnUnderARenamedDocumentsNewNameIsNotTakenForIt
     EXPECT_EQ(joe.Read("y1.txt"), "ann's text\n");
     EXPECT_EQ(joe.Read("mine.txt"), "joe's own notes\n");
     EXPECT_FALSE(joe.Has("x1.txt"));
+    // What comes under the old name once the copy has followed the document is a new file, and a new document.
+    joe.Write("x1.txt", "joe's list\n");
+    EXPECT_EQ(joe.Do({"status", "x1.txt"}), Concat("Deleted; renamed to y1.txt; new file\t", Second(), "\tx1.txt\n"));
+    EXPECT_EQ(joe.Do({"add", "x1.txt"}), Concat("x1.txt: added as ", Third(), "\n"));
 }
 
 // A file written under the old name of a renamed document is a new document, which takes up the old name's archive
