@@ -46,6 +46,9 @@ public:
     /// `EndCreate`, where nothing else keeps them out; false where another holds it.
     virtual bool BeginCreate() { return true; }
     virtual void EndCreate() {}
+    /// Whether this workstation reaches the folder that holds the archive, where a claim beside it keeps the adds of
+    /// names alike apart, as it does in a repository of archive folders.
+    virtual bool ReachesArchiveFolder() const { return false; }
     /// Makes an archive without revisions. `AlreadyDone`, never given with `force`, leaves that to the first check-in.
     virtual OperationReturnState CreateArchive(bool binary, bool force) = 0;
 

@@ -93,7 +93,7 @@ OperationReturnState RCSFile::DoCreate(const CreateRequest& request) {
     if (!actions_ || !actions_->CreateArchiveDir()) return Failure;
     // Held until the first revision has given the archive its name.
     std::optional<ArchiveNameClaim> claim;
-    if (GetPrm().IsRawRcsRepository()) {
+    if (GetPrm().IsRawRcsRepository() || actions_->ReachesArchiveFolder()) {
         claim = ClaimArchiveName(archive_);
         if (!claim) return Failure;
     }

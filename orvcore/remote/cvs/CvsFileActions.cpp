@@ -44,6 +44,10 @@ bool CvsFileActions::IsLocal() const {
     return GetCvsUtils().GetMode() == CvsUtils::ServerMode::Local;
 }
 
+bool CvsFileActions::ReachesArchiveFolder() const {
+    return IsLocal() && files::IsFolder(GetFolderOfPath(GetArchiveName()));
+}
+
 std::string CvsFileActions::WorkFolder() const {
     return GetFolderOfPath(GetWorkName());
 }

@@ -26,6 +26,9 @@ public:
     static constexpr std::string_view RenamedFromNote = "Renamed from %1";
 
     bool CreateArchiveDir() override { return true; }
+    /// Reached as :local:, the repository is a folder of this workstation's. A folder that it does not have yet is
+    /// made by cvs in the add itself, and has nothing to claim beside.
+    bool ReachesArchiveFolder() const override;
     OperationReturnState CreateArchive(bool binary, bool force) override;
 
     /// An edit does not change an archive's time, so after `InvalidateFile` the answer is `MustBeRead` until the head

@@ -146,6 +146,21 @@ TEST_F(LocalCvsHost, ARenameToANameAlikeReachesTheOtherWorkstation) {
         [this] { return ArchivedNames(server.HostPath("root/mod"), ",v"); }, "1.1", "1.2");
 }
 
+// Names alike in letter case or in normal form are one name: of two adds at once, one makes the archive. Reached as
+// a folder, the repository is claimed in as a repository of archive folders is.
+TEST_F(LocalCvsHost, OfTwoAddsOfNamesAlikeAtOnceOneMakesTheArchive) {
+    ASSERT_THAT(Orvane("joe", {"status"}), testing::StartsWith("Checking out the module mod"));
+    ExpectTwoAddsOfNamesAlikeAtOnceToMakeOneDocument(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this](const std::string& name, const std::string& revision) {
+            return server.Stock({"co", "-p", "-r", revision, "mod/" + name});
+        },
+        [this] { return ArchivedNames(server.HostPath("root/mod"), ",v"); }, "1.1", 12);
+}
+
 TEST_F(CvsHost, AWorkstationJoinsWithAFolderOfItsOwn) {
     Add("plan.txt", "one\r\n");
     const std::string folder = repository.Path("elsewhere\\mod");
