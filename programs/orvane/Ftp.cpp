@@ -61,11 +61,11 @@ FtpArchiveWork FtpArchiveAtWork(const std::string& work) {
     };
     // The name claimed by a writer that makes the archive, or a new archive on its way up under its writer's own name
     // (the lock's holder stages its change as NAME.new alone).
-    const bool adding =
-        listed(".orvane-add-" + archive, true) || std::ranges::any_of(*listing, [&archive](const FtpDirEntry& entry) {
-            return !entry.isFolder && entry.name.size() > archive.size() + 4 &&
-                   entry.name.starts_with(archive + ".new");
-        });
+    const bool adding = listed(RemoteArchive::ClaimNameOf(archive), true) ||
+                        std::ranges::any_of(*listing, [&archive](const FtpDirEntry& entry) {
+                            return !entry.isFolder && entry.name.size() > archive.size() + 4 &&
+                                   entry.name.starts_with(archive + ".new");
+                        });
     if (adding) return FtpArchiveWork::Adding;
     // Where the archive is listed beside its lock, the lock's holder has put the changed archive in its place.
     return listed(archive + ".lk", false) && !listed(archive, false) ? FtpArchiveWork::Held : FtpArchiveWork::None;

@@ -306,7 +306,7 @@ TEST_F(FtpInit, AnAddWhileAnotherPutsItsFirstRevisionInIsToldOfIt) {
     Init(joe, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
     ann.Write("mine\\plan.txt", "one\n");
     EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
-    ASSERT_TRUE(files::CreateDirectory(ftp.Path("docs\\mod\\.orvane-add-plan.txt.ORV")));
+    ASSERT_TRUE(files::CreateDirectory(ftp.Path("docs\\mod\\.orvane-add-plan.txt.orv")));
     ftp.Refuse("RETR /docs/mod/plan.txt.ORV");
     joe.Write("mine\\plan.txt", "mine\n");
 

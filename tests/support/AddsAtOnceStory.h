@@ -1,13 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 
 #include "platform/Strings.h"
-#include "tests/support/NamesAlikeStory.h"
+#include "tests/support/RenameAlikeStory.h"
 
 namespace orvane::test {
 
@@ -52,6 +53,51 @@ inline void ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(const SaidAt& apart, c
         EXPECT_EQ(Content(at("ann", name)), "ann's minutes\r\n");
         EXPECT_EQ(Content(at("joe", name)), "joe's minutes\r\n");
     }
+}
+
+/// Ann and Joe add names alike at the same moment, `rounds` times: one round in letter case, the next in Unicode normal
+/// form. One name is added, with its text; the other is refused with the reason, exactly, and keeps the file as it
+/// was. `stored` lists the repository's documents, which in the end are one for each round. `alsoTold` is what else a
+/// repository may tell the later add while the earlier one is still at work.
+inline void ExpectTwoAddsOfNamesAlikeAtOnceToMakeOneDocument(const SaidAt& apart, const WorkFileAt& at,
+                                                             const StockTextOf& stock, const StoredNames& stored,
+                                                             const std::string& first, int rounds,
+                                                             const std::string& alsoTold = {}) {
+    std::set<std::string> added;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string number = std::to_string(round);
+        const bool inCase = round % 2 == 0;
+        const std::string annName = inCase ? Concat("Twin", number, ".txt") : Concat("caf\xc3\xa9", number, ".txt");
+        const std::string joeName = inCase ? Concat("twin", number, ".txt") : Concat("cafe\xcc\x81", number, ".txt");
+        Put(at("ann", annName), "ann's " + number + "\r\n");
+        Put(at("joe", joeName), "joe's " + number + "\r\n");
+        const auto [annSaid, joeSaid] = SaidAtOnce(
+            [&] {
+                return apart("ann", {"add", annName});
+            },
+            [&] {
+                return apart("joe", {"add", joeName});
+            });
+
+        const bool annFirst = annSaid == Said{Concat(annName, ": added as ", first, "\n"), "", 0};
+        const std::string& winner = annFirst ? annName : joeName;
+        const std::string& loser = annFirst ? joeName : annName;
+        EXPECT_EQ(annFirst ? annSaid : joeSaid, (Said{Concat(winner, ": added as ", first, "\n"), "", 0}))
+            << "round " << round << ": " << (annFirst ? joeSaid : annSaid);
+        const Said& later = annFirst ? joeSaid : annSaid;
+        const Said differs{
+            "",
+            Concat("orvane: ", loser, ": differs from ", winner, " only in ",
+                   inCase ? "letter case" : "Unicode normal form, the way its accented letters are encoded", "\n"),
+            1};
+        const Said atWork{"", Concat("orvane: ", loser, ": ", alsoTold, "\n"), 1};
+        EXPECT_TRUE(later == differs || (!alsoTold.empty() && later == atWork)) << "round " << round << ": " << later;
+        EXPECT_EQ(stock(winner, first), Concat(annFirst ? "ann's " : "joe's ", number, "\n")) << "round " << round;
+        EXPECT_EQ(Content(at("ann", annName)), "ann's " + number + "\r\n");
+        EXPECT_EQ(Content(at("joe", joeName)), "joe's " + number + "\r\n");
+        added.insert(winner);
+    }
+    EXPECT_EQ(stored(), added);
 }
 
 }  // namespace orvane::test

@@ -166,6 +166,13 @@ bool MyFTPClient::ScanFiles(std::string_view folder, bool recurse, const FileCal
     });
 }
 
+std::optional<MyFTPClient::Listing> MyFTPClient::ListFolderOf(std::string_view remote) {
+    const auto [folder, name] = SplitPath(remote);
+    std::optional<Listing> listing = GetDirLs(folder);
+    if (listing && cache_) cache_->InitDir(folder, *listing);
+    return listing;
+}
+
 std::time_t MyFTPClient::GetFileTime(std::string_view remote, bool refresh) {
     if (!cache_) return LsFileCache::CannotTell;
     const auto [folder, name] = SplitPath(remote);

@@ -66,6 +66,9 @@ public:
     bool ScanFiles(std::string_view folder, bool recurse, const FileCallback& onFile,
                    const std::set<std::string>& skip = {});
 
+    /// A fresh listing of the folder that holds `remote`, which the cache takes too; its names are as the server
+    /// spells them, where the cache's ignore case.
+    std::optional<Listing> ListFolderOf(std::string_view remote);
     std::time_t GetFileTime(std::string_view remote, bool refresh) override;
     void InvalidateFileCache(std::string_view remote, bool removed);
 

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Dates.h"
 #include "platform/Files.h"
+#include "platform/Names.h"
 #include "platform/Strings.h"
 #include "platform/Trace.h"
 
@@ -177,13 +178,18 @@ OperationReturnState OrvaneFileActions::Rename(std::string_view newWork, bool mo
     return SuccessIf(!RemoteName(newWork).empty() && (move ? Move(newWork) : CopyAndOutdate(newWork)));
 }
 
+bool OrvaneFileActions::IsFreeToTake(const std::string& newName) {
+    // A name alike to the archive's own is the document's already.
+    if (NameKey(Remote().Name()) == NameKey(newName)) return true;
+    RemoteArchive other(Client(), newName);
+    const auto listed = other.Look();
+    return listed && listed->IsFree() && !other.IsNameAlikeListed();
+}
+
 bool OrvaneFileActions::Move(std::string_view newWork) {
     const std::string oldName = Remote().Name();
     const std::string newName = RemoteName(newWork);
-    if (!EqualsNoCase(oldName, newName)) {
-        const auto listed = RemoteArchive(Client(), newName).Look();
-        if (!listed || !listed->IsFree()) return false;
-    }
+    if (!IsFreeToTake(newName)) return false;
     if (!Client().RenameFile(oldName, newName)) return false;
     Client().InvalidateFileCache(oldName, false);
     Client().InvalidateFileCache(newName, false);
@@ -199,8 +205,7 @@ bool OrvaneFileActions::Move(std::string_view newWork) {
 
 bool OrvaneFileActions::CopyAndOutdate(std::string_view newWork) {
     RemoteArchive copy(Client(), RemoteName(newWork));
-    const auto listed = copy.Look();
-    if (!listed || !listed->IsFree()) return false;
+    if (!IsFreeToTake(copy.Name())) return false;
 
     const std::string folder = GetFolderOfPath(copy.Name());
     const Scratch archive = Scratch::NewFile("ftp");

@@ -74,6 +74,8 @@ private:
     OperationReturnState Start(const Operation& operation);
     bool Store();
 
+    /// Whether the document may take the archive name `newName`: no other archive has it, or a name alike.
+    bool IsFreeToTake(const std::string& newName);
     bool Move(std::string_view newWork);
     bool CopyAndOutdate(std::string_view newWork);
 

@@ -15,6 +15,8 @@
 #include "platform/Clock.h"
 #include "platform/Dates.h"
 #include "platform/Messages.h"
+#include "platform/Names.h"
+#include "platform/Strings.h"
 #include "platform/TempFiles.h"
 #include "platform/Trace.h"
 
@@ -47,9 +49,29 @@ Scratch PackedCopy() {
 }  // namespace
 
 std::optional<RemoteArchive::Listed> RemoteArchive::Look() {
-    const Listed listed{client_.GetFileTime(name_, true), client_.GetFileTime(LockName(), false)};
-    if (listed.archive < 0 || listed.lock < 0) return std::nullopt;
+    const auto listing = client_.ListFolderOf(name_);
+    if (!listing) return std::nullopt;
+    const auto [folder, name] = SplitPathView(name_);
+    const std::string lock = GetNameOfPath(LockName());
+    Listed listed;
+    for (const FtpDirEntry& entry : *listing) {
+        if (entry.isFolder) continue;
+        if (entry.name == name) listed.archive = FtpFileCache::ListedTime(entry);
+        if (entry.name == lock) listed.lock = FtpFileCache::ListedTime(entry);
+    }
     return listed;
+}
+
+bool RemoteArchive::IsNameAlikeListed() {
+    const auto listing = client_.ListFolderOf(name_);
+    if (!listing) return false;
+    const std::string_view name = SplitPathView(name_).name;
+    const std::string key = NameKey(name);
+    return std::ranges::any_of(*listing, [&](const FtpDirEntry& entry) {
+        std::string_view archive = entry.name;
+        if (archive.ends_with(".lk")) archive.remove_suffix(std::string_view(".lk").size());
+        return !entry.isFolder && archive != name && NameKey(archive) == key;
+    });
 }
 
 bool RemoteArchive::Lock() {
@@ -60,9 +82,13 @@ bool RemoteArchive::Lock() {
     return true;
 }
 
+std::string RemoteArchive::ClaimNameOf(std::string_view archive) {
+    return Concat(".orvane-add-", NameKey(archive));
+}
+
 std::string RemoteArchive::ClaimName() const {
     const auto [folder, name] = SplitPath(name_);
-    return JoinPath(folder, ".orvane-add-" + name);
+    return JoinPath(folder, ClaimNameOf(name));
 }
 
 bool RemoteArchive::Claim() {
@@ -77,7 +103,9 @@ bool RemoteArchive::Claim() {
         if (!client_.RemoveFolder(claim) || !client_.MakeFolderOnce(claim)) return false;
     }
     claimed_ = true;
-    return true;
+    if (!IsNameAlikeListed()) return true;
+    Unclaim();
+    return false;
 }
 
 void RemoteArchive::Unclaim() {
@@ -141,7 +169,7 @@ void RemoteArchive::MoveLockAside() {
     const std::string previous = PreviousName();
     // Where a rename replaces, one command does it, and leaves the next writer the least time to be mistaken for us.
     Verify(client_.RenameFile(LockName(), previous) ||
-           (client_.GetFileTime(LockName(), true) > 0 && client_.DeleteFileA(previous) &&
+           (Look().value_or(Listed{}).lock > 0 && client_.DeleteFileA(previous) &&
             client_.RenameFile(LockName(), previous)));
     locked_ = false;
 }

@@ -15,7 +15,8 @@ class MyFTPClient;
 /// archive goes up as NAME.new and takes its name only when it is whole; the lock then stays behind as NAME.lk1.
 /// A new archive, which nobody can lock yet, goes up under a name of its writer's own, NAME.new and a number, and
 /// takes its name only where neither the archive nor its lock is there. Its writer holds the name meanwhile with
-/// the folder .orvane-add-NAME beside it, which only one client can make.
+/// the folder .orvane-add-KEY beside it, which only one client can make: KEY is the name's `NameKey`, so that names
+/// alike in letter case or normal form, which are one name, are claimed as one.
 /// An object that holds the lock when it is destroyed puts the archive back.
 class RemoteArchive {
 public:
@@ -37,16 +38,23 @@ public:
         std::time_t lock = 0;
         bool IsFree() const { return archive == 0 && lock == 0; }
     };
-    /// From a fresh listing; empty when none can be had.
+    /// From a fresh listing, of these names byte for byte: the archive of a name alike is another document's.
+    /// Empty when none can be had.
     std::optional<Listed> Look();
+
+    /// Whether a fresh listing holds an archive, or its lock, of a name alike to this one but not this one.
+    bool IsNameAlikeListed();
 
     /// Offers to re-try while it cannot take the lock. False when the user gave up.
     bool Lock();
-    /// The claim on the name of an archive that is to be made, which no other client can hold meanwhile; one left
-    /// more than five minutes ago is taken over. False where another client holds it.
+    /// The claim on the name of an archive that is to be made, and on every name alike, which no other client can
+    /// hold meanwhile; one left more than five minutes ago is taken over. False where another client holds it, or
+    /// where an archive of a name alike is there: it is another document's, and this name is its.
     bool Claim();
     void Unclaim();
     std::string ClaimName() const;
+    /// The name, in its folder, of the claim on the archive named `archive` and the names alike.
+    static std::string ClaimNameOf(std::string_view archive);
 
     /// Takes the lock if it is free, without a word.
     bool TryLock();

@@ -297,9 +297,45 @@ TEST_F(FtpProject, OfTwoAddsOfOneNameAtOnceTheLaterIsToldWhy) {
         "1.0", 10);
 }
 
+// Names alike in letter case or in normal form are one name: of two adds at once, one makes the archive.
+TEST_F(FtpProject, OfTwoAddsOfNamesAlikeAtOnceOneMakesTheArchive) {
+    joe.Sit();
+    ExpectTwoAddsOfNamesAlikeAtOnceToMakeOneDocument(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this](const std::string& name, const std::string& revision) { return StockCo(name + ".ORV", revision); },
+        [this] { return ArchivedNames(OnHost(server.Path("mod")), ".ORV"); }, "1.0", 50,
+        "cannot be added: another workstation is adding a document of this name just now; your file is left as it "
+        "was");
+}
+
+// Archives whose names differ only in letter case, as earlier builds let two adds at once make them, are two
+// documents: a lock, a check-in and an unlock of one never touch the other's archive.
+TEST_F(FtpProject, AnArchiveOfANameAlikeIsNeverTakenForTheLockedOnes) {
+    Put(At("ann", "Memo.txt"), "ann's memo\r\n");
+    ASSERT_EQ(Orvane("ann", {"add", "Memo.txt"}), "Memo.txt: added as 1.0\n");
+    const std::string folder = OnHost(server.Path("mod"));
+    std::filesystem::copy_file(folder + "/Memo.txt.ORV", folder + "/memo.txt.ORV");
+    const auto apart = [this](std::vector<std::string> words) {
+        return RunOrvaneApart(repository, "ann", At("ann"), std::move(words));
+    };
+    EXPECT_EQ(apart({"lock", "Memo.txt"}), (Said{"Memo.txt: locked 1.0\n", "", 0}));
+    Put(At("ann", "Memo.txt"), "ann's memo, signed\r\n");
+    EXPECT_EQ(apart({"checkin", "-m", "signed", "Memo.txt"}), (Said{"Memo.txt: checked in as 1.1\n", "", 0}));
+    EXPECT_EQ(apart({"lock", "Memo.txt"}), (Said{"Memo.txt: locked 1.1\n", "", 0}));
+    EXPECT_EQ(apart({"unlock", "Memo.txt"}), (Said{"Memo.txt: unlocked\n", "", 0}));
+    EXPECT_EQ(ArchivedNames(folder, ".ORV"), (std::set<std::string>{"Memo.txt", "memo.txt"}));
+    EXPECT_EQ(StockCo("Memo.txt.ORV", "1.1"), "ann's memo, signed\n");
+    const std::string twin = repository.Path("twin,v");
+    Put(twin, RunProgram({"gunzip", {"-c", folder + "/memo.txt.ORV"}}).output);
+    EXPECT_EQ(RunProgram({"co", {"-p1.0", OnHost(twin)}}).output, "ann's memo\n");
+}
+
 // An add that was killed leaves its claim on the name: it keeps the name for five minutes, and is then taken over.
 TEST_F(FtpProject, AClaimThatAKilledAddLeftKeepsTheNameForFiveMinutesAndIsThenTakenOver) {
-    const std::string claim = OnHost(server.Path("mod/.orvane-add-plan.txt.ORV"));
+    const std::string claim = OnHost(server.Path("mod/.orvane-add-plan.txt.orv"));
     ASSERT_TRUE(std::filesystem::create_directory(claim));
     Put(At("ann", "plan.txt"), "one\r\n");
     const auto add = [this] { return RunOrvaneApart(repository, "ann", At("ann"), {"add", "plan.txt"}); };
