@@ -21,19 +21,12 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 
-/// Runs `orvane` at `desk` with a stock `rcs` that, once a check-in of its own has stored the revision, kills the
-/// `orvane` that ran it: what a user's kill at the worst moment leaves. Only a text too long for Orvane's own writer of
-/// archives goes to the stock `ci`.
-std::string KilledOnceStored(const TestRepository& repository, const Desk& desk, std::vector<std::string> words,
-                             std::string_view signal = "KILL") {
+/// Runs `orvane` at `desk` with `script` standing in for the stock `rcs`, which it finds after it on the path.
+std::string WithStockRcs(const TestRepository& repository, const Desk& desk, std::vector<std::string> words,
+                         std::string_view script) {
     const fs::path bin = repository.HostPath("killing-rcs");
     fs::create_directories(bin);
-    {
-        std::ofstream script(bin / "rcs");
-        script << "#!/bin/sh\n"
-                  "PATH=${PATH#*:} rcs \"$@\" || exit\n"
-               << "if [ \"$1\" = ci ]; then kill -" << signal << " $PPID; fi\n";
-    }
+    std::ofstream(bin / "rcs") << script;
     fs::permissions(bin / "rcs", fs::perms::owner_all);
     const ProcessResult result =
         RunProgram({.program = ORVANE_BIN_DIR "/orvane",
@@ -45,6 +38,18 @@ std::string KilledOnceStored(const TestRepository& repository, const Desk& desk,
                     .errorsToOutput = true});
     EXPECT_FALSE(result.Succeeded()) << result.output;
     return result.output;
+}
+
+/// Runs `orvane` at `desk` with a stock `rcs` that, once a check-in of its own has stored the revision, kills the
+/// `orvane` that ran it: what a user's kill at the worst moment leaves. Only a text too long for Orvane's own writer of
+/// archives goes to the stock `ci`.
+std::string KilledOnceStored(const TestRepository& repository, const Desk& desk, std::vector<std::string> words,
+                             std::string_view signal = "KILL") {
+    return WithStockRcs(repository, desk, std::move(words),
+                        Concat("#!/bin/sh\n"
+                               "PATH=${PATH#*:} rcs \"$@\" || exit\n"
+                               "if [ \"$1\" = ci ]; then kill -",
+                               signal, " $PPID; fi\n"));
 }
 
 /// The revision after "1.N" on the trunk.
@@ -125,6 +130,61 @@ TEST_P(InterruptedCheckIn, LeavesTheNextEditToGoIn) {
     // Keywords are given their values by a check-out, so only the stored texts can be noted.
     if (form != Form::Keyword) ExpectEveryRevision(kim, "lease.txt");
 }
+
+/// A stock `rcs` whose check-in goes on alone once the `orvane` that ran it is killed, and writes as the stock program
+/// does: its lock file first, then the new archive into it, which it renames over the archive a second later. The next
+/// command comes while it writes.
+constexpr std::string_view WriterThatOutlivesOrvane = R"(#!/bin/bash
+[ "$1" = ci ] || PATH=${PATH#*:} exec rcs "$@"
+archive=${!#}
+lock=${archive%/*}/,${archive##*/}
+lock=${lock%v}
+: >"$lock"
+kill -KILL $PPID
+exec </dev/null >/dev/null 2>&1
+side=$(mktemp -d)
+arguments=("$@")
+arguments[-1]=$side/${archive##*/}
+cp "$archive" "$side/"
+PATH=${PATH#*:} rcs "${arguments[@]}"
+mv "$side/${archive##*/}" "$lock"
+sleep 1
+mv "$lock" "$archive"
+rm -rf "$side"
+)";
+
+class OutlivedCheckIn : public ThreeWorkstations, public testing::WithParamInterface<Road> {};
+
+TEST_P(OutlivedCheckIn, IsTheUsersOwnRevisionToTheCommandThatComesAtOnce) {
+    const auto [mode, lockFirst] = GetParam();
+    Start(mode);
+    repository.Restart();
+    TestRepository::Configure([](ProjectPrm& prm) { prm.keyExpand = true; });
+    ann.Write("lease.txt", "$Id$\nrent 900\n");
+    ann.Do({"add", "lease.txt"});
+    if (lockFirst) ann.Do({"lock", "lease.txt"});
+    ann.Write("lease.txt", "$Id$\nrent 950\n");
+    WithStockRcs(repository, ann, {"checkin", "-m", "raise", "lease.txt"}, WriterThatOutlivesOrvane);
+
+    // Ann looks at once, while the stock program still writes the revision, then edits on.
+    EXPECT_EQ(ann.Apart({"status", "lease.txt"}), (Said{"Archived\t1.1\tlease.txt\n", "", 0}));
+    EXPECT_EQ(StockRevisions("lease.txt").front(), "1.1");
+    EXPECT_EQ(StockCo("lease.txt", "1.1"), "$Id$\nrent 950\n");
+    EXPECT_EQ(StockLocker("lease.txt"), "");
+    ann.Write("lease.txt", ann.Read("lease.txt") + "from May\n");
+    if (lockFirst) {
+        EXPECT_EQ(ann.Apart({"lock", "lease.txt"}), (Said{"lease.txt: locked 1.1\n", "", 0}));
+        EXPECT_EQ(StockLocker("lease.txt"), "ann");
+    }
+    EXPECT_EQ(ann.Apart({"checkin", "-m", "from May", "lease.txt"}), (Said{"lease.txt: checked in as 1.2\n", "", 0}));
+    EXPECT_TRUE(rcs::SameButForKeywordValues(StockCo("lease.txt", "1.2"), "$Id$\nrent 950\nfrom May\n"))
+        << StockCo("lease.txt", "1.2");
+    EXPECT_EQ(StockLocker("lease.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OutlivedCheckIn,
+                         testing::Values(Road{"exclusive", true}, Road{"single", false}, Road{"concurrent", false}),
+                         [](const testing::TestParamInfo<Road>& info) { return std::string(info.param.mode); });
 
 TEST_F(ThreeWorkstations, AnAddKilledAmidAFolderLeavesOnlyWholeArchivesAndTheNextAddFinishes) {
     // An add writes the archives of a folder's new documents ahead, 128 at a time. The ".c" document goes to the stock

@@ -1,6 +1,9 @@
 #include "orvcore/core/backend/RawRcsFileActions.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -13,6 +16,8 @@
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/RcsDate.h"
 #include "orvcore/util/text/FileTexts.h"
+#include "platform/Claim.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/ReplySlot.h"
 #include "platform/Strings.h"
@@ -42,6 +47,27 @@ std::time_t ExamineArchive(std::string_view archive, std::optional<std::uint64_t
     size = info ? std::optional(files::Stamp(*info)) : std::nullopt;
     if (info) return info->modified;
     return files::LastError() == files::Error::NotFound ? ArchiveTime::NoArchive : ArchiveTime::CannotTell;
+}
+
+/// The stock program writes an archive's next form into its lock file and then renames that over the archive, so what
+/// is read meanwhile is the form that is about to go. A check-in whose `orvane` was killed goes on so, alone. While a
+/// lock file that no Orvane writer holds has changed within the last few seconds, its writer is taken to be at work,
+/// and is waited for; one that stays still so long is left to the writers' rules. True when there was one to wait for.
+bool AwaitedStockWriter(const std::string& lockFile) {
+    using namespace std::chrono_literals;
+    constexpr std::time_t StillFor = 5;
+    constexpr auto Patience = 30000ms, LongestPause = 100ms;
+    const auto writing = [&] {
+        const std::optional<ClaimHolder> holder = Claim::HolderOf(lockFile);
+        return holder && holder->kind == ClaimHolder::Kind::Foreign && std::abs(Now() - holder->since) < StillFor;
+    };
+    if (!writing()) return false;
+    auto waited = 0ms;
+    for (auto pause = 2ms; waited < Patience && writing(); pause = std::min(pause * 2, LongestPause)) {
+        Sleep(pause);
+        waited += pause;
+    }
+    return true;
 }
 
 /// An archive without its opening section, which holds the locks and symbolic names.
@@ -77,12 +103,24 @@ OperationReturnState RawRcsFileActions::CreateArchive(bool binary, bool force) {
 }
 
 std::time_t RawRcsFileActions::GetArchiveTime() {
-    if (!UseImprovedCheckTime()) return ExamineArchive(GetArchiveName(), seenSize_);
+    if (!UseImprovedCheckTime()) {
+        AwaitedStockWriter(GetLockFileName());
+        return ExamineArchive(GetArchiveName(), seenSize_);
+    }
 
     const auto [folder, name] = SplitPathView(GetArchiveName());
     LsFileCache& listings = GetFileCache();
-    if (invalidated_ && listings.InfoExpired(folder)) return ExamineArchive(GetArchiveName(), seenSize_);
+    if (invalidated_ && listings.InfoExpired(folder)) {
+        AwaitedStockWriter(GetLockFileName());
+        return ExamineArchive(GetArchiveName(), seenSize_);
+    }
     const std::time_t listed = listings.LookupEx(folder, name, &seenSize_);
+    // The listing that tells the archive's time tells whether a lock file lies beside it.
+    const std::string lockFile = GetLockFileName();
+    if (listings.Lookup(folder, GetNameOfPath(lockFile)) != LsFileCache::NoSuchFile && AwaitedStockWriter(lockFile)) {
+        InvalidateFile(false);
+        return ExamineArchive(GetArchiveName(), seenSize_);
+    }
     return listed == LsFileCache::AskTheFile ? ExamineArchive(GetArchiveName(), seenSize_) : listed;
 }
 
