@@ -178,6 +178,22 @@ TEST_P(KilledCommands, AStockLockFileKeepsItsFiveMinutesAndTheRefusalSaysWhenItI
     EXPECT_EQ(StockLocker("plan.txt"), "joe");
 }
 
+// A killed add of a text with CR LF line ends has stored 1.0, which the archive keeps with LF, before it could give the
+// work file that form. What is left there is 1.0 in the user's own form, not an edit made to it.
+TEST_P(KilledCommands, AKilledAddOfACrLfTextLeavesItsOwnRevisionThere) {
+    ann.Write("f2.txt", "line one\r\nline two\r\n");
+    KilledAt(ann, {"add", "f2.txt"}, "rename f2.txt");
+    ASSERT_EQ(StockCo("f2.txt", "1.0"), "line one\nline two\n") << "the kill came before 1.0 was stored";
+    ASSERT_EQ(ann.Read("f2.txt"), "line one\r\nline two\r\n") << "the kill came after the work file had its form";
+
+    EXPECT_EQ(ann.Apart({"status", "f2.txt"}), (Said{"Archived\t1.0\tf2.txt\n", "", 0}));
+    EXPECT_EQ(ann.Apart({"lock", "f2.txt"}), (Said{"f2.txt: locked 1.0\n", "", 0}));
+    ann.Write("f2.txt", "line one\r\nline two\r\nline three\r\n");
+    EXPECT_EQ(ann.Apart({"checkin", "-m", "mine", "f2.txt"}), (Said{"f2.txt: checked in as 1.1\n", "", 0}));
+    EXPECT_EQ(StockCo("f2.txt", "1.1"), "line one\nline two\nline three\n");
+    EXPECT_EQ(StockLocker("f2.txt"), "");
+}
+
 // What a killed binary check-in was staging in the side folder goes with the next look at the document, though a
 // status does not open the side folder.
 TEST_P(KilledCommands, TheNextStatusRemovesWhatAKilledBinaryCheckInWasStaging) {

@@ -606,6 +606,9 @@ private:
     /// Gives the work file the form of its own revision, that a check-in of it did not live to write. Only where the
     /// work file still holds that text.
     bool FinishInterruptedCheckIn();
+    /// The same after an add, which records nothing of the work file until it has given it that form: a work file
+    /// without a record that holds the user's own head in its own form is given the head's.
+    bool FinishInterruptedAdd();
 
     // RcsFileOldCopies.cpp
     /// Whether the work file is known to be made from the head: recorded so, and changed since it was last seen so.

@@ -153,6 +153,16 @@ bool RCSFile::FinishInterruptedCheckIn() {
     return true;
 }
 
+bool RCSFile::FinishInterruptedAdd() {
+    if (!checkedOutRevision_.empty() || !actions_ || head_.author != actions_->GetUserName()) return false;
+    if (!HoldsButForItsForm(head_.revision)) return false;
+    TraceEvent("given its revision's form after an interrupted add", workFile_);
+    SetCoNum(head_.revision);
+    if (Succeeded(RetrieveHeadRevision(workFile_))) MarkWorkfileSame();
+    SetWorkFileRwMode(false, false);
+    return true;
+}
+
 bool RCSFile::GetRcsStatus(bool checkCachedHead) {
     if (!RawRcsFileActions::UseImprovedCheckTime() && HeadIsRecent()) return false;
 

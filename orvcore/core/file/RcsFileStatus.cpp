@@ -164,6 +164,7 @@ RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged, const WorkLook& listed)
     if (FinishInterruptedCheckIn()) return StatusOfWorkFile(false, {});
     if (archiveChanged || !workTime_.Proves(work.time, work.stamp)) CompareWithHead(work);
     merges_->cvs.Invalidate();
+    if (!same_ && FinishInterruptedAdd()) return StatusOfWorkFile(false, {});
     if (!same_) return StatusOfDifferingFile();
 
     SetCoNum(head_.revision);
