@@ -1,5 +1,6 @@
 #include "orvcore/setup/DamagedHives.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -7,6 +8,7 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/SetupTexts.h"
+#include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
@@ -27,16 +29,46 @@ const TextEntry& Why(HiveContent::Damage damage) {
 
 /// A damaged hive was made anew from what could be read of it, which may lack a work folder or the repository.
 std::string Advice(const DamagedHive& hive) {
-    const std::string master = RCSSetup::GetSetupFileName();
-    const std::string join =
-        Concat("'orvane init --repository ",
-               master.empty() ? std::string("WHERE") : DisplayPath(GetFolderOfPath(master)), " --project NAME'");
-    if (hive.file == HiveFilePath(Hive::User)) return Format(Text::UserHiveRejoin, join);
-    if (hive.file == HiveFilePath(Hive::Machine)) return Format(Text::MachineHiveRejoin, join);
+    if (hive.file == HiveFilePath(Hive::User)) {
+        return Format(Text::UserHiveRejoin, RejoinCommand(ProjectsThatLostTheirWorkFolder(hive.keptAs)));
+    }
+    if (hive.file == HiveFilePath(Hive::Machine)) return Format(Text::MachineHiveRejoin, RejoinCommand({}));
     return {};
 }
 
+/// The value that names a project's work folder on its trunk, in the project's key of the product's key.
+constexpr std::string_view WorkFolderValue = "\"WorkFolder\" = ";
+
 }  // namespace
+
+std::vector<std::string> ProjectsThatLostTheirWorkFolder(std::string_view keptAs) {
+    // The damaged bytes are read as lines, as far as they go: a project's key, and the start of its value, tell.
+    const std::optional<std::string> damaged = files::Read(FromHostPath(keptAs));
+    if (!damaged) return {};
+    const std::string projectKeys = Concat("[", ProductKeyPath, "\\");
+    const RegKey present = ProductKey(Hive::User);
+    std::vector<std::string> lost;
+    std::string project;
+    for (const std::string_view line : Tokens(*damaged, "\r\n")) {
+        if (line.starts_with('[')) {
+            const std::optional<std::string_view> name = AfterPrefix(line, projectKeys);
+            project = name && name->ends_with(']') ? std::string(name->substr(0, name->size() - 1)) : std::string();
+        } else if (!project.empty() && line.starts_with(WorkFolderValue) &&
+                   !present.SubKey(project).FindString("WorkFolder") &&
+                   std::ranges::find(lost, project) == lost.end()) {
+            lost.push_back(project);
+        }
+    }
+    return lost;
+}
+
+std::string RejoinCommand(const std::vector<std::string>& projects) {
+    const std::string master = RCSSetup::GetSetupFileName();
+    const std::string repository = master.empty() ? std::string("WHERE") : DisplayPath(GetFolderOfPath(master));
+    if (projects.size() == 1) return Concat("'orvane init --repository ", repository, " --project ", projects[0], "'");
+    const std::string command = Concat("'orvane init --repository ", repository, " --project NAME'");
+    return projects.empty() ? command : Concat(command, " (NAME being one of ", Join(projects, ", "), ")");
+}
 
 void TellOfDamagedHives() {
     static std::mutex mutex;

@@ -133,6 +133,7 @@ ProjectPrm WithCvs(ProjectPrm prm) {
 }
 
 bool ConnectCvs(const RemoteRepository& remote, std::string_view module, ProjectPrm& prm) {
+    if (remote.mode == CvsUtils::ServerMode::Pserver) NoteCvsRoot(remote.path);
     CvsUtils& connection = prm.cvs;
     connection.Init(remote.mode, remote.host, remote.path, module);
     CvsProjectOptions options(connection);

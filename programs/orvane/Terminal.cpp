@@ -153,13 +153,25 @@ std::string Filled(std::string_view words, const std::vector<std::string>& inser
     return filled;
 }
 
+/// The path of the CVS root of the last login that was tried, as typed.
+std::string lastRoot;
+
 /// A refused login, in words that say so and what to do.
 std::string RefusedLogin(const Message& message) {
     std::string why(Trim(message.inserts.empty() ? std::string_view() : message.inserts.front()));
     if (why.starts_with("CVS Error: ")) why.erase(0, std::string_view("CVS Error: ").size());
+    // The messages that cvs points to went to its own terminal, if anywhere.
+    constexpr std::string_view Pointer = " (consult above messages if any)";
+    if (why.ends_with(Pointer)) why.erase(why.size() - Pointer.size());
     const auto& [host, user] = lastLogin;
     const std::string who =
         host.empty() ? std::string("cannot log in") : Concat("cannot log in to ", host, " as ", user);
+    if (why.ends_with("end of file from server") && !lastRoot.empty()) {
+        return Concat(who, ": the server closed the connection without an answer, as a CVS server does when it does ",
+                      "not serve the repository that it is asked for, here ", lastRoot,
+                      lastRoot.starts_with("//") ? " (which begins with two slashes)" : "",
+                      "; check the path after the port");
+    }
     if (!Contains(why, "authorization failed")) return Concat(who, ": ", why);
     return Concat(who, ": the server refused that user name and password (", why,
                   "); give the right password with --password-stdin, or run orvane on a terminal to be asked for it");
@@ -217,6 +229,10 @@ std::string NoRoomIn(const Message& message) {
 
 void NoteLogin(std::string_view host, std::string_view user) {
     lastLogin = {std::string(host), std::string(user)};
+}
+
+void NoteCvsRoot(std::string_view path) {
+    lastRoot = path;
 }
 
 QuietAnswer::QuietAnswer(const TextEntry& entry, bool yes) : id_(entry.id) {

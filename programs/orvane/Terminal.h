@@ -55,6 +55,8 @@ private:
 
 /// The server and user of a login about to be tried, which a refusal of it names.
 void NoteLogin(std::string_view host, std::string_view user);
+/// The path of the CVS root that the next login is for, as typed, which a refusal may have to name.
+void NoteCvsRoot(std::string_view path);
 
 /// While it lives, the library's messages of `entry` go first to `take`, which says what they tell in the host's own
 /// words and gives the answer, or gives nothing, and the message is presented as any other.

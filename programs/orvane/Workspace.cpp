@@ -4,12 +4,14 @@
 #include <deque>
 
 #include "orvcore/projects/ProjectData.h"
+#include "orvcore/setup/DamagedHives.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/setup/SetupContext.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Progress.h"
+#include "platform/Registry.h"
 #include "platform/Strings.h"
 #include "programs/orvane/Cvs.h"
 #include "programs/orvane/Interruption.h"
@@ -67,12 +69,46 @@ std::string Unreadable() {
     return listed;
 }
 
+/// The work folders that the user's hive named before it was found damaged and set aside are no work folders here, run
+/// after run, until they are joined again; empty when there are none.
+std::string LostWithTheHive() {
+    const std::string hive = HiveFilePath(Hive::User);
+    std::vector<std::string> kept;
+    std::vector<std::string> lost;
+    for (int number = 1;; ++number) {
+        const std::string aside = Concat(hive, ".damaged", number == 1 ? "" : "." + std::to_string(number));
+        if (!files::Exists(FromHostPath(aside))) break;
+        kept.push_back(aside);
+        for (std::string& project : ProjectsThatLostTheirWorkFolder(aside)) {
+            if (std::ranges::find(lost, project) == lost.end()) lost.push_back(std::move(project));
+        }
+    }
+    // Where nothing of the damaged bytes names a project, this workstation knows no work folder until one is joined.
+    const RegKey product = ProductKey(Hive::User);
+    const std::vector<std::string> projects = product.SubKeyNames();
+    const bool knowsNone = std::ranges::none_of(
+        projects, [&](const std::string& name) { return product.SubKey(name).FindString("WorkFolder").has_value(); });
+    if (kept.empty() || (lost.empty() && !knowsNone)) return {};
+    const std::string rejoin = Concat(RejoinCommand(lost), " in it joins its project again");
+    // This run has said so already.
+    if (!DamagedHives().empty()) return "if it is a work folder that the damaged registry named, " + rejoin;
+    const std::string damaged =
+        Concat("this workstation's registry ", hive, " was found damaged and is kept as ", Join(kept, ", "));
+    if (lost.empty()) return Concat(damaged, ", and no work folder is known here now. If this was one, ", rejoin);
+    return Concat(damaged, ", and this workstation no longer knows the work folders that it named of ",
+                  lost.size() == 1 ? "the project " : "the projects ", Join(lost, ", "), ". If this is one of them, ",
+                  rejoin);
+}
+
 }  // namespace
 
 std::string NoProjectAdvice() {
-    if (SetupContext::Get().UnreadableDefinitions().empty()) return "see 'orvane init'";
-    return Concat("its project may be the one that ", Unreadable(),
-                  " defines, which cannot be read, nor its backup: put back a good copy from your own backup");
+    if (!SetupContext::Get().UnreadableDefinitions().empty()) {
+        return Concat("its project may be the one that ", Unreadable(),
+                      " defines, which cannot be read, nor its backup: put back a good copy from your own backup");
+    }
+    const std::string lost = LostWithTheHive();
+    return lost.empty() ? "see 'orvane init'" : lost;
 }
 
 bool MayDefineAnew(std::string_view project) {

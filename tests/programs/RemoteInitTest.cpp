@@ -177,6 +177,25 @@ TEST_F(CvsServerInit, WhatTheServerRefusesIsSaidAndNothingIsMade) {
     EXPECT_EQ(right.status, 0) << right.errors;
 }
 
+// The server ends the login without a word when it does not serve the path asked for: the path is what is told.
+TEST_F(CvsServerInit, ARootThatTheServerDoesNotServeIsToldByItsPath) {
+    const std::string host = cvs.Connection({}).GetHost();
+    for (const std::string& path : {"/" + cvs.HostPath("root"), cvs.HostPath("root") + "2"}) {
+        SCOPED_TRACE(path);
+        const ProcessResult result = ann.Run(
+            {"init", "--repository", Concat(":pserver:ann@", host, path), "--project", "Contracts", "--password-stdin"},
+            Concat(CvsRepository::Password, "\n"));
+        EXPECT_EQ(result.errors,
+                  Concat("orvane: cannot log in to ", host,
+                         " as ann: the server closed the connection without an answer, as a CVS server does when it "
+                         "does not serve the repository that it is asked for, here ",
+                         path, path.starts_with("//") ? " (which begins with two slashes)" : "",
+                         "; check the path after the port\n"));
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(result.status, 1);
+    }
+}
+
 // Rita may only read the repository: a module that is not there cannot be made by her, and nothing is offered.
 TEST_F(CvsServerInit, AModuleThatAReaderCannotMakeIsSaidToBeMissingOnce) {
     const ProcessResult result = ann.Run(

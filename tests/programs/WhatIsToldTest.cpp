@@ -201,19 +201,33 @@ TEST_F(WhatIsTold, ADamagedUserRegistryIsNamedKeptAsideAndToldHowToJoinAgain) {
         {RandomBytes(whole.size(), 3), "it holds bytes that no registry file holds", ".damaged.2"},
         {whole.substr(0, whole.find("\"WorkFolder\"")), "it was cut short at the end of a line", ".damaged.3"},
     };
+    const std::string join = "'orvane init --repository " + sandbox.HostPath("repository") + " --project ";
+    std::vector<std::string> allKept;
     for (const auto& [bytes, why, suffix] : cases) {
         SCOPED_TRACE(why);
         const auto time = std::filesystem::last_write_time(registry);
         std::ofstream(registry, std::ios::binary | std::ios::trunc) << bytes;
         std::filesystem::last_write_time(registry, time);
 
+        // Where the bytes kept name the project whose work folder is lost, so does the advice.
         const std::string kept = registry + suffix;
+        allKept.push_back(kept);
+        const std::string named = suffix == ".damaged" ? "Docs" : "NAME";
         EXPECT_EQ(joe.Refused({"status"}),
                   "orvane: " + registry + " was damaged (" + why + "), and is kept as " + kept +
                       "; what could be read of it is in use. A work folder that this workstation no longer knows is "
-                      "joined to its project again with 'orvane init --repository " +
-                      sandbox.HostPath("repository") + " --project NAME' in that folder\n" +
-                      "orvane: .: not in a work folder of any project; see 'orvane init'\n");
+                      "joined to its project again with " +
+                      join + named + "' in that folder\n" +
+                      "orvane: .: not in a work folder of any project; if it is a work folder that the damaged "
+                      "registry named, " +
+                      join + "Docs' in it joins its project again\n");
+        // And it is told again, run after run, until the folder is joined.
+        EXPECT_EQ(joe.Refused({"status"}),
+                  "orvane: .: not in a work folder of any project; this workstation's registry " + registry +
+                      " was found damaged and is kept as " + Join(allKept, ", ") +
+                      ", and this workstation no longer knows the work folders that it named of the project Docs. If "
+                      "this is one of them, " +
+                      join + "Docs' in it joins its project again\n");
         EXPECT_EQ(joe.Do({"init", "--repository", sandbox.HostPath("repository"), "--project", "Docs"}),
                   sandbox.HostPath("joe") + " is your work folder of the project Docs\n");
         EXPECT_EQ(joe.Do({"status"}), "Archived\t1.0\tplan.txt\n");
