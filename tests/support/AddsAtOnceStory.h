@@ -47,6 +47,11 @@ inline void ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(const SaidAt& apart, c
             refused("cannot be added: another workstation is adding a document of this name just now; your file is "
                     "left as it was"),
             refused("has been added already"),
+            // The later add began after the earlier one had ended: its file is one of its own under the document's
+            // name.
+            refused(Concat("is in the way of the document of this name: it was never checked out here, so it is not "
+                           "taken for a copy of it; move it aside, and 'orvane checkout ",
+                           name, "' brings the document")),
         };
         EXPECT_THAT(told, testing::Contains(later)) << "round " << round << ": " << later;
         EXPECT_EQ(stock(name, first), winner + "'s minutes\n") << "round " << round;
