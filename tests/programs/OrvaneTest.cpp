@@ -13,6 +13,7 @@
 #include "platform/Strings.h"
 #include "programs/orvane/RecordsFile.h"
 #include "tests/programs/EarlierRecords.h"
+#include "tests/programs/SavedRecords.h"
 #include "tests/programs/TwoTerminals.h"
 #include "tests/support/RandomBytes.h"
 
@@ -490,31 +491,6 @@ TEST_P(DamagedRecords, AreReadAsNoneNeverAsAWrongState) {
     EXPECT_EQ(copiesOfHeads(), copies);
 }
 
-/// The records files below a user's Orvane home.
-std::vector<std::string> RecordsFiles(const Sandbox& sandbox, const std::string& user) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("homes/" + user))) {
-        if (entry.path().filename() == ",records") found.push_back(FromHostPath(entry.path().string()));
-    }
-    return found;
-}
-
-CStrMap<std::string> RecordsIn(const std::string& path) {
-    CStrMap<std::string> records;
-    const cli::records::Snapshot all = cli::records::Snapshot::ReadAll(path);
-    for (const cli::records::Saved& saved : all.All()) {
-        records.emplace(saved.name, saved.record);
-    }
-    return records;
-}
-
-/// The records of a user's work folder, as a system that has started since would find them: saved in another run.
-void SavedBeforeARestart(const Sandbox& sandbox, const std::string& user) {
-    for (const std::string& path : RecordsFiles(sandbox, user)) {
-        ASSERT_TRUE(cli::records::Save(path, RecordsIn(path), "a run of the system before a power cut"));
-    }
-}
-
 /// What a power cut can leave of a file that was written without waiting for the disk: its time, but not its bytes.
 void CutShortKeepingTime(const std::string& path) {
     const std::time_t time = files::ModifiedTime(path);
@@ -542,6 +518,7 @@ TEST_F(Orvane, CopiesThatAPowerCutDamagedAreMadeAgainNeverBelieved) {
         CutShortKeepingTime(FromHostPath(entry.path().string()));
     }
     SavedBeforeARestart(sandbox, "joe");
+    RecordAsAPowerCutLeftIt(sandbox, "joe", joe.Path("plan.txt"));
     // An edit taken back gives list.txt a new time, so that its bytes are held against its head.
     joe.Write("list.txt", "one\ntwo\nthree\n");
 
@@ -550,6 +527,28 @@ TEST_F(Orvane, CopiesThatAPowerCutDamagedAreMadeAgainNeverBelieved) {
     EXPECT_EQ(joe.Do({"unlock", "list.txt"}), "list.txt: unlocked\n");
     // Once seen whole, the records are believed again.
     EXPECT_EQ(joe.Do({"status"}), "Archived\t1.1\tlist.txt\nArchived\t1.0\tplan.txt\n");
+}
+
+// The same time and other bytes, but written since the record was saved: an edit whose time was put back, as a copy
+// restored from a backup or an editor told to keep the time leaves it, and then the system was started again.
+TEST_F(Orvane, AnEditWhoseTimeIsPutBackBeforeARestartIsKeptAsAnEdit) {
+    Start();
+    Share("plan.txt", "first\nsecond\n");
+    ASSERT_EQ(joe.Do({"status"}), "Archived\t1.0\tplan.txt\n");
+
+    const std::time_t time = files::ModifiedTime(joe.Path("plan.txt"));
+    joe.Write("plan.txt", "first\nsecond, joe's\n");
+    ASSERT_TRUE(files::SetModifiedTime(joe.Path("plan.txt"), time));
+    SavedBeforeARestart(sandbox, "joe");
+
+    EXPECT_EQ(joe.Do({"status"}), "Modified (Unlocked)\t1.0\tplan.txt\n");
+    EXPECT_EQ(joe.Read("plan.txt"), "first\nsecond, joe's\n");
+    EXPECT_EQ(joe.Refused({"checkout", "plan.txt"}),
+              "orvane: plan.txt: has changes that are not checked in; -f discards them\n");
+    EXPECT_EQ(joe.Do({"lock", "plan.txt"}), "plan.txt: locked 1.0\n");
+    EXPECT_EQ(joe.Do({"checkin", "-m", "joe's", "plan.txt"}), "plan.txt: checked in as 1.1\n");
+    EXPECT_EQ(ann.Do({"checkout", "plan.txt"}), "plan.txt: checked out 1.1\n");
+    EXPECT_EQ(ann.Read("plan.txt"), "first\nsecond, joe's\n");
 }
 
 TEST_F(Orvane, AnUpgradeBelievesTheRecordsThatTheBuildBeforeSaved) {

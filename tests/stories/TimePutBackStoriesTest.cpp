@@ -7,6 +7,7 @@
 #include "orvcore/util/RevisionNumber.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "tests/programs/SavedRecords.h"
 #include "tests/stories/EachRepository.h"
 #include "tests/support/OfficeDocuments.h"
 
@@ -117,6 +118,35 @@ TEST_P(TimePutBack, AnEditedCopyOfTheHeadIsModified) {
         EXPECT_TRUE(joe.Read(name) == text.edit) << name;
     }
     EXPECT_EQ(joe.Do({"status"}), Lines("Modified", First()));
+}
+
+// The system starts again after such an edit, before any look at the copies: whatever saved the records then may
+// have been cut short by a power cut, yet an edit made since is an edit.
+TEST_P(TimePutBack, AnEditedCopyOfTheHeadStaysAnEditAcrossARestart) {
+    joe.Do({"checkout", "."});
+    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
+    JoeEditsAndPutsTheTimeBack();
+    SavedBeforeARestart(sandbox, joe.User());
+    EXPECT_EQ(joe.Do({"status"}), Lines("Modified (Unlocked)", First()));
+    for (const auto& [name, text] : texts) EXPECT_TRUE(joe.Read(name) == text.edit) << name;
+    EXPECT_EQ(joe.Do({"status"}), Lines("Modified (Unlocked)", First()));
+}
+
+// What a power cut left of the copies that a check-out wrote is not an edit: nothing wrote them since their records
+// were saved, so they are made again from the archive.
+TEST_P(TimePutBack, CopiesThatAPowerCutCutShortAreMadeAgain) {
+    joe.Do({"checkout", "."});
+    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
+    for (const auto& [name, text] : texts) {
+        const std::time_t kept = files::ModifiedTime(joe.Path(name));
+        joe.Write(name, text.first.substr(0, text.first.size() / 2));
+        ASSERT_TRUE(files::SetModifiedTime(joe.Path(name), kept)) << name;
+        ASSERT_TRUE(files::SetReadOnly(joe.Path(name), true)) << name;
+    }
+    SavedBeforeARestart(sandbox, joe.User());
+    for (const auto& [name, text] : texts) RecordAsAPowerCutLeftIt(sandbox, joe.User(), joe.Path(name));
+    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
+    for (const auto& [name, text] : texts) EXPECT_TRUE(joe.Read(name) == text.first) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TimePutBack,

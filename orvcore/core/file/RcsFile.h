@@ -637,6 +637,8 @@ private:
     RCSStatus StatusOfWorkFile(bool archiveChanged, const WorkLook& listed);
     /// After `DoubtCopiesAfterRestart`: whether the work file is this object's own copy of the head, damaged.
     bool LostContentInRestart(const WorkLook& work);
+    /// Whether nothing has written the work file since it was seen as `recorded` says, in an earlier run of the system.
+    bool UntouchedSince(const SeenTime& recorded) const;
     void CompareWithHead(const WorkLook& work);
     RCSStatus StatusOfDifferingFile();
     /// Whether a work file that differs from the head still holds the revision that it was made from, as its record

@@ -77,7 +77,7 @@ void RCSFile::CarryProofOverModeChange(const files::ModeChange& change) {
     const WorkLook before = WorkLook::Of(change.before);
     const WorkLook after = WorkLook::Of(change.after);
     if (after.time != before.time) return;
-    if (workTime_.Proves(before.time, before.stamp)) workTime_.Note(after.time, after.stamp);
+    if (workTime_.Proves(before.time, before.stamp)) workTime_.Note(after.time, after.stamp, after.changed);
     if (sameTime_ == before.time && sameStamp_ == before.stamp) sameStamp_ = after.stamp;
     if (heldPreviousHead_ == before) heldPreviousHead_ = after;
 }

@@ -314,7 +314,7 @@ std::optional<files::Info> RCSFile::SettleCheckOutOfKnownHead(const CheckOutRequ
     SetCoNum(head_.revision);
     BypassListing();
     const WorkLook look = WorkLook::Of(*work);
-    workTime_.Note(look.time, look.stamp);
+    workTime_.Note(look.time, look.stamp, look.changed);
     // A time of this very second proves nothing yet: the bytes must tell.
     if (!workTime_.Proves(look.time, look.stamp)) return std::nullopt;
     same_ = true;

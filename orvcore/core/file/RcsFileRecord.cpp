@@ -55,6 +55,13 @@ void ExchangeSeenStamp(CArchive& archive, SeenTime& time) {
     if (archive.IsLoading()) time.Restore(time.Stored(), stamp);
 }
 
+/// The change time that was seen with the time, in the form of a stamp.
+void ExchangeSeenChange(CArchive& archive, SeenTime& time) {
+    SeenTime::Size changed = time.SeenChange() == 0 ? std::nullopt : std::optional(time.SeenChange());
+    ExchangeStamp(archive, changed);
+    if (archive.IsLoading()) time.Restore(time.Stored(), time.SeenSize(), changed.value_or(0));
+}
+
 void ExchangeBranchMerge(CArchive& archive, BranchMergeInfo& record) {
     if (RCSFile::saveBranchMergeInfo) {
         record.Serialize(archive);
@@ -114,13 +121,14 @@ void RCSFile::Serialize(CArchive& archive, std::uint32_t version) {
     ExchangeSeenStamp(archive, archiveTime_);
     ExchangeSeenStamp(archive, workTime_);
     ExchangeStamp(archive, sameStamp_);
+    ExchangeSeenChange(archive, workTime_);
 }
 
 void RCSFile::AdjustTimers() {
     const auto shifted = [](std::time_t time) { return time > 0 ? time - zoneBias : time; };
     if (IsOnLocalFatVolume(archive_)) archiveTime_.Restore(shifted(archiveTime_.Stored()), archiveTime_.SeenSize());
     if (IsOnLocalFatVolume(workFile_)) {
-        workTime_.Restore(shifted(workTime_.Stored()), workTime_.SeenSize());
+        workTime_.Restore(shifted(workTime_.Stored()), workTime_.SeenSize(), workTime_.SeenChange());
         sameTime_ = shifted(sameTime_);
     }
 }

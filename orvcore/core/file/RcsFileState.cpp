@@ -4,9 +4,10 @@
 
 namespace orvane {
 
-void SeenTime::Note(std::time_t time, Size size) {
+void SeenTime::Note(std::time_t time, Size size, std::uint64_t changed) {
     time_ = time;
     size_ = size;
+    changed_ = changed;
     settled_ = time > 0 && time < Now();
 }
 

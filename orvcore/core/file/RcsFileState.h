@@ -22,8 +22,8 @@ class SeenTime {
 public:
     using Size = std::optional<std::uint64_t>;
 
-    /// Call just before reading the file.
-    void Note(std::time_t time, Size size = std::nullopt);
+    /// Call just before reading the file. `changed` is `files::Info::changed` where that look gave it, else 0.
+    void Note(std::time_t time, Size size = std::nullopt, std::uint64_t changed = 0);
     /// Keeps the time, but not as proof.
     void Doubt() { settled_ = false; }
     void Forget() { *this = {}; }
@@ -32,19 +32,23 @@ public:
     bool Proves(std::time_t time, Size size = std::nullopt) const { return settled_ && time == time_ && size == size_; }
     std::time_t Time() const { return time_; }
     const Size& SeenSize() const { return size_; }
+    /// When the file itself had last changed at that look, in nanoseconds since 1970; 0 where not seen.
+    std::uint64_t SeenChange() const { return changed_; }
 
     /// The stored form: 0, which no file has, unless the time is proof.
     std::time_t Stored() const { return settled_ ? time_ : 0; }
-    void Restore(std::time_t stored, Size size = std::nullopt) {
+    void Restore(std::time_t stored, Size size = std::nullopt, std::uint64_t changed = 0) {
         time_ = stored;
         settled_ = stored > 0;
         size_ = size;
+        changed_ = changed;
     }
 
 private:
     std::time_t time_ = 0;
     bool settled_ = false;
     Size size_;
+    std::uint64_t changed_ = 0;
 };
 
 /// What one look at a work file saw: its time, and its stamp (`files::Stamp`) where the look gave one. A file given
@@ -52,9 +56,12 @@ private:
 struct WorkLook {
     std::time_t time = 0;
     SeenTime::Size stamp;
+    /// `files::Info::changed`, where the look gave it apart from the stamp (a listing does not); else 0.
+    std::uint64_t changed = 0;
 
-    static WorkLook Of(const files::Info& info) { return {info.modified, files::Stamp(info)}; }
-    bool operator==(const WorkLook&) const = default;
+    static WorkLook Of(const files::Info& info) { return {info.modified, files::Stamp(info), info.changed}; }
+    /// Time and stamp tell one file from another; the change time is folded into the stamp.
+    bool operator==(const WorkLook& other) const { return time == other.time && stamp == other.stamp; }
 };
 
 /// What an `RCSFile` knows, apart from what it owns. A copy of the file copies this.

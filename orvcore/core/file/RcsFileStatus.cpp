@@ -139,14 +139,24 @@ void RCSFile::DoubtCopiesAfterRestart() {
 }
 
 bool RCSFile::LostContentInRestart(const WorkLook& work) {
-    // Any change after the check-out would have given the file another time. The same time and other bytes can only
-    // be the check-out's own copy, which the disk did not keep.
     if (!std::exchange(restarted_, false)) return false;
     const bool vouchedFor = same_ && workTime_.Time() == work.time && checkedOutRevision_ == head_.revision;
+    const SeenTime recorded = workTime_;
     workTime_.Doubt();
-    if (!vouchedFor) return false;
+    if (!vouchedFor || !UntouchedSince(recorded)) return false;
     CompareWithHead(work);
     return !same_;
+}
+
+bool RCSFile::UntouchedSince(const SeenTime& recorded) const {
+    // What a power cut leaves of a file is the file as it was at some moment before the cut, so its change time is at
+    // most the one recorded. Any write since, even one that keeps the length and puts the time back, moves it later.
+    // A record that holds only the stamp, as an earlier build wrote it, tells an untouched file by that alone.
+    const std::optional<files::Info> now = files::Examine(workFile_);
+    if (!now) return false;
+    const std::uint64_t changed = recorded.SeenChange();
+    if (changed != 0 && now->changed != 0) return now->changed <= changed;
+    return recorded.SeenSize() == files::Stamp(*now);
 }
 
 RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged, const WorkLook& listed) {
@@ -185,7 +195,7 @@ void RCSFile::CompareWithHead(const WorkLook& work) {
     }
     const bool timeWasProof =
         workTime_.Proves(work.time, work.stamp) || (heldPreviousHead_.time != 0 && heldPreviousHead_ == work);
-    workTime_.Note(work.time, work.stamp);
+    workTime_.Note(work.time, work.stamp, work.changed);
     same_ = !copy.empty() && RCSSetup::FilesAreSame(workFile_, copy);
     // A head that cannot be read back whole may still be known by the record that its check-in made, and one that
     // finds no room to be written out by its text in memory.
@@ -230,7 +240,7 @@ void RCSFile::MarkWorkfileSame(std::string_view revision, std::time_t writtenSin
         same_ = true;
         sameTime_ = work.time;
         sameStamp_ = work.stamp;
-        workTime_.Note(work.time, work.stamp);
+        workTime_.Note(work.time, work.stamp, work.changed);
     }
 }
 

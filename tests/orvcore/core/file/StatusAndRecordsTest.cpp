@@ -232,15 +232,16 @@ TEST_F(StatusAndRecords, ARecordSurvivesARoundTripAndNoTruncationOfItIsBelieved)
     EXPECT_EQ(Saved(restored), record);
     EXPECT_EQ(restored.GetMergeRecords().branch.mergeBase, "1.4");
     // The cached copy's length and digest come last, and then the stamps of the archive, of the work file and of the
-    // work file when it was last found to hold its revision. A record cut just before any of them reads as one
-    // written before it was kept: its copy is made again, its archive read again or its work file compared, before
-    // it is believed.
+    // work file when it was last found to hold its revision, and the work file's change time. A record cut just
+    // before any of them reads as one written before it was kept: its copy is made again, its archive read again or
+    // its work file compared, before it is believed.
     constexpr std::size_t Stamp = 2 * sizeof(std::uint32_t);
-    const std::size_t workStamped = record.size() - Stamp;
+    const std::size_t sameStamped = record.size() - Stamp;
+    const std::size_t workStamped = sameStamped - Stamp;
     const std::size_t archiveStamped = workStamped - Stamp;
     const std::size_t sized = archiveStamped - Stamp;
     const std::size_t sealed = sized - (2 * sizeof(std::uint32_t) + 1 + 16);
-    const std::vector<std::size_t> cuts = {sealed, sized, archiveStamped, workStamped};
+    const std::vector<std::size_t> cuts = {sealed, sized, archiveStamped, workStamped, sameStamped};
     for (std::size_t length = 0; length < record.size(); ++length) {
         if (std::find(cuts.begin(), cuts.end(), length) != cuts.end()) continue;
         EXPECT_THROW(Load(restored, record.substr(0, length)), CArchiveException) << length;
@@ -252,11 +253,13 @@ TEST_F(StatusAndRecords, ARecordSurvivesARoundTripAndNoTruncationOfItIsBelieved)
 }
 
 // An edited copy of an older revision whose time is put back has the time of its record, but not its stamp. A record
-// saved before the stamps of the work file were kept vouches for no copy: the copy is compared once.
+// saved before the stamps of the work file were kept vouches for no copy: the copy is compared once. Nor does one
+// saved before the change time was kept apart.
 TEST_F(StatusAndRecords, NoRecordVouchesForAnEditedCopyWhoseTimeIsPutBack) {
-    constexpr std::size_t WorkStamps = 4 * sizeof(std::uint32_t);
-    for (const std::size_t dropped : {std::size_t{0}, WorkStamps}) {
-        const std::string name = dropped == 0 ? "plan.txt" : "older.txt";
+    constexpr std::size_t ChangeTime = 2 * sizeof(std::uint32_t);
+    constexpr std::size_t WorkStamps = 4 * sizeof(std::uint32_t) + ChangeTime;
+    for (const std::size_t dropped : {std::size_t{0}, ChangeTime, WorkStamps}) {
+        const std::string name = "plan" + std::to_string(dropped) + ".txt";
         ann.Add(name, "one\r\n");
         joe.Retrieve(name);
         clock.Advance(2s);
