@@ -170,6 +170,21 @@ bool ConnectCvs(const RemoteRepository& remote, std::string_view module, Project
     return true;
 }
 
+/// Logs in as `remote` names, with `password`. False after a message that says why not.
+bool LogIn(MyFTPClient& client, const RemoteRepository& remote, const std::string& password) {
+    bool refused = false;
+    const Taken refusal(Text::FtpLoginFailed, [&](const Message&) -> std::optional<Message::Reply> {
+        refused = true;
+        return Message::Reply{};
+    });
+    if (client.Connect({remote.host, remote.user, password})) return true;
+    if (refused) {
+        Fail(Concat("the FTP server ", remote.host, " refused the login of ", remote.user,
+                    " with that password; check the user name and the password, and try again"));
+    }
+    return false;
+}
+
 bool ConnectFtp(const RemoteRepository& remote, InitLogins& logins, ProjectPrm& prm) {
     if (remote.host.empty()) return Fail(Format(Text::EnterHostName));
     if (remote.user.empty()) return Fail(Format(Text::EnterUserId));
@@ -177,18 +192,7 @@ bool ConnectFtp(const RemoteRepository& remote, InitLogins& logins, ProjectPrm& 
     if (!password) return false;
 
     MyFTPClient client;
-    bool refused = false;
-    const Taken refusal(Text::FtpLoginFailed, [&](const Message&) -> std::optional<Message::Reply> {
-        refused = true;
-        return Message::Reply{};
-    });
-    if (!client.Connect({remote.host, remote.user, *password})) {
-        if (refused) {
-            Fail(Concat("the FTP server ", remote.host, " refused the login of ", remote.user,
-                        " with that password; check the user name and the password, and try again"));
-        }
-        return false;
-    }
+    if (!LogIn(client, remote, *password)) return false;
     const std::string folder = Concat("/", remote.path);
     const std::string where = Concat(" the folder ", folder, " on the FTP server ", remote.host);
     const bool existed = client.ChDir(folder);
@@ -285,6 +289,19 @@ bool ConnectRemote(const RemoteRepository& remote, std::string_view module, Init
     case RepositoryImplementation::Internet: return ConnectInternet(remote, module, prm);
     default: return false;
     }
+}
+
+std::optional<bool> RenewFtpLogin(const RemoteRepository& remote, InitLogins& logins, ProjectPrm& prm) {
+    if (remote.user.empty()) return Fail(Format(Text::EnterUserId)), std::nullopt;
+    const std::optional<std::string> password = logins.Password(remote.host, remote.user);
+    MyFTPClient client;
+    if (!password || !LogIn(client, remote, *password)) return std::nullopt;
+    if (prm.remote.User == remote.user && prm.remote.Password == *password) return false;
+    // As the project sheet does, the password is kept with the project, scrambled.
+    prm.remote.User = remote.user;
+    prm.remote.Password = *password;
+    prm.ConnectionChanged();
+    return true;
 }
 
 bool LeadsTo(const ProjectPrm& prm, const RemoteRepository& remote) {

@@ -37,6 +37,8 @@ class InitLogins : public LoginWindows {
 public:
     /// With `fromInput`, one line of standard input is the password; false when there is none.
     bool ReadPassword(bool fromInput);
+    /// Whether standard input gave a password.
+    bool WasGiven() const { return given_.has_value(); }
     /// The user that logs in, whatever the workstation remembers; empty leaves the choice to it.
     void SetUser(std::string user) { user_ = std::move(user); }
 
@@ -58,6 +60,12 @@ private:
 /// fills in the project's connection. `module` is the CVS module or the project on the Internet server. False after
 /// a message that says what failed.
 bool ConnectRemote(const RemoteRepository& remote, std::string_view module, InitLogins& logins, ProjectPrm& prm);
+
+/// For an FTP project that this workstation has joined already: the login that the user typed, with the password that
+/// `logins` gives, tried on the server. Where the server takes it and the project keeps another, it replaces that in
+/// the project's connection, and the result is true; the caller saves the project. Nothing after a message that says
+/// why it was not taken.
+std::optional<bool> RenewFtpLogin(const RemoteRepository& remote, InitLogins& logins, ProjectPrm& prm);
 
 /// Whether the project's connection leads to the repository that the user typed: same kind, server and place on it.
 bool LeadsTo(const ProjectPrm& prm, const RemoteRepository& remote);

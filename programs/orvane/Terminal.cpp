@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/SysParam.h"
 #include "orvcore/util/text/BinaryTexts.h"
 #include "orvcore/util/text/CvsTexts.h"
@@ -26,6 +27,7 @@
 #include "platform/Strings.h"
 #include "platform/net/Unreachable.h"
 #include "programs/orvane/Interruption.h"
+#include "programs/orvane/RemoteRepository.h"
 
 namespace orvane::cli {
 namespace {
@@ -180,6 +182,23 @@ std::string RefusedLogin(const Message& message) {
 /// A server that refused the login of a project's user, once said, as the reason why it cannot be used.
 std::string refusedLogin;
 
+/// The `init` that gives a new password for the one FTP project of this workstation that logs in to `host` as `user`,
+/// run in its work folder; nothing where there is not just one.
+std::optional<std::string> InitThatRenews(std::string_view host, std::string_view user) {
+    std::optional<std::string> init;
+    for (const std::string& name : ProjectData::GetProjectNames()) {
+        const ProjectData& project = ProjectData::GetProject(name, false, false);
+        if (project.IsNull() || !project.prm.IsFtpRepository() || project.prm.remote.User != user ||
+            CompareNoCase(project.prm.remote.Host, host) != 0) {
+            continue;
+        }
+        if (init) return std::nullopt;
+        init = Concat("orvane init --repository ", RepositoryAddress(project.prm), " --project ", name,
+                      " --password-stdin ", DisplayPath(project.WorkstationWorkRoot()));
+    }
+    return init;
+}
+
 /// The library's words for an FTP server that refused a login, which name neither: the server and the user come with
 /// them. A password typed just now is the one to check; otherwise the one saved with the project.
 std::string RefusedFtpLogin(const Message& message) {
@@ -189,8 +208,10 @@ std::string RefusedFtpLogin(const Message& message) {
     if (lastLogin == std::pair(host, user)) {
         return Concat(refused, " with that password; check the user name and the password, and try again");
     }
-    return Concat(refused, " with the password saved for the project; give the right one on the General page of the "
-                           "project's properties (vhprop)");
+    const std::string sheet = "on the General page of the project's properties (vhprop)";
+    const std::optional<std::string> init = InitThatRenews(host, user);
+    if (!init) return Concat(refused, " with the password saved for the project; give the right one ", sheet);
+    return Concat(refused, " with the password saved for the project; give the right one to '", *init, "', or ", sheet);
 }
 
 /// The statement of a question that has no words of the command line's own: the question itself goes.

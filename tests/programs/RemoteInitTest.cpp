@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
 #include "tests/programs/TwoTerminals.h"
@@ -388,9 +389,12 @@ TEST_F(FtpInit, ASavedPasswordThatTheServerNoLongerTakesIsSaidOnceWithTheWayToGi
     EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
     ftp.ChangePassword("new secret");
 
-    const std::string refused = Concat("orvane: the FTP server ", ftp.Host(),
-                                       " refused the login of writer with the password saved for the project; give "
-                                       "the right one on the General page of the project's properties (vhprop)\n");
+    const std::string refused =
+        Concat("orvane: the FTP server ", ftp.Host(),
+               " refused the login of writer with the password saved for the project; give the right one to 'orvane "
+               "init --repository ",
+               Address("writer"), " --project Contracts --password-stdin ", sandbox.HostPath("ann/mine"),
+               "', or on the General page of the project's properties (vhprop)\n");
     for (const Shell::Words& words : {Shell::Words{"status"}, Shell::Words{"lock", "plan.txt"},
                                       Shell::Words{"log", "plan.txt"}, Shell::Words{"add", "plan.txt"}}) {
         const ProcessResult result = ann.RunIn("mine", words);
@@ -400,6 +404,41 @@ TEST_F(FtpInit, ASavedPasswordThatTheServerNoLongerTakesIsSaidOnceWithTheWayToGi
     }
     ftp.ChangePassword(FtpServer::Password);
     EXPECT_EQ(ann.In("mine", {"lock", "plan.txt"}), "plan.txt: locked 1.0\n");
+}
+
+/// A new password given to init of a project joined already is tried, and once the server takes it, saved in place of
+/// the old one, scrambled as before; one that the server refuses changes nothing.
+TEST_F(FtpInit, ANewPasswordGivenToInitOfAJoinedProjectIsTriedAndSaved) {
+    const Shell::Words join{"init", "--repository", Address("writer"), "--project", "Contracts", "--password-stdin",
+                            "mine"};
+    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"},
+         Concat(FtpServer::Password, "\n"));
+    ann.Write("mine\\plan.txt", "one\n");
+    EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
+    ftp.ChangePassword("new secret");
+
+    const ProcessResult wrong = ann.Run(join, "not it\n");
+    EXPECT_EQ(wrong.output, "");
+    EXPECT_EQ(wrong.errors, Concat("orvane: the FTP server ", ftp.Host(),
+                                   " refused the login of writer with that password; check the user name and the "
+                                   "password, and try again\n"));
+    EXPECT_EQ(wrong.status, 1);
+
+    const ProcessResult given = ann.Run(join, "new secret\n");
+    EXPECT_EQ(given.errors, "");
+    EXPECT_EQ(given.output,
+              Concat("The new password of writer at ", ftp.Host(), " is saved for the project Contracts\n",
+                     sandbox.HostPath("ann/mine"), " is your work folder of the project Contracts\n"));
+    EXPECT_EQ(given.status, 0);
+    EXPECT_EQ(ann.In("mine", {"lock", "plan.txt"}), "plan.txt: locked 1.0\n");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("homes/ann"))) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_THAT(Content(FromHostPath(entry.path().string())), Not(HasSubstr("new secret"))) << entry.path();
+    }
+
+    // The same password again is no news.
+    EXPECT_EQ(ann.Run(join, "new secret\n").output,
+              sandbox.HostPath("ann/mine") + " is your work folder of the project Contracts\n");
 }
 
 // Each refusal names the folder, the server and the account, and what to ask for, in one line.

@@ -248,6 +248,7 @@ private:
         InitLogins logins;
         // A CVS project's work folder is the module's, inside the folder given, beside other modules' folders.
         if (!remote || !logins.ReadPassword(passwordStdin_) || !UseRepository(PresentRepository(), false) ||
+            !RenewLogin(*remote, logins) ||
             !IsFreeFolder(folder, true, remote->kind == RepositoryImplementation::Cvs)) {
             return false;
         }
@@ -273,6 +274,29 @@ private:
                                RepositoryAddress(project.prm), ", not in ", repository_));
         }
         return JoinProject(folder);
+    }
+
+    /// A password given for an FTP project that this workstation has joined already is the one to use from now on.
+    /// It is tried before the project is first used, which logs in with the login that the project keeps; once the
+    /// server takes it, the project's definition keeps it, as the project sheet does.
+    bool RenewLogin(const RemoteRepository& remote, InitLogins& logins) const {
+        if (!logins.WasGiven() || !ProjectData::ProjectExists(project_)) return true;
+        ProjectData& project = ProjectData::GetProject(project_, false, false);
+        if (!project.prm.IsFtpRepository() || !LeadsTo(project.prm, remote)) return true;
+        const std::optional<bool> renewed = RenewFtpLogin(remote, logins, project.prm);
+        if (!renewed) return false;
+        if (!*renewed) return true;
+        const ProjectData& used = ProjectData::GetProject(project_);
+        ProjectPrm prm = used.prm;
+        if (used.IsNull() ||
+            !ProjectData::AddAltProject(project_, used.RepositoryRoot(), used.WorkRoot(false), used.GetAdmin(), &prm,
+                                        {ProjectData::SaveOptions::Definition}, false) ||
+            !RCSSetup::ReloadSetup()) {
+            return Fail(Concat("the new password of ", remote.user, " at ", remote.host,
+                               " could not be saved for the project ", project_));
+        }
+        Print(Concat("The new password of ", remote.user, " at ", remote.host, " is saved for the project ", project_));
+        return true;
     }
 
     /// Also when the server has the project already: then this workstation takes its settings from there.
