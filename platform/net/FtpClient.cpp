@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/Clock.h"
+#include "platform/Dates.h"
 #include "platform/File.h"
 #include "platform/Strings.h"
 #include "platform/Trace.h"
@@ -214,6 +215,11 @@ std::optional<std::vector<FtpDirEntry>> FtpClient::List() {
 
 bool FtpClient::Rename(std::string_view from, std::string_view to) {
     return session_ && session_->Command({"RNFR " + session_->Absolute(from), "RNTO " + session_->Absolute(to)});
+}
+
+bool FtpClient::SetModificationTime(std::string_view remote, std::time_t time) {
+    return session_ && session_->Command({Concat("MFMT ", FormatTime(time, "%Y%m%d%H%M%S", Zone::Utc), " ",
+                                                 session_->Absolute(remote))});
 }
 
 bool FtpClient::Delete(std::string_view remote) {

@@ -57,6 +57,9 @@ public:
 
     bool Rename(std::string_view from, std::string_view to);
     bool Delete(std::string_view remote);
+    /// Sets a file's modification time on the server (`MFMT`), in whole seconds. Fails where the server does not
+    /// know the command or refuses it.
+    bool SetModificationTime(std::string_view remote, std::time_t time);
     /// The local file is replaced only by a complete download.
     bool Receive(std::string_view remote, std::string_view local);
     bool Send(std::string_view local, std::string_view remote);

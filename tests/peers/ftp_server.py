@@ -40,7 +40,7 @@ class Handler(FTPHandler):
             super().pre_process_command(line, cmd, arg)
 
 
-for user, rights in {"writer": "elradfmw", "reader": "elr", "keeper": "elrafmw"}.items():
+for user, rights in {"writer": "elradfmwT", "reader": "elr", "keeper": "elrafmwT"}.items():
     Handler.authorizer.add_user(user, "secret", root, perm=rights)
 with warnings.catch_warnings(action="ignore"):
     Handler.authorizer.add_anonymous(root, perm="ew")

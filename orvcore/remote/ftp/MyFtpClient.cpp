@@ -109,6 +109,11 @@ bool MyFTPClient::DeleteFileA(std::string_view remote) {
     return WithRetry([&] { return ftp_.Delete(ToSlashes(remote)); });
 }
 
+bool MyFTPClient::TouchFile(std::string_view remote) {
+    const TraceFunction trace("MyFTPClient::TouchFile");
+    return WithRetry([&] { return ftp_.SetModificationTime(ToSlashes(remote), Now()); });
+}
+
 bool MyFTPClient::ChDir(std::string_view folder) {
     return folder.empty() || ftp_.ChDir(folder);
 }

@@ -47,6 +47,8 @@ public:
     bool ReceiveFile(std::string_view remote, std::string_view local) override;
     bool SendFile(std::string_view local, std::string_view remote) override;
     bool DeleteFileA(std::string_view remote) override;
+    /// Gives a file on the server the library's present time; false where the server keeps its own.
+    bool TouchFile(std::string_view remote);
 
     /// Takes only "/". An empty path succeeds.
     bool ChDir(std::string_view folder);

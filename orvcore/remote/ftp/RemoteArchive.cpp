@@ -75,9 +75,8 @@ bool RemoteArchive::IsNameAlikeListed() {
 }
 
 bool RemoteArchive::Lock() {
-    while (!locked_) {
-        locked_ = client_.RenameFile(name_, LockName());
-        if (!locked_ && !AskToRetry()) return false;
+    while (!TryLock()) {
+        if (!AskToRetry()) return false;
     }
     return true;
 }
@@ -114,8 +113,12 @@ void RemoteArchive::Unclaim() {
 }
 
 bool RemoteArchive::TryLock() {
-    if (!locked_) locked_ = client_.RenameFile(name_, LockName());
-    return locked_;
+    if (locked_ || !client_.RenameFile(name_, LockName())) return locked_;
+    locked_ = true;
+    // A rename keeps the archive's time, and a lock is aged by its time: without the present one, the lock of an
+    // archive last written five minutes ago would be taken for a stopped writer's, and undone under the live one.
+    if (!client_.TouchFile(LockName())) TraceEvent("the lock keeps the archive's time", LockName());
+    return true;
 }
 
 bool RemoteArchive::DeleteLocked() {

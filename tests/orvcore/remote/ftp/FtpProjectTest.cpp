@@ -173,12 +173,33 @@ TEST_F(FtpProject, ALockThatThePreviousWriterMovedAsideDoesNotLoseTheArchive) {
     EXPECT_EQ(StockCo("plan.txt.ORV", "1.0"), "one\n");
 }
 
+// A lock is aged from the moment it was taken, not from the archive's last write, which the rename keeps.
+TEST_F(FtpProject, ALiveLockOfAnArchiveWrittenLongAgoIsNotTakenForAStoppedWriters) {
+    ann.Add("plan.txt", "one\r\n");
+    clock.Advance(std::chrono::minutes(13));
+    auto& client = dynamic_cast<MyFTPClient&>(TestRepository::Project().prm.GetFtpClient());
+    RemoteArchive writer(client, "plan.txt.ORV"), other(client, "plan.txt.ORV");
+    ASSERT_TRUE(writer.Lock());
+
+    EXPECT_FALSE(other.PutBackAbandoned());
+    EXPECT_FALSE(other.Lock());
+    EXPECT_THAT(user.Ids(), ElementsAre(137));
+    EXPECT_THAT(OnServer("plan.txt.ORV*"), ElementsAre("plan.txt.ORV.lk", "plan.txt.ORV.lk1"));
+
+    // A writer stopped for longer than that is taken for gone.
+    clock.Advance(std::chrono::minutes(6));
+    EXPECT_TRUE(other.PutBackAbandoned());
+    EXPECT_THAT(OnServer("plan.txt.ORV*"), ElementsAre("plan.txt.ORV", "plan.txt.ORV.lk1"));
+    EXPECT_EQ(StockCo("plan.txt.ORV", "1.0"), "one\n");
+}
+
 TEST_F(FtpProject, OfTwoWritersWhoBothHoldTheLockTheLaterIsRefused) {
     ann.Add("plan.txt", "one\r\n");
-    clock.Advance(std::chrono::minutes(7));
     auto& client = dynamic_cast<MyFTPClient&>(TestRepository::Project().prm.GetFtpClient());
     RemoteArchive first(client, "plan.txt.ORV"), second(client, "plan.txt.ORV");
     ASSERT_TRUE(first.Lock());
+    // The first stops for long enough to be taken for gone.
+    clock.Advance(std::chrono::minutes(7));
     user.Answer(137, Yes);
     ASSERT_TRUE(second.Lock());
 
