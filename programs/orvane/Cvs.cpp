@@ -19,12 +19,15 @@
 namespace orvane::cli {
 namespace {
 
-/// Without a terminal that is said once. No login can help with a server that is out of reach.
+/// Without a terminal that is said once, and nothing of what then fails on the server for want of the login. No login
+/// can help with a server that is out of reach.
 bool MayPrompt(std::string_view host, std::string_view user) {
-    static bool told = false;
     if (OnTerminal()) return true;
-    if (SayUnreachable() || std::exchange(told, true)) return false;
-    return Fail(Concat("cannot log in to ", host, " as ", user, "; run orvane on a terminal"));
+    if (!SayUnreachable()) {
+        NoteLoginUnavailable(Concat("cannot log in to ", host, " as ", user, "; run orvane on a terminal"));
+        SayUnreachable();
+    }
+    return false;
 }
 
 bool IsInCvsProject(const std::string& path) {

@@ -287,6 +287,10 @@ bool SayUnreachable() {
     return true;
 }
 
+void NoteLoginUnavailable(std::string why) {
+    refusedLogin = std::move(why);
+}
+
 void Print(std::string_view line) {
     Print({line});
 }

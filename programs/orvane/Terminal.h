@@ -74,6 +74,9 @@ private:
 
 /// Says, once, which server could not be reached and why, or refused the login, if one did. Whether one did.
 bool SayUnreachable();
+/// A login that cannot be had at all, in the words that say why: from now on it is the reason why the server cannot
+/// be used, said once, in place of what the library says of each thing that then fails on it.
+void NoteLoginUnavailable(std::string why);
 
 /// The library's user for as long as it lives. Messages and progress go to standard error. Questions are asked only on
 /// a terminal; anywhere else they get their safe answer.

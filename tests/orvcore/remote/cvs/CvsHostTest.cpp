@@ -281,7 +281,16 @@ TEST_F(CvsHost, TheLogAndTheDifferencesComeFromTheServer) {
 
 TEST_F(CvsHost, ALoginIsAskedForOnATerminalOnly) {
     Connection().SetDefaultUser("ann", {}, false);
-    EXPECT_THAT(Orvane("ann", {"status"}), HasSubstr("run orvane on a terminal"));
+    // Once said, nothing that then fails on the server for want of the login is said besides.
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"status"}, {"checkout", "."}}) {
+        const Said told = RunOrvaneApart(repository, "ann", At("ann"), words);
+        EXPECT_THAT(told.err,
+                    testing::MatchesRegex("orvane: cannot log in to 127\\.0\\.0\\.1:[0-9]+ as ann; run orvane "
+                                          "on a terminal\n"))
+            << words.front();
+        EXPECT_EQ(told.out, "");
+        EXPECT_EQ(told.status, 1);
+    }
     const ProcessResult onTerminal = RunProgram({.program = "script",
                                                  .arguments = {"-qec", ORVANE_BIN_DIR "/orvane status", "/dev/null"},
                                                  .folder = At("ann"),
