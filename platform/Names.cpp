@@ -4,8 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 #include <unicode/uvernum.h>
 
 #include "platform/Ascii.h"
@@ -23,6 +25,7 @@ struct IcuFunctions {
     decltype(&unorm2_isNormalized) isNormalized;
     decltype(&u_strFromUTF8) fromUtf8;
     decltype(&u_strToUTF8) toUtf8;
+    decltype(&u_foldCase) foldCase;
 };
 
 #define ORVANE_ICU_SYMBOL(name) #name "_" U_ICU_VERSION_SHORT
@@ -35,8 +38,11 @@ std::optional<IcuFunctions> Load() {
     library.Bind(icu.isNormalized, ORVANE_ICU_SYMBOL(unorm2_isNormalized));
     library.Bind(icu.fromUtf8, ORVANE_ICU_SYMBOL(u_strFromUTF8));
     library.Bind(icu.toUtf8, ORVANE_ICU_SYMBOL(u_strToUTF8));
+    library.Bind(icu.foldCase, ORVANE_ICU_SYMBOL(u_foldCase));
     if (!library.Complete()) {
-        TraceEvent("Names are compared without Unicode normalisation: ICU cannot be loaded", "libicuuc");
+        TraceEvent("Names are compared without Unicode normalisation, and with letter case in A to Z only: ICU cannot be "
+                   "loaded",
+                   "libicuuc");
         return std::nullopt;
     }
     return icu;
@@ -84,22 +90,54 @@ std::optional<std::string> ToUtf8(const IcuFunctions& icu, std::u16string_view t
     return utf8;
 }
 
-std::optional<std::string> Normalized(std::string_view name) {
-    const Normalizer* nfc = Nfc();
-    if (nfc == nullptr) return std::nullopt;
-    const std::optional<std::u16string> text = ToUtf16(*nfc->icu, name);
-    if (!text) return std::nullopt;
+/// Composed; empty when ICU fails.
+std::optional<std::u16string> ComposedText(const Normalizer& nfc, std::u16string text) {
     UErrorCode error = U_ZERO_ERROR;
-    if (nfc->icu->isNormalized(nfc->nfc, text->data(), static_cast<int32_t>(text->size()), &error) && !U_FAILURE(error))
-        return std::nullopt;
+    if (nfc.icu->isNormalized(nfc.nfc, text.data(), static_cast<int32_t>(text.size()), &error) && !U_FAILURE(error))
+        return text;
     // Composing never lengthens a text by more than three times.
-    std::u16string composed(text->size() * 3 + 1, u'\0');
+    std::u16string composed(text.size() * 3 + 1, u'\0');
     error = U_ZERO_ERROR;
-    const int32_t length = nfc->icu->normalize(nfc->nfc, text->data(), static_cast<int32_t>(text->size()),
-                                               composed.data(), static_cast<int32_t>(composed.size()), &error);
+    const int32_t length = nfc.icu->normalize(nfc.nfc, text.data(), static_cast<int32_t>(text.size()),
+                                              composed.data(), static_cast<int32_t>(composed.size()), &error);
     if (U_FAILURE(error)) return std::nullopt;
     composed.resize(static_cast<std::size_t>(length));
-    return ToUtf8(*nfc->icu, composed);
+    return composed;
+}
+
+/// Each letter in its folded case, by Unicode's simple case folding: one letter for one, the same in every locale.
+std::u16string FoldedText(const IcuFunctions& icu, std::u16string_view text) {
+    std::u16string folded;
+    folded.reserve(text.size());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        UChar32 letter = 0;
+        U16_NEXT(text.data(), at, length, letter);
+        const UChar32 fold = icu.foldCase(letter, U_FOLD_CASE_DEFAULT);
+        if (U_IS_BMP(fold)) {
+            folded.push_back(static_cast<char16_t>(fold));
+        } else {
+            folded.push_back(static_cast<char16_t>(U16_LEAD(fold)));
+            folded.push_back(static_cast<char16_t>(U16_TRAIL(fold)));
+        }
+    }
+    return folded;
+}
+
+enum class Form { Composed, Folded, Key };
+
+/// The name in the form asked for. Empty when it cannot be worked out (ICU is missing, or the bytes are not
+/// well-formed UTF-8), and the name then stands for itself but for the case of A to Z.
+std::optional<std::string> InForm(std::string_view name, Form form) {
+    const Normalizer* nfc = Nfc();
+    if (nfc == nullptr) return std::nullopt;
+    std::optional<std::u16string> text = ToUtf16(*nfc->icu, name);
+    if (text && form != Form::Folded) text = ComposedText(*nfc, std::move(*text));
+    // A letter folded may compose with the marks after it otherwise than the capital did, so the key is composed again.
+    if (text && form != Form::Composed) text = FoldedText(*nfc->icu, *text);
+    if (text && form == Form::Key) text = ComposedText(*nfc, std::move(*text));
+    if (!text) return std::nullopt;
+    return ToUtf8(*nfc->icu, *text);
 }
 
 }  // namespace
@@ -110,21 +148,29 @@ bool IsAscii(std::string_view name) {
 
 std::string Composed(std::string_view name) {
     if (IsAscii(name)) return std::string(name);
-    return Normalized(name).value_or(std::string(name));
+    return InForm(name, Form::Composed).value_or(std::string(name));
 }
 
 std::string NameKey(std::string_view name) {
     if (IsAscii(name)) return ToLower(name);
-    return ToLower(Composed(name));
+    return InForm(name, Form::Key).value_or(ToLower(name));
 }
+
+namespace {
+
+/// With letters in their folded case, but not composed.
+std::string Folded(std::string_view name) {
+    if (IsAscii(name)) return ToLower(name);
+    return InForm(name, Form::Folded).value_or(ToLower(name));
+}
+
+}  // namespace
 
 NameDifference HowNamesDiffer(std::string_view a, std::string_view b) {
     if (a == b) return NameDifference::None;
-    if (EqualsNoCase(a, b)) return NameDifference::LetterCase;
-    const std::string composedA = Composed(a);
-    const std::string composedB = Composed(b);
-    if (composedA == composedB) return NameDifference::NormalForm;
-    return EqualsNoCase(composedA, composedB) ? NameDifference::LetterCaseAndNormalForm : NameDifference::None;
+    if (Folded(a) == Folded(b)) return NameDifference::LetterCase;
+    if (Composed(a) == Composed(b)) return NameDifference::NormalForm;
+    return NameKey(a) == NameKey(b) ? NameDifference::LetterCaseAndNormalForm : NameDifference::None;
 }
 
 }  // namespace orvane

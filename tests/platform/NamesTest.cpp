@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view CafeComposed = "caf\xc3\xa9.txt";
 constexpr std::string_view CafeDecomposed = "cafe\xcc\x81.txt";
 
-TEST(Names, AreOneWhenEqualOnceComposedAndFoldedForAToZ) {
+TEST(Names, AreOneWhenEqualOnceComposedAndFoldedInCase) {
     struct Case {
         std::string_view a, b;
         NameDifference difference;
@@ -26,12 +26,25 @@ TEST(Names, AreOneWhenEqualOnceComposedAndFoldedForAToZ) {
         {"Report.txt", "Report.txt", NameDifference::None},
         {"Report.txt", "report.TXT", NameDifference::LetterCase},
         {CafeComposed, CafeDecomposed, NameDifference::NormalForm},
-        {"CAF\xc3\x89.txt", CafeDecomposed, NameDifference::None},
+        {"CAF\xc3\x89.txt", CafeDecomposed, NameDifference::LetterCaseAndNormalForm},
         {"Caf\xc3\xa9.txt", CafeDecomposed, NameDifference::LetterCaseAndNormalForm},
         {"\xc3\x85ngstr\xc3\xb6m", "\xe2\x84\xabngstro\xcc\x88m", NameDifference::NormalForm},
         {"\xea\xb0\x80.txt", "\xe1\x84\x80\xe1\x85\xa1.txt", NameDifference::NormalForm},
-        // Only A to Z have a case, in every locale.
-        {"\xc3\xa9.txt", "\xc3\x89.txt", NameDifference::None},
+        // Letters beyond A to Z have a case too: Ü and ü, É and é (also decomposed), Σ, σ and ς, Cyrillic, a letter
+        // beyond the first plane (Deseret), and the Kelvin sign, which is K once composed.
+        {"\xc3\x9c.txt", "\xc3\xbc.txt", NameDifference::LetterCase},
+        {"\xc3\xa9.txt", "\xc3\x89.txt", NameDifference::LetterCase},
+        {"E\xcc\x81.txt", "e\xcc\x81.txt", NameDifference::LetterCase},
+        {"\xc3\x89.txt", "e\xcc\x81.txt", NameDifference::LetterCaseAndNormalForm},
+        {"\xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1", "\xcf\x83\xce\xbf\xcf\x86\xce\xaf\xce\xb1", NameDifference::LetterCase},
+        {"\xce\xb1\xcf\x82.txt", "\xce\x91\xce\xa3.txt", NameDifference::LetterCase},
+        {"\xd0\x9f\xd0\xbb\xd0\xb0\xd0\xbd.txt", "\xd0\xbf\xd0\xbb\xd0\xb0\xd0\xbd.txt", NameDifference::LetterCase},
+        {"\xf0\x90\x90\x80.txt", "\xf0\x90\x90\xa8.txt", NameDifference::LetterCase},
+        {"\xe2\x84\xaa.txt", "k.txt", NameDifference::LetterCase},
+        // Letter for letter: "ß" is not "ss", nor a ligature its letters, and a dotted capital I is not i.
+        {"Stra\xc3\x9f" "e.txt", "Strasse.txt", NameDifference::None},
+        {"\xef\xac\x81le.txt", "file.txt", NameDifference::None},
+        {"\xc4\xb0.txt", "i.txt", NameDifference::None},
         {"Report.txt", "Report2.txt", NameDifference::None},
         // Bytes that are not UTF-8 are their own name.
         {"caf\xe9.txt", CafeComposed, NameDifference::None},
@@ -46,6 +59,8 @@ TEST(Names, AreOneWhenEqualOnceComposedAndFoldedForAToZ) {
     EXPECT_EQ(Composed(CafeComposed), CafeComposed);
     EXPECT_EQ(Composed("caf\xe9\xcc\x81"), "caf\xe9\xcc\x81");
     EXPECT_EQ(NameKey("Plan.TXT"), "plan.txt");
+    EXPECT_EQ(NameKey("\xc3\x9c" "BER.txt"), "\xc3\xbc" "ber.txt");
+    EXPECT_EQ(NameKey("CAFE\xcc\x81.TXT"), "caf\xc3\xa9.txt");
 }
 
 TEST(Names, AreLookedUpInTheOtherNormalFormAndTheStoredOneIsPreferred) {

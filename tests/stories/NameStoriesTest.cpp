@@ -47,13 +47,22 @@ struct Names {
     const char* differs;  ///< What tells them apart.
 };
 
-// "café" composed (U+00E9) and decomposed (e, U+0301).
+// "café" composed (U+00E9) and decomposed (e, U+0301); "Übersicht" and "übersicht"; "Σύνοψη" and "σύνοψη".
 const Names NameCases[] = {
     {"case_txt", "Report", "report", "txt", "letter case"},
     {"case_docx", "Report", "report", "docx", "letter case"},
+    {"umlaut_txt", "\xc3\x9c" "bersicht", "\xc3\xbc" "bersicht", "txt", "letter case"},
+    {"sigma_docx", "\xce\xa3\xcf\x8d\xce\xbd\xce\xbf\xcf\x88\xce\xb7",
+     "\xcf\x83\xcf\x8d\xce\xbd\xce\xbf\xcf\x88\xce\xb7", "docx", "letter case"},
     {"form_txt", "caf\xc3\xa9", "cafe\xcc\x81", "txt", "Unicode normal form, the way its accented letters are encoded"},
     {"both_docx", "Caf\xc3\xa9", "cafe\xcc\x81", "docx", "letter case and Unicode normal form"},
 };
+
+std::vector<const Names*> NameCasePointers() {
+    std::vector<const Names*> cases;
+    for (const Names& each : NameCases) cases.push_back(&each);
+    return cases;
+}
 
 class NameStories : public ThreeWorkstations,
                     public testing::WithParamInterface<std::tuple<const char*, const Names*>> {
@@ -162,6 +171,9 @@ const Beside PairsBeside[] = {
     {"Plan.txt", "PLAN.txt", "letter case"},
     {"Report.txt", "report.txt", "letter case"},
     {"the\xcc\x81.txt", "th\xc3\xa9.txt", "Unicode normal form, the way its accented letters are encoded"},
+    {"\xc3\x9c" "ber.txt", "\xc3\xbc" "ber.txt", "letter case"},
+    {"\xc3\x9cnit.txt", "u\xcc\x88nit.txt", "letter case and Unicode normal form"},
+    {"\xc3\xa9t\xc3\xa9.txt", "\xc3\x89t\xc3\xa9.txt", "letter case"},
 };
 
 class AlikeInOneFolder : public ThreeWorkstations, public testing::WithParamInterface<const char*> {};
@@ -206,36 +218,47 @@ TEST_P(AlikeInOneFolder, TheFileBesideTheDocumentIsTheOneRefused) {
 
     // Names that no archive has yet: the composed one, else capitals first, is added.
     const std::string naive = "na\xc3\xafve.txt", naiveApart = "nai\xcc\x88ve.txt";
-    for (const std::string& name : {std::string("Draft.txt"), std::string("draft.txt"), naive, naiveApart})
+    const std::string oil = "\xc3\x96l.txt", oilSmall = "\xc3\xb6l.txt";
+    for (const std::string& name : {std::string("Draft.txt"), std::string("draft.txt"), naive, naiveApart, oil, oilSmall})
         joe.Write(name, Concat("joe's ", name, "\n"));
     refusals["draft.txt"] = "orvane: draft.txt: differs from Draft.txt only in letter case\n";
+    refusals[oilSmall] = Concat("orvane: ", oilSmall, ": differs from ", oil, " only in letter case\n");
     refusals[naiveApart] = Concat("orvane: ", naiveApart, ": differs from ", naive,
                                   " only in Unicode normal form, the way its accented letters are encoded\n");
     EXPECT_EQ(joe.Apart({"add", "."}),
-              (Said{Concat("Draft.txt: added as 1.0\n", naive, ": added as 1.0\n"), refused(), 1}));
+              (Said{Concat("Draft.txt: added as 1.0\n", naive, ": added as 1.0\n", oil, ": added as 1.0\n"), refused(),
+                    1}));
     EXPECT_EQ(StockCo("Draft.txt", "1.0"), "joe's Draft.txt\n");
     EXPECT_EQ(StockCo(naive, "1.0"), Concat("joe's ", naive, "\n"));
-    archives.insert(archives.end(), {"Draft.txt,v", naive + ",v"});
+    EXPECT_EQ(StockCo(oil, "1.0"), Concat("joe's ", oil, "\n"));
+    archives.insert(archives.end(), {"Draft.txt,v", naive + ",v", oil + ",v"});
     EXPECT_EQ(ArchivesIn(std::filesystem::path(Archive("any")).parent_path()),
               std::set<std::string>(archives.begin(), archives.end()));
     EXPECT_EQ(joe.Read("draft.txt"), "joe's draft.txt\n");
     EXPECT_EQ(joe.Read(naiveApart), Concat("joe's ", naiveApart, "\n"));
+    EXPECT_EQ(joe.Read(oilSmall), Concat("joe's ", oilSmall, "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AlikeInOneFolder, testing::Values("single", "exclusive", "concurrent"));
 
 using TwoAddsAtOnce = ThreeWorkstations;
 
-// Each round, Ann and Joe add names alike at the same moment: one in letter case, the next in normal form.
+// Each round, Ann and Joe add names alike at the same moment, in letter case or in normal form.
 TEST_F(TwoAddsAtOnce, NeverMakeTwoArchivesOfNamesAlikeAndLoseNothing) {
     constexpr int Rounds = 50;
     Start("exclusive");
     std::set<std::string> stored;
     for (int round = 0; round < Rounds; ++round) {
         const std::string number = std::to_string(round);
-        const bool inCase = round % 2 == 0;
-        const std::string annName = inCase ? Concat("Race", number, ".txt") : Concat("caf\xc3\xa9", number, ".txt");
-        const std::string joeName = inCase ? Concat("race", number, ".txt") : Concat("cafe\xcc\x81", number, ".txt");
+        // Letter case of A to Z, normal form, and letter case beyond A to Z, in turn.
+        const int kind = round % 3;
+        const bool inCase = kind != 1;
+        const std::string annName = kind == 0   ? Concat("Race", number, ".txt")
+                                    : kind == 1 ? Concat("caf\xc3\xa9", number, ".txt")
+                                                : Concat("\xc3\x9c" "bung", number, ".txt");
+        const std::string joeName = kind == 0   ? Concat("race", number, ".txt")
+                                    : kind == 1 ? Concat("cafe\xcc\x81", number, ".txt")
+                                                : Concat("\xc3\xbc" "bung", number, ".txt");
         ann.Write(annName, "ann's " + number + "\n");
         joe.Write(joeName, "joe's " + number + "\n");
         const auto [annSaid, joeSaid] = AtOnce({ann, {"add", annName}}, {joe, {"add", joeName}});
@@ -459,7 +482,7 @@ TEST_F(ArchivesAlike, MadeBeforeStayEachItsOwnDocument) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, NameStories,
                          testing::Combine(testing::Values("single", "exclusive", "concurrent"),
-                                          testing::Values(&NameCases[0], &NameCases[1], &NameCases[2], &NameCases[3])),
+                                          testing::ValuesIn(NameCasePointers())),
                          [](const auto& info) {
                              return Concat(std::get<0>(info.param), "_", std::get<1>(info.param)->title);
                          });
