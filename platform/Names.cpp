@@ -40,9 +40,10 @@ std::optional<IcuFunctions> Load() {
     library.Bind(icu.toUtf8, ORVANE_ICU_SYMBOL(u_strToUTF8));
     library.Bind(icu.foldCase, ORVANE_ICU_SYMBOL(u_foldCase));
     if (!library.Complete()) {
-        TraceEvent("Names are compared without Unicode normalisation, and with letter case in A to Z only: ICU cannot be "
-                   "loaded",
-                   "libicuuc");
+        TraceEvent(
+            "Names are compared without Unicode normalisation, and with letter case in A to Z only: ICU cannot be "
+            "loaded",
+            "libicuuc");
         return std::nullopt;
     }
     return icu;
@@ -98,8 +99,8 @@ std::optional<std::u16string> ComposedText(const Normalizer& nfc, std::u16string
     // Composing never lengthens a text by more than three times.
     std::u16string composed(text.size() * 3 + 1, u'\0');
     error = U_ZERO_ERROR;
-    const int32_t length = nfc.icu->normalize(nfc.nfc, text.data(), static_cast<int32_t>(text.size()),
-                                              composed.data(), static_cast<int32_t>(composed.size()), &error);
+    const int32_t length = nfc.icu->normalize(nfc.nfc, text.data(), static_cast<int32_t>(text.size()), composed.data(),
+                                              static_cast<int32_t>(composed.size()), &error);
     if (U_FAILURE(error)) return std::nullopt;
     composed.resize(static_cast<std::size_t>(length));
     return composed;

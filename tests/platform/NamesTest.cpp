@@ -36,13 +36,16 @@ TEST(Names, AreOneWhenEqualOnceComposedAndFoldedInCase) {
         {"\xc3\xa9.txt", "\xc3\x89.txt", NameDifference::LetterCase},
         {"E\xcc\x81.txt", "e\xcc\x81.txt", NameDifference::LetterCase},
         {"\xc3\x89.txt", "e\xcc\x81.txt", NameDifference::LetterCaseAndNormalForm},
-        {"\xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1", "\xcf\x83\xce\xbf\xcf\x86\xce\xaf\xce\xb1", NameDifference::LetterCase},
+        {"\xce\xa3\xce\xbf\xcf\x86\xce\xaf\xce\xb1", "\xcf\x83\xce\xbf\xcf\x86\xce\xaf\xce\xb1",
+         NameDifference::LetterCase},
         {"\xce\xb1\xcf\x82.txt", "\xce\x91\xce\xa3.txt", NameDifference::LetterCase},
         {"\xd0\x9f\xd0\xbb\xd0\xb0\xd0\xbd.txt", "\xd0\xbf\xd0\xbb\xd0\xb0\xd0\xbd.txt", NameDifference::LetterCase},
         {"\xf0\x90\x90\x80.txt", "\xf0\x90\x90\xa8.txt", NameDifference::LetterCase},
         {"\xe2\x84\xaa.txt", "k.txt", NameDifference::LetterCase},
         // Letter for letter: "ß" is not "ss", nor a ligature its letters, and a dotted capital I is not i.
-        {"Stra\xc3\x9f" "e.txt", "Strasse.txt", NameDifference::None},
+        {"Stra\xc3\x9f"
+         "e.txt",
+         "Strasse.txt", NameDifference::None},
         {"\xef\xac\x81le.txt", "file.txt", NameDifference::None},
         {"\xc4\xb0.txt", "i.txt", NameDifference::None},
         {"Report.txt", "Report2.txt", NameDifference::None},
@@ -59,7 +62,10 @@ TEST(Names, AreOneWhenEqualOnceComposedAndFoldedInCase) {
     EXPECT_EQ(Composed(CafeComposed), CafeComposed);
     EXPECT_EQ(Composed("caf\xe9\xcc\x81"), "caf\xe9\xcc\x81");
     EXPECT_EQ(NameKey("Plan.TXT"), "plan.txt");
-    EXPECT_EQ(NameKey("\xc3\x9c" "BER.txt"), "\xc3\xbc" "ber.txt");
+    EXPECT_EQ(NameKey("\xc3\x9c"
+                      "BER.txt"),
+              "\xc3\xbc"
+              "ber.txt");
     EXPECT_EQ(NameKey("CAFE\xcc\x81.TXT"), "caf\xc3\xa9.txt");
 }
 

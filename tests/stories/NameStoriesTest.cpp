@@ -51,7 +51,12 @@ struct Names {
 const Names NameCases[] = {
     {"case_txt", "Report", "report", "txt", "letter case"},
     {"case_docx", "Report", "report", "docx", "letter case"},
-    {"umlaut_txt", "\xc3\x9c" "bersicht", "\xc3\xbc" "bersicht", "txt", "letter case"},
+    {"umlaut_txt",
+     "\xc3\x9c"
+     "bersicht",
+     "\xc3\xbc"
+     "bersicht",
+     "txt", "letter case"},
     {"sigma_docx", "\xce\xa3\xcf\x8d\xce\xbd\xce\xbf\xcf\x88\xce\xb7",
      "\xcf\x83\xcf\x8d\xce\xbd\xce\xbf\xcf\x88\xce\xb7", "docx", "letter case"},
     {"form_txt", "caf\xc3\xa9", "cafe\xcc\x81", "txt", "Unicode normal form, the way its accented letters are encoded"},
@@ -171,7 +176,11 @@ const Beside PairsBeside[] = {
     {"Plan.txt", "PLAN.txt", "letter case"},
     {"Report.txt", "report.txt", "letter case"},
     {"the\xcc\x81.txt", "th\xc3\xa9.txt", "Unicode normal form, the way its accented letters are encoded"},
-    {"\xc3\x9c" "ber.txt", "\xc3\xbc" "ber.txt", "letter case"},
+    {"\xc3\x9c"
+     "ber.txt",
+     "\xc3\xbc"
+     "ber.txt",
+     "letter case"},
     {"\xc3\x9cnit.txt", "u\xcc\x88nit.txt", "letter case and Unicode normal form"},
     {"\xc3\xa9t\xc3\xa9.txt", "\xc3\x89t\xc3\xa9.txt", "letter case"},
 };
@@ -219,15 +228,16 @@ TEST_P(AlikeInOneFolder, TheFileBesideTheDocumentIsTheOneRefused) {
     // Names that no archive has yet: the composed one, else capitals first, is added.
     const std::string naive = "na\xc3\xafve.txt", naiveApart = "nai\xcc\x88ve.txt";
     const std::string oil = "\xc3\x96l.txt", oilSmall = "\xc3\xb6l.txt";
-    for (const std::string& name : {std::string("Draft.txt"), std::string("draft.txt"), naive, naiveApart, oil, oilSmall})
+    for (const std::string& name :
+         {std::string("Draft.txt"), std::string("draft.txt"), naive, naiveApart, oil, oilSmall})
         joe.Write(name, Concat("joe's ", name, "\n"));
     refusals["draft.txt"] = "orvane: draft.txt: differs from Draft.txt only in letter case\n";
     refusals[oilSmall] = Concat("orvane: ", oilSmall, ": differs from ", oil, " only in letter case\n");
     refusals[naiveApart] = Concat("orvane: ", naiveApart, ": differs from ", naive,
                                   " only in Unicode normal form, the way its accented letters are encoded\n");
-    EXPECT_EQ(joe.Apart({"add", "."}),
-              (Said{Concat("Draft.txt: added as 1.0\n", naive, ": added as 1.0\n", oil, ": added as 1.0\n"), refused(),
-                    1}));
+    EXPECT_EQ(
+        joe.Apart({"add", "."}),
+        (Said{Concat("Draft.txt: added as 1.0\n", naive, ": added as 1.0\n", oil, ": added as 1.0\n"), refused(), 1}));
     EXPECT_EQ(StockCo("Draft.txt", "1.0"), "joe's Draft.txt\n");
     EXPECT_EQ(StockCo(naive, "1.0"), Concat("joe's ", naive, "\n"));
     EXPECT_EQ(StockCo(oil, "1.0"), Concat("joe's ", oil, "\n"));
@@ -255,10 +265,14 @@ TEST_F(TwoAddsAtOnce, NeverMakeTwoArchivesOfNamesAlikeAndLoseNothing) {
         const bool inCase = kind != 1;
         const std::string annName = kind == 0   ? Concat("Race", number, ".txt")
                                     : kind == 1 ? Concat("caf\xc3\xa9", number, ".txt")
-                                                : Concat("\xc3\x9c" "bung", number, ".txt");
+                                                : Concat("\xc3\x9c"
+                                                         "bung",
+                                                         number, ".txt");
         const std::string joeName = kind == 0   ? Concat("race", number, ".txt")
                                     : kind == 1 ? Concat("cafe\xcc\x81", number, ".txt")
-                                                : Concat("\xc3\xbc" "bung", number, ".txt");
+                                                : Concat("\xc3\xbc"
+                                                         "bung",
+                                                         number, ".txt");
         ann.Write(annName, "ann's " + number + "\n");
         joe.Write(joeName, "joe's " + number + "\n");
         const auto [annSaid, joeSaid] = AtOnce({ann, {"add", annName}}, {joe, {"add", joeName}});

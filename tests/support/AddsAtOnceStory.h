@@ -60,10 +60,10 @@ inline void ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(const SaidAt& apart, c
     }
 }
 
-/// Ann and Joe add names alike at the same moment, `rounds` times: one round in letter case, the next in Unicode normal
-/// form. One name is added, with its text; the other is refused with the reason, exactly, and keeps the file as it
-/// was. `stored` lists the repository's documents, which in the end are one for each round. `alsoTold` is what else a
-/// repository may tell the later add while the earlier one is still at work.
+/// Ann and Joe add names alike at the same moment, `rounds` times: in letter case of A to Z, in Unicode normal form,
+/// and in letter case beyond A to Z, in turn. One name is added, with its text; the other is refused with the reason,
+/// exactly, and keeps the file as it was. `stored` lists the repository's documents, which in the end are one for each
+/// round. `alsoTold` is what else a repository may tell the later add while the earlier one is still at work.
 inline void ExpectTwoAddsOfNamesAlikeAtOnceToMakeOneDocument(const SaidAt& apart, const WorkFileAt& at,
                                                              const StockTextOf& stock, const StoredNames& stored,
                                                              const std::string& first, int rounds,
@@ -71,9 +71,18 @@ inline void ExpectTwoAddsOfNamesAlikeAtOnceToMakeOneDocument(const SaidAt& apart
     std::set<std::string> added;
     for (int round = 0; round < rounds; ++round) {
         const std::string number = std::to_string(round);
-        const bool inCase = round % 2 == 0;
-        const std::string annName = inCase ? Concat("Twin", number, ".txt") : Concat("caf\xc3\xa9", number, ".txt");
-        const std::string joeName = inCase ? Concat("twin", number, ".txt") : Concat("cafe\xcc\x81", number, ".txt");
+        const int kind = round % 3;
+        const bool inCase = kind != 1;
+        const std::string annName = kind == 0   ? Concat("Twin", number, ".txt")
+                                    : kind == 1 ? Concat("caf\xc3\xa9", number, ".txt")
+                                                : Concat("\xc3\x9c"
+                                                         "bung",
+                                                         number, ".txt");
+        const std::string joeName = kind == 0   ? Concat("twin", number, ".txt")
+                                    : kind == 1 ? Concat("cafe\xcc\x81", number, ".txt")
+                                                : Concat("\xc3\xbc"
+                                                         "bung",
+                                                         number, ".txt");
         Put(at("ann", annName), "ann's " + number + "\r\n");
         Put(at("joe", joeName), "joe's " + number + "\r\n");
         const auto [annSaid, joeSaid] = SaidAtOnce(

@@ -17,8 +17,9 @@ namespace orvane::test {
 /// What a user reads of a command at a workstation, each stream apart.
 using SaidAt = std::function<Said(const std::string& user, std::vector<std::string> words)>;
 
-/// Ann adds "Report.txt" and "café.txt" (composed); Joe, who has joined, has a "report.txt" of his own, which every
-/// verb refuses and which stays his, and types "café.txt" decomposed to check out Ann's under her spelling. A CVS
+/// Ann adds "Report.txt", "café.txt" (composed) and "Übersicht.txt"; Joe, who has joined, has a "report.txt" and an
+/// "übersicht.txt" of his own, which every verb refuses and which stay his, and types "café.txt" decomposed to check
+/// out Ann's under her spelling. A CVS
 /// workstation joins with a copy of every document, so there Joe has Ann's beside his own. `first` is the
 /// repository's first revision. At the end Joe has both documents and, beside each, a file of his own named alike:
 /// a walk refuses his and names the document.
@@ -26,19 +27,29 @@ inline void ExpectNamesAlikeToStayApart(const OrvaneAt& orvane, const SaidAt& ap
                                         const std::string& first) {
     const std::string composed = "caf\xc3\xa9.txt";
     const std::string decomposed = "cafe\xcc\x81.txt";
+    const std::string overview = "\xc3\x9c"
+                                 "bersicht.txt",
+                      overviewSmall = "\xc3\xbc"
+                                      "bersicht.txt";
     const auto onDisk = [&](const std::string& name) {
         return std::filesystem::exists(OnHost(at("joe", "")) + "/" + name);
     };
     Put(at("ann", "Report.txt"), "ann's report\r\n");
     Put(at("ann", composed), "ann's menu\r\n");
-    EXPECT_EQ(orvane("ann", {"add", "Report.txt", composed}),
-              Concat("Report.txt: added as ", first, "\n", composed, ": added as ", first, "\n"));
+    Put(at("ann", overview), "ann's overview\r\n");
+    EXPECT_EQ(orvane("ann", {"add", "Report.txt", composed, overview}),
+              Concat("Report.txt: added as ", first, "\n", composed, ": added as ", first, "\n", overview,
+                     ": added as ", first, "\n"));
     EXPECT_THAT(orvane("joe", {"status"}), testing::Not(testing::EndsWith("FAILED")));
 
     Put(at("joe", "report.txt"), "joe's report\r\n");
     const std::string refusal = "orvane: report.txt: differs from Report.txt only in letter case\nFAILED";
+    Put(at("joe", overviewSmall), "joe's overview\r\n");
+    const std::string overviewRefusal =
+        Concat("orvane: ", overviewSmall, ": differs from ", overview, " only in letter case\nFAILED");
     for (const char* verb : {"status", "add", "lock", "checkin", "checkout"}) {
         EXPECT_EQ(orvane("joe", {verb, "report.txt"}), refusal) << verb;
+        EXPECT_EQ(orvane("joe", {verb, overviewSmall}), overviewRefusal) << verb;
     }
     EXPECT_THAT(orvane("joe", {"status"}),
                 testing::AllOf(testing::HasSubstr("only in letter case\n"), testing::EndsWith("FAILED")));
@@ -48,6 +59,7 @@ inline void ExpectNamesAlikeToStayApart(const OrvaneAt& orvane, const SaidAt& ap
                           : "orvane: Report.txt: the file here is report.txt, which differs from Report.txt only in "
                             "letter case\nFAILED");
     EXPECT_EQ(Content(at("joe", "report.txt")), "joe's report\r\n");
+    EXPECT_EQ(Content(at("joe", overviewSmall)), "joe's overview\r\n");
 
     // Typed in the other form, the name finds the document, which keeps its stored spelling.
     EXPECT_EQ(orvane("joe", {"checkout", decomposed}),
@@ -63,18 +75,27 @@ inline void ExpectNamesAlikeToStayApart(const OrvaneAt& orvane, const SaidAt& ap
         EXPECT_EQ(orvane("joe", {"checkout", "Report.txt"}), Concat("Report.txt: checked out ", first, "\n"));
         std::filesystem::rename(folder / "joe.txt", folder / "report.txt");
     }
+    if (!onDisk(overview)) {
+        std::filesystem::rename(folder / overviewSmall, folder / "joe.txt");
+        EXPECT_EQ(orvane("joe", {"checkout", overview}), Concat(overview, ": checked out ", first, "\n"));
+        std::filesystem::rename(folder / "joe.txt", folder / overviewSmall);
+    }
     std::ofstream(folder / decomposed, std::ios::binary) << "joe's menu\r\n";
-    const std::string refusals = Concat("orvane: ", decomposed, ": differs from ", composed,
-                                        " only in Unicode normal form, the way its accented letters are encoded\n",
-                                        "orvane: report.txt: differs from Report.txt only in letter case\n");
-    EXPECT_EQ(
-        apart("joe", {"status"}),
-        (Said{Concat("Archived\t", first, "\t", composed, "\nArchived\t", first, "\tReport.txt\n"), refusals, 1}));
+    const std::string refusals =
+        Concat("orvane: ", decomposed, ": differs from ", composed,
+               " only in Unicode normal form, the way its accented letters are encoded\n",
+               "orvane: report.txt: differs from Report.txt only in letter case\n", "orvane: ", overviewSmall,
+               ": differs from ", overview, " only in letter case\n");
+    EXPECT_EQ(apart("joe", {"status"}), (Said{Concat("Archived\t", first, "\t", composed, "\nArchived\t", first,
+                                                     "\tReport.txt\nArchived\t", first, "\t", overview, "\n"),
+                                              refusals, 1}));
     for (const char* walk : {"add", "checkout"}) EXPECT_EQ(apart("joe", {walk, "."}), (Said{"", refusals, 1})) << walk;
     EXPECT_EQ(Content(at("joe", "report.txt")), "joe's report\r\n");
     EXPECT_EQ(Content(at("joe", "Report.txt")), "ann's report\r\n");
     EXPECT_EQ(Content(at("joe", composed)), "ann's menu\r\n");
     EXPECT_EQ(Content(JoinPath(at("joe", ""), decomposed)), "joe's menu\r\n");
+    EXPECT_EQ(Content(at("joe", overviewSmall)), "joe's overview\r\n");
+    EXPECT_EQ(Content(at("joe", overview)), "ann's overview\r\n");
 }
 
 }  // namespace orvane::test

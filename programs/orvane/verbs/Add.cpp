@@ -99,8 +99,10 @@ private:
     static bool CannotCreate(const Document& document) {
         RCSFile& file = document.file;
         const std::string stored = StoredName(file.WorkFileName());
-        if (!stored.empty() && stored != file.TitleName())
+        if (!stored.empty() && stored != file.TitleName()) {
+            TakeUnsaidRefusal();  // That the other's claim on the name was in use says less.
             return document.Fail(DiffersOnlyIn(file.TitleName(), stored));
+        }
         if (!file.IsTrunk() && file.GetArchiveTime() > 0)
             return document.Fail("cannot be added: another line has a document of this name");
         std::optional<HeadInfo> head;
