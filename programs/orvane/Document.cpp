@@ -1,8 +1,10 @@
 #include "programs/orvane/Document.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/core/backend/RenameJournal.h"
 #include "orvcore/projects/GroupFlagTables.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/cvs/CvsLsFileCache.h"
@@ -171,8 +173,32 @@ bool Document::HoldsHiddenEdits() const {
     return files::Exists(file.WorkFileName()) && !IsJustItsRevision();
 }
 
+std::optional<std::string> Document::UnfinishedRenameFrom() const {
+    const RCSStatus status = file.Status();
+    // The copy has no work file: no verb brings one while the rename has not ended.
+    if (status == RCSStatus::NotInArchive || status == RCSStatus::Deleted || status == RCSStatus::Unknown ||
+        !file.GetPrm().IsRawRcsRepository() || files::Exists(file.WorkFileName()))
+        return std::nullopt;
+    const std::optional<std::string> source = RenameJournal::SourceOf(file.RcsFileName());
+    if (!source || !files::Exists(*source)) return std::nullopt;
+    // Once the old document has ended, the copy is the document.
+    const std::string from = RCSFile::GetWorkName(*source);
+    const std::unique_ptr<RCSFile> old = from.empty() ? nullptr : RCSFile::CreateRCSFile(from);
+    if (!old) return std::nullopt;
+    old->UpdateStatusOfBound(false);
+    if (old->Status() == RCSStatus::Deleted || old->Status() == RCSStatus::NotInArchive) return std::nullopt;
+    return from;
+}
+
+bool Document::RefuseUnfinishedRename(const std::string& from) const {
+    const std::string shown = ShownBeside(target, from);
+    return Fail(Concat("is the new name that a rename of ", shown, " is giving it, which has not finished; ",
+                       "if it was cut short, 'orvane rename ", shown, " ", target.shown, "' finishes it"));
+}
+
 bool Document::IsAlive(bool overWorkFile) const {
     if (!IsArchived()) return false;
+    if (const std::optional<std::string> from = UnfinishedRenameFrom()) return RefuseUnfinishedRename(*from);
     if (file.Status() != RCSStatus::Deleted) {
         if (overWorkFile) return true;
         if (IsInTheWay()) return RefuseInTheWay();

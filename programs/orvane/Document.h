@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,12 @@ struct Document {
     /// Whether the work file holds edits of a copy of another document than the one that has its name now, which was
     /// renamed (`CopyRenamedTo`).
     bool HoldsEditsOfRenamed() const;
+    /// Where its archive is the copy that a rename of another document is making, which has not ended, at work still
+    /// or cut short: the work path of that document. The copy is not a document of its own, and no verb takes it for
+    /// one, but the same rename run again finishes it.
+    std::optional<std::string> UnfinishedRenameFrom() const;
+    /// Says so, and how to go on; false, as `Fail`.
+    bool RefuseUnfinishedRename(const std::string& from) const;
     /// Whether the work file holds edits that the status does not show: edits made to an older revision, which is
     /// "Updated", or to a document that has since been deleted; or any bytes other than its revision's, which a
     /// check-out would lose.

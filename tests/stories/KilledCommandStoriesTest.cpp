@@ -217,6 +217,78 @@ TEST_P(KilledCommands, TheNextStatusRemovesWhatAKilledBinaryCheckInWasStaging) {
     EXPECT_EQ(ann.Do({"checkin", "-m", "two", "p.png"}), "p.png: checked in as 1.1\n");
 }
 
+// A rename copies the archive to the new name, ends the old document in a revision that names the new one, and then
+// moves the copy here. Killed at any of those steps, it is one document all the while, the copy is told for what it
+// is, and the same rename run again finishes it.
+TEST_P(KilledCommands, ARenameCutShortIsOneDocumentAndRunAgainItFinishes) {
+    struct Cut {
+        std::string name;
+        std::string point;
+        std::string left;  ///< Ann's status of the folder after the kill.
+    };
+    const auto halfway = [](std::string_view folder, std::string_view extension) {
+        return Concat("Locked\t1.0\t", folder, "/m.", extension, "\nNew; rename from ", folder, "/m.", extension,
+                      " not finished\t1.0\t", folder, "/n.", extension, "\n");
+    };
+    const Cut cuts[] = {
+        {"t1", "rename n.txt,v", "Archived\t1.0\tt1/m.txt\n"},
+        {"t2", "rename m.txt,v", halfway("t2", "txt")},
+        {"t3", "rename n.txt", "New\t1.0\tt3/n.txt\n"},
+        // The record of the copy here is what comes last.
+        {"t4", "rename ??????????*.txt", "Archived\t1.0\tt4/n.txt\n"},
+        {"p1", "rename n.png,v", "Archived\t1.0\tp1/m.png\n"},
+        {"p2", "rename m.png,v", halfway("p2", "png")},
+        {"p3", "rename n.png", "New\t1.0\tp3/n.png\n"},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.point);
+        const bool binary = cut.point.find(".png") != std::string::npos;
+        const std::string extension = binary ? "png" : "txt";
+        const std::string old = Concat(cut.name, "/m.", extension), renamed = Concat(cut.name, "/n.", extension);
+        const std::string bytes = binary ? RandomBytes(200000, 7) : "rent 900\n";
+        fs::create_directories(ann.Path(cut.name));
+        ann.Write(old, bytes);
+        ann.Do({"add", old});
+        joe.Do({"checkout", cut.name});
+
+        KilledAt(ann, {"rename", old, renamed}, cut.point);
+        EXPECT_EQ(ann.Apart({"status", cut.name}), (Said{cut.left, "", 0}));
+        // Nobody else takes the copy for a second document.
+        EXPECT_EQ(joe.Apart({"checkout", cut.name}).status, 0);
+        if (!cut.left.starts_with("Archived\t1.0\t" + old)) {
+            EXPECT_FALSE(joe.Has(renamed) && joe.Has(old)) << "Joe has two documents";
+        }
+        if (cut.left.find("not finished") != std::string::npos) {
+            EXPECT_EQ(joe.Apart({"lock", renamed}),
+                      (Said{"",
+                            Concat("orvane: ", renamed, ": is the new name that a rename of ", old,
+                                   " is giving it, which has not finished; if it was cut short, 'orvane rename ", old,
+                                   " ", renamed, "' finishes it\n"),
+                            1}));
+        }
+
+        EXPECT_EQ(ann.Apart({"rename", old, renamed}), (Said{Concat(old, ": renamed to ", renamed, "\n"), "", 0}));
+        EXPECT_EQ(ann.Apart({"status", cut.name}), (Said{Concat("Archived\t1.0\t", renamed, "\n"), "", 0}));
+        EXPECT_EQ(ann.Read(renamed), bytes);
+        EXPECT_FALSE(ann.Has(old));
+        joe.Do({"checkout", cut.name});
+        EXPECT_EQ(joe.Read(renamed), bytes);
+        EXPECT_FALSE(joe.Has(old));
+        // The stock tools read both archives: the old one ends in the rename, the new one has the history.
+        EXPECT_EQ(StockRevisions(old), (std::vector<std::string>{"1.1", "1.0"}));
+        EXPECT_THAT(StockRlog(old), testing::HasSubstr(Concat("Outdated (renamed to 'n.", extension, "').")));
+        EXPECT_EQ(StockRevisions(renamed), std::vector<std::string>{"1.0"});
+        if (binary) {
+            Note(renamed, "1.0", bytes);
+            ExpectEveryRevision(kim, renamed, false);
+        } else {
+            EXPECT_EQ(StockCo(renamed, "1.0"), bytes);
+            EXPECT_EQ(StockCo(old, "1.0"), bytes);
+        }
+        EXPECT_EQ(StockLocker(old), "");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, KilledCommands, testing::Values("exclusive", "single", "concurrent"));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "orvcore/core/backend/ArchiveNameClaim.h"
+#include "orvcore/core/backend/RenameJournal.h"
 #include "orvcore/core/backend/ReplyReader.h"
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/LsFileCache.h"
@@ -255,16 +256,23 @@ OperationReturnState RawRcsFileActions::Rename(std::string_view newWork, bool mo
     if (!CreateFolderOfFile(newArchive)) return OperationReturnState::Failure;
     const std::optional<ArchiveNameClaim> claim = ArchiveNameClaim::Take(newArchive);
     if (!claim || !claim->NamedAlike(GetNameOfPath(GetArchiveName())).empty()) return OperationReturnState::Failure;
+    // A copy that a rename cut short left is taken up, and its note stays with it until the rename ends.
     const bool resuming = files::Exists(newArchive);
-    if (!(resuming ? HoldsSameRevisions(newArchive) : CopyArchiveTo(newArchive))) return OperationReturnState::Failure;
+    if (!resuming && !RenameJournal::Begin(GetArchiveName(), newArchive)) return OperationReturnState::Failure;
+    const auto undo = [&] {
+        if (resuming) return OperationReturnState::Failure;
+        RemoveArchiveCopy(newArchive);
+        RenameJournal::End(newArchive);
+        return OperationReturnState::Failure;
+    };
+    if (!(resuming ? HoldsSameRevisions(newArchive) : CopyArchiveTo(newArchive))) return undo();
     // The note names the new document as seen from the old one's folder, which holds on any workstation and reads
     // in the stock tools' log beside the archive; only a document moved to another drive is named by its archive.
     const std::string seen = RelativePath(GetFolderOfPath(GetWorkName()), ToBackslashes(newWork));
-    if (Succeeded(SoftDelete(true, ReplaceAll(Text::RenamedTo.text, "%1", seen.empty() ? newArchive : seen)))) {
-        return OperationReturnState::Success;
-    }
-    if (!resuming) RemoveArchiveCopy(newArchive);
-    return OperationReturnState::Failure;
+    if (!Succeeded(SoftDelete(true, ReplaceAll(Text::RenamedTo.text, "%1", seen.empty() ? newArchive : seen))))
+        return undo();
+    RenameJournal::End(newArchive);
+    return OperationReturnState::Success;
 }
 
 bool RawRcsFileActions::HoldsSameRevisions(std::string_view other) {

@@ -50,7 +50,7 @@ public:
                 RCSFile& file = document->file;
                 // Nothing is written for a user who may not read it, even under a scratch name.
                 if (file.Status() != RCSStatus::New || !file.GetPrm().IsRawRcsRepository() ||
-                    !file.GetProjectData().HasPermission(Right::Read)) {
+                    !file.GetProjectData().HasPermission(Right::Read) || document->UnfinishedRenameFrom()) {
                     continue;
                 }
                 wanted.push_back({.work = file.WorkFileName(),
@@ -72,6 +72,8 @@ public:
                     return Follow(workspace, document);
                 }
                 if (!document.target.oldSpelling.empty() && revision_.empty()) return TakeNewSpelling(document);
+                // A rename that has not finished is making a copy of a document, not a second one.
+                if (!document.target.named && document.UnfinishedRenameFrom()) return true;
                 // Not even -f writes the document over a file of the user's own met in a folder.
                 if (!document.target.named && document.IsInTheWay()) return document.RefuseInTheWay();
                 // Edits to a document that was renamed stay, as those of a deleted one do.

@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "orvcore/projects/ProjectData.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
+#include "programs/orvane/Renames.h"
 #include "programs/orvane/Targets.h"
 #include "programs/orvane/Terminal.h"
 #include "programs/orvane/Verb.h"
@@ -12,6 +14,24 @@
 
 namespace orvane::cli {
 namespace {
+
+/// What tells one history from another: a copy of an archive holds the same, whoever has locked what since.
+struct Revision {
+    std::string number;
+    std::time_t time = 0;
+    std::string author;
+    std::string state;
+    std::string message;
+    bool operator==(const Revision&) const = default;
+};
+
+std::vector<Revision> HistoryOf(RCSFile& file) {
+    std::vector<Revision> history;
+    file.GetRevisionInfo([&](const RevisionInfo& each) {
+        history.push_back({each.revision, each.time, each.author, each.state, each.description});
+    });
+    return history;
+}
 
 class Rename : public Verb {
 public:
@@ -44,27 +64,66 @@ private:
         return true;
     }
 
-    /// Whether an archive may stay at the new name is for the library to say.
+    /// Whether an archive may stay at the new name is for the library to say. A work file there is kept; it may be
+    /// the copy that a rename to this name, cut short, brought already.
     bool IsFree(const Document& document) {
-        if (files::Exists(document.file.WorkFileName())) return document.Fail("exists already");
-        newNameHasHistory_ = document.file.Status() != RCSStatus::NotInArchive;
+        RCSFile& file = document.file;
+        newWork_ = !files::Exists(file.WorkFileName())        ? NewWork::None
+                   : document.Status() == RCSStatus::Archived ? NewWork::HeadCopy
+                                                              : NewWork::Other;
+        if (file.Status() != RCSStatus::NotInArchive) newHistory_ = HistoryOf(file);
         return document.Permits(Right::Create);
+    }
+
+    /// Whether the repository has this rename already, as one that was cut short after the old document ended leaves
+    /// it: then what is left is to be done here.
+    bool WentAlready(const Document& document, const Target& target) const {
+        if (!document.IsGone()) return false;
+        const std::optional<std::string> renamed = RenamedTo(document.file);
+        return renamed && *renamed == target.work && newWork_ != NewWork::Other;
+    }
+
+    /// The copy here goes with the document, as a check-out that follows the rename takes it, unless it holds edits.
+    bool Follow(const Document& document) {
+        RCSFile& file = document.file;
+        if (files::Exists(file.WorkFileName())) {
+            if (document.HoldsHiddenEdits()) return document.Fail(document.Fate());
+            KeepModeOf(file);
+            if (!ForceDeleteFile(file.WorkFileName())) return document.CannotBe("deleted: " + files::LastErrorText());
+        }
+        following_ = true;
+        renamer_ = HeadAuthor(file);
+        return document.Tell("renamed to " + new_);
+    }
+
+    void KeepModeOf(const RCSFile& file) {
+        std::error_code missing;
+        mode_ = std::filesystem::status(ToHostPath(file.WorkFileName()).value_or(""), missing).permissions();
     }
 
     bool Leave(const Document& document, const Target& target) {
         RCSFile& file = document.file;
-        if (!document.Permits(Right::Rename) || !document.IsAlive() || !document.IsNotBlocked()) return false;
+        if (!document.Permits(Right::Rename)) return false;
+        if (WentAlready(document, target)) return Follow(document);
+        if (newWork_ != NewWork::None) return cli::Fail(new_ + ": exists already");
+        if (!document.IsAlive() || !document.IsNotBlocked()) return false;
         if (document.HasEdits()) return document.Fail("has changes; check them in first");
         if (!alike_.empty() && !CanMoveArchive(file.GetPrm())) {
             return document.Fail(Concat("cannot be renamed to ", new_, ", which ", alike_,
                                         ": a CVS server cannot move an archive; a CVS administrator can, on a "
                                         "repository reached as :local:"));
         }
-        std::error_code missing;
-        mode_ = std::filesystem::status(ToHostPath(file.WorkFileName()).value_or(""), missing).permissions();
+        KeepModeOf(file);
         if (Succeeded(file.Rename(target.work, true))) return document.Tell("renamed to " + new_);
-        return document.CannotBe(
-            Concat("renamed to ", new_, newNameHasHistory_ ? ", which has a history of its own" : ""));
+        return document.CannotBe(Concat("renamed to ", new_, WhatTheNewNameHolds(file)));
+    }
+
+    /// Of a new name that has an archive: whose history that is. A rename that was cut short left a copy of the
+    /// document's own, which the next rename takes up.
+    std::string WhatTheNewNameHolds(RCSFile& file) const {
+        if (!newHistory_) return {};
+        if (*newHistory_ == HistoryOf(file)) return ", where a rename of it that was cut short left a copy of it";
+        return ", which has a history of its own";
     }
 
     /// A name alike is the archive's own to the repository, and so the archive itself must take the new name.
@@ -74,7 +133,11 @@ private:
 
     /// The archive does not know that a work file was executable, or private.
     bool Arrive(const Document& document) const {
-        document.Announce(Event::Rename, "Renamed from " + GetNameOfPath(Resolve(old_)));
+        // A rename cut short after the copy came here had said so.
+        if (following_ && newWork_ == NewWork::HeadCopy) return true;
+        // Another user's rename was announced when it was made.
+        if (!following_ || renamer_ == document.file.GetPrm().CurrentUserName())
+            document.Announce(Event::Rename, "Renamed from " + GetNameOfPath(Resolve(old_)));
         if (!document.RetrieveHead()) return false;
         if (mode_ == std::filesystem::perms::unknown) return true;
         std::error_code unsupported;
@@ -85,7 +148,13 @@ private:
 
     /// How the new name differs from the old, where only in letter case or normal form.
     std::string alike_;
-    bool newNameHasHistory_ = false;
+    enum class NewWork { None, HeadCopy, Other };
+    NewWork newWork_ = NewWork::None;
+    /// The history of the new name's archive, where it has one.
+    std::optional<std::vector<Revision>> newHistory_;
+    /// The document had gone to the new name already, and its copy here follows it.
+    bool following_ = false;
+    std::string renamer_;
     std::filesystem::perms mode_ = std::filesystem::perms::unknown;
     std::string old_;
     std::string new_;

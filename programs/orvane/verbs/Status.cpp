@@ -26,6 +26,8 @@ std::vector<std::string> Notes(const Document& document) {
     if (const std::optional<std::string> renamed = document.IsGone() ? RenamedTo(file) : CopyRenamedTo(file))
         notes.push_back("renamed to " + ShownBeside(document.target, *renamed));
     if (!document.target.oldSpelling.empty()) notes.push_back("renamed to " + ShownAsRenamed(document.target));
+    if (const std::optional<std::string> from = document.UnfinishedRenameFrom())
+        notes.push_back(Concat("rename from ", ShownBeside(document.target, *from), " not finished"));
     // A file of the user's own is not the document's copy: the document has none here.
     if (document.IsInTheWay()) {
         notes.emplace_back("in the way");
@@ -111,6 +113,9 @@ public:
             "                             not taken for a copy of the document, which has none here\n"
             "  new file                   the file here is no copy of the renamed document, but came after it\n"
             "                             went; 'orvane add' makes it a new document\n"
+            "  rename from PATH not finished\n"
+            "                             a rename of PATH to this name has begun and not ended; run again, the\n"
+            "                             same rename finishes it\n"
             "  Blocked by USER            somebody else holds the lock\n"
             "as in \"Updated; edited; Blocked by USER\". A folder leaves out the documents that are deleted and "
             "have no\ncopy here. A name that the repository cannot hold is told and left out, which counts as a "

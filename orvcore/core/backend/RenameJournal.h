@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+/// A rename of a document makes its new archive as a copy of the old one, and then ends the old one in a revision
+/// that names the new. In between, the copy would pass for a second document. Beside it, for that time, lies a note
+/// of the archive that it copies: found there, it tells the copy for the first half of a rename that has not finished,
+/// at work still or cut short, which the same rename run again finishes. The stock programs pass over the note.
+class RenameJournal {
+public:
+    /// Notes, before the copy is made, that `newArchive` is to be a copy of `oldArchive`. False, with
+    /// `files::LastError` set, where the note cannot be written.
+    static bool Begin(std::string_view oldArchive, std::string_view newArchive);
+    /// The rename to `newArchive` has ended, one way or the other.
+    static void End(std::string_view newArchive);
+    /// The archive that `newArchive` is a copy of, where a rename to it has begun and not ended.
+    static std::optional<std::string> SourceOf(std::string_view newArchive);
+};
+
+}  // namespace orvane
