@@ -289,6 +289,40 @@ TEST_P(KilledCommands, ARenameCutShortIsOneDocumentAndRunAgainItFinishes) {
     }
 }
 
+// The copy that a rename cut short left is the rename's own: run again, the rename says so where it cannot go on, and
+// makes the copy anew where the document has gone on since.
+TEST_P(KilledCommands, ARenameOverTheCopyThatItLeftCutShortSaysSoAndGoesOn) {
+    ann.Write("m.txt", "rent 900\n");
+    ann.Do({"add", "m.txt"});
+    KilledAt(ann, {"rename", "m.txt", "n.txt"}, "rename m.txt,v");
+    ASSERT_TRUE(fs::exists(Archive("n.txt"))) << "the kill came before the copy";
+
+    // Another program has been writing the old archive for two minutes and a half.
+    fs::remove(Record("m.txt"));
+    std::ofstream(LockFile("m.txt")).close();
+    fs::last_write_time(LockFile("m.txt"), fs::file_time_type::clock::now() - std::chrono::seconds(150));
+    const Said held = ann.Apart({"rename", "m.txt", "n.txt"});
+    EXPECT_EQ(WithoutTimes(held.err),
+              Concat("orvane: m.txt: cannot be renamed to n.txt, where a rename of it that was cut short left a copy ",
+                     "of it: ", Archive("m.txt"), " is in use: its lock file ,m.txt, was made by another program at ",
+                     "HH:MM:SS, 2 minutes ago, and is taken over at HH:MM:SS, once it is five minutes old\n"))
+        << held;
+    EXPECT_EQ(held.out, "");
+    EXPECT_EQ(held.status, 1);
+    fs::remove(LockFile("m.txt"));
+
+    // Joe checks in a revision of the old document before Ann runs the rename again.
+    ann.Do({"unlock", "m.txt"});
+    joe.Do({"lock", "m.txt"});
+    CheckIn(joe, "m.txt", "rent 950\n");
+    ann.Do({"checkout", "m.txt"});
+    EXPECT_EQ(ann.Apart({"rename", "m.txt", "n.txt"}), (Said{"m.txt: renamed to n.txt\n", "", 0}));
+    EXPECT_EQ(StockRevisions("n.txt"), (std::vector<std::string>{"1.1", "1.0"}));
+    EXPECT_EQ(StockCo("n.txt", "1.1"), "rent 950\n");
+    EXPECT_EQ(StockRevisions("m.txt"), (std::vector<std::string>{"1.2", "1.1", "1.0"}));
+    EXPECT_EQ(ann.Apart({"status"}), (Said{"Archived\t1.1\tn.txt\n", "", 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, KilledCommands, testing::Values("exclusive", "single", "concurrent"));
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "platform/ReplySlot.h"
 #include "platform/Strings.h"
 #include "platform/Trace.h"
+#include "runners/CommandError.h"
+#include "runners/rcs/Archive.h"
 #include "runners/rcs/RevisionText.h"
 #include "runners/rcs/StoredTexts.h"
 
@@ -256,8 +258,16 @@ OperationReturnState RawRcsFileActions::Rename(std::string_view newWork, bool mo
     if (!CreateFolderOfFile(newArchive)) return OperationReturnState::Failure;
     const std::optional<ArchiveNameClaim> claim = ArchiveNameClaim::Take(newArchive);
     if (!claim || !claim->NamedAlike(GetNameOfPath(GetArchiveName())).empty()) return OperationReturnState::Failure;
-    // A copy that a rename cut short left is taken up, and its note stays with it until the rename ends.
-    const bool resuming = files::Exists(newArchive);
+    // A copy that a rename cut short left is taken up, and its note stays with it until the rename ends. One made
+    // before this archive went on is made anew: it holds nothing that this one does not.
+    bool resuming = files::Exists(newArchive);
+    if (resuming && !HoldsSameRevisions(newArchive) && HoldsEarlierRevisions(newArchive)) {
+        const std::optional<std::string> source = RenameJournal::SourceOf(newArchive);
+        if (source && IsSamePath(*source, GetArchiveName())) {
+            RemoveArchiveCopy(newArchive);
+            resuming = files::Exists(newArchive);
+        }
+    }
     if (!resuming && !RenameJournal::Begin(GetArchiveName(), newArchive)) return OperationReturnState::Failure;
     const auto undo = [&] {
         if (resuming) return OperationReturnState::Failure;
@@ -279,6 +289,20 @@ bool RawRcsFileActions::HoldsSameRevisions(std::string_view other) {
     const std::optional<std::string> ours = files::Read(GetArchiveName());
     const std::optional<std::string> theirs = files::Read(other);
     return ours && theirs && RevisionsOf(*ours) == RevisionsOf(*theirs);
+}
+
+bool RawRcsFileActions::HoldsEarlierRevisions(std::string_view other) const {
+    try {
+        const rcs::Archive ours = rcs::Archive::Read(GetArchiveName(), rcs::Extent::Logs);
+        const rcs::Archive theirs = rcs::Archive::Read(other, rcs::Extent::Logs);
+        return std::ranges::all_of(theirs.history.revisions, [&](const runners::Revision& revision) {
+            const runners::Revision* same = ours.history.Find(revision.number);
+            return same && same->date == revision.date && same->author == revision.author &&
+                   same->state == revision.state && same->log == revision.log;
+        });
+    } catch (const runners::CommandError&) {
+        return false;
+    }
 }
 
 bool RawRcsFileActions::CopyArchiveTo(std::string_view newArchive) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -122,8 +123,12 @@ private:
     /// document's own, which the next rename takes up.
     std::string WhatTheNewNameHolds(RCSFile& file) const {
         if (!newHistory_) return {};
-        if (*newHistory_ == HistoryOf(file)) return ", where a rename of it that was cut short left a copy of it";
-        return ", which has a history of its own";
+        const std::vector<Revision> history = HistoryOf(file);
+        const bool copy = std::ranges::all_of(*newHistory_, [&](const Revision& revision) {
+            return std::ranges::find(history, revision) != history.end();
+        });
+        return copy ? ", where a rename of it that was cut short left a copy of it"
+                    : ", which has a history of its own";
     }
 
     /// A name alike is the archive's own to the repository, and so the archive itself must take the new name.
