@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "orvcore/core/backend/RenameJournal.h"
 #include "runners/rcs/Writer.h"
 #include "tests/faults/Sweep.h"
 #include "tests/support/MergeFixture.h"
@@ -140,6 +141,8 @@ protected:
                        EXPECT_NE(told, Told::Success);
                        Retry([&] { return Succeeded(ann.Open(name).Rename(target, true)); });
                    }
+                   // Nor does it stay the copy of a rename that has not ended, once the next look at it is taken.
+                   EXPECT_EQ(RenameJournal::SourceOf(Archive(newName)), std::nullopt);
                    ExpectDrafts(newName, 2);
                    ExpectTheNextLock(newName);
                });

@@ -1,14 +1,20 @@
 #include "orvcore/core/backend/RenameJournal.h"
 
+#include <algorithm>
+
 #include "orvcore/util/PathUtils.h"
 #include "platform/Checksum.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Names.h"
 #include "platform/Strings.h"
+#include "runners/CommandError.h"
+#include "runners/rcs/Archive.h"
 
 namespace orvane {
 namespace {
+
+constexpr std::string_view DeletedState = "dead";
 
 /// Named by a digest of the new archive's name, folded as the repository folds names: a name may be longer than a
 /// file's name can be, and a name alike is the same name there.
@@ -34,10 +40,24 @@ void RenameJournal::End(std::string_view newArchive) {
 std::optional<std::string> RenameJournal::SourceOf(std::string_view newArchive) {
     const std::optional<std::string> seen = files::Read(NoteOf(newArchive));
     if (!seen || seen->empty()) return std::nullopt;
-    if (NamesVolume(*seen) || seen->starts_with("\\\\")) return *seen;
-    const std::string source = FollowRelativePath(GetFolderOfPath(newArchive), *seen);
+    const std::string source = NamesVolume(*seen) || seen->starts_with("\\\\")
+                                   ? *seen
+                                   : FollowRelativePath(GetFolderOfPath(newArchive), *seen);
     if (source.empty()) return std::nullopt;
-    return source;
+    // The rename ends the old document in a revision that the copy does not have; a kill just after leaves the note.
+    try {
+        const rcs::Archive old = rcs::Archive::Read(source, rcs::Extent::Revisions);
+        const rcs::Archive copy = rcs::Archive::Read(newArchive, rcs::Extent::Revisions);
+        const bool ended = std::ranges::any_of(old.history.revisions, [&](const runners::Revision& revision) {
+            return revision.state == DeletedState && !copy.history.Find(revision.number);
+        });
+        if (!ended) return source;
+    } catch (const runners::CommandError&) {
+        // Only an old archive that is gone has ended; one that cannot be read may still be the copy's.
+        if (files::Exists(source) || !files::Exists(newArchive)) return std::nullopt;
+    }
+    End(newArchive);
+    return std::nullopt;
 }
 
 }  // namespace orvane

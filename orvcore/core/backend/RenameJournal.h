@@ -17,7 +17,8 @@ public:
     static bool Begin(std::string_view oldArchive, std::string_view newArchive);
     /// The rename to `newArchive` has ended, one way or the other.
     static void End(std::string_view newArchive);
-    /// The archive that `newArchive` is a copy of, where a rename to it has begun and not ended.
+    /// The archive that `newArchive` is a copy of, where a rename to it has begun and not ended. A note that a rename
+    /// killed just after it ended the old document left, or whose old archive is gone, goes.
     static std::optional<std::string> SourceOf(std::string_view newArchive);
 };
 
