@@ -134,6 +134,47 @@ TEST_P(FullDisk, TheMessageNamesTheFullDiskAndNothingIsDamaged) {
     }
 }
 
+using FullRepository = TwoTerminals;
+
+/// A text's revision goes into its archive whole, but a full disk is told as a binary's is: by the disk, with the way
+/// on.
+TEST_F(FullRepository, ATextIsRefusedInTheWordsOfABinaryAndTheEditStays) {
+    const SmallDisk disk(sandbox.HostPath("repository"));
+    Start();
+    std::string terms;
+    for (int clause = 1; terms.size() < 600 * 1024; ++clause)
+        terms += Concat("clause ", std::to_string(clause), " of the terms\n");
+    ann.Write("terms.txt", terms);
+    ann.Do({"add", "terms.txt"});
+    ann.Do({"lock", "terms.txt"});
+    ann.Write("terms.txt", terms + "signed\n");
+    ann.Write("annex.txt", terms);
+    disk.Fill();
+
+    std::string archives;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sandbox.HostPath("repository")))
+        if (entry.path().filename() == "terms.txt,v") archives = entry.path().parent_path().string();
+    const auto refused = [&](std::string_view name, std::string_view done) {
+        return Concat("orvane: ", name, ": cannot be ", done, ": the disk that holds '", archives,
+                      "' is full; make room there and store it again\n");
+    };
+    const ProcessResult checkIn = ann.Run({"checkin", "-m", "signed", "terms.txt"});
+    EXPECT_EQ(checkIn.errors, refused("terms.txt", "checked in"));
+    EXPECT_EQ(checkIn.output, "");
+    EXPECT_EQ(checkIn.status, 1);
+    const ProcessResult add = ann.Run({"add", "annex.txt"});
+    EXPECT_EQ(add.errors, refused("annex.txt", "added"));
+    EXPECT_EQ(add.output, "");
+    EXPECT_EQ(add.status, 1);
+    EXPECT_EQ(ann.Do({"status"}), "Not In Archive\t\tannex.txt\nModified\t1.0\tterms.txt\n");
+
+    disk.Free();
+    EXPECT_EQ(ann.Do({"checkin", "-m", "signed", "terms.txt"}), "terms.txt: checked in as 1.1\n");
+    EXPECT_EQ(ann.Do({"add", "annex.txt"}), "annex.txt: added as 1.0\n");
+    EXPECT_EQ(joe.Do({"checkout", "terms.txt"}), "terms.txt: checked out 1.1\n");
+    EXPECT_EQ(joe.Read("terms.txt"), terms + "signed\n");
+}
+
 using FullHome = TwoTerminals;
 
 /// Where no head can be written out to be compared, the text as the archive stores it tells that the copy is untouched.

@@ -16,16 +16,21 @@
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/RcsDate.h"
+#include "orvcore/util/text/BinaryTexts.h"
 #include "orvcore/util/text/FileTexts.h"
 #include "platform/Claim.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/FreeSpace.h"
+#include "platform/Messages.h"
 #include "platform/ReplySlot.h"
 #include "platform/Strings.h"
+#include "platform/TempFiles.h"
 #include "platform/Trace.h"
 #include "runners/CommandError.h"
 #include "runners/rcs/Archive.h"
 #include "runners/rcs/RevisionText.h"
+#include "runners/rcs/Runner.h"
 #include "runners/rcs/StoredTexts.h"
 
 namespace orvane {
@@ -189,7 +194,10 @@ OperationReturnState RawRcsFileActions::CheckInArchive(std::string_view work, co
     const std::optional<std::string> text = keepKeywords ? files::Read(work) : std::nullopt;
 
     const OperationReturnState result = RCSSetup::CallGnu(CheckInArguments(work, request, newArchive));
-    if (!Succeeded(result)) return result;
+    if (!Succeeded(result)) {
+        TellIfNoRoom();
+        return result;
+    }
 
     // Only what the check-in wrote is taken back: a work file that differs in more than its keywords' values was saved
     // by someone since, and stays as it was saved.
@@ -289,6 +297,17 @@ bool RawRcsFileActions::HoldsSameRevisions(std::string_view other) {
     const std::optional<std::string> ours = files::Read(GetArchiveName());
     const std::optional<std::string> theirs = files::Read(other);
     return ours && theirs && RevisionsOf(*ours) == RevisionsOf(*theirs);
+}
+
+void RawRcsFileActions::TellIfNoRoom() const {
+    // What a failed write left is gone before the volume is looked at, so a little room is none.
+    constexpr std::uint64_t LeastRoom = 64 * 1024;
+    const bool diskFull = files::LastError() == files::Error::DiskFull;
+    const std::string full = files::FullestFolder({GetFolderOfPath(GetArchiveName()), GetSystemTempFolder()});
+    if (full.empty() || (!diskFull && files::FreeSpace(full).value_or(LeastRoom) >= LeastRoom)) return;
+    // The runner's words name the file that it could not write; these name the disk, and what to do.
+    rcs::TakeLastFailure();
+    ShowError(Text::NoRoomToStore, GetWorkName(), full);
 }
 
 bool RawRcsFileActions::HoldsEarlierRevisions(std::string_view other) const {
