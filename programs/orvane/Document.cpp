@@ -352,13 +352,20 @@ std::string Document::MergeByHand(std::string_view changes, std::string_view rev
     return Concat("Orvane cannot merge ", changes, " into it, so make its changes here", look);
 }
 
+bool Document::CanStore(std::string_view done) const {
+    GnuRcsFileActions* actions = file.GetActions();
+    const std::string why = actions ? actions->WhyNothingCanBeStored() : std::string();
+    return why.empty() || Fail(Concat("cannot be ", done, ": its head ", why));
+}
+
 bool Document::Lock(bool force, std::string_view storeAnyway) const {
     if (!Permits(Right::Modify) || !IsAlive() || !IsNotBlocked()) return false;
     const auto needsHead = [&] { return !ComesFromHead() || !files::Exists(file.WorkFileName()); };
 
     const bool held = file.IsLocked();
     if (!held) {
-        if (!CanCatchUp(force, storeAnyway)) return false;
+        // Nor is a lock taken for edits that could not be checked in.
+        if (!CanStore("locked") || !CanCatchUp(force, storeAnyway)) return false;
         // CVS locks only what is checked out.
         if (file.IsCvsRepository() && needsHead() && !RetrieveHead()) return false;
         const bool locked = Succeeded(file.SetLock(true, false));

@@ -116,6 +116,9 @@ struct Document {
     /// them by hand, beginning with a look at `revision`. The caller says how the result is then stored.
     std::string MergeByHand(std::string_view changes, std::string_view revision) const;
 
+    /// Whether a revision of it could be stored: where the repository has lost what that needs, it says why, as a
+    /// status of it does, after "cannot be " and `done`.
+    bool CanStore(std::string_view done) const;
     /// Takes the lock, unless the user has it, and makes sure that the work file comes from the locked head: a check-in
     /// would otherwise undo the revisions between the two. An older work file is replaced. If it holds edits, that
     /// needs `force`; without, a lock that this call took is released.

@@ -131,8 +131,9 @@ TEST_P(StoredBytes, ABinaryArchiveThatStockToolsMadeStaysReadableByThem) {
     EXPECT_TRUE(Stock(cvsWork, "cvs", {"-Q", "-d", cvsRoot, "checkout", "-p", "docs/made by cvs.bin"}) == third);
 }
 
-// A binary archive of Orvane's own keeps its content in its side folder. Without it, that is said, naming the folder,
-// and no revision is stored whole beside the descriptors of the others.
+// A binary archive of Orvane's own keeps its content in its side folder. Without it, that is said, naming the folder:
+// the status calls the archive unreadable, no lock is taken for edits that could not be checked in, and no revision
+// is stored whole beside the descriptors of the others.
 TEST_P(StoredBytes, ABinaryArchiveThatLostItsSideFolderIsNamedAndGetsNoWholeRevision) {
     Start(GetParam());
     ann.Write("p.png", RandomBytes(3000, 1));
@@ -143,8 +144,18 @@ TEST_P(StoredBytes, ABinaryArchiveThatLostItsSideFolderIsNamedAndGetsNoWholeRevi
     ASSERT_TRUE(std::filesystem::exists(folder));
     std::filesystem::rename(folder, repository.HostPath("moved away"));
 
-    const std::string missing = Concat("' keep their content in the folder '", folder, "', which is missing");
+    const std::string gone = Concat("its head revision 1.1 cannot be read back whole: the folder '", folder,
+                                    "' that keeps the content of the revisions is missing; put it back, from a backup "
+                                    "if need be\n");
+    EXPECT_EQ(joe.Apart({"status", "p.png"}), (Said{"Unknown\t1.1\tp.png\n", "orvane: p.png: " + gone, 1}));
+    EXPECT_EQ(joe.Apart({"lock", "p.png"}), (Said{"", "orvane: p.png: cannot be locked: " + gone, 1}));
+    EXPECT_EQ(StockLocker("p.png"), "");
+
+    // A lock taken before it went cannot help it.
+    std::filesystem::rename(repository.HostPath("moved away"), folder);
     ann.Do({"lock", "p.png"});
+    std::filesystem::rename(folder, repository.HostPath("moved away"));
+    const std::string missing = Concat("' keep their content in the folder '", folder, "', which is missing");
     ann.Write("p.png", RandomBytes(3000, 3));
     const Said refused = ann.Apart({"checkin", "-m", "three", "p.png"});
     EXPECT_EQ(refused.status, 1);

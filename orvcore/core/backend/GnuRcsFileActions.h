@@ -103,6 +103,9 @@ public:
     /// the size and the directory of its stored copy, against what its check-in recorded, shows without reading the
     /// content; empty when nothing shows, and for a back-end that keeps the content in the archive.
     virtual std::string WhyRevisionIsUnreadable(std::string_view /*revision*/) { return {}; }
+    /// Why no revision can be checked in, where the repository keeps what is needed for that beside the archive and
+    /// it is gone, in the words of `WhyRevisionIsUnreadable` for the head; empty otherwise.
+    virtual std::string WhyNothingCanBeStored() { return {}; }
 
     /// With `move`, archive and work file take the new name. Without, the new archive starts as a copy and the old one
     /// is soft-deleted.

@@ -343,10 +343,22 @@ std::string BinRcsFileActions::WhyRevisionIsUnreadable(std::string_view revision
         if (files::Exists(store->GetRevDataFile(revision, mode)))
             return WhyStoredCopyIsUnreadable(*store, revision, mode);
     }
-    // Content that the archive holds itself is the archive's to tell; a side folder that is gone has its own words.
+    // Content that the archive holds itself is the archive's to tell.
     const std::optional<Descriptor> descriptor = store->DescriptorOf(revision);
-    if (!descriptor || descriptor->mode == BinFilesMode::None || !files::Exists(store->Folder().Path())) return {};
+    if (!descriptor || descriptor->mode == BinFilesMode::None) return {};
+    if (!files::Exists(store->Folder().Path()))
+        return Format(Text::RevisionFolderMissing, revision, store->Folder().Path());
     return Format(Text::RevisionCopyMissing, revision, store->GetRevDataFile(revision, descriptor->mode));
+}
+
+std::string BinRcsFileActions::WhyNothingCanBeStored() {
+    const std::string folder = SideFolder::PathOf(GetArchiveName());
+    if (files::Exists(folder)) return {};
+    // Revisions without a side folder are whole, as stock tools write them, and the next is stored so too.
+    const std::optional<runners::History> history = ReadHistory(GetArchiveName());
+    if (!history || history->revisions.empty() || !HeadIsDescriptor(GetArchiveName(), *history)) return {};
+    const runners::Revision* head = history->Tip(history->DefaultLine());
+    return Format(Text::RevisionFolderMissing, head ? head->number : history->revisions.front().number, folder);
 }
 
 std::string BinRcsFileActions::WhyStoredCopyIsUnreadable(const RevisionStore& store, std::string_view revision,

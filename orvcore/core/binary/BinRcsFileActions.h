@@ -49,6 +49,8 @@ public:
     /// Reads no more than the file system's facts and the zip directory of the revision's own stored copy, and those
     /// of the copies that it builds on.
     std::string WhyRevisionIsUnreadable(std::string_view revision) override;
+    /// Where the side folder is gone from an archive whose head is a descriptor.
+    std::string WhyNothingCanBeStored() override;
 
     /// Stores every revision anew in `mode`, and keeps the former archive and side folder with ".bak" appended.
     /// Branches without a symbolic name stay behind in those. A failure leaves the document as it was.

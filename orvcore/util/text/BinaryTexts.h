@@ -13,6 +13,9 @@ inline constexpr TextEntry RevisionCopyDamaged{9875, "revision %1 cannot be read
                                                      "damaged"};
 inline constexpr TextEntry RevisionCopyMissing{9876, "revision %1 cannot be read back whole: its stored copy '%2' is "
                                                      "missing"};
+inline constexpr TextEntry RevisionFolderMissing{9878, "revision %1 cannot be read back whole: the folder '%2' that "
+                                                       "keeps the content of the revisions is missing; put it back, "
+                                                       "from a backup if need be"};
 /// Of a revision that builds on others, where the look at each copy shows nothing: with the side folder.
 inline constexpr TextEntry RevisionCopiesDamaged{9877, "revision %1 cannot be read back whole: what '%2' stores of "
                                                        "it is damaged"};
