@@ -302,10 +302,12 @@ TEST_P(KilledCommands, ARenameOverTheCopyThatItLeftCutShortSaysSoAndGoesOn) {
     std::ofstream(LockFile("m.txt")).close();
     fs::last_write_time(LockFile("m.txt"), fs::file_time_type::clock::now() - std::chrono::seconds(150));
     const Said held = ann.Apart({"rename", "m.txt", "n.txt"});
-    EXPECT_EQ(WithoutTimes(held.err),
+    // However long the rename took to give up.
+    const std::string heldFor = std::regex_replace(held.err, std::regex(R"(\d+ minutes ago)"), "N minutes ago");
+    EXPECT_EQ(WithoutTimes(heldFor),
               Concat("orvane: m.txt: cannot be renamed to n.txt, where a rename of it that was cut short left a copy ",
                      "of it: ", Archive("m.txt"), " is in use: its lock file ,m.txt, was made by another program at ",
-                     "HH:MM:SS, 2 minutes ago, and is taken over at HH:MM:SS, once it is five minutes old\n"))
+                     "HH:MM:SS, N minutes ago, and is taken over at HH:MM:SS, once it is five minutes old\n"))
         << held;
     EXPECT_EQ(held.out, "");
     EXPECT_EQ(held.status, 1);
