@@ -174,11 +174,8 @@ bool Document::HoldsHiddenEdits() const {
 }
 
 std::optional<std::string> Document::UnfinishedRenameFrom() const {
-    const RCSStatus status = file.Status();
     // The copy has no work file: no verb brings one while the rename has not ended.
-    if (status == RCSStatus::NotInArchive || status == RCSStatus::Deleted || status == RCSStatus::Unknown ||
-        !file.GetPrm().IsRawRcsRepository() || files::Exists(file.WorkFileName()))
-        return std::nullopt;
+    if (file.Status() != RCSStatus::New || !file.GetPrm().IsRawRcsRepository()) return std::nullopt;
     const std::optional<std::string> source = RenameJournal::SourceOf(file.RcsFileName());
     if (!source || !files::Exists(*source)) return std::nullopt;
     // Once the old document has ended, the copy is the document.
