@@ -120,6 +120,46 @@ TEST_P(TimePutBack, AnEditedCopyOfTheHeadIsModified) {
     EXPECT_EQ(joe.Do({"status"}), Lines("Modified", First()));
 }
 
+// A merge takes ann's revision into joe's edit, as the refusals advise: his lines stay, beside hers where they meet.
+TEST_P(TimePutBack, AMergeOfAnEditedCopyOfAnOlderRevisionKeepsTheEdit) {
+    joe.Do({"checkout", "."});
+    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
+    for (const auto& [name, text] : texts) {
+        ann.Do({"lock", name});
+        ann.Write(name, text.second);
+        ann.Do({"checkin", "-m", "raise", name});
+    }
+    EXPECT_EQ(joe.Do({"status"}), Lines("Updated", Second()));
+    JoeEditsAndPutsTheTimeBack();
+    for (const std::string name : {"longer.txt", "same.txt"}) {
+        const Texts& text = texts.at(name);
+        EXPECT_EQ(joe.Refused({"merge", name}), Concat("orvane: ", name, ": merged ", Second(),
+                                                       " with conflicts; resolve those marked in the file\n"));
+        const std::string merged = joe.Read(name);
+        EXPECT_THAT(merged, HasSubstr(text.edit.substr(text.edit.find('\n') + 1))) << name;
+        EXPECT_THAT(merged, HasSubstr("beta\n")) << name;
+        EXPECT_THAT(merged, HasSubstr("<<<<<<< ")) << name;
+        EXPECT_THAT(StockRlog(name), Not(HasSubstr("revision " + GetNextRev(Second()) + "\n"))) << name;
+    }
+}
+
+// A check-in stores such an edit as a new revision, which ann then checks out.
+TEST_P(TimePutBack, ACheckInOfAnEditedCopyOfTheHeadStoresTheEdit) {
+    joe.Do({"checkout", "."});
+    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
+    JoeEditsAndPutsTheTimeBack();
+    EXPECT_EQ(joe.Do({"status"}), Lines("Modified (Unlocked)", First()));
+    for (const auto& [name, text] : texts) {
+        EXPECT_EQ(joe.Do({"checkin", "-m", "joe's terms", name}), Concat(name, ": checked in as ", Second(), "\n"));
+        EXPECT_THAT(StockRlog(name), HasSubstr(Concat("revision ", Second(), "\n")));
+        EXPECT_TRUE(joe.Read(name) == text.edit) << name;
+    }
+    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", Second()));
+    EXPECT_EQ(ann.Do({"status"}), Lines("Updated", Second()));
+    ann.Do({"checkout", "."});
+    for (const auto& [name, text] : texts) EXPECT_TRUE(ann.Read(name) == text.edit) << name;
+}
+
 // The system starts again after such an edit, before any look at the copies: whatever saved the records then may
 // have been cut short by a power cut, yet an edit made since is an edit.
 TEST_P(TimePutBack, AnEditedCopyOfTheHeadStaysAnEditAcrossARestart) {

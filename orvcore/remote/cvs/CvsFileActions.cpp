@@ -10,6 +10,7 @@
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/RevisionNumber.h"
 #include "orvcore/util/text/CvsTexts.h"
+#include "platform/Dates.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/ReplySlot.h"
@@ -25,6 +26,13 @@ namespace {
 using enum OperationReturnState;
 
 constexpr std::string_view Absent = "*";
+/// What CVS writes in an entry for a file that it must read to know whether it changed; never a time.
+constexpr std::string_view NotATime = "Result of merge";
+
+/// A time as CVS keeps it in an entry.
+std::string EntryTime(std::time_t time) {
+    return FormatTime(time, "%a %b %e %H:%M:%S %Y", Zone::Utc);
+}
 
 bool IsInAdminFolder(std::string_view work) {
     return Contains(ToSlashes(work), "/CVS/") || EndsWithNoCase(GetFolderOfPath(work), "\\CVS");
@@ -76,6 +84,19 @@ bool CvsFileActions::CheckAdminAllowed(bool show) const {
     if (GetCvsUtils().AdminSupported()) return true;
     if (show) ShowError(Text::CvsAdminNotAllowed, GetUserName(), GetWorkName());
     return false;
+}
+
+void CvsFileActions::ShowEditsToCvs() {
+    const auto [folder, name] = SplitPath(GetWorkName());
+    cvs::Entries entries(folder);
+    const auto entry = entries.byName.find(name);
+    if (entry == entries.byName.end() || entry->second.IsAdded() || entry->second.IsRemoved()) return;
+    const std::optional<files::Info> work = files::Examine(GetWorkName());
+    // Any other time makes CVS compare the bytes itself.
+    if (!work || entry->second.timestamp != EntryTime(work->modified)) return;
+    if (!Owner().WorkFileHasEdits()) return;
+    entry->second.timestamp = NotATime;
+    Verify(entries.Save());
 }
 
 OperationReturnState CvsFileActions::RunCvs(std::vector<std::string> arguments) {
@@ -150,6 +171,8 @@ OperationReturnState CvsFileActions::CheckOut(const CheckOutRequest& request) {
         named.empty() ? std::string(Absent) : Concat(named.starts_with('-') ? "" : "-r", named);
     const bool toWorkFile = request.outFile.empty();
     const bool endsEdit = toWorkFile && Owner().IsLocked() && !files::Exists(GetWorkName());
+    // CVS merges what it finds changed, and writes the revision over what it does not.
+    if (toWorkFile) ShowEditsToCvs();
     const OperationReturnState result =
         RunCvs({"update", GetWorkFileName(), revision, std::string(toWorkFile ? Absent : request.outFile),
                 Owner().IsBinary() ? "Y" : "N"});
@@ -167,6 +190,8 @@ OperationReturnState CvsFileActions::CheckIn(const CheckInRequest& request, bool
         return Failure;
     }
 
+    // What CVS takes for unchanged, it does not commit, and reports no failure.
+    ShowEditsToCvs();
     CvsUtils::Call commit{{"commit"}, folder};
     if (namesRevision) commit.arguments.insert(commit.arguments.end(), {"-r", std::string(request.revision)});
     const std::string_view message = request.message.empty() ? RCSFile::EmptyDescrMark : request.message;

@@ -74,6 +74,10 @@ private:
     bool IsCheckedOutOnAnotherLine() const;
     bool CheckAdminAllowed(bool show) const;
     OperationReturnState RunCvs(std::vector<std::string> arguments);
+    /// CVS believes a work file unchanged while its time is the one in its entry, as is that of an edit whose time
+    /// was put back. Where the file's record shows that it was written since, the entry is given a mark that CVS never
+    /// takes for a time, so that CVS compares the bytes. The file itself is left as it is.
+    void ShowEditsToCvs();
 
     OperationReturnState RemoveAndCommit(std::string_view message);
     OperationReturnState AddAndCommit(std::string_view message);
