@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -340,7 +341,8 @@ TEST_F(FtpInit, AnAddWhileAnotherPutsItsFirstRevisionInIsToldOfIt) {
 }
 
 /// While another writer holds an archive, which bears its lock's name on the server meanwhile, the document is there,
-/// and in use; once the lock is five minutes old its writer has stopped, and the archive is put back.
+/// and in use; once the lock is five minutes old its writer has stopped, and the archive is put back. A status tells
+/// so and has not failed, as a status of a local archive in use has not; the verbs that need the archive refuse.
 TEST_F(FtpInit, ADocumentWhoseArchiveAnotherWriterHoldsIsInUseUntilTheLockIsAbandoned) {
     const std::string secret = Concat(FtpServer::Password, "\n");
     Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
@@ -356,21 +358,21 @@ TEST_F(FtpInit, ADocumentWhoseArchiveAnotherWriterHoldsIsInUseUntilTheLockIsAban
         return Concat("orvane: ", name, ": its archive /docs/mod/", name, ".ORV on the FTP server ", ftp.Host(),
                       " is in use: another workstation is changing it just now; try again in a moment\n");
     };
-    const std::pair<Shell::Words, std::string> cases[] = {
-        {{"status"}, "Unknown\t\tnotes.txt\nUnknown\t\tplan.txt\n"},
-        {{"status", "plan.txt"}, "Unknown\t\tplan.txt\n"},
-        {{"lock", "plan.txt"}, ""},
-        {{"checkout", "plan.txt"}, ""},
-        {{"add", "plan.txt"}, ""},
-        {{"log", "plan.txt"}, ""},
+    const std::tuple<Shell::Words, std::string, int> cases[] = {
+        {{"status"}, "Unknown\t\tnotes.txt\nUnknown\t\tplan.txt\n", 0},
+        {{"status", "plan.txt"}, "Unknown\t\tplan.txt\n", 0},
+        {{"lock", "plan.txt"}, "", 1},
+        {{"checkout", "plan.txt"}, "", 1},
+        {{"add", "plan.txt"}, "", 1},
+        {{"log", "plan.txt"}, "", 1},
     };
-    for (const auto& [words, output] : cases) {
+    for (const auto& [words, output, status] : cases) {
         const ProcessResult result = joe.RunIn("mine", words);
         const bool both = words.size() == 1;
         EXPECT_EQ(result.errors, both ? inUse("notes.txt") + inUse("plan.txt") : inUse("plan.txt"))
             << testing::PrintToString(words);
         EXPECT_EQ(result.output, output) << testing::PrintToString(words);
-        EXPECT_EQ(result.status, 1) << testing::PrintToString(words);
+        EXPECT_EQ(result.status, status) << testing::PrintToString(words);
     }
     EXPECT_EQ(joe.Read("mine\\plan.txt"), "mine\n");
 

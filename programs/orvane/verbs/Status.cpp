@@ -64,9 +64,12 @@ bool Show(const Document& document) {
         Print({file.GetStatus(RCSStatus::Unknown), "\t\t", document.target.shown});
         return document.CannotReadArchive();
     }
+    // Another workstation's change is under way, which is news and no failure: a local archive in use reads as it
+    // was meanwhile, while the server keeps this one out of reach until the change is done.
     if (document.IsHeldElsewhere()) {
         Print({file.GetStatus(RCSStatus::Unknown), "\t\t", document.target.shown});
-        return document.InUseElsewhere();
+        document.InUseElsewhere();
+        return true;
     }
     if (file.Status() == RCSStatus::NotInArchive) {
         // Without a work file it belongs to another branch, or was mistyped.
@@ -120,6 +123,8 @@ public:
             "as in \"Updated; edited; Blocked by USER\". A folder leaves out the documents that are deleted and "
             "have no\ncopy here. A name that the repository cannot hold is told and left out, which counts as a "
             "failure.\n\n"
+            "An archive that another workstation is changing on an FTP server just now is Unknown until that is\n"
+            "done, as a line on standard error says; that is no failure.\n\n"
             "Exit status: 0 when all went well, 1 after a failure, 2 for wrong usage.");
     }
 
