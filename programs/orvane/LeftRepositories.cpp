@@ -1,10 +1,21 @@
 #include "programs/orvane/LeftRepositories.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/PathUtils.h"
+#include "platform/Ascii.h"
+#include "platform/CArchive.h"
+#include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Registry.h"
 #include "platform/Strings.h"
+#include "programs/orvane/FolderRecords.h"
+#include "programs/orvane/RecordsFile.h"
 
 namespace orvane::cli {
 namespace {
@@ -12,13 +23,65 @@ namespace {
 /// Beside a project's work folder in the user's registry: the repository that the project was of, once left.
 constexpr std::string_view LeftValue = "WorkFolderOfRepository";
 constexpr std::string_view WorkFolderValue = "WorkFolder";
+constexpr std::string_view RecordsFileName = ",records";
+
+/// The archive that a file's saved record names, which is its first field after the version word.
+std::optional<std::string> ArchiveNamedBy(std::string_view record) {
+    CArchive archive = CArchive::Loading(std::string(record));
+    try {
+        archive.ReadDword();
+        return archive.ReadString();
+    } catch (const CArchiveException&) {
+        return std::nullopt;
+    }
+}
+
+/// The repository that holds `archive`: the nearest folder above it that holds one.
+std::optional<std::string> RepositoryHolding(std::string_view archive) {
+    std::string folder = GetFolderOfPath(archive);
+    while (!folder.empty()) {
+        if (HoldsRepository(folder)) return folder;
+        std::string above = GetFolderOfPath(TrimRight(folder, "\\"));
+        if (above.size() >= folder.size()) break;
+        folder = std::move(above);
+    }
+    return std::nullopt;
+}
+
+/// The repository whose archives the records of the files in `workFolder`, or in the folders below it, name. Nothing
+/// where no record names an archive in a repository that is there.
+std::optional<std::string> RepositoryOfRecordedFiles(std::string_view workFolder) {
+    const std::optional<std::string> mirror = ToHostPath(GetFolderOfPath(FolderRecords::PathOf(workFolder)));
+    if (!mirror) return std::nullopt;
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(*mirror, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        if (entry->path().filename() != RecordsFileName) continue;
+        // The files of one folder are all of one project.
+        const records::Snapshot all = records::Snapshot::ReadAll(FromHostPath(entry->path().string()));
+        const std::vector<records::Saved> saved = all.All();
+        if (saved.empty()) continue;
+        const std::optional<std::string> archive = ArchiveNamedBy(saved.front().record);
+        if (const std::optional<std::string> repository = archive ? RepositoryHolding(*archive) : std::nullopt)
+            return repository;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
-std::vector<std::string> LeaveRepository(const std::string& previous) {
+bool HoldsRepository(const std::string& root) {
+    const std::string master = RCSSetup::GetSetupFileName(root);
+    return files::Exists(master) || files::Exists(ReplaceExtension(master, RCSSetup::FileBackupExt));
+}
+
+std::vector<std::string> LeaveRepository(const std::string& previous, const std::vector<std::string>& projects) {
     std::vector<std::string> left;
     const RegKey product = ProductKey(Hive::User);
     for (const std::string& name : product.SubKeyNames()) {
+        // A work folder of a project that the repository does not have was left before, with its own repository.
+        if (std::ranges::none_of(projects, [&](const std::string& project) { return EqualsNoCase(project, name); }))
+            continue;
         const RegKey project = product.SubKey(name);
         const std::optional<std::string> folder = project.FindString(WorkFolderValue);
         if (!folder || folder->empty() || project.FindString(LeftValue)) continue;
@@ -37,23 +100,32 @@ std::string LeftFolderOf(std::string_view path) {
     const RegKey product = ProductKey(Hive::User);
     std::string owner;
     std::string root;
-    std::string repository;
+    std::optional<std::string> repository;
     for (const std::string& name : product.SubKeyNames()) {
         const RegKey project = product.SubKey(name);
-        const std::optional<std::string> left = project.FindString(LeftValue);
         const std::string folder = project.GetString(WorkFolderValue);
-        if (!left || folder.empty() || folder.size() <= root.size()) continue;
-        if (!PathStartsWith(path, TrimRight(folder, "\\"))) continue;
+        if (folder.empty() || folder.size() <= root.size() || !PathStartsWith(path, TrimRight(folder, "\\"))) continue;
+        std::optional<std::string> left = project.FindString(LeftValue);
+        // Without a note, a work folder of a project that this repository does not have was left under a build
+        // that kept none: what its records name tells where it belongs, if anything does.
+        if (!left && ProjectData::ProjectExists(name)) continue;
         owner = name;
         root = folder;
-        repository = *left;
+        repository = left ? std::move(left) : RepositoryOfRecordedFiles(folder);
     }
     if (owner.empty()) return {};
     const std::string now = GetFolderOfPath(RCSSetup::GetSetupFileName());
-    return Concat("it lies in ", DisplayPath(root), ", your work folder of the project ", owner, " of the repository ",
-                  DisplayPath(repository), ", which this workstation has left",
+    const std::string where = Concat("it lies in ", DisplayPath(root), ", your work folder of the project ", owner);
+    if (repository && IsSamePath(*repository, now)) return Concat(where, ", which this repository no longer has");
+    if (!repository) {
+        return Concat(where,
+                      " of a repository that this workstation left before it kept a note of which; 'orvane init ",
+                      "--repository WHERE --project ", owner, "' in ", DisplayPath(root),
+                      ", with WHERE the repository that holds the project ", owner, ", takes it back there");
+    }
+    return Concat(where, " of the repository ", DisplayPath(*repository), ", which this workstation has left",
                   now.empty() ? "" : Concat(" for ", DisplayPath(now)), "; 'orvane init --repository ",
-                  DisplayPath(repository), " --project ", owner, "' in ", DisplayPath(root), " takes it back there");
+                  DisplayPath(*repository), " --project ", owner, "' in ", DisplayPath(root), " takes it back there");
 }
 
 }  // namespace orvane::cli

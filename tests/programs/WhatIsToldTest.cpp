@@ -139,6 +139,61 @@ TEST_F(WhatIsTold, AWorkstationThatLeavesItsRepositorySaysSoAndItsFoldersSayWher
     EXPECT_EQ(ann.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
 }
 
+// A build that kept no note of the repository that a work folder was of left it unnoted. Another leave credits it to
+// the repository whose archives its files' records name, or, where none does, says that which one is not known.
+TEST_F(WhatIsTold, AWorkFolderLeftUnderAnEarlierBuildIsCreditedToTheRepositoryItBelongsTo) {
+    Start();
+    Share("plan.txt", "a\n");
+    const std::string first = sandbox.HostPath("repository");
+    const std::string second = sandbox.HostPath("second");
+    const std::string third = sandbox.HostPath("third");
+    const std::string docs = sandbox.HostPath("ann");
+    const std::string other = sandbox.HostPath("ann/elsewhere");
+    const std::string empty = sandbox.HostPath("ann/empty");
+    files::CreateDirectory(ann.Path("elsewhere"));
+    files::CreateDirectory(ann.Path("empty"));
+    ann.In("elsewhere", {"init", "--repository", second, "--project", "X"});
+    ann.Write("elsewhere\\x.txt", "x\n");
+    EXPECT_EQ(ann.In("elsewhere", {"add", "x.txt"}), "x.txt: added as 1.0\n");
+    ann.In("empty", {"init", "--project", "E"});
+    ann.Do({"init", "--repository", first, "--project", "Docs"});
+    // As the earlier build left them: no note of the repository that X and E were of.
+    const std::string hive = sandbox.Path("homes\\ann\\user.registry");
+    std::string kept = Content(hive);
+    for (std::size_t note = kept.find("\"WorkFolderOfRepository\""); note != std::string::npos;
+         note = kept.find("\"WorkFolderOfRepository\"")) {
+        kept.erase(note, kept.find('\n', note) + 1 - note);
+    }
+    Put(hive, kept);
+
+    files::CreateDirectory(ann.Path("third"));
+    const ProcessResult moved = ann.RunIn("third", {"init", "--repository", third, "--project", "Y"});
+    EXPECT_EQ(moved.output,
+              Concat("Created the repository ", third, "\nThis workstation left the repository ", first,
+                     "; these are no longer work folders here: ", docs, " (project Docs). 'orvane init --repository ",
+                     first, " --project NAME' in one of them goes back\n", sandbox.HostPath("ann/third"),
+                     " is your work folder of the project Y\n"));
+    EXPECT_EQ(moved.errors, "");
+    EXPECT_EQ(moved.status, 0);
+
+    EXPECT_EQ(ann.RunIn("elsewhere", {"status"}).errors,
+              Concat("orvane: .: not in a work folder of any project of this repository; it lies in ", other,
+                     ", your work folder of the project X of the repository ", second,
+                     ", which this workstation has left for ", third, "; 'orvane init --repository ", second,
+                     " --project X' in ", other, " takes it back there\n"));
+    EXPECT_EQ(ann.RunIn("empty", {"status"}).errors,
+              Concat("orvane: .: not in a work folder of any project of this repository; it lies in ", empty,
+                     ", your work folder of the project E of a repository that this workstation left before it kept a "
+                     "note of which; 'orvane init --repository WHERE --project E' in ",
+                     empty, ", with WHERE the repository that holds the project E, takes it back there\n"));
+    EXPECT_EQ(ann.In("elsewhere", {"init", "--repository", second, "--project", "X"}),
+              Concat("Joined the repository ", second, "\n", "This workstation left the repository ", third,
+                     "; these are no longer work folders here: ", sandbox.HostPath("ann/third"),
+                     " (project Y). 'orvane init --repository ", third, " --project NAME' in one of them goes back\n",
+                     other, " is your work folder of the project X\n"));
+    EXPECT_EQ(ann.In("elsewhere", {"status"}), "Archived\t1.0\tx.txt\n");
+}
+
 TEST_F(WhatIsTold, AMissingRightIsNamedAsTheSecurityPageNamesIt) {
     Start();
     Share("plan.txt", "a\n");

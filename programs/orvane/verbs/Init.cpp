@@ -31,11 +31,6 @@ WorkingMode ModeNamed(std::string_view name) {
     return name == "concurrent" ? WorkingMode::ConcurrentChanges : WorkingMode::ExclusiveLocks;
 }
 
-bool HoldsRepository(const std::string& root) {
-    const std::string master = RCSSetup::GetSetupFileName(root);
-    return files::Exists(master) || files::Exists(ReplaceExtension(master, RCSSetup::FileBackupExt));
-}
-
 /// Without `announce` nothing is said: a workstation's own list of projects on servers is no news to the user.
 bool CreateRepository(const std::string& root, bool announce) {
     RCSSetup& setup = RCSSetup::NewSetup();
@@ -60,12 +55,15 @@ bool JoinRepository(const std::string& root) {
 bool UseRepository(const std::string& root, bool announce = true) {
     const std::string previous = GetFolderOfPath(RCSSetup::GetSetupFileName());
     if (RCSSetup::SetupLoaded() && IsSamePath(root, previous)) return true;
+    // What the work folders named in the user's registry were of is known while the setup of one is loaded.
+    const std::vector<std::string> projectsLeft =
+        RCSSetup::SetupLoaded() ? ProjectData::GetProjectNames() : std::vector<std::string>();
 
     RCSSetup::FreeSetup();
     if (HoldsRepository(root) ? JoinRepository(root) : CreateRepository(root, announce)) {
         if (previous.empty() || IsSamePath(root, previous)) return true;
         // The work folders of the repository left stay as they are, and are no longer work folders here.
-        if (const std::vector<std::string> left = LeaveRepository(previous); !left.empty()) {
+        if (const std::vector<std::string> left = LeaveRepository(previous, projectsLeft); !left.empty()) {
             Print(Concat("This workstation left the repository ", DisplayPath(previous), "; these are no longer work ",
                          "folders here: ", Join(left, ", "), ". 'orvane init --repository ", DisplayPath(previous),
                          " --project NAME' in one of them goes back"));
@@ -288,7 +286,8 @@ private:
         if (!*renewed) return true;
         const ProjectData& used = ProjectData::GetProject(project_);
         ProjectPrm prm = used.prm;
-        if (used.IsNull() ||
+        // Its data files, which the project's definition must not be written without, come with the new login.
+        if (!used.ProjectIsOnline() ||
             !ProjectData::AddAltProject(project_, used.RepositoryRoot(), used.WorkRoot(false), used.GetAdmin(), &prm,
                                         {ProjectData::SaveOptions::Definition}, false) ||
             !RCSSetup::ReloadSetup()) {
