@@ -438,9 +438,17 @@ TEST_F(FtpInit, ANewPasswordGivenToInitOfAJoinedProjectIsTriedAndSaved) {
         EXPECT_THAT(Content(FromHostPath(entry.path().string())), Not(HasSubstr("new secret"))) << entry.path();
     }
 
-    // The same password again is no news.
-    EXPECT_EQ(ann.Run(join, "new secret\n").output,
-              sandbox.HostPath("ann/mine") + " is your work folder of the project Contracts\n");
+    // The same password again is no news; another account's login replaces the one that was saved.
+    const std::string joined = sandbox.HostPath("ann/mine") + " is your work folder of the project Contracts\n";
+    EXPECT_EQ(ann.Run(join, "new secret\n").output, joined);
+    const ProcessResult keeper =
+        ann.Run({"init", "--repository", Address("keeper"), "--project", "Contracts", "--password-stdin", "mine"},
+                "new secret\n");
+    EXPECT_EQ(keeper.output, Concat("The login of keeper at ", ftp.Host(),
+                                    " is saved for the project Contracts, in place of that of writer\n", joined));
+    EXPECT_EQ(keeper.errors, "");
+    EXPECT_EQ(ann.In("mine", {"status"}), "Locked\t1.0\tplan.txt\n");
+    EXPECT_GT(ftp.Count("USER keeper"), 0);
 }
 
 // Each refusal names the folder, the server and the account, and what to ask for, in one line.

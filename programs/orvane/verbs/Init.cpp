@@ -281,6 +281,7 @@ private:
         if (!logins.WasGiven() || !ProjectData::ProjectExists(project_)) return true;
         ProjectData& project = ProjectData::GetProject(project_, false, false);
         if (!project.prm.IsFtpRepository() || !LeadsTo(project.prm, remote)) return true;
+        const std::string before = project.prm.remote.User;
         const std::optional<bool> renewed = RenewFtpLogin(remote, logins, project.prm);
         if (!renewed) return false;
         if (!*renewed) return true;
@@ -294,7 +295,10 @@ private:
             return Fail(Concat("the new password of ", remote.user, " at ", remote.host,
                                " could not be saved for the project ", project_));
         }
-        Print(Concat("The new password of ", remote.user, " at ", remote.host, " is saved for the project ", project_));
+        Print(before == remote.user ? Concat("The new password of ", remote.user, " at ", remote.host,
+                                             " is saved for the project ", project_)
+                                    : Concat("The login of ", remote.user, " at ", remote.host,
+                                             " is saved for the project ", project_, ", in place of that of ", before));
         return true;
     }
 
