@@ -7,6 +7,7 @@
 
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/RcsSetup.h"
+#include "orvcore/setup/SetupContext.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Ascii.h"
 #include "platform/CArchive.h"
@@ -98,6 +99,7 @@ void Rejoined(std::string_view project) {
 
 std::string LeftFolderOf(std::string_view path) {
     const RegKey product = ProductKey(Hive::User);
+    const std::string now = GetFolderOfPath(RCSSetup::GetSetupFileName());
     std::string owner;
     std::string root;
     std::optional<std::string> repository;
@@ -106,21 +108,22 @@ std::string LeftFolderOf(std::string_view path) {
         const std::string folder = project.GetString(WorkFolderValue);
         if (folder.empty() || folder.size() <= root.size() || !PathStartsWith(path, TrimRight(folder, "\\"))) continue;
         std::optional<std::string> left = project.FindString(LeftValue);
-        // Without a note, a work folder of a project that this repository does not have was left under a build
-        // that kept none: what its records name tells where it belongs, if anything does.
-        if (!left && ProjectData::ProjectExists(name)) continue;
+        // Without a note, a work folder of a project that this repository does not have may have been left under a
+        // build that kept none: what its records name tells where it belongs, if anything does. One whose project's
+        // definition cannot be read, or that this repository has had, is told of as that.
+        if (!left && (ProjectData::ProjectExists(name) || !SetupContext::Get().UnreadableDefinitions().empty()))
+            continue;
+        std::optional<std::string> recorded = left ? std::nullopt : RepositoryOfRecordedFiles(folder);
+        if (recorded && IsSamePath(*recorded, now)) continue;
         owner = name;
         root = folder;
-        repository = left ? std::move(left) : RepositoryOfRecordedFiles(folder);
+        repository = left ? std::move(left) : std::move(recorded);
     }
     if (owner.empty()) return {};
-    const std::string now = GetFolderOfPath(RCSSetup::GetSetupFileName());
     const std::string where = Concat("it lies in ", DisplayPath(root), ", your work folder of the project ", owner);
-    if (repository && IsSamePath(*repository, now)) return Concat(where, ", which this repository no longer has");
     if (!repository) {
-        return Concat(where,
-                      " of a repository that this workstation left before it kept a note of which; 'orvane init ",
-                      "--repository WHERE --project ", owner, "' in ", DisplayPath(root),
+        return Concat(where, ", which this repository does not have; if it is of a repository that this workstation ",
+                      "left, 'orvane init --repository WHERE --project ", owner, "' in ", DisplayPath(root),
                       ", with WHERE the repository that holds the project ", owner, ", takes it back there");
     }
     return Concat(where, " of the repository ", DisplayPath(*repository), ", which this workstation has left",

@@ -183,8 +183,8 @@ TEST_F(WhatIsTold, AWorkFolderLeftUnderAnEarlierBuildIsCreditedToTheRepositoryIt
                      " --project X' in ", other, " takes it back there\n"));
     EXPECT_EQ(ann.RunIn("empty", {"status"}).errors,
               Concat("orvane: .: not in a work folder of any project of this repository; it lies in ", empty,
-                     ", your work folder of the project E of a repository that this workstation left before it kept a "
-                     "note of which; 'orvane init --repository WHERE --project E' in ",
+                     ", your work folder of the project E, which this repository does not have; if it is of a "
+                     "repository that this workstation left, 'orvane init --repository WHERE --project E' in ",
                      empty, ", with WHERE the repository that holds the project E, takes it back there\n"));
     EXPECT_EQ(ann.In("elsewhere", {"init", "--repository", second, "--project", "X"}),
               Concat("Joined the repository ", second, "\n", "This workstation left the repository ", third,
