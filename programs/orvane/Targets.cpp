@@ -30,6 +30,7 @@
 #include "programs/orvane/Internet.h"
 #include "programs/orvane/SourceSafe.h"
 #include "programs/orvane/Terminal.h"
+#include "runners/cvs/WorkFiles.h"
 
 namespace orvane::cli {
 namespace {
@@ -320,10 +321,13 @@ struct ServerKind {
     /// What the repository holds for a work folder, as paths relative to it. A path that ends in a backslash, or
     /// that has one inside, lies in a folder below. Nothing when the repository could not be asked.
     std::optional<std::vector<std::string>> (*list)(const std::string& folder);
+    /// Whether a listing of a work folder that is not yet one of the repository's makes the repository's folder, as
+    /// CVS does for any folder in which it is run; each of its work folders is then one of the repository's.
+    bool listingMakesFolder = false;
 };
 
 constexpr ServerKind ServerKinds[] = {
-    {&ProjectPrm::IsCvsRepository, ListCvsFolder},
+    {&ProjectPrm::IsCvsRepository, ListCvsFolder, true},
     {&ProjectPrm::IsFtpRepository, ListFtpFolder},
     {&ProjectPrm::IsIisRepository, ListInternetFolder},
     {&ProjectPrm::IsVssRepository, ListSourceSafeFolder},
@@ -731,13 +735,56 @@ std::string StoredName(const std::string& work) {
     return std::string(name.substr(0, name.size() - std::min(name.size(), RCSSetup::SuffixLength())));
 }
 
+namespace {
+
+/// The server's folder for the work folder `name` in `parent`, as the server lists `parent`: the one of this name,
+/// else the first alike to it; empty where there is neither, or the server cannot be asked.
+std::string StoredFolderOnServer(const ServerKind& server, const std::string& parent, std::string_view name) {
+    const std::optional<std::vector<std::string>> listed = server.list(parent);
+    if (!listed) return {};
+    const std::string key = NameKey(name);
+    std::string alike;
+    for (const std::string& path : *listed) {
+        const std::size_t separator = path.find('\\');
+        if (separator == std::string::npos) continue;
+        const std::string_view each = std::string_view(path).substr(0, separator);
+        if (each == name) return std::string(each);
+        if (alike.empty() && NameKey(each) == key) alike = each;
+    }
+    return alike;
+}
+
+/// As `FolderDiffersFromStored`, for a repository on a server: from the work root down, each folder that the server
+/// has is there as spelled, or else alike, or not at all (a new folder, with nothing below it on the server).
+std::string FolderDiffersOnServer(const ServerKind& server, const std::string& folder, std::size_t workRootLength) {
+    // A folder that the server lists as spelled has each folder above it so too, and so has a work folder of CVS,
+    // which was checked out of the server's folder or made there. A listing of CVS would make any other.
+    if (server.listingMakesFolder) {
+        if (cvs::IsWorkFolder(folder)) return {};
+    } else if (const std::optional<std::vector<std::string>> listed = server.list(folder);
+               !listed || !listed->empty()) {
+        return {};
+    }
+    std::string parent = folder.substr(0, workRootLength);
+    for (const std::string_view name : Tokens(std::string_view(folder).substr(workRootLength), "\\")) {
+        const std::string stored = StoredFolderOnServer(server, parent, name);
+        if (stored.empty()) return {};
+        if (stored != name) return Concat("its folder ", name, " ", DiffersOnlyIn(name, stored));
+        parent = JoinPath(parent, name);
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string FolderDiffersFromStored(const std::string& work) {
     const ProjectData::WorkRootMatch owner = ProjectData::LookupByWorkRoot(work);
-    if (owner.length < 0 || !owner.project.prm.IsRawRcsRepository() ||
-        RCSSetup::TheSetup().repLocation != RepLocation::Central)
-        return {};
+    if (owner.length < 0) return {};
     const std::string folder = GetFolderOfPath(work);
     if (folder.size() <= static_cast<std::size_t>(owner.length)) return {};
+    if (const ServerKind* server = ServerKindOf(owner.project.prm))
+        return FolderDiffersOnServer(*server, folder, static_cast<std::size_t>(owner.length));
+    if (!owner.project.prm.IsRawRcsRepository() || RCSSetup::TheSetup().repLocation != RepLocation::Central) return {};
     const std::optional<std::string> here = ToHostPath(folder);
     const std::string archiveFolder = ArchiveFolderOf(folder);
     const std::optional<std::string> stored = ToHostPath(archiveFolder);

@@ -54,7 +54,8 @@ std::string DiffersOnlyIn(std::string_view name, std::string_view stored);
 
 /// Where a folder of a work path below its project's work folder is spelled otherwise than the repository's folder
 /// that it leads to, in letter case or Unicode normal form: "its folder sub differs from Sub only in letter case".
-/// Empty where they agree, or the repository does not mirror the work folders.
+/// Empty where they agree, or the repository does not mirror the work folders. A server is asked for its listings,
+/// only where the work path's folder is not among them as spelled.
 std::string FolderDiffersFromStored(const std::string& work);
 
 /// Whether the folder is a work folder: it exists here, or in the repository.

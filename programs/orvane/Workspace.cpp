@@ -41,8 +41,6 @@ bool BelongsToProject(const Target& target) {
 /// a work file is the document whose name it has, byte for byte, and any other is a file of its own.
 bool OwnsItsArchive(const Document& document, FolderRecords& records) {
     const RCSFile& file = document.file;
-    // A folder of its own holds files of its own, whatever their names.
-    if (const std::string why = FolderDiffersFromStored(file.WorkFileName()); !why.empty()) return document.Fail(why);
     // A name typed without a file of its own is the document's: it was given the stored spelling.
     if (!files::Exists(file.WorkFileName())) return true;
     const std::string stored = StoredName(file.WorkFileName());
@@ -267,6 +265,15 @@ Workspace::Opened Workspace::Open(const Target& target) {
     if (!InProject(target, folder)) {
         opened.refused = true;
         return opened;
+    }
+    // A folder of its own holds files of its own, whatever their names. Nothing of them is asked of the repository,
+    // which for CVS would make the folder there.
+    if (target.named) {
+        if (const std::string why = FolderDiffersFromStored(target.work); !why.empty()) {
+            Fail(Concat(target.shown, ": ", why));
+            opened.refused = true;
+            return opened;
+        }
     }
     FolderRecords& records = RecordsOfFolder(folder);
     if (lastFolder_->first == folder) opened.folder = lastFolder_;

@@ -401,6 +401,29 @@ TEST_P(RenamesAlike, MoveTheArchiveAndTheOtherWorkstationsCopiesFollow) {
     ExpectEveryRevision(ann, "memo.txt");
 }
 
+// The same in letter case beyond A to Z.
+TEST_P(RenamesAlike, InLetterCaseBeyondAToZMoveTheArchiveAndTheOtherWorkstationsCopiesFollow) {
+    Start(GetParam());
+    const std::string capital = "\xc3\x9c"
+                                "bersicht.txt",
+                      small = "\xc3\xbc"
+                              "bersicht.txt";
+    ann.Write(capital, "overview 1\n");
+    ann.Do({"add", capital});
+    joe.Do({"checkout", "."});
+    EXPECT_EQ(ann.Apart({"rename", capital, small}), (Said{capital + ": renamed to " + small + "\n", "", 0}));
+    const std::filesystem::path archives = std::filesystem::path(Archive("any")).parent_path();
+    EXPECT_EQ(ArchivesIn(archives), (std::set<std::string>{small + ",v"}));
+    EXPECT_EQ(StockRevisions(small), (std::vector<std::string>{"1.0"}));
+
+    EXPECT_EQ(joe.Apart({"status"}), (Said{Concat("Archived; renamed to ", small, "\t1.0\t", capital, "\n"), "", 0}));
+    EXPECT_EQ(joe.Apart({"checkout", "."}),
+              (Said{Concat(capital, ": renamed to ", small, "; the copy here went with it\n"), "", 0}));
+    EXPECT_EQ(NamesIn(OnHost(joe.Path())), (std::set<std::string>{small}));
+    EXPECT_EQ(joe.Read(small), "overview 1\n");
+    EXPECT_EQ(joe.Apart({"status"}), (Said{Concat("Archived\t1.0\t", small, "\n"), "", 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, RenamesAlike, testing::Values("single", "exclusive", "concurrent"));
 
 class FoldersAlike : public ThreeWorkstations, public testing::WithParamInterface<const char*> {};

@@ -98,4 +98,64 @@ inline void ExpectNamesAlikeToStayApart(const OrvaneAt& orvane, const SaidAt& ap
     EXPECT_EQ(Content(at("joe", overview)), "ann's overview\r\n");
 }
 
+/// The names of the folders in a host folder, byte for byte.
+inline std::set<std::string> FoldersIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_directory()) names.insert(entry.path().filename());
+    }
+    return names;
+}
+
+/// Ann adds "Sub/plan.txt" and "Über/menu.txt"; Joe has folders "sub" and "über" of his own. No verb takes a file in
+/// them for a document of Ann's folders, whether a walk reaches it or it is named, and no add makes a folder beside
+/// hers on the server: `folders` lists the repository's folders of the module.
+inline void ExpectFoldersAlikeToStayApart(const SaidAt& apart, const WorkFileAt& at,
+                                          const std::function<std::set<std::string>()>& folders,
+                                          const std::string& first) {
+    const std::string over = "\xc3\x9c"
+                             "ber",
+                      overSmall = "\xc3\xbc"
+                                  "ber";
+    Put(at("ann", "Sub/plan.txt"), "ann's plan\r\n");
+    Put(at("ann", over + "/menu.txt"), "ann's menu\r\n");
+    EXPECT_EQ(apart("ann", {"add", "Sub/plan.txt", over + "/menu.txt"}),
+              (Said{Concat("Sub/plan.txt: added as ", first, "\n", over, "/menu.txt: added as ", first, "\n"), "", 0}));
+    const std::set<std::string> stored = folders();
+    EXPECT_THAT(stored, testing::IsSupersetOf({std::string("Sub"), over}));
+
+    Put(at("joe", "sub/plan.txt"), "joe's plan\r\n");
+    Put(at("joe", "sub/notes.txt"), "joe's notes\r\n");
+    Put(at("joe", overSmall + "/menu.txt"), "joe's menu\r\n");
+    const std::vector<std::vector<std::string>> named = {
+        {"status", "sub/plan.txt"},
+        {"add", "sub/notes.txt"},
+        {"lock", "sub/plan.txt"},
+        {"checkout", "sub/plan.txt"},
+        {"checkin", "-m", "x", "sub/plan.txt"},
+        {"add", overSmall + "/menu.txt"},
+        {"lock", overSmall + "/menu.txt"},
+    };
+    for (const std::vector<std::string>& words : named) {
+        const bool inSub = words.back().starts_with("sub/");
+        EXPECT_EQ(apart("joe", words),
+                  (Said{"",
+                        Concat("orvane: ", words.back(), ": its folder ", inSub ? "sub" : overSmall, " differs from ",
+                               inSub ? "Sub" : over, " only in letter case\n"),
+                        1}))
+            << testing::PrintToString(words);
+    }
+    const std::string refusals = Concat("orvane: sub/: differs from Sub/ only in letter case\n", "orvane: ", overSmall,
+                                        "/: differs from ", over, "/ only in letter case\n");
+    for (const char* walk : {"add", "checkout"}) {
+        const Said said = apart("joe", {walk, "."});
+        EXPECT_EQ(said.err, refusals) << walk;
+        EXPECT_EQ(said.status, 1) << walk;
+    }
+    EXPECT_EQ(folders(), stored);
+    EXPECT_EQ(Content(at("joe", "sub/plan.txt")), "joe's plan\r\n");
+    EXPECT_EQ(Content(at("joe", "sub/notes.txt")), "joe's notes\r\n");
+    EXPECT_EQ(Content(at("joe", overSmall + "/menu.txt")), "joe's menu\r\n");
+}
+
 }  // namespace orvane::test

@@ -84,6 +84,16 @@ TEST_F(CvsHost, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
 }
 
+TEST_F(CvsHost, AFolderAlikeToADocumentsFolderIsAFolderOfItsOwn) {
+    ASSERT_THAT(Orvane("joe", {"status"}), testing::StartsWith("Checking out the module mod"));
+    ExpectFoldersAlikeToStayApart(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this] { return FoldersIn(server.HostPath("root/mod")); }, "1.1");
+}
+
 TEST_F(CvsHost, OfTwoAddsOfOneNameAtOnceTheLaterIsToldWhy) {
     // Joe's first command checks the module out.
     ASSERT_THAT(Orvane("joe", {"status"}), testing::StartsWith("Checking out the module mod"));
@@ -146,6 +156,16 @@ TEST_F(LocalCvsHost, ARenameToANameAlikeReachesTheOtherWorkstation) {
         [this] { return ArchivedNames(server.HostPath("root/mod"), ",v"); }, "1.1", "1.2");
 }
 
+TEST_F(LocalCvsHost, AFolderAlikeToADocumentsFolderIsAFolderOfItsOwn) {
+    ASSERT_THAT(Orvane("joe", {"status"}), testing::StartsWith("Checking out the module mod"));
+    ExpectFoldersAlikeToStayApart(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this] { return FoldersIn(server.HostPath("root/mod")); }, "1.1");
+}
+
 // Names alike in letter case or in normal form are one name: of two adds at once, one makes the archive. Reached as
 // a folder, the repository is claimed in as a repository of archive folders is.
 TEST_F(LocalCvsHost, OfTwoAddsOfNamesAlikeAtOnceOneMakesTheArchive) {
@@ -159,6 +179,53 @@ TEST_F(LocalCvsHost, OfTwoAddsOfNamesAlikeAtOnceOneMakesTheArchive) {
             return server.Stock({"co", "-p", "-r", revision, "mod/" + name});
         },
         [this] { return ArchivedNames(server.HostPath("root/mod"), ",v"); }, "1.1", 12);
+}
+
+// Into a folder that the module does not have yet, named or walked: the first look at the folder makes it in the
+// repository, and the add's claim beside the archives keeps the later out.
+TEST_F(LocalCvsHost, OfTwoAddsOfNamesAlikeAtOnceIntoANewFolderOneMakesTheArchive) {
+    constexpr int Rounds = 6;
+    ASSERT_THAT(Orvane("joe", {"status"}), testing::StartsWith("Checking out the module mod"));
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string number = std::to_string(round);
+        const std::string folder = "New" + number;
+        const bool walked = round % 2 == 1;
+        const bool beyondAscii = round / 2 % 2 == 1;
+        const std::string annName = Concat(folder, "/",
+                                           beyondAscii ? "\xc3\x9c"
+                                                         "bung.txt"
+                                                       : "Memo.txt");
+        const std::string joeName = Concat(folder, "/",
+                                           beyondAscii ? "\xc3\xbc"
+                                                         "bung.txt"
+                                                       : "memo.txt");
+        Put(At("ann", annName), "ann's " + number + "\r\n");
+        Put(At("joe", joeName), "joe's " + number + "\r\n");
+        const auto [annSaid, joeSaid] = SaidAtOnce(
+            [&] {
+                return RunOrvaneApart(repository, "ann", At("ann"), {"add", walked ? folder : annName});
+            },
+            [&] {
+                return RunOrvaneApart(repository, "joe", At("joe"), {"add", walked ? folder : joeName});
+            });
+
+        const bool annFirst = annSaid == Said{annName + ": added as 1.1\n", "", 0};
+        const std::string& winner = annFirst ? annName : joeName;
+        const std::string& loser = annFirst ? joeName : annName;
+        EXPECT_EQ(annFirst ? annSaid : joeSaid, (Said{winner + ": added as 1.1\n", "", 0}))
+            << "round " << round << ": " << (annFirst ? joeSaid : annSaid);
+        const std::string_view name = std::string_view(winner).substr(folder.size() + 1);
+        EXPECT_EQ(annFirst ? joeSaid : annSaid,
+                  (Said{"", Concat("orvane: ", loser, ": differs from ", name, " only in letter case\n"), 1}))
+            << "round " << round;
+        EXPECT_EQ(ArchivedNames(server.HostPath("root/mod/" + folder), ",v"), std::set<std::string>{std::string(name)})
+            << "round " << round;
+        EXPECT_EQ(server.Stock({"co", "-p", "-r", "1.1", "mod/" + winner}),
+                  Concat(annFirst ? "ann's " : "joe's ", number, "\n"))
+            << "round " << round;
+        EXPECT_EQ(Content(At("ann", annName)), "ann's " + number + "\r\n");
+        EXPECT_EQ(Content(At("joe", joeName)), "joe's " + number + "\r\n");
+    }
 }
 
 TEST_F(CvsHost, AWorkstationJoinsWithAFolderOfItsOwn) {

@@ -297,6 +297,16 @@ TEST_F(FtpProject, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument
         [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
 }
 
+TEST_F(FtpProject, AFolderAlikeToADocumentsFolderIsAFolderOfItsOwn) {
+    joe.Sit();
+    ExpectFoldersAlikeToStayApart(
+        [this](const std::string& name, std::vector<std::string> words) {
+            return RunOrvaneApart(repository, name, At(name), std::move(words));
+        },
+        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        [this] { return FoldersIn(OnHost(server.Path("mod"))); }, "1.0");
+}
+
 TEST_F(FtpProject, ARenameToANameAlikeReachesTheOtherWorkstation) {
     joe.Sit();
     ExpectARenameAlikeToReachTheOtherWorkstation(
