@@ -298,27 +298,14 @@ bool Document::CountAsMadeFromHead() const {
         file.SetWorkingOnHead();
         return true;
     }
-    // CVS keeps in its own records which revision a work file came from, and only an update moves that on: the head
-    // comes, and the work file's bytes go back over it. Meanwhile they wait in a copy beside it, which is left there
-    // if they cannot be put back.
-    const std::string& work = file.WorkFileName();
-    const std::optional<std::string> mine = files::Read(work);
-    const std::string aside = work + ".mine";
-    const std::string shownAside = target.shown + ".mine";
-    if (!mine) return Fail("cannot be read: " + files::LastErrorText());
-    if (!files::CopyToNew(work, aside)) {
-        return Fail(Concat("cannot be kept aside as ", shownAside, " while the head comes: ", files::LastErrorText()));
+    // CVS keeps in its own records which revision a work file came from. Moved on to the head, they take the file for
+    // a changed copy of it, which a commit stores; the file itself is not touched.
+    if (!file.SetMerged()) {
+        return Fail(Concat("cannot be recorded as a changed copy of revision ", file.GetHeadRevNum(),
+                           " in the work folder's CVS/Entries: ", files::LastErrorText()));
     }
-    Scratch kept(aside);
-    const bool head = RetrieveHead();
-    if (!files::Replace(work, *mine)) {
-        kept.Release();
-        return Fail(Concat("cannot be written back after the head came: ", files::LastErrorText(),
-                           "; its bytes are in ", shownAside));
-    }
-    file.InvalidateStatus();
-    file.UpdateStatus(false);
-    return head;
+    file.SetWorkingOnHead();
+    return true;
 }
 
 bool Document::CanCatchUp(bool force, std::string_view storeAnyway) const {

@@ -16,8 +16,10 @@ std::string Output(const std::string& program, std::vector<std::string> argument
 
 }  // namespace
 
-ProcessResult Person::Run(const Words& words, const std::string& input) const {
+ProcessResult Person::Run(const Words& words, const std::string& input,
+                          const std::map<std::string, std::string>& environment) const {
     Command command;
+    command.environment.insert(environment.begin(), environment.end());
     command.program = ORVANE_BIN_DIR "/orvane";
     command.arguments = words;
     command.input = input;

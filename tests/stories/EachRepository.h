@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ public:
     Person(const Sandbox& sandbox, std::string user) : sandbox_(sandbox), user_(std::move(user)) {}
 
     /// Runs `orvane` in the work folder.
-    ProcessResult Run(const Words& words, const std::string& input = {}) const;
+    ProcessResult Run(const Words& words, const std::string& input = {},
+                      const std::map<std::string, std::string>& environment = {}) const;
     /// What it writes to standard output, for a command that must succeed without a word on standard error.
     std::string Do(const Words& words) const;
     /// What it writes to standard error, for a command that must fail with 1 and write nothing to standard output.

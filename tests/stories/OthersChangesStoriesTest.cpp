@@ -1,6 +1,8 @@
 // What others did to a document, told at the workstation where a copy of it still holds edits, and followed by a
 // check-out of the folder: on a local repository, on CVS and on FTP alike.
 
+#include <cstdlib>
+
 #include "platform/Files.h"
 #include "platform/Strings.h"
 #include "tests/stories/EachRepository.h"
@@ -394,6 +396,48 @@ TEST_P(OthersChanges, ADocumentMergedByHandIsStoredOverTheHeadWhenForced) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OthersChanges,
                          testing::Values(RepositoryKind::Local, RepositoryKind::Cvs, RepositoryKind::Ftp),
+                         EachRepository::NameOf);
+
+/// CVS keeps its own record of which revision a work file came from, and a forced check-in of an edited older copy
+/// moves that record on to the head.
+class ForcedCheckIn : public EachRepository {};
+
+// Killed where the check-in next renames a file onto the document, or where it writes the folder's CVS record, joe's
+// bytes are still in his file, and the check-in, done or done again, stores them.
+TEST_P(ForcedCheckIn, KilledOnItsWayItLeavesTheEditInTheWorkFile) {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::string asan = Concat(given ? given : "", given && *given ? ":" : "", "verify_asan_link_order=0");
+    for (const std::string name : {"kf1.txt", "kf2.txt"}) {
+        const std::string point = name == "kf1.txt" ? "rename kf1.txt" : "rename Entries";
+        ann.Write(name, "one\n");
+        ann.Do({"add", name});
+        joe.Do({"checkout", name});
+        ann.Do({"lock", name});
+        ann.Write(name, "one\ntwo\n");
+        ann.Do({"checkin", "-m", "two", name});
+        joe.Write(name, "joe's\n");
+
+        const ProcessResult killed = joe.Run({"checkin", "-f", "-m", "joe's", name}, {},
+                                             {{"LD_PRELOAD", ORVANE_KILL_POINT},
+                                              {"ASAN_OPTIONS", asan},
+                                              {"ORVANE_KILL_AT", point},
+                                              {"ORVANE_KILL_NOTE", sandbox.HostPath("killed")}});
+        EXPECT_NE(killed.status, 0) << point;
+        EXPECT_TRUE(joe.Read(name) == "joe's\n") << point;
+        if (const std::string status = joe.Do({"status", name});
+            status != Concat("Archived\t", Third(), "\t", name, "\n")) {
+            EXPECT_EQ(status, Concat("Updated; edited\t", Second(), "\t", name, "\n")) << point;
+            EXPECT_EQ(joe.Do({"checkin", "-f", "-m", "joe's", name}), Concat(name, ": checked in as ", Third(), "\n"));
+        }
+        EXPECT_TRUE(joe.Read(name) == "joe's\n") << point;
+        EXPECT_FALSE(joe.Has(name + ".mine")) << point;
+        EXPECT_THAT(StockRlog(name), HasSubstr(Concat("revision ", Third(), "\n"))) << point;
+        ann.Do({"checkout", name});
+        EXPECT_TRUE(ann.Read(name) == "joe's\n") << point;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ForcedCheckIn, testing::Values(RepositoryKind::Cvs, RepositoryKind::CvsServer),
                          EachRepository::NameOf);
 
 }  // namespace

@@ -274,18 +274,17 @@ std::string CvsFileActions::GetRecordedRevision() {
 
 bool CvsFileActions::SetMerged() {
     const auto [folder, name] = SplitPath(GetWorkName());
-    const std::string copy = UnusedPath(GetWorkName() + ".back");
-    if (!files::Copy(GetWorkName(), copy, files::Existing::Keep)) return false;
-    // Without a work file CVS has nothing to merge, and so no conflict to remember.
-    const bool updated = ForceDeleteFile(GetWorkName()) && Succeeded(CheckOut({}));
-    // Should this fail, the copy is all that holds the merged text.
-    if (!files::Move(copy, GetWorkName(), files::Existing::ReplaceReadOnly)) return false;
-
-    // A text from the very second of the update would pass for unchanged, and never be committed.
+    const std::string& head = Owner().GetHeadRevNum();
     cvs::Entries entries(folder);
-    if (entries.Find(name) == nullptr) return false;
-    entries.byName[name].timestamp = "Result of merge";
-    return entries.Save() && Verify(updated);
+    const auto entry = entries.byName.find(name);
+    if (head.empty() || entry == entries.byName.end() || entry->second.IsAdded() || entry->second.IsRemoved()) {
+        return false;
+    }
+    // What CVS records of a merge of its own: a changed copy of the head, whose bytes it compares before a commit.
+    // The work file is left alone, so that nothing but it holds the merged text at any moment.
+    entry->second.revision = head;
+    entry->second.timestamp = NotATime;
+    return entries.Save();
 }
 
 }  // namespace orvane

@@ -161,16 +161,19 @@ TEST_P(ConcurrentChanges, ACheckOutMergesWhereACheckInIsRefused) {
     EXPECT_EQ(file.CheckIn(), Success);
 }
 
-TEST_P(ConcurrentChanges, SetMergedKeepsTheMergedTextAndTheUsersOwnBackFile) {
+TEST_P(ConcurrentChanges, SetMergedRecordsTheHeadAndLeavesTheMergedTextAndTheUsersOwnFilesAlone) {
     Put(Work("plan.txt"), "both\r\nb\r\nc\r\n");
     Put(Work("plan.txt.back"), "mine");
     RCSFile file = Open("plan.txt");
     {
-        const DiskFault full(".back");
+        const DiskFault full("Entries");
         EXPECT_FALSE(file.GetActions()->SetMerged());
         EXPECT_THAT(Content(Work("CVS\\Entries")), HasSubstr("/plan.txt/1.1/"));
     }
+    EXPECT_EQ(Content(Work("plan.txt")), "both\r\nb\r\nc\r\n");
     ASSERT_TRUE(file.GetActions()->SetMerged()) << CvsUtils::GetLastError();
+    EXPECT_THAT(Content(Work("CVS\\Entries")), HasSubstr("/plan.txt/1.2/Result of merge/"));
+    EXPECT_EQ(Content(Work("plan.txt")), "both\r\nb\r\nc\r\n");
     EXPECT_EQ(Content(Work("plan.txt.back")), "mine");
     ASSERT_EQ(file.CheckIn(), Success) << CvsUtils::GetLastError();
     EXPECT_EQ(StockText("plan.txt"), "both\nb\nc\n");
