@@ -24,6 +24,10 @@ using testing::HasSubstr;
 /// Where the project keeps its archives.
 enum class Peer { CvsServer, CvsLocal, Ftp };
 
+/// When the backup was made: yesterday, or in the very second that the check-out it replaces gave its copy, as where
+/// the revision backed up and the one checked out since were checked in within one second.
+enum class Made { Yesterday, ThatSecond };
+
 /// `cp -a`, into the backup folder or back from it.
 void CopyKeepingTime(const std::string& from, const std::string& to) {
     const ProcessResult result = RunProgram({.program = "cp", .arguments = {"-a", from, to}, .errorsToOutput = true});
@@ -73,7 +77,11 @@ protected:
             EXPECT_EQ(ann.Do({"checkin", "-m", "ann's", name}), Concat(name, ": checked in as ", second, "\n"));
         }
     }
-    void Restore(const std::string& name) const { CopyKeepingTime(Concat(backup, "/", name), OnHost(joe.Path(name))); }
+    void Restore(const std::string& name, Made made = Made::Yesterday) const {
+        const std::string copy = Concat(backup, "/", name);
+        if (made == Made::ThatSecond) fs::last_write_time(copy, fs::last_write_time(OnHost(joe.Path(name))));
+        CopyKeepingTime(copy, OnHost(joe.Path(name)));
+    }
     std::string Backup(const std::string& name) const { return Content(FromHostPath(Concat(backup, "/", name))); }
 
     std::string StatusOf(const std::string& name) const { return joe.Do({"status", name}); }
@@ -104,6 +112,36 @@ protected:
     /// Joe's copy holds that revision; keywords may be expanded otherwise.
     void ExpectJoeHolds(const std::string& name, const std::string& revision) const {
         EXPECT_TRUE(rcs::SameButForKeywordValues(joe.Read(name), StockCo(name, revision))) << name << " " << revision;
+    }
+
+    /// Joe checks out Ann's revision and puts his backup back; it is out of date, and never goes in over hers.
+    void JoeRestoresHisBackup(Made made) {
+        JoeBacksUpAndAnnChecksIn();
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            joe.Do({"checkout", name});
+            Restore(name, made);
+            EXPECT_EQ(StatusOf(name), Status("Updated", name));
+            // Without locks, the head comes as for any copy of an older revision; with them, the lock brings it.
+            if (TracksLocks()) {
+                EXPECT_EQ(joe.Do({"lock", name}), Concat(name, ": locked ", second, "\n"));
+                ExpectJoeHolds(name, second);
+                EXPECT_EQ(StatusOf(name), Status("Locked", name));
+            } else {
+                EXPECT_EQ(joe.Do({"checkout", name}), Concat(name, ": checked out ", second, "\n"));
+                ExpectJoeHolds(name, second);
+                EXPECT_EQ(StatusOf(name), Status("Archived", name));
+            }
+
+            // Put back once more, under the lock where there is one: the check-in refuses it and says how it could
+            // go in.
+            Restore(name, made);
+            EXPECT_EQ(StatusOf(name), Status("Updated", name));
+            EXPECT_EQ(joe.Refused({"checkin", "-m", "restored", name}), RefusedAsOlder(name));
+            EXPECT_TRUE(joe.Read(name) == Backup(name));
+            EXPECT_THAT(StockRlog(name), HasSubstr(Concat("head: ", second, "\n")));
+            EXPECT_TRUE(rcs::SameButForKeywordValues(StockCo(name, second), ann.Read(name)));
+        }
     }
 
     TestHome sandbox;
@@ -150,31 +188,15 @@ private:
 };
 
 TEST_P(RestoredCopyOnServer, IsOutOfDateAndNeverGoesInOverTheNewerRevision) {
-    JoeBacksUpAndAnnChecksIn();
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        joe.Do({"checkout", name});
-        Restore(name);
-        EXPECT_EQ(StatusOf(name), Status("Updated", name));
-        // Without locks, the head comes as for any copy of an older revision; with them, the lock brings it.
-        if (TracksLocks()) {
-            EXPECT_EQ(joe.Do({"lock", name}), Concat(name, ": locked ", second, "\n"));
-            ExpectJoeHolds(name, second);
-            EXPECT_EQ(StatusOf(name), Status("Locked", name));
-        } else {
-            EXPECT_EQ(joe.Do({"checkout", name}), Concat(name, ": checked out ", second, "\n"));
-            ExpectJoeHolds(name, second);
-            EXPECT_EQ(StatusOf(name), Status("Archived", name));
-        }
+    JoeRestoresHisBackup(Made::Yesterday);
+}
 
-        // Put back once more, under the lock where there is one: the check-in refuses it and says how it could go in.
-        Restore(name);
-        EXPECT_EQ(StatusOf(name), Status("Updated", name));
-        EXPECT_EQ(joe.Refused({"checkin", "-m", "restored", name}), RefusedAsOlder(name));
-        EXPECT_TRUE(joe.Read(name) == Backup(name));
-        EXPECT_THAT(StockRlog(name), HasSubstr(Concat("head: ", second, "\n")));
-        EXPECT_TRUE(rcs::SameButForKeywordValues(StockCo(name, second), ann.Read(name)));
-    }
+/// Where a backup of the check-out's very second is put back.
+class RestoredCopyOfThatSecond : public RestoredCopyOnServer {};
+
+// The copy that the check-out made and the backup have one time; only the stamp of the file tells them apart.
+TEST_P(RestoredCopyOfThatSecond, IsOutOfDateAsWell) {
+    JoeRestoresHisBackup(Made::ThatSecond);
 }
 
 /// Where the road is the same in every mode.
@@ -210,6 +232,8 @@ std::string NameOf(const testing::TestParamInfo<std::tuple<Peer, const char*>>& 
 const auto EachPeer = testing::Values(Peer::CvsServer, Peer::CvsLocal, Peer::Ftp);
 INSTANTIATE_TEST_SUITE_P(Peers, RestoredCopyOnServer,
                          testing::Combine(EachPeer, testing::Values("exclusive", "single", "concurrent")), NameOf);
+INSTANTIATE_TEST_SUITE_P(Peers, RestoredCopyOfThatSecond,
+                         testing::Combine(EachPeer, testing::Values("exclusive", "concurrent")), NameOf);
 INSTANTIATE_TEST_SUITE_P(Peers, RestoredCopyOnPurpose, testing::Combine(EachPeer, testing::Values("exclusive")),
                          NameOf);
 

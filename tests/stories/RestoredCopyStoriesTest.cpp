@@ -20,6 +20,10 @@ using testing::HasSubstr;
 constexpr std::string_view Older = "has changes, but revision 1.1 is newer than what they were made to";
 constexpr std::string_view OnPurpose = "or store them over it with 'checkin -f'";
 
+/// When the backup was made: yesterday, or in the very second that the check-out it replaces gave its copy, as where
+/// the revision backed up and the one checked out since were checked in within one second.
+enum class Made { Yesterday, ThatSecond };
+
 /// `cp -a` of a work file, into the backup folder or back from it.
 void CopyKeepingTime(const std::string& from, const std::string& to) {
     const ProcessResult result = RunProgram({.program = "cp", .arguments = {"-a", from, to}, .errorsToOutput = true});
@@ -45,8 +49,10 @@ protected:
         CopyKeepingTime(OnHost(desk.Path(name)), copy);
         fs::last_write_time(copy, fs::last_write_time(copy) - std::chrono::hours(24));
     }
-    void Restore(const Desk& desk, const std::string& name) const {
-        CopyKeepingTime(Concat(backup, "/", name), OnHost(desk.Path(name)));
+    void Restore(const Desk& desk, const std::string& name, Made made = Made::Yesterday) const {
+        const std::string copy = Concat(backup, "/", name);
+        if (made == Made::ThatSecond) fs::last_write_time(copy, fs::last_write_time(OnHost(desk.Path(name))));
+        CopyKeepingTime(copy, OnHost(desk.Path(name)));
     }
     /// Joe backs up his check-out of each, and then Ann checks in her next revision of each.
     void JoeBacksUpAndAnnChecksIn() {
@@ -71,34 +77,44 @@ protected:
         ExpectEveryRevision(kim, "logo.png", false);
     }
 
+    /// Joe checks out Ann's revision and puts his backup back; it is out of date, and never goes in over hers.
+    void JoeRestoresHisBackup(Made made) {
+        JoeBacksUpAndAnnChecksIn();
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            joe.Do({"checkout", name});
+            Restore(joe, name, made);
+            EXPECT_EQ(StatusOf(joe, name), "Updated\t1.1");
+            EXPECT_EQ(joe.Do({"lock", name}), name + ": locked 1.1\n");
+            EXPECT_TRUE(joe.Read(name) == Retrieved(kim, name, "1.1"));
+            EXPECT_EQ(StatusOf(joe, name), "Locked\t1.1");
+
+            // Put back once more under the lock, the check-in refuses it and says how it could go in all the same.
+            Restore(joe, name, made);
+            EXPECT_EQ(StatusOf(joe, name), "Updated\t1.1");
+            const std::string refused = joe.Refused({"checkin", "-m", "restored", name});
+            EXPECT_THAT(refused, HasSubstr(Older));
+            // What Orvane cannot merge is merged by hand, and stored in the same way.
+            EXPECT_THAT(refused, HasSubstr(name == "lease.txt" ? OnPurpose : "store the result with 'checkin -f'"));
+            EXPECT_TRUE(joe.Read(name) == Content(FromHostPath(Concat(backup, "/", name))));
+            EXPECT_EQ(StockLocker(name), "joe");
+            joe.Do({"checkout", "-f", name});
+            joe.Do({"unlock", name});
+        }
+        ExpectOnlyAnnsRevisions();
+    }
+
     const std::vector<std::string> names = {"lease.txt", "logo.png", "offer.docx"};
     std::string backup;
 };
 
 TEST_P(RestoredCopy, IsOutOfDateAndLockBringsTheHead) {
-    JoeBacksUpAndAnnChecksIn();
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        joe.Do({"checkout", name});
-        Restore(joe, name);
-        EXPECT_EQ(StatusOf(joe, name), "Updated\t1.1");
-        EXPECT_EQ(joe.Do({"lock", name}), name + ": locked 1.1\n");
-        EXPECT_TRUE(joe.Read(name) == Retrieved(kim, name, "1.1"));
-        EXPECT_EQ(StatusOf(joe, name), "Locked\t1.1");
+    JoeRestoresHisBackup(Made::Yesterday);
+}
 
-        // Put back once more under the lock, the check-in refuses it and says how it could go in all the same.
-        Restore(joe, name);
-        EXPECT_EQ(StatusOf(joe, name), "Updated\t1.1");
-        const std::string refused = joe.Refused({"checkin", "-m", "restored", name});
-        EXPECT_THAT(refused, HasSubstr(Older));
-        // What Orvane cannot merge is merged by hand, and stored in the same way.
-        EXPECT_THAT(refused, HasSubstr(name == "lease.txt" ? OnPurpose : "store the result with 'checkin -f'"));
-        EXPECT_TRUE(joe.Read(name) == Content(FromHostPath(Concat(backup, "/", name))));
-        EXPECT_EQ(StockLocker(name), "joe");
-        joe.Do({"checkout", "-f", name});
-        joe.Do({"unlock", name});
-    }
-    ExpectOnlyAnnsRevisions();
+// The copy that the check-out made and the backup have one time; only the stamp of the file tells them apart.
+TEST_P(RestoredCopy, MadeInTheSecondOfTheCheckOutItReplacesIsOutOfDateAsWell) {
+    JoeRestoresHisBackup(Made::ThatSecond);
 }
 
 TEST_P(RestoredCopy, AnOldRevisionCheckedOutUnderTheLockIsNoEditOfTheHead) {
