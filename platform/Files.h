@@ -42,7 +42,15 @@ struct Info {
     /// When the file itself last changed, in nanoseconds since 1970: any write, even one that keeps its length and
     /// puts its time back, a new name or new rights. No program can set it. 0 where it is not known.
     std::uint64_t changed = 0;
+    /// `modified` to the nanosecond; 0 where it is not known.
+    std::uint64_t modifiedExactly = 0;
 };
+
+/// Whether the file's time is the moment at which it last changed, as a write leaves it: nothing has given it a time
+/// of its own since (a copy that keeps its time, `touch -d`), nor changed its name or rights.
+constexpr bool BearsTimeOfLastChange(const Info& info) {
+    return info.changed != 0 && info.modifiedExactly == info.changed;
+}
 
 /// What proves a file unchanged beside its time: its size, folded with the time at which the file itself last
 /// changed, which every write moves, even one that keeps the length and puts the modification time back. Never all

@@ -37,14 +37,17 @@ constexpr bool IsReadOnly(mode_t mode) {
 constexpr bool IsSpecial(mode_t mode) {
     return !S_ISREG(mode) && !S_ISDIR(mode) && !S_ISLNK(mode);
 }
+constexpr std::uint64_t TimeInNanoseconds(const struct timespec& time) {
+    return static_cast<std::uint64_t>(time.tv_sec) * 1'000'000'000U + static_cast<std::uint64_t>(time.tv_nsec);
+}
 constexpr files::Info ToInfo(const struct stat& status) {
     return {status.st_mtime,
             static_cast<std::uint64_t>(status.st_size),
             S_ISDIR(status.st_mode),
             IsReadOnly(status.st_mode),
             false,
-            static_cast<std::uint64_t>(status.st_ctim.tv_sec) * 1'000'000'000U +
-                static_cast<std::uint64_t>(status.st_ctim.tv_nsec)};
+            TimeInNanoseconds(status.st_ctim),
+            TimeInNanoseconds(status.st_mtim)};
 }
 /// Clears every write bit, or sets those that a new file would have.
 mode_t WithReadOnly(mode_t mode, bool readOnly);

@@ -611,10 +611,11 @@ private:
     bool FinishInterruptedAdd();
 
     // RcsFileOldCopies.cpp
-    /// Whether the work file is known to be made from the head: recorded so, and changed since it was last seen so.
+    /// Whether the work file is known to be made from the head: recorded so, and changed since it was last seen so,
+    /// or not changed at all.
     bool IsKnownMadeFromHead(const files::Info& work) const;
-    /// Whether the work file, recorded as made from the head, has a time before the one it had then.
-    bool WentBackInTime(const files::Info& work) const;
+    /// Whether the record says that the work file was made from the head, which its time and stamp may belie.
+    bool IsRecordedAsMadeFromHead() const;
     /// Whether the work file holds that revision, as `OlderRevisionHeld` asks.
     bool HoldsOlderRevision(std::string_view revision);
     /// Whether the work file, as last seen, is the copy of an older revision that `OlderRevisionHeld` found.
@@ -721,10 +722,10 @@ private:
     /// The work file holds its own revision, checked in by a check-in that ended before it gave the file that
     /// revision's form.
     bool unfinishedCheckIn_ = false;
-    /// What `OlderRevisionHeld` found last, for a work file of that time and size and that head.
+    /// What `OlderRevisionHeld` found last, for a work file of that time and stamp and that head.
     struct OlderHeld {
         std::time_t modified = 0;
-        std::uint64_t size = 0;
+        std::uint64_t stamp = 0;
         std::string head;
         std::string revision;
     } olderHeld_;

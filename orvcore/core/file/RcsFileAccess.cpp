@@ -79,7 +79,6 @@ void RCSFile::CarryProofOverModeChange(const files::ModeChange& change) {
     if (after.time != before.time) return;
     if (workTime_.Proves(before.time, before.stamp)) workTime_.Note(after.time, after.stamp, after.changed);
     if (sameTime_ == before.time && sameStamp_ == before.stamp) sameStamp_ = after.stamp;
-    if (heldPreviousHead_ == before) heldPreviousHead_ = after;
 }
 
 void RCSFile::SetWorkFileRwMode(bool touch, bool forceReferenceCopy) {

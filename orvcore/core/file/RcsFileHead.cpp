@@ -91,12 +91,8 @@ int RCSFile::CompareHeadRevNum(const RCSFile& a, const RCSFile& b) {
 }
 
 void RCSFile::UpdateHeadInfo(const HeadInfo& head) {
-    // Whatever the work file was compared with, it was not this head; it is known only to have held the one before.
-    if (head.revision != head_.revision) {
-        heldPreviousHead_ =
-            same_ && workTime_.Stored() != 0 ? WorkLook{workTime_.Time(), workTime_.SeenSize()} : WorkLook{};
-        workTime_.Doubt();
-    }
+    // Whatever the work file was compared with, it was not this head.
+    if (head.revision != head_.revision) workTime_.Doubt();
     const bool checkedInHere = CheckedInSinceRecord(head);
     const std::string recorded = checkedOutRevision_;
     head_ = head;

@@ -31,14 +31,16 @@ std::string PredecessorOf(std::string_view revision) {
 
 bool RCSFile::IsKnownMadeFromHead(const files::Info& work) const {
     // An edit made since the file was last seen to hold the head gives it that second or a later one; a copy put back
-    // from a backup brings its old time.
-    return checkedOutRevision_ == head_.revision && sameTime_ != 0 && work.modified >= sameTime_;
+    // from a backup brings its old time, which may be that very second too. Within it, a file whose stamp has moved
+    // since was written afterwards where its time is the moment of that change; one given a time of its own, or whose
+    // rights or name changed after its last write, may be either. A record that kept no stamp tells nothing there.
+    if (!IsRecordedAsMadeFromHead() || work.modified < sameTime_) return false;
+    return work.modified > sameTime_ || !sameStamp_ || *sameStamp_ == files::Stamp(work) ||
+           files::BearsTimeOfLastChange(work);
 }
 
-bool RCSFile::WentBackInTime(const files::Info& work) const {
-    // No edit gives a file a time before the one at which it was last found to hold the head; a copy put back from a
-    // backup brings the time that it had then.
-    return checkedOutRevision_ == head_.revision && sameTime_ != 0 && work.modified < sameTime_;
+bool RCSFile::IsRecordedAsMadeFromHead() const {
+    return checkedOutRevision_ == head_.revision && sameTime_ != 0;
 }
 
 bool RCSFile::HoldsOlderRevision(std::string_view revision) {
@@ -55,22 +57,24 @@ std::string RCSFile::OlderRevisionHeld() {
     if (!actions_ || !alive || head_.revision.empty()) return {};
     const std::optional<files::Info> work = files::Examine(workFile_);
     if (!work || work->isFolder || IsKnownMadeFromHead(*work)) return {};
-    if (olderHeld_.modified == work->modified && olderHeld_.size == work->size && olderHeld_.head == head_.revision) {
+    if (olderHeld_.modified == work->modified && olderHeld_.stamp == files::Stamp(*work) &&
+        olderHeld_.head == head_.revision) {
         return olderHeld_.revision;
     }
 
     std::vector<std::string> candidates;
     const std::string& recorded = checkedOutRevision_;
     if (!recorded.empty() && recorded != head_.revision) candidates.push_back(recorded);
-    // A server would be asked for each, so there the head's predecessors are asked only of a copy put back.
+    // A server would be asked for each, so there the head's predecessors are asked only of a copy that the record
+    // belies: one recorded as made from the head that is not known to be so, which no later edit leaves.
     const std::size_t most = GetPrm().IsRawRcsRepository() ? MostOlderRevisions
-                             : WentBackInTime(*work)       ? candidates.size() + MostOlderRevisionsAsked
+                             : IsRecordedAsMadeFromHead()  ? candidates.size() + MostOlderRevisionsAsked
                                                            : candidates.size();
     for (std::string older = PredecessorOf(head_.revision); !older.empty() && candidates.size() < most;
          older = PredecessorOf(older)) {
         if (older != recorded) candidates.push_back(older);
     }
-    olderHeld_ = {.modified = work->modified, .size = work->size, .head = head_.revision};
+    olderHeld_ = {.modified = work->modified, .stamp = files::Stamp(*work), .head = head_.revision};
     olderHeld_.revision = FirstHeld(candidates);
     return olderHeld_.revision;
 }

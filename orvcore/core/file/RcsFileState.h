@@ -89,9 +89,6 @@ protected:
     bool same_ = false;         ///< It was equal to the checked-out revision at `workTime_`.
     std::time_t sameTime_ = 0;  ///< Its time when it was last found so.
     SeenTime::Size sameStamp_;  ///< Its stamp then; none, which proves nothing, where it was not seen.
-    /// How it was when it was proven to hold the head that a newer one has replaced since it was last compared; a
-    /// time of 0 for none. Not saved: the next comparison, which that head calls for, settles what the record keeps.
-    WorkLook heldPreviousHead_;
     std::string checkedOutRevision_;
     std::optional<bool> hasKeywords_;
     bool bypassListing_ = false;  ///< This object has had reason to think a listing of the work folder out of date.

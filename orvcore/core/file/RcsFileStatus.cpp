@@ -193,8 +193,6 @@ void RCSFile::CompareWithHead(const WorkLook& work) {
         LsFileCache::TraceEvent(fmt::format("FilesAreSame of {} WorkFileTime = {} workTime = {} cachedFileTime = {}\n",
                                             workFile_, workTime_.Time(), work.time, files::ModifiedTime(copy)));
     }
-    const bool timeWasProof =
-        workTime_.Proves(work.time, work.stamp) || (heldPreviousHead_.time != 0 && heldPreviousHead_ == work);
     workTime_.Note(work.time, work.stamp, work.changed);
     same_ = !copy.empty() && RCSSetup::FilesAreSame(workFile_, copy);
     // A head that cannot be read back whole may still be known by the record that its check-in made, and one that
@@ -204,9 +202,6 @@ void RCSFile::CompareWithHead(const WorkLook& work) {
                 HoldsStoredText(*this, head_.revision);
         workTime_.Doubt();
     }
-    // A file last found to hold its revision at a time that was not yet past may have been edited within that second:
-    // found to differ now, its time no longer tells that it holds that revision (`StillHoldsItsBase`).
-    if (!same_ && !timeWasProof && sameTime_ == work.time) --sameTime_;
     DropUncachedCopy();
 }
 
