@@ -124,34 +124,43 @@ std::string JournalFolder() {
     return Concat(host::Home(), "/scratch");
 }
 
-struct Journal {
-    std::mutex mutex;
-    pid_t owner = 0;
+/// One journal in one Orvane home. The home is looked up anew at each use, so a process that moves to another home
+/// begins a journal there, and keeps the one it has: it may still leave scratch in the folders that one names.
+struct JournalFile {
     int descriptor = Closed;
     std::string path;
     std::set<std::string, std::less<>> noted;
+};
+
+struct Journal {
+    std::mutex mutex;
+    pid_t owner = 0;
+    /// By the folder that holds them.
+    std::map<std::string, JournalFile, std::less<>> files;
 
     Journal() = default;
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
     // A process that ends by returning has taken its scratch away. A forked child that ends without the destructors
-    // of its statics leaves its journal, which the next process reads.
+    // of its statics leaves its journals, which the next process reads.
     ~Journal() {
-        if (descriptor == Closed || owner != ::getpid()) return;
-        ::close(descriptor);
-        ::unlink(path.c_str());
+        if (owner != ::getpid()) return;
+        for (const auto& [folder, file] : files) {
+            ::close(file.descriptor);
+            ::unlink(file.path.c_str());
+        }
     }
 };
 
 Journal& TheJournal() {
     static Journal journal;
-    // A child that a fork made is another process, with a journal of its own; the parent's lock may have been held.
+    // A child that a fork made is another process, with journals of its own; the parent's lock may have been held, and
+    // the parent's copy of the map is not freed.
     static const bool forgetsInChildren = ::pthread_atfork(nullptr, nullptr, [] {
                                               new (&journal.mutex) std::mutex;
-                                              if (journal.descriptor != Closed) ::close(journal.descriptor);
-                                              journal.descriptor = Closed;
+                                              for (const auto& [folder, file] : journal.files) ::close(file.descriptor);
+                                              new (&journal.files) std::map<std::string, JournalFile, std::less<>>;
                                               journal.owner = 0;
-                                              new (&journal.noted) std::set<std::string, std::less<>>;
                                           }) == 0;
     static_cast<void>(forgetsInChildren);
     return journal;
@@ -317,11 +326,13 @@ void RemoveScratchOfEndedProcessesNowAndThen() {
 
 void NoteScratchIn(std::string_view hostFolder) {
     if (hostFolder.empty() || posix::IsTemporary(Concat(hostFolder, "/"))) return;
+    const std::string folder = JournalFolder();
     Journal& journal = TheJournal();
     const std::lock_guard lock(journal.mutex);
-    if (journal.noted.contains(hostFolder)) return;
-    if (journal.descriptor == Closed) {
-        const std::string path = Concat(JournalFolder(), "/", JournalPrefix, ProcessMark());
+    const auto known = journal.files.find(folder);
+    if (known != journal.files.end() && known->second.noted.contains(hostFolder)) return;
+    if (known == journal.files.end()) {
+        std::string path = Concat(folder, "/", JournalPrefix, ProcessMark());
         const auto open = [&path] {
             return TEMP_FAILURE_RETRY(
                 ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR));
@@ -329,19 +340,18 @@ void NoteScratchIn(std::string_view hostFolder) {
         int descriptor = open();
         // Made by the first such process.
         if (descriptor == Closed && errno == ENOENT) {
-            ::mkdir(JournalFolder().c_str(), S_IRWXU);
+            ::mkdir(folder.c_str(), S_IRWXU);
             descriptor = open();
         }
         // Without a journal, what a killed process leaves here goes when a listing of the folder finds it.
         if (descriptor == Closed) return;
-        journal.descriptor = descriptor;
         journal.owner = ::getpid();
-        journal.path = path;
+        journal.files.emplace(folder, JournalFile{.descriptor = descriptor, .path = std::move(path), .noted = {}});
     }
+    JournalFile& file = journal.files.find(folder)->second;
     const std::string line = Concat(hostFolder, std::string_view("\0", 1));
-    if (TEMP_FAILURE_RETRY(::write(journal.descriptor, line.data(), line.size())) ==
-        static_cast<ssize_t>(line.size())) {
-        journal.noted.emplace(hostFolder);
+    if (TEMP_FAILURE_RETRY(::write(file.descriptor, line.data(), line.size())) == static_cast<ssize_t>(line.size())) {
+        file.noted.emplace(hostFolder);
     }
 }
 

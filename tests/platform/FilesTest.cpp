@@ -549,6 +549,33 @@ TEST_F(Files, AKilledProcessesScratchBesideDocumentsGoesFromTheFoldersItNotedOrW
     std::filesystem::remove(running);
 }
 
+TEST_F(Files, AProcessThatMovesToAnotherHomeNotesItsScratchInTheJournalsOfEach) {
+    // The child leaves scratch in a folder while in this home, and in another once it has moved to a home of its own;
+    // it is then killed. Each home's next start finds what was left while the child was in it.
+    const std::string here = home.Path("work/here"), there = home.Path("work/there");
+    const std::string otherHome = home.HostPath("other");
+    for (const std::string& folder : {here, there}) ASSERT_TRUE(files::CreateDirectory(folder));
+    const auto leaveScratchIn = [](const std::string& folder) {
+        NoteScratchIn(OnHost(folder));
+        std::ofstream(Concat(OnHost(folder), "/.orvane", ProcessMark(), "written")) << "half";
+    };
+    const pid_t pid = fork();
+    if (pid == 0) {
+        leaveScratchIn(here);
+        setenv("ORVANE_HOME", otherHome.c_str(), 1);
+        leaveScratchIn(there);
+        raise(SIGKILL);
+    }
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+
+    RemoveScratchOfEndedProcesses();
+    EXPECT_THAT(Names(here), ElementsAre());
+    EXPECT_THAT(Names(there), testing::SizeIs(1)) << "noted in the other home";
+    const ScopedEnvironment moved("ORVANE_HOME", otherHome);
+    RemoveScratchOfEndedProcesses();
+    EXPECT_THAT(Names(there), ElementsAre());
+}
+
 TEST(OrvaneHome, IsPrivateEvenWhenItWasThereBefore) {
     const Sandbox sandbox;
     const auto mode = [](const std::string& path) {
