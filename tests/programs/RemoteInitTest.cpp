@@ -50,6 +50,11 @@ protected:
         return Concat(":pserver:", user, "@", connection.GetHost(), cvs.HostPath("root"));
     }
     std::string Password() const { return Concat(CvsRepository::Password, "\n"); }
+    /// The user's workstation joins the project Contracts in the module mod, with "mine" as the work folder.
+    void Join(const Shell& user) const {
+        Init(user, {"--repository", Root(user.User()), "--project", "Contracts", "--module", "mod", "--password-stdin"},
+             Password());
+    }
 
     /// What `cvs` runs for the ext method: the server on this host, whatever host it is asked for.
     std::string RemoteShell() const {
@@ -64,8 +69,7 @@ protected:
 };
 
 TEST_P(CvsInit, TwoWorkstationsShareAProjectThatStockCvsSees) {
-    Init(ann, {"--repository", Root("ann"), "--project", "Contracts", "--module", "mod", "--password-stdin"},
-         Password());
+    Join(ann);
     ann.Write("mine\\mod\\plan.txt", "one\n");
     EXPECT_EQ(ann.In("mine\\mod", {"add", "plan.txt"}), "plan.txt: added as 1.1\n");
     EXPECT_EQ(ann.In("mine\\mod", {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
@@ -73,8 +77,7 @@ TEST_P(CvsInit, TwoWorkstationsShareAProjectThatStockCvsSees) {
     EXPECT_EQ(ann.In("mine\\mod", {"checkin", "-m", "Second", "plan.txt"}), "plan.txt: checked in as 1.2\n");
 
     // The same command, with Joe's login.
-    Init(joe, {"--repository", Root("joe"), "--project", "Contracts", "--module", "mod", "--password-stdin"},
-         Password());
+    Join(joe);
     EXPECT_EQ(joe.In("mine\\mod", {"status"}), "Archived\t1.2\tplan.txt\n");
     EXPECT_EQ(joe.Read("mine\\mod\\plan.txt"), "two\n");
     EXPECT_EQ(joe.In("mine\\mod", {"lock", "plan.txt"}), "plan.txt: locked 1.2\n");
@@ -131,8 +134,7 @@ TEST_P(CvsInit, SaysThatAModuleIsCreatedOnlyWhereItWasNotThere) {
 
 // A module holds one project: a second one there is refused before anything is made, and told what to do.
 TEST_P(CvsInit, ASecondProjectOnAModuleIsToldOfTheFirst) {
-    Init(ann, {"--repository", Root("ann"), "--project", "Contracts", "--module", "mod", "--password-stdin"},
-         Password());
+    Join(ann);
     files::CreateDirectory(ann.Path("other"));
     // The login was remembered.
     const ProcessResult second =
@@ -255,13 +257,18 @@ protected:
     std::string Address(const std::string& login, const std::string& folder = "docs/mod") const {
         return Concat("ftp://", login, "@", ftp.Host(), "/", folder);
     }
+    static std::string Secret() { return Concat(FtpServer::Password, "\n"); }
+    /// The user's workstation joins the project Contracts in the folder docs/mod, as the writer, with "mine" as the
+    /// work folder.
+    void Join(const Shell& user) const {
+        Init(user, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, Secret());
+    }
 
     FtpServer ftp;
 };
 
 TEST_F(FtpInit, TwoWorkstationsShareAProjectInAFolderThatInitMakes) {
-    const std::string secret = Concat(FtpServer::Password, "\n");
-    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    Join(ann);
     EXPECT_TRUE(files::IsFolder(ftp.Path("docs\\mod")));
     ann.Write("mine\\plan.txt", "one\n");
     EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
@@ -269,7 +276,7 @@ TEST_F(FtpInit, TwoWorkstationsShareAProjectInAFolderThatInitMakes) {
     ann.Write("mine\\plan.txt", "two\n");
     EXPECT_EQ(ann.In("mine", {"checkin", "plan.txt"}), "plan.txt: checked in as 1.1\n");
 
-    Init(joe, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    Join(joe);
     EXPECT_EQ(joe.In("mine", {"status"}), "New\t1.1\tplan.txt\n");
     EXPECT_EQ(joe.In("mine", {"checkout", "plan.txt"}), "plan.txt: checked out 1.1\n");
     EXPECT_EQ(joe.Read("mine\\plan.txt"), "two\n");
@@ -278,36 +285,33 @@ TEST_F(FtpInit, TwoWorkstationsShareAProjectInAFolderThatInitMakes) {
 }
 
 TEST_F(FtpInit, AJoinedProjectIsNotSaidToBeInAnotherRepository) {
-    const std::string secret = Concat(FtpServer::Password, "\n");
     const Shell::Words project{"--project", "Contracts", "--password-stdin"};
-    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    Join(ann);
     for (const std::string& other : {Address("writer", "docs/other"), std::string("ftp://writer@127.0.0.2/docs/mod")}) {
         Shell::Words words{"init", "--repository", other};
         words.insert(words.end(), project.begin(), project.end());
-        const ProcessResult result = ann.Run(words, secret);
+        const ProcessResult result = ann.Run(words, Secret());
         EXPECT_EQ(result.status, 1) << other;
         EXPECT_THAT(result.errors, HasSubstr("is in another repository, " + Address("writer") + ", not in " + other))
             << other;
     }
-    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    Join(ann);
 }
 
 TEST_F(FtpInit, AFolderThatInitMakesIsSaidToBeMade) {
-    const std::string secret = Concat(FtpServer::Password, "\n");
     const Shell::Words words{
         "init", "--repository", Address("writer", "new/docs"), "--project", "Contracts", "--password-stdin", "mine"};
     const std::string made = sandbox.HostPath("ann/mine") + " is your work folder of the project Contracts\n";
-    EXPECT_EQ(ann.Run(words, secret).output,
+    EXPECT_EQ(ann.Run(words, Secret()).output,
               Concat("Created the folder /new/docs on the FTP server ", ftp.Host(), "\n", made));
     EXPECT_TRUE(files::IsFolder(ftp.Path("new\\docs")));
-    EXPECT_EQ(joe.Run(words, secret).output,
+    EXPECT_EQ(joe.Run(words, Secret()).output,
               sandbox.HostPath("joe/mine") + " is your work folder of the project Contracts\n");
 }
 
 /// The question whether to try again, which nobody can be asked, becomes the reason of the refusal.
 TEST_F(FtpInit, AnArchiveThatCannotBeLockedOnTheServerIsTheReasonOfTheRefusal) {
-    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"},
-         Concat(FtpServer::Password, "\n"));
+    Join(ann);
     ann.Write("mine\\plan.txt", "one\n");
     EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
     ftp.Refuse("RNFR");
@@ -322,9 +326,8 @@ TEST_F(FtpInit, AnArchiveThatCannotBeLockedOnTheServerIsTheReasonOfTheRefusal) {
 /// While another workstation's add holds the new archive locked to put its first revision in, the listing shows the
 /// archive, and yet no download gets it: the later add is told of the other one, and keeps its file.
 TEST_F(FtpInit, AnAddWhileAnotherPutsItsFirstRevisionInIsToldOfIt) {
-    const std::string secret = Concat(FtpServer::Password, "\n");
-    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
-    Init(joe, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    Join(ann);
+    Join(joe);
     ann.Write("mine\\plan.txt", "one\n");
     EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
     ASSERT_TRUE(files::CreateDirectory(ftp.Path("docs\\mod\\.orvane-add-plan.txt.orv")));
@@ -344,9 +347,8 @@ TEST_F(FtpInit, AnAddWhileAnotherPutsItsFirstRevisionInIsToldOfIt) {
 /// and in use; once the lock is five minutes old its writer has stopped, and the archive is put back. A status tells
 /// so and has not failed, as a status of a local archive in use has not; the verbs that need the archive refuse.
 TEST_F(FtpInit, ADocumentWhoseArchiveAnotherWriterHoldsIsInUseUntilTheLockIsAbandoned) {
-    const std::string secret = Concat(FtpServer::Password, "\n");
-    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
-    Init(joe, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"}, secret);
+    Join(ann);
+    Join(joe);
     for (const char* name : {"notes.txt", "plan.txt"}) {
         ann.Write(Concat("mine\\", name), "one\n");
         EXPECT_EQ(ann.In("mine", {"add", name}), Concat(name, ": added as 1.0\n"));
@@ -385,8 +387,7 @@ TEST_F(FtpInit, ADocumentWhoseArchiveAnotherWriterHoldsIsInUseUntilTheLockIsAban
 
 /// A saved password that the server no longer takes is said in one line, with the way to give the right one.
 TEST_F(FtpInit, ASavedPasswordThatTheServerNoLongerTakesIsSaidOnceWithTheWayToGiveTheRightOne) {
-    const Shell::Words join{"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"};
-    Init(ann, join, Concat(FtpServer::Password, "\n"));
+    Join(ann);
     ann.Write("mine\\plan.txt", "one\n");
     EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
     ftp.ChangePassword("new secret");
@@ -453,7 +454,6 @@ TEST_F(FtpInit, ANewPasswordGivenToInitOfAJoinedProjectIsTriedAndSaved) {
 
 // Each refusal names the folder, the server and the account, and what to ask for, in one line.
 TEST_F(FtpInit, WhatTheFolderTrialFindsIsSaid) {
-    const std::string secret = Concat(FtpServer::Password, "\n");
     const std::string ask = "; ask the server's administrator for the right to ";
     const std::pair<std::string, std::string> cases[] = {
         {Address("reader", "other/docs"),
@@ -467,7 +467,7 @@ TEST_F(FtpInit, WhatTheFolderTrialFindsIsSaid) {
     files::CreateDirectory(ftp.Path("docs\\mod"));
     for (const auto& [address, reason] : cases) {
         const ProcessResult result =
-            ann.Run({"init", "--repository", address, "--project", "Contracts", "--password-stdin"}, secret);
+            ann.Run({"init", "--repository", address, "--project", "Contracts", "--password-stdin"}, Secret());
         EXPECT_EQ(result.errors, Concat("orvane: ", reason, "\n")) << address;
         EXPECT_EQ(result.output, "") << address;
         EXPECT_EQ(result.status, 1) << address;
