@@ -2,6 +2,8 @@
 // check-out of the folder: on a local repository, on CVS and on FTP alike.
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/Strings.h"
@@ -14,7 +16,15 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-using OthersChanges = EachRepository;
+class OthersChanges : public EachRepository {
+protected:
+    /// Ann adds documents of these names and texts, and Joe checks them out.
+    void AddedAndCheckedOut(const std::vector<std::pair<std::string, std::string>>& documents) {
+        for (const auto& [name, text] : documents) ann.Write(name, text);
+        ann.Do({"add", "."});
+        joe.Do({"checkout", "."});
+    }
+};
 
 TEST_P(OthersChanges, AnEditedCopyOfAnOlderRevisionSaysSoInEveryStatus) {
     ann.Write("lease.txt", "rent 900\n-\none year\n");
@@ -54,9 +64,7 @@ TEST_P(OthersChanges, AnEditedCopyOfAnOlderRevisionSaysSoInEveryStatus) {
 }
 
 TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
-    ann.Write("a.txt", "one\n");
-    ann.Do({"add", "a.txt"});
-    joe.Do({"checkout", "a.txt"});
+    AddedAndCheckedOut({{"a.txt", "one\n"}});
     EXPECT_EQ(ann.Do({"rename", "a.txt", "b.txt"}), "a.txt: renamed to b.txt\n");
     joe.Write("a.txt", "one\nmine\n");
 
@@ -108,9 +116,7 @@ TEST_P(OthersChanges, AnEditedCopyOfARenamedDocumentIsToldWhereItWentAndKept) {
 }
 
 TEST_P(OthersChanges, ACheckOutOfTheFolderFollowsRemovalsAndRenamesAndKeepsEdits) {
-    for (const char* name : {"a.txt", "c.txt", "d.txt", "keep.txt"}) ann.Write(name, Concat(name, "\n"));
-    ann.Do({"add", "."});
-    joe.Do({"checkout", "."});
+    AddedAndCheckedOut({{"a.txt", "a.txt\n"}, {"c.txt", "c.txt\n"}, {"d.txt", "d.txt\n"}, {"keep.txt", "keep.txt\n"}});
     EXPECT_EQ(ann.Do({"rename", "a.txt", "sub/b.txt"}), "a.txt: renamed to sub/b.txt\n");
     EXPECT_EQ(ann.Do({"remove", "c.txt"}), "c.txt: removed\n");
     EXPECT_EQ(ann.Do({"remove", "d.txt"}), "d.txt: removed\n");
@@ -152,9 +158,7 @@ TEST_P(OthersChanges, ACheckOutOfTheFolderFollowsRemovalsAndRenamesAndKeepsEdits
 // A file of the user's own under the name that another workstation gave a document is not a copy of the document: no
 // verb takes it for one, and a check-out of the folder keeps both it and the old copy until it is moved aside.
 TEST_P(OthersChanges, AFileOfOnesOwnUnderARenamedDocumentsNewNameIsNotTakenForItsCopy) {
-    ann.Write("x1.txt", "ann's text\n");
-    ann.Do({"add", "x1.txt"});
-    joe.Do({"checkout", "x1.txt"});
+    AddedAndCheckedOut({{"x1.txt", "ann's text\n"}});
     EXPECT_EQ(ann.Do({"rename", "x1.txt", "y1.txt"}), "x1.txt: renamed to y1.txt\n");
     joe.Write("y1.txt", "joe's own notes\n");
 
@@ -205,10 +209,7 @@ TEST_P(OthersChanges, AFileOfOnesOwnUnderARenamedDocumentsNewNameIsNotTakenForIt
 // A file written under the old name of a renamed document is a new document, which takes up the old name's archive
 // after the rename; a copy of the renamed one elsewhere, with edits, is told where they belong, and keeps them.
 TEST_P(OthersChanges, ANewDocumentUnderARenamedOnesOldNameIsNewAndEditsOfTheOldOneGoWhereItWent) {
-    ann.Write("memo.txt", "old memo\n");
-    ann.Write("plan.txt", "old plan\n");
-    ann.Do({"add", "."});
-    joe.Do({"checkout", "."});
+    AddedAndCheckedOut({{"memo.txt", "old memo\n"}, {"plan.txt", "old plan\n"}});
     ann.Do({"rename", "memo.txt", "memo-2025.txt"});
     ann.Do({"rename", "plan.txt", "plan-old.txt"});
     ann.Write("plan.txt", "new plan\n");
@@ -263,9 +264,7 @@ TEST_P(OthersChanges, ANewDocumentUnderARenamedOnesOldNameIsNewAndEditsOfTheOldO
 // What others did is told by the name that the document has now, however often it was renamed, and a removal that
 // another made already is said to be so, not made again.
 TEST_P(OthersChanges, ARenamedDocumentIsToldByItsLastNameAndARemovalIsNotMadeTwice) {
-    for (const char* name : {"a.txt", "e.txt", "gone.txt"}) ann.Write(name, Concat(name, "\n"));
-    ann.Do({"add", "."});
-    joe.Do({"checkout", "."});
+    AddedAndCheckedOut({{"a.txt", "a.txt\n"}, {"e.txt", "e.txt\n"}, {"gone.txt", "gone.txt\n"}});
     ann.Do({"rename", "a.txt", "b.txt"});
     EXPECT_EQ(ann.Do({"rename", "b.txt", "f.txt"}), "b.txt: renamed to f.txt\n");
     ann.Do({"rename", "e.txt", "g.txt"});
@@ -307,9 +306,7 @@ TEST_P(OthersChanges, ARenamedDocumentIsToldByItsLastNameAndARemovalIsNotMadeTwi
 
 // A document renamed by one and then by another is told by the name it has now, and by who gave it that name.
 TEST_P(OthersChanges, ARemovalOfADocumentRenamedTwiceNamesWhoGaveItItsLastName) {
-    ann.Write("k.txt", "k\n");
-    ann.Do({"add", "k.txt"});
-    joe.Do({"checkout", "k.txt"});
+    AddedAndCheckedOut({{"k.txt", "k\n"}});
     EXPECT_EQ(joe.Do({"rename", "k.txt", "k2.txt"}), "k.txt: renamed to k2.txt\n");
     ann.Do({"checkout", "k2.txt"});
     EXPECT_EQ(ann.Do({"rename", "k2.txt", "k3.txt"}), "k2.txt: renamed to k3.txt\n");
@@ -324,9 +321,8 @@ TEST_P(OthersChanges, ARemovalOfADocumentRenamedTwiceNamesWhoGaveItItsLastName) 
 // check-out of the folder deletes or writes over only what is just a revision.
 TEST_P(OthersChanges, ACopyWhoseBytesChangedIsKeptThoughItsPartsAreTheRevisions) {
     const std::vector<std::string> drafts = MadeByLibreOffice("docx", {{"rent 900"}, {"rent 950"}});
-    for (const char* name : {"gone.docx", "moved.docx", "old.docx", "same.docx"}) ann.Write(name, drafts[0]);
-    ann.Do({"add", "."});
-    joe.Do({"checkout", "."});
+    AddedAndCheckedOut(
+        {{"gone.docx", drafts[0]}, {"moved.docx", drafts[0]}, {"old.docx", drafts[0]}, {"same.docx", drafts[0]}});
     // One byte more, at a time of its own, as a program that appends would leave it.
     for (const char* name : {"gone.docx", "moved.docx", "old.docx"}) {
         joe.Write(name, drafts[0] + "x");
@@ -369,9 +365,7 @@ TEST_P(OthersChanges, ACopyWhoseBytesChangedIsKeptThoughItsPartsAreTheRevisions)
 TEST_P(OthersChanges, ADocumentMergedByHandIsStoredOverTheHeadWhenForced) {
     const std::vector<std::string> drafts =
         MadeByLibreOffice("docx", {{"rent 900"}, {"rent 950"}, {"rent 950", "two"}});
-    ann.Write("lease.docx", drafts[0]);
-    ann.Do({"add", "lease.docx"});
-    joe.Do({"checkout", "lease.docx"});
+    AddedAndCheckedOut({{"lease.docx", drafts[0]}});
     ann.Do({"lock", "lease.docx"});
     ann.Write("lease.docx", drafts[1]);
     ann.Do({"checkin", "-m", "raise", "lease.docx"});
