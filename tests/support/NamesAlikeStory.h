@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "orvcore/util/PathUtils.h"
 #include "platform/Strings.h"
 #include "tests/support/OldRevisionStory.h"
 #include "tests/support/RunOrvane.h"
@@ -16,6 +17,19 @@ namespace orvane::test {
 
 /// What a user reads of a command at a workstation, each stream apart.
 using SaidAt = std::function<Said(const std::string& user, std::vector<std::string> words)>;
+
+/// `orvane` at the workstations of `repository`, in the work folders that `at` names: all that it writes, or each
+/// stream apart.
+inline OrvaneAt OrvaneIn(const TestRepository& repository, WorkFileAt at) {
+    return [&repository, at = std::move(at)](const std::string& user, std::vector<std::string> words) {
+        return RunOrvane(repository, user, at(user, ""), std::move(words));
+    };
+}
+inline SaidAt SaidIn(const TestRepository& repository, WorkFileAt at) {
+    return [&repository, at = std::move(at)](const std::string& user, std::vector<std::string> words) {
+        return RunOrvaneApart(repository, user, at(user, ""), std::move(words));
+    };
+}
 
 /// Ann adds "Report.txt", "café.txt" (composed) and "Übersicht.txt"; Joe, who has joined, has a "report.txt" and an
 /// "übersicht.txt" of his own, which every verb refuses and which stay his, and types "café.txt" decomposed to check

@@ -28,6 +28,21 @@ protected:
     std::string At(const std::string& name, std::string_view relative = {}) const {
         return JoinPath(repository.Path("homes\\" + name + "\\drive_c\\Work\\mod"), relative);
     }
+    /// The ways in that the shared stories take: a file in a user's work folder, and a command there, as one text or
+    /// each stream apart.
+    WorkFileAt WorkFile() const {
+        return [this](const std::string& name, std::string_view file) { return At(name, file); };
+    }
+    OrvaneAt Told() const { return OrvaneIn(repository, WorkFile()); }
+    SaidAt Apart() const { return SaidIn(repository, WorkFile()); }
+    StockTextOf StockRevision() const {
+        return [this](const std::string& name, const std::string& revision) {
+            return server.Stock({"co", "-p", "-r", revision, "mod/" + name});
+        };
+    }
+    StoredNames Stored() const {
+        return [this] { return ArchivedNames(server.HostPath("root/mod"), ",v"); };
+    }
 
     /// Gives joe a login and an empty work folder.
     void SetUp() override {
@@ -70,18 +85,11 @@ TEST_F(CvsHost, WhoeverHoldsTheLockIsNamedBesideAnOutOfDateCopy) {
 }
 
 TEST_F(CvsHost, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
-    ExpectAnOldRevisionToStayOutOfDate(
-        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
-        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
+    ExpectAnOldRevisionToStayOutOfDate(Told(), WorkFile(), "1.1");
 }
 
 TEST_F(CvsHost, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
-    ExpectNamesAlikeToStayApart(
-        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.1");
+    ExpectNamesAlikeToStayApart(Told(), Apart(), WorkFile(), "1.1");
 }
 
 TEST_F(CvsHost, AFolderAlikeToADocumentsFolderIsAFolderOfItsOwn) {
@@ -97,24 +105,14 @@ TEST_F(CvsHost, AFolderAlikeToADocumentsFolderIsAFolderOfItsOwn) {
 TEST_F(CvsHost, OfTwoAddsOfOneNameAtOnceTheLaterIsToldWhy) {
     // Joe's first command checks the module out.
     ASSERT_THAT(Orvane("joe", {"status"}), testing::StartsWith("Checking out the module mod"));
-    ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); },
-        [this](const std::string& name, const std::string& revision) {
-            return server.Stock({"co", "-p", "-r", revision, "mod/" + name});
-        },
-        "1.1", 2);
+    ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(Apart(), WorkFile(), StockRevision(), "1.1", 2);
 }
 
 // Through a server the archive cannot take a name alike, nor can another be made beside it: the rename is refused,
 // and nothing changes.
 TEST_F(CvsHost, ARenameToANameAlikeIsRefusedWithItsReasonAndChangesNothing) {
     const std::string composed = "caf\xc3\xa9.txt", decomposed = "cafe\xcc\x81.txt";
-    const auto apart = [this](const std::string& name, std::vector<std::string> words) {
-        return RunOrvaneApart(repository, name, At(name), std::move(words));
-    };
+    const auto apart = Apart();
     Put(At("ann", "Memo.txt"), "memo 1\r\n");
     Put(At("ann", composed), "menu 1\r\n");
     EXPECT_EQ(Orvane("ann", {"add", "Memo.txt", composed}),
@@ -148,12 +146,7 @@ protected:
 // Reached as a folder, the archive moves, for a CVS administrator.
 TEST_F(LocalCvsHost, ARenameToANameAlikeReachesTheOtherWorkstation) {
     server.AllowAdmin();
-    ExpectARenameAlikeToReachTheOtherWorkstation(
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); },
-        [this] { return ArchivedNames(server.HostPath("root/mod"), ",v"); }, "1.1", "1.2");
+    ExpectARenameAlikeToReachTheOtherWorkstation(Apart(), WorkFile(), Stored(), "1.1", "1.2");
 }
 
 TEST_F(LocalCvsHost, AFolderAlikeToADocumentsFolderIsAFolderOfItsOwn) {
@@ -170,15 +163,7 @@ TEST_F(LocalCvsHost, AFolderAlikeToADocumentsFolderIsAFolderOfItsOwn) {
 // a folder, the repository is claimed in as a repository of archive folders is.
 TEST_F(LocalCvsHost, OfTwoAddsOfNamesAlikeAtOnceOneMakesTheArchive) {
     ASSERT_THAT(Orvane("joe", {"status"}), testing::StartsWith("Checking out the module mod"));
-    ExpectTwoAddsOfNamesAlikeAtOnceToMakeOneDocument(
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); },
-        [this](const std::string& name, const std::string& revision) {
-            return server.Stock({"co", "-p", "-r", revision, "mod/" + name});
-        },
-        [this] { return ArchivedNames(server.HostPath("root/mod"), ",v"); }, "1.1", 12);
+    ExpectTwoAddsOfNamesAlikeAtOnceToMakeOneDocument(Apart(), WorkFile(), StockRevision(), Stored(), "1.1", 12);
 }
 
 // Into a folder that the module does not have yet, named or walked: the first look at the folder makes it in the

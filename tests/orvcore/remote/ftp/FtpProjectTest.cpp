@@ -70,6 +70,20 @@ protected:
     std::string At(const std::string& name, std::string_view relative = {}) const {
         return JoinPath(repository.Path(Concat("homes/", name, "/drive_c/Work/Docs")), relative);
     }
+    /// The ways in that the shared stories take: a file in a user's work folder, and a command there, as one text or
+    /// each stream apart.
+    WorkFileAt WorkFile() const {
+        return [this](const std::string& name, std::string_view file) { return At(name, file); };
+    }
+    OrvaneAt Told() const { return OrvaneIn(repository, WorkFile()); }
+    SaidAt Apart() const { return SaidIn(repository, WorkFile()); }
+    StockTextOf StockRevision() const {
+        return
+            [this](const std::string& name, const std::string& revision) { return StockCo(name + ".ORV", revision); };
+    }
+    StoredNames Stored() const {
+        return [this] { return ArchivedNames(OnHost(server.Path("mod")), ".ORV"); };
+    }
 
     FtpServer server;
     TestClock clock;
@@ -282,19 +296,12 @@ TEST_F(FtpProject, TheVerbsWorkAsOnALocalProject) {
 
 TEST_F(FtpProject, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
     joe.Sit();
-    ExpectAnOldRevisionToStayOutOfDate(
-        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
-        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
+    ExpectAnOldRevisionToStayOutOfDate(Told(), WorkFile(), "1.0");
 }
 
 TEST_F(FtpProject, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
     joe.Sit();
-    ExpectNamesAlikeToStayApart(
-        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
+    ExpectNamesAlikeToStayApart(Told(), Apart(), WorkFile(), "1.0");
 }
 
 TEST_F(FtpProject, AFolderAlikeToADocumentsFolderIsAFolderOfItsOwn) {
@@ -309,35 +316,19 @@ TEST_F(FtpProject, AFolderAlikeToADocumentsFolderIsAFolderOfItsOwn) {
 
 TEST_F(FtpProject, ARenameToANameAlikeReachesTheOtherWorkstation) {
     joe.Sit();
-    ExpectARenameAlikeToReachTheOtherWorkstation(
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); },
-        [this] { return ArchivedNames(OnHost(server.Path("mod")), ".ORV"); }, "1.0", "1.1");
+    ExpectARenameAlikeToReachTheOtherWorkstation(Apart(), WorkFile(), Stored(), "1.0", "1.1");
 }
 
 TEST_F(FtpProject, OfTwoAddsOfOneNameAtOnceTheLaterIsToldWhy) {
     joe.Sit();
-    ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); },
-        [this](const std::string& name, const std::string& revision) { return StockCo(name + ".ORV", revision); },
-        "1.0", 10);
+    ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(Apart(), WorkFile(), StockRevision(), "1.0", 10);
 }
 
 // Names alike in letter case or in normal form are one name: of two adds at once, one makes the archive.
 TEST_F(FtpProject, OfTwoAddsOfNamesAlikeAtOnceOneMakesTheArchive) {
     joe.Sit();
     ExpectTwoAddsOfNamesAlikeAtOnceToMakeOneDocument(
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); },
-        [this](const std::string& name, const std::string& revision) { return StockCo(name + ".ORV", revision); },
-        [this] { return ArchivedNames(OnHost(server.Path("mod")), ".ORV"); }, "1.0", 50,
+        Apart(), WorkFile(), StockRevision(), Stored(), "1.0", 50,
         "cannot be added: another workstation is adding a document of this name just now; your file is left as it "
         "was");
 }

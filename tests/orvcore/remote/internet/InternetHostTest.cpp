@@ -36,35 +36,22 @@ TEST_F(InternetProject, TheVerbsWorkAsOnALocalProject) {
 }
 
 TEST_F(InternetProject, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
-    ExpectAnOldRevisionToStayOutOfDate(
-        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
-        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
+    ExpectAnOldRevisionToStayOutOfDate(Told(), WorkFile(), "1.0");
 }
 
 TEST_F(InternetProject, ANameAlikeToADocumentsIsAFileOfItsOwnAndTypedFindsTheDocument) {
-    ExpectNamesAlikeToStayApart(
-        [this](const std::string& name, std::vector<std::string> words) { return Orvane(name, std::move(words)); },
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); }, "1.0");
+    ExpectNamesAlikeToStayApart(Told(), Apart(), WorkFile(), "1.0");
 }
 
 TEST_F(InternetProject, ARenameToANameAlikeReachesTheOtherWorkstation) {
     ExpectARenameAlikeToReachTheOtherWorkstation(
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); },
-        [this] { return ArchivedNames(OnHost(GetFolderOfPath(server.Archive("any"))), ",v"); }, "1.0", "1.1");
+        Apart(), WorkFile(), [this] { return ArchivedNames(OnHost(GetFolderOfPath(server.Archive("any"))), ",v"); },
+        "1.0", "1.1");
 }
 
 TEST_F(InternetProject, OfTwoAddsOfOneNameAtOnceTheLaterIsToldWhy) {
     ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(
-        [this](const std::string& name, std::vector<std::string> words) {
-            return RunOrvaneApart(repository, name, At(name), std::move(words));
-        },
-        [this](const std::string& name, std::string_view file) { return At(name, file); },
+        Apart(), WorkFile(),
         [this](const std::string& name, const std::string& revision) {
             return RunProgram({"co", {"-p" + revision, OnHost(server.Archive(name))}}).output;
         },

@@ -11,6 +11,8 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Strings.h"
+#include "tests/support/NamesAlikeStory.h"
+#include "tests/support/OldRevisionStory.h"
 #include "tests/support/RunOrvane.h"
 #include "tests/support/TwoWorkstations.h"
 #include "tests/support/WebServer.h"
@@ -45,6 +47,13 @@ protected:
     std::string At(const std::string& name, std::string_view relative = {}) const {
         return JoinPath(repository.Path(Concat("homes/", name, "/drive_c/Work/Docs")), relative);
     }
+    /// The ways in that the shared stories take: a file in a user's work folder, and a command there, as one text or
+    /// each stream apart.
+    WorkFileAt WorkFile() const {
+        return [this](const std::string& name, std::string_view file) { return At(name, file); };
+    }
+    OrvaneAt Told() const { return OrvaneIn(repository, WorkFile()); }
+    SaidAt Apart() const { return SaidIn(repository, WorkFile()); }
 
     ScriptedUser user;
     TestRepository repository;
