@@ -11,6 +11,7 @@
 #include "platform/Ascii.h"
 #include "platform/Strings.h"
 #include "tests/stories/ThreeWorkstations.h"
+#include "tests/support/AddsAtOnceStory.h"
 
 namespace orvane::test {
 namespace {
@@ -260,19 +261,8 @@ TEST_F(TwoAddsAtOnce, NeverMakeTwoArchivesOfNamesAlikeAndLoseNothing) {
     std::set<std::string> stored;
     for (int round = 0; round < Rounds; ++round) {
         const std::string number = std::to_string(round);
-        // Letter case of A to Z, normal form, and letter case beyond A to Z, in turn.
-        const int kind = round % 3;
-        const bool inCase = kind != 1;
-        const std::string annName = kind == 0   ? Concat("Race", number, ".txt")
-                                    : kind == 1 ? Concat("caf\xc3\xa9", number, ".txt")
-                                                : Concat("\xc3\x9c"
-                                                         "bung",
-                                                         number, ".txt");
-        const std::string joeName = kind == 0   ? Concat("race", number, ".txt")
-                                    : kind == 1 ? Concat("cafe\xcc\x81", number, ".txt")
-                                                : Concat("\xc3\xbc"
-                                                         "bung",
-                                                         number, ".txt");
+        const NamesAlike names("Race", round);
+        const std::string &annName = names.ann, &joeName = names.joe;
         ann.Write(annName, "ann's " + number + "\n");
         joe.Write(joeName, "joe's " + number + "\n");
         const auto [annSaid, joeSaid] = AtOnce({ann, {"add", annName}}, {joe, {"add", joeName}});
@@ -280,10 +270,8 @@ TEST_F(TwoAddsAtOnce, NeverMakeTwoArchivesOfNamesAlikeAndLoseNothing) {
         const bool annFirst = annSaid == Said{annName + ": added as 1.0\n", "", 0};
         const std::string& winner = annFirst ? annName : joeName;
         const std::string& loser = annFirst ? joeName : annName;
-        const std::string refusal =
-            Concat("orvane: ", loser, ": differs from ", winner, " only in ",
-                   inCase ? "letter case" : "Unicode normal form, the way its accented letters are encoded", "\n");
-        EXPECT_EQ(annFirst ? joeSaid : annSaid, (Said{"", refusal, 1})) << "round " << round << ": " << annSaid;
+        EXPECT_EQ(annFirst ? joeSaid : annSaid, (Said{"", names.Refusal(loser, winner), 1}))
+            << "round " << round << ": " << annSaid;
         EXPECT_EQ(annFirst ? annSaid : joeSaid, (Said{winner + ": added as 1.0\n", "", 0})) << "round " << round;
         EXPECT_EQ(StockCo(winner, "1.0"), Concat(annFirst ? "ann's " : "joe's ", number, "\n")) << "round " << round;
         // Nothing of either is lost: each keeps the file as it was.

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/Ascii.h"
 #include "platform/Strings.h"
 #include "tests/support/RenameAlikeStory.h"
 
@@ -60,6 +61,37 @@ inline void ExpectTwoAddsOfOneNameAtOnceToTellTheLaterWhy(const SaidAt& apart, c
     }
 }
 
+/// The names that Ann and Joe give their files in a round of adds of names alike, in turn: alike in letter case of A to
+/// Z ("Twin0.txt", "twin0.txt" for the stem "Twin"), in Unicode normal form ("café1.txt" composed, and decomposed), and
+/// in letter case beyond A to Z ("Übung2.txt", "übung2.txt").
+struct NamesAlike {
+    enum class Kind { LetterCase, NormalForm, LetterCaseBeyondAToZ };
+
+    NamesAlike(std::string_view stem, int round) : kind(static_cast<Kind>(round % 3)) {
+        const std::string number = std::to_string(round);
+        ann = kind == Kind::LetterCase   ? Concat(stem, number, ".txt")
+              : kind == Kind::NormalForm ? Concat("caf\xc3\xa9", number, ".txt")
+                                         : Concat("\xc3\x9c"
+                                                  "bung",
+                                                  number, ".txt");
+        joe = kind == Kind::LetterCase   ? Concat(ToLower(stem), number, ".txt")
+              : kind == Kind::NormalForm ? Concat("cafe\xcc\x81", number, ".txt")
+                                         : Concat("\xc3\xbc"
+                                                  "bung",
+                                                  number, ".txt");
+    }
+    /// What an add of `loser` is told once `winner` has been added.
+    std::string Refusal(const std::string& loser, const std::string& winner) const {
+        return Concat(
+            "orvane: ", loser, ": differs from ", winner, " only in ",
+            kind != Kind::NormalForm ? "letter case" : "Unicode normal form, the way its accented letters are encoded",
+            "\n");
+    }
+
+    Kind kind;
+    std::string ann, joe;
+};
+
 /// Ann and Joe add names alike at the same moment, `rounds` times: in letter case of A to Z, in Unicode normal form,
 /// and in letter case beyond A to Z, in turn. One name is added, with its text; the other is refused with the reason,
 /// exactly, and keeps the file as it was. `stored` lists the repository's documents, which in the end are one for each
@@ -71,18 +103,8 @@ inline void ExpectTwoAddsOfNamesAlikeAtOnceToMakeOneDocument(const SaidAt& apart
     std::set<std::string> added;
     for (int round = 0; round < rounds; ++round) {
         const std::string number = std::to_string(round);
-        const int kind = round % 3;
-        const bool inCase = kind != 1;
-        const std::string annName = kind == 0   ? Concat("Twin", number, ".txt")
-                                    : kind == 1 ? Concat("caf\xc3\xa9", number, ".txt")
-                                                : Concat("\xc3\x9c"
-                                                         "bung",
-                                                         number, ".txt");
-        const std::string joeName = kind == 0   ? Concat("twin", number, ".txt")
-                                    : kind == 1 ? Concat("cafe\xcc\x81", number, ".txt")
-                                                : Concat("\xc3\xbc"
-                                                         "bung",
-                                                         number, ".txt");
+        const NamesAlike names("Twin", round);
+        const std::string &annName = names.ann, &joeName = names.joe;
         Put(at("ann", annName), "ann's " + number + "\r\n");
         Put(at("joe", joeName), "joe's " + number + "\r\n");
         const auto [annSaid, joeSaid] = SaidAtOnce(
@@ -99,11 +121,7 @@ inline void ExpectTwoAddsOfNamesAlikeAtOnceToMakeOneDocument(const SaidAt& apart
         EXPECT_EQ(annFirst ? annSaid : joeSaid, (Said{Concat(winner, ": added as ", first, "\n"), "", 0}))
             << "round " << round << ": " << (annFirst ? joeSaid : annSaid);
         const Said& later = annFirst ? joeSaid : annSaid;
-        const Said differs{
-            "",
-            Concat("orvane: ", loser, ": differs from ", winner, " only in ",
-                   inCase ? "letter case" : "Unicode normal form, the way its accented letters are encoded", "\n"),
-            1};
+        const Said differs{"", names.Refusal(loser, winner), 1};
         const Said atWork{"", Concat("orvane: ", loser, ": ", alsoTold, "\n"), 1};
         EXPECT_TRUE(later == differs || (!alsoTold.empty() && later == atWork)) << "round " << round << ": " << later;
         EXPECT_EQ(stock(winner, first), Concat(annFirst ? "ann's " : "joe's ", number, "\n")) << "round " << round;
