@@ -84,7 +84,6 @@ bool TellsOfUnreadableArchive(const Message& message) {
            std::ranges::any_of(Readers, [&](std::string_view reader) { return Contains(message.text, reader); });
 }
 
-std::map<int, bool> quietAnswers;
 std::map<int, Taken::Take> takers;
 
 /// Why an archive could not be had, from a question that nobody was there to answer.
@@ -256,14 +255,6 @@ void NoteCvsRoot(std::string_view path) {
     lastRoot = path;
 }
 
-QuietAnswer::QuietAnswer(const TextEntry& entry, bool yes) : id_(entry.id) {
-    quietAnswers[id_] = yes;
-}
-
-QuietAnswer::~QuietAnswer() {
-    quietAnswers.erase(id_);
-}
-
 Taken::Taken(const TextEntry& entry, Take take) : id_(entry.id) {
     takers[id_] = std::move(take);
 }
@@ -271,6 +262,12 @@ Taken::Taken(const TextEntry& entry, Take take) : id_(entry.id) {
 Taken::~Taken() {
     takers.erase(id_);
 }
+
+QuietAnswer::QuietAnswer(const TextEntry& entry, bool yes)
+    : Taken(entry, [yes](const Message& message) -> std::optional<Message::Reply> {
+          if (!message.isQuestion) return std::nullopt;
+          return Message::Reply{.yes = yes};
+      }) {}
 
 bool SayUnreachable() {
     static std::optional<std::string> said;
@@ -382,9 +379,6 @@ Message::Reply Terminal::Present(const Message& message) {
         return {};
     }
     if (TellsOfUnreadableArchive(message)) return {.yes = message.safeAnswer};
-    if (const auto quiet = quietAnswers.find(message.id); message.isQuestion && quiet != quietAnswers.end()) {
-        return {.yes = quiet->second};
-    }
     if (std::string noRoom = NoRoomIn(message); !noRoom.empty()) {
         SayUnsaidRefusal();
         unsaidRefusal = std::move(noRoom);

@@ -40,19 +40,6 @@ std::optional<std::string> Prompt(std::string_view question);
 /// The same, with what is typed not shown.
 std::optional<std::string> PromptWithoutEcho(std::string_view question);
 
-/// While it lives, the library's question `entry` gets `yes` without a word: the host has said in its own words what
-/// it does, and nobody is asked.
-class QuietAnswer {
-public:
-    QuietAnswer(const TextEntry& entry, bool yes);
-    ~QuietAnswer();
-    QuietAnswer(const QuietAnswer&) = delete;
-    QuietAnswer& operator=(const QuietAnswer&) = delete;
-
-private:
-    int id_;
-};
-
 /// The server and user of a login about to be tried, which a refusal of it names.
 void NoteLogin(std::string_view host, std::string_view user);
 /// The path of the CVS root that the next login is for, as typed, which a refusal may have to name.
@@ -70,6 +57,13 @@ public:
 
 private:
     int id_;
+};
+
+/// While it lives, the library's question `entry` gets `yes` without a word: the host has said in its own words what
+/// it does, and nobody is asked.
+class QuietAnswer : public Taken {
+public:
+    QuietAnswer(const TextEntry& entry, bool yes);
 };
 
 /// Says, once, which server could not be reached and why, or refused the login, if one did. Whether one did.
