@@ -9,6 +9,7 @@
 #include "tests/support/OldRevisionStory.h"
 #include "tests/support/RenameAlikeStory.h"
 #include "tests/support/RunOrvane.h"
+#include "tests/support/WorkFolders.h"
 
 namespace orvane::test {
 namespace {
@@ -16,25 +17,11 @@ namespace {
 using testing::AllOf;
 using testing::HasSubstr;
 
-class CvsHost : public CvsProject {
+class CvsHost : public CvsProject, protected WorkFolders {
 protected:
-    explicit CvsHost(Mode mode = Mode::Pserver) : CvsProject(mode) {}
+    explicit CvsHost(Mode mode = Mode::Pserver) : CvsProject(mode), WorkFolders(repository, "mod") {}
 
-    std::string Orvane(const std::string& name, std::vector<std::string> arguments) const {
-        return RunOrvane(repository, name, At(name), std::move(arguments));
-    }
-
-    /// A path in a user's work folder that holds at every workstation.
-    std::string At(const std::string& name, std::string_view relative = {}) const {
-        return JoinPath(repository.Path("homes\\" + name + "\\drive_c\\Work\\mod"), relative);
-    }
-    /// The ways in that the shared stories take: a file in a user's work folder, and a command there, as one text or
-    /// each stream apart.
-    WorkFileAt WorkFile() const {
-        return [this](const std::string& name, std::string_view file) { return At(name, file); };
-    }
-    OrvaneAt Told() const { return OrvaneIn(repository, WorkFile()); }
-    SaidAt Apart() const { return SaidIn(repository, WorkFile()); }
+    /// For the shared stories: a revision's text as the stock `cvs` gives it, and the documents in the repository.
     StockTextOf StockRevision() const {
         return [this](const std::string& name, const std::string& revision) {
             return server.Stock({"co", "-p", "-r", revision, "mod/" + name});

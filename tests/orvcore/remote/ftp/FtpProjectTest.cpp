@@ -25,6 +25,7 @@
 #include "tests/support/RenameAlikeStory.h"
 #include "tests/support/RunOrvane.h"
 #include "tests/support/TwoWorkstations.h"
+#include "tests/support/WorkFolders.h"
 
 namespace orvane::test {
 namespace {
@@ -33,9 +34,11 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 /// Ann and Joe share the project "Docs" in the folder "mod" of a real FTP server.
-class FtpProject : public testing::Test {
+class FtpProject : public testing::Test, protected WorkFolders {
 protected:
     using enum OperationReturnState;
+
+    FtpProject() : WorkFolders(repository) {}
 
     void SetUp() override {
         files::CreateDirectory(server.Path("mod"));
@@ -64,19 +67,7 @@ protected:
         ASSERT_TRUE(files::Move(server.Path("mod/" + remote), server.Path("mod/" + remote + ".lk")));
     }
 
-    std::string Orvane(const std::string& name, std::vector<std::string> arguments) const {
-        return RunOrvane(repository, name, At(name), std::move(arguments));
-    }
-    std::string At(const std::string& name, std::string_view relative = {}) const {
-        return JoinPath(repository.Path(Concat("homes/", name, "/drive_c/Work/Docs")), relative);
-    }
-    /// The ways in that the shared stories take: a file in a user's work folder, and a command there, as one text or
-    /// each stream apart.
-    WorkFileAt WorkFile() const {
-        return [this](const std::string& name, std::string_view file) { return At(name, file); };
-    }
-    OrvaneAt Told() const { return OrvaneIn(repository, WorkFile()); }
-    SaidAt Apart() const { return SaidIn(repository, WorkFile()); }
+    /// For the shared stories: a revision's text as the stock tools give it, and the documents on the server.
     StockTextOf StockRevision() const {
         return
             [this](const std::string& name, const std::string& revision) { return StockCo(name + ".ORV", revision); };
