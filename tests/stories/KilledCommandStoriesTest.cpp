@@ -71,8 +71,11 @@ protected:
                                     {"ORVANE_KILL_SIGNAL", "STOP"}});
         const std::optional<int> process = StartProgram(command);
         EXPECT_TRUE(process);
-        // It says where it is just before it stops.
-        for (int look = 0; look < 3000 && !IsStopped(process.value_or(0)); ++look) {
+        // It says where it is just before it stops, however long a loaded machine takes it to get there; one that
+        // has ended never will.
+        const std::string running = "/proc/" + std::to_string(process.value_or(0));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!IsStopped(process.value_or(0)) && fs::exists(running) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_TRUE(IsStopped(process.value_or(0))) << "it never reached " << point;
