@@ -414,8 +414,7 @@ TEST_F(FtpInit, ASavedPasswordThatTheServerNoLongerTakesIsSaidOnceWithTheWayToGi
 TEST_F(FtpInit, ANewPasswordGivenToInitOfAJoinedProjectIsTriedAndSaved) {
     const Shell::Words join{"init", "--repository", Address("writer"), "--project", "Contracts", "--password-stdin",
                             "mine"};
-    Init(ann, {"--repository", Address("writer"), "--project", "Contracts", "--password-stdin"},
-         Concat(FtpServer::Password, "\n"));
+    Join(ann);
     ann.Write("mine\\plan.txt", "one\n");
     EXPECT_EQ(ann.In("mine", {"add", "plan.txt"}), "plan.txt: added as 1.0\n");
     ftp.ChangePassword("new secret");
