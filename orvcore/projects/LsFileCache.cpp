@@ -80,7 +80,26 @@ std::time_t LsFileCache::LookupEx(std::string_view folder, std::string_view file
 
     const std::size_t hash = NameHash()(file);
     const std::lock_guard lock(mutex_);
-    if (const DirInfo* dir = FindCurrent(folder)) return Entry(*dir, file, hash, {}, size);
+    const DirInfo* dir = Listing(folder, file);
+    return dir ? Entry(*dir, file, hash, {}, size) : CannotTell;
+}
+
+std::pair<std::time_t, std::time_t> LsFileCache::LookupExBeside(std::string_view folder, std::string_view file,
+                                                                std::string_view other,
+                                                                std::optional<std::uint64_t>* size) {
+    if (size) size->reset();
+    if (!IsValidFile(folder, file)) return {NoSuchFile, Lookup(folder, other)};
+
+    const std::size_t hash = NameHash()(file);
+    const std::size_t otherHash = NameHash()(other);
+    const std::lock_guard lock(mutex_);
+    const DirInfo* dir = Listing(folder, file);
+    if (!dir) return {CannotTell, CannotTell};
+    return {Entry(*dir, file, hash, {}, size), Entry(*dir, other, otherHash)};
+}
+
+const LsFileCache::DirInfo* LsFileCache::Listing(std::string_view folder, std::string_view file) {
+    if (const DirInfo* dir = FindCurrent(folder)) return dir;
 
     TraceListing("Begin Finding", folder, file);
     const bool listed = Recalculate(folder, false, {}, false);
@@ -89,13 +108,15 @@ std::time_t LsFileCache::LookupEx(std::string_view folder, std::string_view file
     if (dir) dir->listTime = listed ? Now() : 0;
     if (!listed || !dir) {
         TraceListing("Failed!!!!!!", folder, file);
-        return CannotTell;
+        return nullptr;
     }
 
-    const std::time_t time = Entry(*dir, file, hash, {}, size);
     TraceListing("End Finding", folder, file);
-    if (cashAllEvents) TraceEvent(fmt::format(" TIME RETURNED = {} ({})\n\n\n\n", FormatRcsDate(time), time));
-    return time;
+    if (cashAllEvents) {
+        const std::time_t time = Entry(*dir, file, NameHash()(file));
+        TraceEvent(fmt::format(" TIME RETURNED = {} ({})\n\n\n\n", FormatRcsDate(time), time));
+    }
+    return dir;
 }
 
 bool LsFileCache::InfoExpired(std::string_view folder) const {

@@ -53,6 +53,11 @@ public:
     /// Lists the folder first when memory cannot tell. `size`, where given, gets the file's size where the listing
     /// holds it along with the time that is the answer; otherwise it is emptied.
     std::time_t LookupEx(std::string_view folder, std::string_view file, std::optional<std::uint64_t>* size = nullptr);
+    /// `LookupEx` of `file`, and from the same listing what `Lookup` would answer for `other`, another name in that
+    /// folder.
+    std::pair<std::time_t, std::time_t> LookupExBeside(std::string_view folder, std::string_view file,
+                                                       std::string_view other,
+                                                       std::optional<std::uint64_t>* size = nullptr);
     /// True when the folder has no listing that is still good.
     bool InfoExpired(std::string_view folder) const;
 
@@ -161,6 +166,9 @@ private:
     static std::time_t Entry(const DirInfo& dir, std::string_view file, std::size_t fileHash,
                              std::string_view suffix = {}, std::optional<std::uint64_t>* size = nullptr);
     const DirInfo* FindCurrent(std::string_view folder) const;
+    /// The folder's current listing, made first where there is none; null when it cannot be listed. Called with the
+    /// lock held; `file` names the file asked after, for the trace.
+    const DirInfo* Listing(std::string_view folder, std::string_view file);
     DirInfo* Find(std::string_view folder);
     const DirInfo* Located(std::string_view folder) const;
 

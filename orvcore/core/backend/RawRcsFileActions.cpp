@@ -29,6 +29,7 @@
 #include "platform/Trace.h"
 #include "runners/CommandError.h"
 #include "runners/rcs/Archive.h"
+#include "runners/rcs/LockFile.h"
 #include "runners/rcs/RevisionText.h"
 #include "runners/rcs/Runner.h"
 #include "runners/rcs/StoredTexts.h"
@@ -122,10 +123,11 @@ std::time_t RawRcsFileActions::GetArchiveTime() {
         AwaitedStockWriter(GetLockFileName());
         return ExamineArchive(GetArchiveName(), seenSize_);
     }
-    const std::time_t listed = listings.LookupEx(folder, name, &seenSize_);
-    // The listing that tells the archive's time tells whether a lock file lies beside it.
-    const std::string lockFile = GetLockFileName();
-    if (listings.Lookup(folder, GetNameOfPath(lockFile)) != LsFileCache::NoSuchFile && AwaitedStockWriter(lockFile)) {
+    // The listing that tells the archive's time tells whether a lock file lies beside it. The lock file's name is made
+    // from the archive's name alone, as it is asked for each archive of a folder.
+    const std::string lockName = rcs::LockFileName(name, RCSSetup::TheSetup().sysParam.rcsSuffix);
+    const auto [listed, lockListed] = listings.LookupExBeside(folder, name, lockName, &seenSize_);
+    if (lockListed != LsFileCache::NoSuchFile && AwaitedStockWriter(GetLockFileName())) {
         InvalidateFile(false);
         return ExamineArchive(GetArchiveName(), seenSize_);
     }
