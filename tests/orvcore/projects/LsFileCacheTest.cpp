@@ -188,6 +188,20 @@ TEST_F(ListingCache, InvalidationsThatWereIgnoredAreMadeUpFor) {
     EXPECT_EQ(TimeOf("a.txt"), 101);
 }
 
+TEST_F(ListingCache, AFileAndAnotherNameBesideItAreFoundInTheListingThatIsMadeForThem) {
+    Write(",a.txt,", 150);
+    EXPECT_EQ(cache.LookupExBeside("c:/docs", "A.TXT", ",A.TXT,"), std::pair(std::time_t{100}, std::time_t{150}));
+    EXPECT_EQ(cache.LookupExBeside("C:\\Docs", "b.txt", ",b.txt,"),
+              std::pair(std::time_t{200}, LsFileCache::NoSuchFile));
+
+    // Once the listing is stale, the file is listed anew, and what lies beside it now comes with it.
+    Write(",b.txt,", 250);
+    clock.Advance(5s);
+    EXPECT_EQ(cache.LookupExBeside("C:\\Docs", "b.txt", ",b.txt,"), std::pair(std::time_t{200}, std::time_t{250}));
+    EXPECT_EQ(cache.LookupExBeside("\\\\offline\\share", "a.txt", ",a.txt,"),
+              std::pair(LsFileCache::CannotTell, LsFileCache::CannotTell));
+}
+
 TEST_F(ListingCache, OnlyAMissingFolderCountsAsEmpty) {
     EXPECT_EQ(cache.LookupEx("C:\\Missing", "a.txt"), LsFileCache::NoSuchFile);
     EXPECT_EQ(cache.LookupEx("\\\\offline\\share", "a.txt"), LsFileCache::CannotTell);
