@@ -3,10 +3,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/Checksum.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/FileSeam.h"
@@ -217,7 +219,21 @@ bool Copy(std::string_view from, std::string_view to, Existing existing) {
     return source && target && MayOverwrite(*target, existing) && CopyOnHost(*source, *target);
 }
 
-bool CopyToNew(std::string_view from, std::string_view to, Durability durability) {
+namespace {
+
+/// Writes what is left of `source` into `copy`, and adds each piece to `digest` where one is given.
+bool CopyContent(File& source, File& copy, ContentDigest* digest) {
+    if (!digest) return copy.WriteFrom(source);
+    const auto chunk = std::make_unique_for_overwrite<char[]>(File::ChunkSize);
+    for (;;) {
+        const auto count = source.Read({chunk.get(), File::ChunkSize});
+        if (!count || !copy.Write({chunk.get(), *count})) return false;
+        digest->Add({chunk.get(), *count});
+        if (*count < File::ChunkSize) return true;
+    }
+}
+
+bool CopyToNew(std::string_view from, std::string_view to, Durability durability, ContentDigest* digest) {
     const auto source = Resolve(from);
     const auto target = posix::ResolveMadeUpName(to);
     if (!source || !target) return false;
@@ -228,13 +244,26 @@ bool CopyToNew(std::string_view from, std::string_view to, Durability durability
     if (!copy) return false;
 
     const std::array<timespec, 2> times{{{0, UTIME_OMIT}, {status.st_mtime, 0}}};
-    if (copy->WriteFrom(*input) && Check(::futimens(copy->Descriptor(), times.data())) &&
+    if (CopyContent(*input, *copy, digest) && Check(::futimens(copy->Descriptor(), times.data())) &&
         (durability == Durability::Remakeable || copy->Sync()) && copy->Close()) {
         return true;
     }
     const int error = errno;
     ::unlink(target->c_str());
     return Fail(error);
+}
+
+}  // namespace
+
+bool CopyToNew(std::string_view from, std::string_view to, Durability durability) {
+    return CopyToNew(from, to, durability, nullptr);
+}
+
+bool CopyToNew(std::string_view from, std::string_view to, Durability durability, std::string& digest) {
+    ContentDigest copied;
+    if (!CopyToNew(from, to, durability, &copied)) return false;
+    digest = copied.Finish();
+    return true;
 }
 
 bool Move(std::string_view from, std::string_view to, Existing existing) {

@@ -120,6 +120,9 @@ bool Copy(std::string_view from, std::string_view to, Existing existing = Existi
 /// are not looked for. Fails with `AlreadyExists` when the name is taken; after any failure there is no file.
 /// A copy that can be made again from elsewhere may be `Remakeable`; see `Durability`.
 bool CopyToNew(std::string_view from, std::string_view to, Durability durability = Durability::Synced);
+/// The same, and `digest` gets the `ContentDigest` of the bytes that the copy was given, as `DigestOfFile` of the copy
+/// gives it, without reading the copy again.
+bool CopyToNew(std::string_view from, std::string_view to, Durability durability, std::string& digest);
 /// Renames a file or folder, also to another spelling of its name; a file may cross volumes. A failure leaves both
 /// names as they were. What replaces an existing file is on disk before the old content is gone.
 bool Move(std::string_view from, std::string_view to, Existing existing = Existing::Keep);

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/Ahead.h"
+#include "platform/Checksum.h"
 #include "platform/Claim.h"
 #include "platform/File.h"
 #include "platform/Host.h"
@@ -264,6 +265,14 @@ TEST_F(Files, ACopyToANewNameFindsTheFolderInAnySpellingAndKeepsTheNameAsWritten
     EXPECT_FALSE(files::CopyToNew(R"(C:\Docs\a)", R"(C:\Docs\6b3.Txt)"));
     EXPECT_EQ(files::LastError(), Error::AlreadyExists);
     EXPECT_EQ(Content(R"(C:\Docs\6b3.Txt)"), "a");
+
+    // The digest of what the copy was given is that of the copy as it lies; a failed copy gives none.
+    std::string digest = "none";
+    ASSERT_TRUE(files::CopyToNew(R"(C:\Docs\a)", R"(C:\Docs\6b4.Txt)", files::Durability::Remakeable, digest));
+    EXPECT_EQ(digest, DigestOfFile(R"(C:\Docs\6b4.Txt)"));
+    digest = "none";
+    EXPECT_FALSE(files::CopyToNew(R"(C:\Docs\a)", R"(C:\Docs\6b4.Txt)", files::Durability::Remakeable, digest));
+    EXPECT_EQ(digest, "none");
 }
 
 TEST_F(Files, WritingOverAFileInPlaceLeavesTheNewContentAlone) {

@@ -110,11 +110,15 @@ std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
 
     Invalidate();
     const std::string extension = GetFileExtension(file.WorkFileName());
+    std::optional<std::string> seal;
     if (fromWork) {
+        // Sealed as it is written: the seal is of the bytes that the copy was given.
+        std::string digest;
         path_ = MakeCacheFile(extension, [&](const std::string& path) {
-            return files::CopyToNew(file.WorkFileName(), path, files::Durability::Remakeable);
+            return files::CopyToNew(file.WorkFileName(), path, files::Durability::Remakeable, digest);
         });
         if (path_.empty()) return {};
+        seal = digest.substr(0, SealDigits);
     } else {
         path_ = MakeCacheFile(extension, ClaimFileName);
         if (path_.empty()) return {};
@@ -126,7 +130,7 @@ std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
         }
     }
 
-    const std::optional<std::string> seal = SealOf(path_);
+    if (!seal) seal = SealOf(path_);
     const std::optional<files::Info> made = files::Examine(path_);
     if (!seal || !made) {
         ForceDeleteFile(path_);
@@ -134,7 +138,7 @@ std::string CachedRev::Refresh(RCSFile& file, bool locked, bool fromWork) {
     }
     files::SetReadOnly(path_, true);
     file.ReinitKeywordExpand();
-    copyTime_ = files::ModifiedTime(path_);
+    copyTime_ = made->modified;
     length_ = made->size;
     digest_ = *seal;
     archiveTime_ = file.archiveTime_.Stored();
