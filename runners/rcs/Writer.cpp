@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +27,15 @@ using namespace runners;
 namespace {
 
 constexpr std::string_view DefaultState = "Exp";
+
+/// A new archive's file, made on a sync's helper thread, one at a time: files made at once in one folder have the file
+/// system look for their places at once, and those looks wait for each other in the kernel far longer than they take
+/// one after another, while the syncs that follow still overlap.
+std::optional<StagedFile> MadeInTurn(StagedFile::Place place) {
+    static std::mutex making;
+    const std::lock_guard lock(making);
+    return StagedFile::InFolder(std::move(place));
+}
 
 /// The stock program expands these between two "$" signs, or after "$NAME:".
 constexpr std::array<std::string_view, 11> KeywordNames{"Author", "Date",    "Header",   "Id",     "Locker", "Log",
@@ -479,7 +489,7 @@ void NewArchives::MakeDurable() {
         auto place = StagedFile::PlaceInFolder(path, path.substr(0, path.find_last_of("\\/") + 1));
         // The node of the map stays where it is until the check-in or `Drop` has waited for this.
         makers.emplace_back([place = std::move(place), staged = each]() mutable -> File* {
-            std::optional<StagedFile> file = place ? StagedFile::InFolder(std::move(*place)) : std::nullopt;
+            std::optional<StagedFile> file = place ? MadeInTurn(std::move(*place)) : std::nullopt;
             if (!file) return nullptr;
             TakeModeOf(file->Content(), staged->work);
             if (!file->Content().Write(staged->content)) return nullptr;
