@@ -79,6 +79,14 @@ bool AwaitedStockWriter(const std::string& lockFile) {
     return true;
 }
 
+/// Whether the lock file of `archive` may lie beside it, looked for without a listing. The stock program spells its
+/// lock file after the archive as the disk spells it, so where the archive is there as spelled here, the lock file is
+/// looked for in that spelling alone: looking for it in every spelling lists the whole folder, at each look at one
+/// archive, however many archives lie beside it.
+bool MayHaveLockFile(const std::string& archive, const std::string& lockFile) {
+    return files::ExistsAsSpelled(lockFile) || !files::ExistsAsSpelled(archive);
+}
+
 /// An archive without its opening section, which holds the locks and symbolic names.
 std::string_view RevisionsOf(std::string_view archive) {
     std::size_t lineEnd = archive.find('\n');
@@ -113,14 +121,16 @@ OperationReturnState RawRcsFileActions::CreateArchive(bool binary, bool force) {
 
 std::time_t RawRcsFileActions::GetArchiveTime() {
     if (!UseImprovedCheckTime()) {
-        AwaitedStockWriter(GetLockFileName());
+        if (const std::string lockFile = GetLockFileName(); MayHaveLockFile(GetArchiveName(), lockFile))
+            AwaitedStockWriter(lockFile);
         return ExamineArchive(GetArchiveName(), seenSize_);
     }
 
     const auto [folder, name] = SplitPathView(GetArchiveName());
     LsFileCache& listings = GetFileCache();
     if (invalidated_ && listings.InfoExpired(folder)) {
-        AwaitedStockWriter(GetLockFileName());
+        if (const std::string lockFile = GetLockFileName(); MayHaveLockFile(GetArchiveName(), lockFile))
+            AwaitedStockWriter(lockFile);
         return ExamineArchive(GetArchiveName(), seenSize_);
     }
     // The listing that tells the archive's time tells whether a lock file lies beside it. The lock file's name is made
