@@ -187,14 +187,14 @@ std::string WithoutKeywordValues(std::string_view text) {
     return reduced;
 }
 
-std::string AsCheckedIn(std::string_view text) {
+}  // namespace
+
+std::string WithoutItsForm(std::string_view text) {
     return WithoutKeywordValues(Convert(text, LineEnds::Stored));
 }
 
-}  // namespace
-
 bool SameButForKeywordValues(std::string_view one, std::string_view other) {
-    return AsCheckedIn(one) == AsCheckedIn(other);
+    return WithoutItsForm(one) == WithoutItsForm(other);
 }
 
 std::vector<AnnotatedLine> Annotate(const Archive& archive, const Revision& revision) {

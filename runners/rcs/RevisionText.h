@@ -23,6 +23,9 @@ bool MayHoldKeyword(std::string_view text);
 /// Whether two texts are the same but for what a check-in or a check-out writes into them: the values of keywords
 /// ("$Id: a,v 1.2 $" for "$Id$") and CR LF for LF.
 bool SameButForKeywordValues(std::string_view one, std::string_view other);
+/// The text without what `SameButForKeywordValues` passes over: LF for CR LF, and keywords without their values. Two
+/// texts are the same but for those exactly when these forms of them are equal.
+std::string WithoutItsForm(std::string_view text);
 
 struct AnnotatedLine {
     /// With its line end, which only the last line may lack. Points into the archive.

@@ -131,6 +131,46 @@ TEST_P(InterruptedCheckIn, LeavesTheNextEditToGoIn) {
     if (form != Form::Keyword) ExpectEveryRevision(kim, "lease.txt");
 }
 
+TEST_P(InterruptedCheckIn, AnEditMadeBeforeTheNextCommandIsMadeToTheUsersOwnRevision) {
+    const auto [road, form] = GetParam();
+    Start(road.mode);
+    if (form == Form::Keyword) {
+        repository.Restart();
+        TestRepository::Configure([](ProjectPrm& prm) { prm.keyExpand = true; });
+    }
+    const std::string_view end = form == Form::CrLf ? "\r\n" : "\n";
+    std::string text = form == Form::Keyword ? "$Id$\n" : "";
+    while (text.size() <= 9 << 20) text += Concat("clause ", std::to_string(text.size()), end);
+    const auto stored = [&](const std::string& bytes) {
+        return form == Form::CrLf ? ReplaceAll(bytes, "\r\n", "\n") : bytes;
+    };
+    ann.Write("lease.txt", Concat(text, "rent 900", end));
+    ann.Do({"add", "lease.txt"});
+    if (road.lockFirst) ann.Do({"lock", "lease.txt"});
+    const std::string given = Concat(text, "rent 950", end);
+    ann.Write("lease.txt", given);
+    KilledOnceStored(repository, ann, {"checkin", "-m", "raise", "lease.txt"});
+    ASSERT_EQ(StockRevisions("lease.txt").front(), "1.1") << "the killed check-in stored nothing";
+
+    // Before any command, Ann edits on. 1.1 is her own check-in, which her edit is made to: nothing is newer, and
+    // nothing is to be merged.
+    const std::string further = Concat(given, "from May", end);
+    ann.Write("lease.txt", further);
+    EXPECT_EQ(ann.Apart({"status", "lease.txt"}), (Said{"Modified (Unlocked)\t1.1\tlease.txt\n", "", 0}));
+    if (road.lockFirst) {
+        EXPECT_EQ(ann.Apart({"lock", "lease.txt"}), (Said{"lease.txt: locked 1.1\n", "", 0}));
+        EXPECT_EQ(StockLocker("lease.txt"), "ann");
+        EXPECT_EQ(ann.Apart({"status", "lease.txt"}), (Said{"Modified\t1.1\tlease.txt\n", "", 0}));
+    }
+    EXPECT_TRUE(ann.Read("lease.txt") == further) << "the edit is not in the work file";
+    EXPECT_EQ(ann.Apart({"checkin", "-m", "from May", "lease.txt"}),
+              (Said{"lease.txt: checked in as 1.2\n", "", 0}));
+    EXPECT_TRUE(rcs::SameButForKeywordValues(StockCo("lease.txt", "1.1"), stored(given)));
+    EXPECT_TRUE(rcs::SameButForKeywordValues(StockCo("lease.txt", "1.2"), stored(further)));
+    EXPECT_EQ(StockLocker("lease.txt"), "");
+    EXPECT_EQ(StatusOf(ann, "lease.txt"), "Archived\t1.2");
+}
+
 /// A stock `rcs` whose check-in goes on alone once the `orvane` that ran it is killed, and writes as the stock program
 /// does: its lock file first, then the new archive into it, which it renames over the archive a second later. The next
 /// command comes while it writes.

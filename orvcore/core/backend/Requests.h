@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -31,6 +32,10 @@ struct CheckInRequest {
     std::string_view state{};     ///< None: the project's normal state.
     bool useFileTime = false;     ///< Date the revision by the work file.
     std::string_view author{};    ///< None: the current user. Only a local repository takes another.
+    /// Called once the file has noted what it is about to store, just before the archive changes: a host that keeps
+    /// records of its files saves this one's here, and a check-in cut short from then on leaves that note in it
+    /// (`RCSFile::Serialize`).
+    std::function<void()> beforeStoring{};
 };
 
 struct CreateRequest {

@@ -601,6 +601,14 @@ private:
     /// Whether the work file holds the text of `revision` but for the values of keywords and CR LF for LF: what a
     /// check-in of that text leaves when it ends before it writes the work file back.
     bool HoldsButForItsForm(std::string_view revision);
+    /// The text of a text file's revision as stored, without its keywords' values expanded; none where it cannot be
+    /// read.
+    std::optional<std::string> StoredTextOf(std::string_view revision);
+    /// Notes what the check-in is about to store, in the form that `StoredWhatItMeantTo` compares; `onTopOfBase`: as the
+    /// next revision after the one that the work file was made from.
+    void NoteCheckInIntent(bool onTopOfBase);
+    /// Whether `stored`, the text of the revision on top of the intent's base, is what that check-in set out to store.
+    bool StoredWhatItMeantTo(std::string_view stored) const;
     /// The same of the work file's base, or, where that is a branch's anchor, of the revision that it was made from.
     bool HoldsBaseButForItsForm(std::string_view base);
     /// Gives the work file the form of its own revision, that a check-in of it did not live to write. Only where the
@@ -722,6 +730,14 @@ private:
     /// The work file holds its own revision, checked in by a check-in that ended before it gave the file that
     /// revision's form.
     bool unfinishedCheckIn_ = false;
+    /// What a check-in from here set out to store. It is noted just before the archive changes and goes once the head
+    /// has been read again, so the record saved meanwhile holds it, and a check-in cut short leaves it there: the
+    /// revision that it stored is then known for this work file's own, whatever the user has done to the file since.
+    struct CheckInIntent {
+        std::string base;    ///< The revision that the work file was made from.
+        std::string digest;  ///< Of the text given, without its form (`rcs::WithoutItsForm`).
+    };
+    std::optional<CheckInIntent> checkInIntent_;
     /// What `OlderRevisionHeld` found last, for a work file of that time and stamp and that head.
     struct OlderHeld {
         std::time_t modified = 0;

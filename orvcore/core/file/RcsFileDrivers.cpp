@@ -202,6 +202,9 @@ OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
         if (saved) SetCoNum(head_.revision);
         AdoptWorkFileAsHead(!overtaken && !saved, request.lock);
     }
+    // The check-in has told what its work file holds. One that failed leaves the intent to the next look at the head,
+    // in case the revision was stored all the same.
+    checkInIntent_.reset();
     SetWorkFileRwMode(false, true);
     return result;
 }
@@ -209,7 +212,14 @@ OperationReturnState RCSFile::DoCheckIn(CheckInRequest request) {
 OperationReturnState RCSFile::CheckInWorkFile(const CheckInRequest& request, bool newArchive) {
     const bool missing = !files::Exists(workFile_) && files::LastError() == files::Error::NotFound;
     const Scratch placeholder = missing ? MakePlaceholder(workFile_) : Scratch();
-    if (IsBinary()) return actions_->CheckIn(request, newArchive);
+    const auto store = [&] {
+        if (request.beforeStoring) {
+            NoteCheckInIntent(!newArchive && request.revision.empty());
+            request.beforeStoring();
+        }
+        return actions_->CheckIn(request, newArchive);
+    };
+    if (IsBinary()) return store();
 
     // The archive stores LF whatever the work file has. Work files with UNIX line ends are not given CR LF for the
     // check-in only to lose them again after it.
@@ -217,7 +227,7 @@ OperationReturnState RCSFile::CheckInWorkFile(const CheckInRequest& request, boo
     const bool convert = !newArchive && !unixLineEnds;
     const Conversion toCrLf = convert ? ConvertLineEnds(workFile_, LineEnds::CrLf) : Conversion::NotNeeded;
     if (toCrLf == Conversion::Failed) return Failure;
-    const OperationReturnState result = actions_->CheckIn(request, newArchive);
+    const OperationReturnState result = store();
     if (unixLineEnds && Succeeded(result)) Verify(ConvertLineEnds(workFile_, LineEnds::Lf) != Conversion::Failed);
     return result;
 }

@@ -10,6 +10,7 @@
 #include "orvcore/projects/LsFileCache.h"
 #include "orvcore/projects/ProjectPrm.h"
 #include "orvcore/util/RevisionNumber.h"
+#include "platform/Checksum.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Files.h"
@@ -98,14 +99,23 @@ void RCSFile::UpdateHeadInfo(const HeadInfo& head) {
     head_ = head;
     headReadAt_ = Now();
     if (checkedInHere) {
-        // Only a work file that still holds that revision proves that it was checked in from here: the same user may
-        // have checked it in from another work folder, and edits made here were then made to the older revision.
+        // Only a work file that still holds that revision, or the intent that the check-in noted here, proves that it
+        // was checked in from here: the same user may have checked it in from another work folder, and edits made
+        // here were then made to the older revision.
         SetCoNum(head.revision);
         if (!settlingCheckIn_ && WorkFileHasEdits()) {
-            // The check-in may have ended before it gave the work file the values of its keywords or its line ends.
-            unfinishedCheckIn_ = HoldsButForItsForm(head.revision);
-            if (!unfinishedCheckIn_) SetCoNum(recorded);
+            const std::optional<std::string> stored = StoredTextOf(head.revision);
+            const std::optional<std::string> work = stored ? files::Read(workFile_) : std::nullopt;
+            // The check-in may have ended before it gave the work file the values of its keywords or its line ends;
+            // or the user has edited on since, which is an edit of that revision.
+            unfinishedCheckIn_ = work && rcs::SameButForKeywordValues(*work, *stored);
+            if (!unfinishedCheckIn_ && !(stored && StoredWhatItMeantTo(*stored))) SetCoNum(recorded);
         }
+    }
+    // Judged: the record saved next no longer needs it.
+    if (checkInIntent_ && !settlingCheckIn_) {
+        checkInIntent_.reset();
+        saveInfoToDisk = true;
     }
 
     locker_ = head.author;
@@ -122,23 +132,47 @@ void RCSFile::UpdateHeadInfo(const HeadInfo& head) {
 }
 
 bool RCSFile::CheckedInSinceRecord(const HeadInfo& head) const {
-    // The work file was made from the head and the user held its lock, so the one revision on top of it that is the
-    // user's own was checked in from here, by a check-in that ended before it could say so.
+    // The work file was made from the head and the user held its lock, or a check-in from here noted that it set out
+    // from it, so the one revision on top of it that is the user's own was checked in from here, by a check-in that
+    // ended before it could say so.
     const std::string& recorded = head_.revision;
     if (!actions_ || recorded.empty() || checkedOutRevision_ != recorded) return false;
     const std::string user = actions_->GetUserName();
-    return head_.locker == user && head.author == user && head.revision == GetNextRev(recorded);
+    const bool setOutFromIt = head_.locker == user || (checkInIntent_ && checkInIntent_->base == recorded);
+    return setOutFromIt && head.author == user && head.revision == GetNextRev(recorded);
 }
 
 bool RCSFile::HoldsButForItsForm(std::string_view revision) {
-    if (IsBinary() || !actions_) return false;
     const std::optional<std::string> work = files::Read(workFile_);
     if (!work) return false;
+    const std::optional<std::string> stored = StoredTextOf(revision);
+    return stored && rcs::SameButForKeywordValues(*work, *stored);
+}
+
+std::optional<std::string> RCSFile::StoredTextOf(std::string_view revision) {
+    if (IsBinary() || !actions_) return std::nullopt;
     std::string path = GetTempName("trt");
     const Scratch copy(path);
-    if (!Succeeded(RetrieveTmpRevision(revision, path, false))) return false;
-    const std::optional<std::string> stored = files::Read(path);
-    return stored && rcs::SameButForKeywordValues(*work, *stored);
+    if (!Succeeded(RetrieveTmpRevision(revision, path, false))) return std::nullopt;
+    return files::Read(path);
+}
+
+void RCSFile::NoteCheckInIntent(bool onTopOfBase) {
+    checkInIntent_.reset();
+    // Only a text's next revision on top of the one that its work file was made from is known by it afterwards.
+    if (!onTopOfBase || IsBinary() || checkedOutRevision_.empty()) return;
+    const std::optional<std::string> given = files::Read(workFile_);
+    if (!given) return;
+    ContentDigest digest;
+    digest.Add(rcs::WithoutItsForm(*given));
+    checkInIntent_ = CheckInIntent{checkedOutRevision_, digest.Finish()};
+}
+
+bool RCSFile::StoredWhatItMeantTo(std::string_view stored) const {
+    if (!checkInIntent_) return false;
+    ContentDigest digest;
+    digest.Add(rcs::WithoutItsForm(stored));
+    return digest.Finish() == checkInIntent_->digest;
 }
 
 bool RCSFile::FinishInterruptedCheckIn() {

@@ -1,6 +1,7 @@
 // The record in which a host keeps a file between runs. docs/formats.md gives the layout.
 
 #include <optional>
+#include <utility>
 
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/core/merge/MergeInfo.h"
@@ -60,6 +61,23 @@ void ExchangeSeenChange(CArchive& archive, SeenTime& time) {
     SeenTime::Size changed = time.SeenChange() == 0 ? std::nullopt : std::optional(time.SeenChange());
     ExchangeStamp(archive, changed);
     if (archive.IsLoading()) time.Restore(time.Stored(), time.SeenSize(), changed.value_or(0));
+}
+
+/// Written only where there is one, so that it stays last and a record without it is the record of earlier builds.
+template <class Intent>
+void ExchangeCheckInIntent(CArchive& archive, std::optional<Intent>& intent) {
+    if (archive.IsStoring()) {
+        if (!intent) return;
+        archive.Exchange(intent->base);
+        archive.Exchange(intent->digest);
+        return;
+    }
+    intent.reset();
+    if (archive.Remaining() == 0) return;
+    Intent read;
+    archive.Exchange(read.base);
+    archive.Exchange(read.digest);
+    if (!read.base.empty() && !read.digest.empty()) intent = std::move(read);
 }
 
 void ExchangeBranchMerge(CArchive& archive, BranchMergeInfo& record) {
@@ -122,6 +140,7 @@ void RCSFile::Serialize(CArchive& archive, std::uint32_t version) {
     ExchangeSeenStamp(archive, workTime_);
     ExchangeStamp(archive, sameStamp_);
     ExchangeSeenChange(archive, workTime_);
+    ExchangeCheckInIntent(archive, checkInIntent_);
 }
 
 void RCSFile::AdjustTimers() {

@@ -65,12 +65,14 @@ private:
         // RCS wants a lock for the length of a check-in, whatever the project's mode.
         const bool held = file.IsLocked();
         if (document.TracksLocks() ? !document.Lock() : !document.CanCatchUp(false)) return false;
-        // A check-in killed once the archive has the revision leaves this record, which then tells that the
-        // revision is the user's own, made from here.
-        if (!held && file.IsLocked()) workspace.SaveRecordOf(file);
+        // A check-in killed once the archive has the revision leaves this record, with what the check-in set out to
+        // store, which then tells that the revision is the user's own, made from here.
         const bool useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime;
-        if (Succeeded(
-                file.CheckIn({.lock = keepLock_, .message = message_, .state = state, .useFileTime = useFileTime}))) {
+        if (Succeeded(file.CheckIn({.lock = keepLock_,
+                                    .message = message_,
+                                    .state = state,
+                                    .useFileTime = useFileTime,
+                                    .beforeStoring = [&] { workspace.SaveRecordOf(file); }}))) {
             document.Announce(Event::CheckIn, message_);
             if (!state.empty()) document.announcements.AddState(file, state, message_);
             return document.Tell("checked in as " + file.CheckedOutRevision());
