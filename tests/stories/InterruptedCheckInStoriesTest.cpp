@@ -163,8 +163,7 @@ TEST_P(InterruptedCheckIn, AnEditMadeBeforeTheNextCommandIsMadeToTheUsersOwnRevi
         EXPECT_EQ(ann.Apart({"status", "lease.txt"}), (Said{"Modified\t1.1\tlease.txt\n", "", 0}));
     }
     EXPECT_TRUE(ann.Read("lease.txt") == further) << "the edit is not in the work file";
-    EXPECT_EQ(ann.Apart({"checkin", "-m", "from May", "lease.txt"}),
-              (Said{"lease.txt: checked in as 1.2\n", "", 0}));
+    EXPECT_EQ(ann.Apart({"checkin", "-m", "from May", "lease.txt"}), (Said{"lease.txt: checked in as 1.2\n", "", 0}));
     EXPECT_TRUE(rcs::SameButForKeywordValues(StockCo("lease.txt", "1.1"), stored(given)));
     EXPECT_TRUE(rcs::SameButForKeywordValues(StockCo("lease.txt", "1.2"), stored(further)));
     EXPECT_EQ(StockLocker("lease.txt"), "");

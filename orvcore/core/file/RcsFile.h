@@ -604,8 +604,8 @@ private:
     /// The text of a text file's revision as stored, without its keywords' values expanded; none where it cannot be
     /// read.
     std::optional<std::string> StoredTextOf(std::string_view revision);
-    /// Notes what the check-in is about to store, in the form that `StoredWhatItMeantTo` compares; `onTopOfBase`: as the
-    /// next revision after the one that the work file was made from.
+    /// Notes what the check-in is about to store, in the form that `StoredWhatItMeantTo` compares; `onTopOfBase`: as
+    /// the next revision after the one that the work file was made from.
     void NoteCheckInIntent(bool onTopOfBase);
     /// Whether `stored`, the text of the revision on top of the intent's base, is what that check-in set out to store.
     bool StoredWhatItMeantTo(std::string_view stored) const;
