@@ -237,8 +237,8 @@ TEST_P(KilledCommands, ARenameCutShortIsOneDocumentAndRunAgainItFinishes) {
         {"t1", "rename n.txt,v", "Archived\t1.0\tt1/m.txt\n"},
         {"t2", "rename m.txt,v", halfway("t2", "txt")},
         {"t3", "rename n.txt", "New\t1.0\tt3/n.txt\n"},
-        // The record of the copy here is what comes last.
-        {"t4", "rename ??????????*.txt", "Archived\t1.0\tt4/n.txt\n"},
+        // The records of the copies here are what comes last: the command takes the lock on them to save them.
+        {"t4", "open mutex-FileRecords", "Archived\t1.0\tt4/n.txt\n"},
         {"p1", "rename n.png,v", "Archived\t1.0\tp1/m.png\n"},
         {"p2", "rename m.png,v", halfway("p2", "png")},
         {"p3", "rename n.png", "New\t1.0\tp3/n.png\n"},

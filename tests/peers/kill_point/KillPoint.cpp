@@ -3,15 +3,17 @@
 //
 //   ORVANE_KILL_AT="CALL PATTERN [COUNT]"
 //
-// CALL is `fsync` (of an open file), `rename` or `link` (to a new name, by any of their calls); PATTERN is matched with
-// fnmatch against the file name, without its folder, of the file synced or of the new name; the COUNT-th such call is
-// the last, 1 unless given. The process writes "killed before CALL PATH" to the file named by ORVANE_KILL_NOTE, if set,
-// first. With ORVANE_KILL_SIGNAL=STOP it stops there instead, holding whatever it holds, until the test kills or
-// continues it. Only `orvane` itself is struck, not the stock programs that it runs.
+// CALL is `fsync` (of an open file), `rename` or `link` (to a new name, by any of their calls), or `open` (by `open`
+// or `openat`); PATTERN is matched with fnmatch against the file name, without its folder, of the file synced, of the
+// new name or of the file opened; the COUNT-th such call is the last, 1 unless given. The process writes "killed before
+// CALL PATH" to the file named by ORVANE_KILL_NOTE, if set, first. With ORVANE_KILL_SIGNAL=STOP it stops there instead,
+// holding whatever it holds, until the test kills or continues it. Only `orvane` itself is struck, not the stock
+// programs that it runs.
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +84,12 @@ Function Next(const char* name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+/// The mode of a call of `open`, which is given only with the flags that make a file.
+mode_t ModeOf(int flags, va_list rest) {
+    const bool makes = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    return makes ? static_cast<mode_t>(va_arg(rest, unsigned)) : 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -114,5 +122,23 @@ int link(const char* from, const char* to) {
     static const auto next = Next<int (*)(const char*, const char*)>("link");
     StrikeIf("link", to);
     return next(from, to);
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+    static const auto next = Next<int (*)(int, const char*, int, ...)>("openat");
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    StrikeIf("open", path);
+    return next(folder, path, flags, mode);
+}
+
+int open(const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    return openat(AT_FDCWD, path, flags, mode);
 }
 }
