@@ -41,6 +41,13 @@ private:
     std::string folder_;
 };
 
+/// A text of numbered lines, each `before`, its number and `after`, of at least `bytes` bytes.
+std::string Numbered(std::string_view before, std::string_view after, std::size_t bytes) {
+    std::string text;
+    for (int line = 1; text.size() < bytes; ++line) text += Concat(before, std::to_string(line), after);
+    return text;
+}
+
 /// A Word document of some 40 kB, whose parts take some 200 kB unpacked.
 std::string Lease() {
     std::mt19937 random(1);
@@ -141,9 +148,7 @@ using FullRepository = TwoTerminals;
 TEST_F(FullRepository, ATextIsRefusedInTheWordsOfABinaryAndTheEditStays) {
     const SmallDisk disk(sandbox.HostPath("repository"));
     Start();
-    std::string terms;
-    for (int clause = 1; terms.size() < 600 * 1024; ++clause)
-        terms += Concat("clause ", std::to_string(clause), " of the terms\n");
+    const std::string terms = Numbered("clause ", " of the terms\n", 600 * 1024);
     ann.Write("terms.txt", terms);
     ann.Do({"add", "terms.txt"});
     ann.Do({"lock", "terms.txt"});
@@ -182,9 +187,7 @@ TEST_F(FullHome, AStatusCallsNoUntouchedTextEdited) {
     const SmallDisk annsHome(sandbox.HostPath("homes/ann"));
     const SmallDisk joesHome(sandbox.HostPath("homes/joe"));
     Start();
-    std::string notes;
-    for (int line = 1; notes.size() < 300 * 1024; ++line)
-        notes += Concat("line ", std::to_string(line), " of the notes\n");
+    const std::string notes = Numbered("line ", " of the notes\n", 300 * 1024);
     ann.Write("notes.txt", notes);
     ann.Do({"add", "notes.txt"});
     joesHome.Fill();

@@ -13,7 +13,28 @@
 namespace orvane::test {
 namespace {
 
-using WhatIsTold = TwoTerminals;
+class WhatIsTold : public TwoTerminals {
+protected:
+    /// The repository of Ann's workstation and another that it moves to; her work folder of the project Docs, and the
+    /// folder in it that she makes to be the work folder of a project of the other.
+    struct Moving {
+        std::string first, second, docs, other;
+    };
+    /// Starts with plan.txt shared in the first repository, and makes the other folder.
+    Moving StartToMove() {
+        Start();
+        Share("plan.txt", "a\n");
+        files::CreateDirectory(ann.Path("elsewhere"));
+        return {sandbox.HostPath("repository"), sandbox.HostPath("second"), sandbox.HostPath("ann"),
+                sandbox.HostPath("ann/elsewhere")};
+    }
+    /// What a workstation that leaves `repository` says of its work folder `folder` of `project`.
+    static std::string Left(std::string_view repository, std::string_view folder, std::string_view project) {
+        return Concat("This workstation left the repository ", repository,
+                      "; these are no longer work folders here: ", folder, " (project ", project,
+                      "). 'orvane init --repository ", repository, " --project NAME' in one of them goes back\n");
+    }
+};
 
 TEST_F(WhatIsTold, AUserAdmittedTwiceIsToldHowToJoin) {
     Start();
@@ -110,20 +131,9 @@ TEST_F(WhatIsTold, AFolderInsideAWorkFolderIsOnlyForAProjectBelowIt) {
 // A workstation has one repository: one that makes or joins another says which it leaves, and a work folder of the
 // one left says whose it was and how to go back.
 TEST_F(WhatIsTold, AWorkstationThatLeavesItsRepositorySaysSoAndItsFoldersSayWhere) {
-    Start();
-    Share("plan.txt", "a\n");
-    const std::string first = sandbox.HostPath("repository");
-    const std::string second = sandbox.HostPath("second");
-    const std::string docs = sandbox.HostPath("ann");
-    const std::string other = sandbox.HostPath("ann/elsewhere");
-    const auto left = [](const std::string& repository, const std::string& folder, const std::string& project) {
-        return Concat("This workstation left the repository ", repository,
-                      "; these are no longer work folders here: ", folder, " (project ", project,
-                      "). 'orvane init --repository ", repository, " --project NAME' in one of them goes back\n");
-    };
-    files::CreateDirectory(ann.Path("elsewhere"));
+    const auto [first, second, docs, other] = StartToMove();
     const ProcessResult moved = ann.RunIn("elsewhere", {"init", "--repository", second, "--project", "X"});
-    EXPECT_EQ(moved.output, Concat("Created the repository ", second, "\n", left(first, docs, "Docs"), other,
+    EXPECT_EQ(moved.output, Concat("Created the repository ", second, "\n", Left(first, docs, "Docs"), other,
                                    " is your work folder of the project X\n"));
     EXPECT_EQ(moved.errors, "");
     EXPECT_EQ(moved.status, 0);
@@ -134,7 +144,7 @@ TEST_F(WhatIsTold, AWorkstationThatLeavesItsRepositorySaysSoAndItsFoldersSayWher
                      ", which this workstation has left for ", second, "; 'orvane init --repository ", first,
                      " --project Docs' in ", docs, " takes it back there\n"));
     EXPECT_EQ(ann.Do({"init", "--repository", first, "--project", "Docs"}),
-              Concat("Joined the repository ", first, "\n", left(second, other, "X"), docs,
+              Concat("Joined the repository ", first, "\n", Left(second, other, "X"), docs,
                      " is your work folder of the project Docs\n"));
     EXPECT_EQ(ann.Do({"status", "plan.txt"}), "Archived\t1.0\tplan.txt\n");
 }
@@ -142,15 +152,9 @@ TEST_F(WhatIsTold, AWorkstationThatLeavesItsRepositorySaysSoAndItsFoldersSayWher
 // A build that kept no note of the repository that a work folder was of left it unnoted. Another leave credits it to
 // the repository whose archives its files' records name, or, where none does, says that which one is not known.
 TEST_F(WhatIsTold, AWorkFolderLeftUnderAnEarlierBuildIsCreditedToTheRepositoryItBelongsTo) {
-    Start();
-    Share("plan.txt", "a\n");
-    const std::string first = sandbox.HostPath("repository");
-    const std::string second = sandbox.HostPath("second");
+    const auto [first, second, docs, other] = StartToMove();
     const std::string third = sandbox.HostPath("third");
-    const std::string docs = sandbox.HostPath("ann");
-    const std::string other = sandbox.HostPath("ann/elsewhere");
     const std::string empty = sandbox.HostPath("ann/empty");
-    files::CreateDirectory(ann.Path("elsewhere"));
     files::CreateDirectory(ann.Path("empty"));
     ann.In("elsewhere", {"init", "--repository", second, "--project", "X"});
     ann.Write("elsewhere\\x.txt", "x\n");
@@ -168,11 +172,8 @@ TEST_F(WhatIsTold, AWorkFolderLeftUnderAnEarlierBuildIsCreditedToTheRepositoryIt
 
     files::CreateDirectory(ann.Path("third"));
     const ProcessResult moved = ann.RunIn("third", {"init", "--repository", third, "--project", "Y"});
-    EXPECT_EQ(moved.output,
-              Concat("Created the repository ", third, "\nThis workstation left the repository ", first,
-                     "; these are no longer work folders here: ", docs, " (project Docs). 'orvane init --repository ",
-                     first, " --project NAME' in one of them goes back\n", sandbox.HostPath("ann/third"),
-                     " is your work folder of the project Y\n"));
+    EXPECT_EQ(moved.output, Concat("Created the repository ", third, "\n", Left(first, docs, "Docs"),
+                                   sandbox.HostPath("ann/third"), " is your work folder of the project Y\n"));
     EXPECT_EQ(moved.errors, "");
     EXPECT_EQ(moved.status, 0);
 
@@ -187,10 +188,8 @@ TEST_F(WhatIsTold, AWorkFolderLeftUnderAnEarlierBuildIsCreditedToTheRepositoryIt
                      "repository that this workstation left, 'orvane init --repository WHERE --project E' in ",
                      empty, ", with WHERE the repository that holds the project E, takes it back there\n"));
     EXPECT_EQ(ann.In("elsewhere", {"init", "--repository", second, "--project", "X"}),
-              Concat("Joined the repository ", second, "\n", "This workstation left the repository ", third,
-                     "; these are no longer work folders here: ", sandbox.HostPath("ann/third"),
-                     " (project Y). 'orvane init --repository ", third, " --project NAME' in one of them goes back\n",
-                     other, " is your work folder of the project X\n"));
+              Concat("Joined the repository ", second, "\n", Left(third, sandbox.HostPath("ann/third"), "Y"), other,
+                     " is your work folder of the project X\n"));
     EXPECT_EQ(ann.In("elsewhere", {"status"}), "Archived\t1.0\tx.txt\n");
 }
 

@@ -32,8 +32,20 @@ protected:
         texts = {{"same.txt", {"alpha\nb\n", "alpha\nbeta\n", "alpha\nc\n"}},
                  {"longer.txt", {"alpha\n", "alpha\nbeta\n", "alpha\njoe's work\n"}},
                  {"offer.docx", {drafts[0], drafts[1], drafts[2]}}};
+        // Ann adds them; Joe checks out their first revisions.
         for (const auto& [name, text] : texts) ann.Write(name, text.first);
         ann.Do({"add", "."});
+        joe.Do({"checkout", "."});
+        EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
+    }
+
+    /// Ann locks each document, writes its second text and checks it in as the second revision.
+    void AnnRaisesEachToItsSecondRevision() {
+        for (const auto& [name, text] : texts) {
+            ann.Do({"lock", name});
+            ann.Write(name, text.second);
+            EXPECT_EQ(ann.Do({"checkin", "-m", "raise", name}), Concat(name, ": checked in as ", Second(), "\n"));
+        }
     }
 
     /// Joe's edit of each, its time put back to the one that the copy had: `touch -r` of a copy kept aside.
@@ -79,13 +91,7 @@ protected:
 
 // Joe's status had recorded his copies as untouched copies of the revision before ann's; his edits keep that time.
 TEST_P(TimePutBack, AnEditedCopyOfAnOlderRevisionIsEditedAndNoVerbWritesOverIt) {
-    joe.Do({"checkout", "."});
-    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
-    for (const auto& [name, text] : texts) {
-        ann.Do({"lock", name});
-        ann.Write(name, text.second);
-        EXPECT_EQ(ann.Do({"checkin", "-m", "raise", name}), Concat(name, ": checked in as ", Second(), "\n"));
-    }
+    AnnRaisesEachToItsSecondRevision();
     EXPECT_EQ(joe.Do({"status"}), Lines("Updated", Second()));
 
     JoeEditsAndPutsTheTimeBack();
@@ -107,8 +113,6 @@ TEST_P(TimePutBack, AnEditedCopyOfAnOlderRevisionIsEditedAndNoVerbWritesOverIt) 
 
 // Of the head, such a copy is an edit of the head: the status says so, and a check-out does not write over it.
 TEST_P(TimePutBack, AnEditedCopyOfTheHeadIsModified) {
-    joe.Do({"checkout", "."});
-    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
     JoeEditsAndPutsTheTimeBack();
     EXPECT_EQ(joe.Do({"status"}), Lines("Modified (Unlocked)", First()));
     for (const auto& [name, text] : texts) {
@@ -122,13 +126,7 @@ TEST_P(TimePutBack, AnEditedCopyOfTheHeadIsModified) {
 
 // A merge takes ann's revision into joe's edit, as the refusals advise: his lines stay, beside hers where they meet.
 TEST_P(TimePutBack, AMergeOfAnEditedCopyOfAnOlderRevisionKeepsTheEdit) {
-    joe.Do({"checkout", "."});
-    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
-    for (const auto& [name, text] : texts) {
-        ann.Do({"lock", name});
-        ann.Write(name, text.second);
-        ann.Do({"checkin", "-m", "raise", name});
-    }
+    AnnRaisesEachToItsSecondRevision();
     EXPECT_EQ(joe.Do({"status"}), Lines("Updated", Second()));
     JoeEditsAndPutsTheTimeBack();
     for (const std::string name : {"longer.txt", "same.txt"}) {
@@ -145,8 +143,6 @@ TEST_P(TimePutBack, AMergeOfAnEditedCopyOfAnOlderRevisionKeepsTheEdit) {
 
 // A check-in stores such an edit as a new revision, which ann then checks out.
 TEST_P(TimePutBack, ACheckInOfAnEditedCopyOfTheHeadStoresTheEdit) {
-    joe.Do({"checkout", "."});
-    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
     JoeEditsAndPutsTheTimeBack();
     EXPECT_EQ(joe.Do({"status"}), Lines("Modified (Unlocked)", First()));
     for (const auto& [name, text] : texts) {
@@ -163,8 +159,6 @@ TEST_P(TimePutBack, ACheckInOfAnEditedCopyOfTheHeadStoresTheEdit) {
 // The system starts again after such an edit, before any look at the copies: whatever saved the records then may
 // have been cut short by a power cut, yet an edit made since is an edit.
 TEST_P(TimePutBack, AnEditedCopyOfTheHeadStaysAnEditAcrossARestart) {
-    joe.Do({"checkout", "."});
-    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
     JoeEditsAndPutsTheTimeBack();
     SavedBeforeARestart(sandbox, joe.User());
     EXPECT_EQ(joe.Do({"status"}), Lines("Modified (Unlocked)", First()));
@@ -175,8 +169,6 @@ TEST_P(TimePutBack, AnEditedCopyOfTheHeadStaysAnEditAcrossARestart) {
 // What a power cut left of the copies that a check-out wrote is not an edit: nothing wrote them since their records
 // were saved, so they are made again from the archive.
 TEST_P(TimePutBack, CopiesThatAPowerCutCutShortAreMadeAgain) {
-    joe.Do({"checkout", "."});
-    EXPECT_EQ(joe.Do({"status"}), Lines("Archived", First()));
     for (const auto& [name, text] : texts) {
         const std::time_t kept = files::ModifiedTime(joe.Path(name));
         joe.Write(name, text.first.substr(0, text.first.size() / 2));
