@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
-#include "orvcore/core/backend/RenameJournal.h"
 #include "orvcore/projects/GroupFlagTables.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/cvs/CvsLsFileCache.h"
@@ -175,14 +174,14 @@ bool Document::HoldsHiddenEdits() const {
 
 std::optional<std::string> Document::UnfinishedRenameFrom() const {
     // The copy has no work file: no verb brings one while the rename has not ended.
-    if (file.Status() != RCSStatus::New || !file.GetPrm().IsRawRcsRepository()) return std::nullopt;
-    const std::optional<std::string> source = RenameJournal::SourceOf(file.RcsFileName());
-    if (!source || !files::Exists(*source)) return std::nullopt;
-    // Once the old document has ended, the copy is the document.
-    const std::string from = RCSFile::GetWorkName(*source);
-    const std::unique_ptr<RCSFile> old = from.empty() ? nullptr : RCSFile::CreateRCSFile(from);
+    GnuRcsFileActions* actions = file.GetActions();
+    if (file.Status() != RCSStatus::New || !actions) return std::nullopt;
+    const std::optional<std::string> from = actions->RenamedFrom();
+    const std::unique_ptr<RCSFile> old = from ? RCSFile::CreateRCSFile(*from) : nullptr;
     if (!old) return std::nullopt;
     old->UpdateStatusOfBound(false);
+    // Once the old document has ended, the copy is the document; a kill just after left the note.
+    if (old->Status() == RCSStatus::Deleted) actions->EndRenamedFrom();
     if (old->Status() == RCSStatus::Deleted || old->Status() == RCSStatus::NotInArchive) return std::nullopt;
     return from;
 }

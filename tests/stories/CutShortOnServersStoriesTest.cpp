@@ -1,8 +1,11 @@
 // Commands cut short by `kill -9` on a CVS or FTP repository, at a point that each always reaches: what they did
 // stays one document's, is told for what it is, and the next command goes on from it.
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
@@ -60,6 +63,79 @@ TEST_P(CutShortOnServers, AnEditAfterACheckInKilledOnceStoredIsMadeToTheUsersOwn
     EXPECT_EQ(joe.Read("lease.txt"), "rent 950\nfrom May\n");
     EXPECT_THAT(StockRlog("lease.txt"), HasSubstr(Concat("revision ", Third(), "\n")));
 }
+
+/// Where a rename on an FTP server is cut short: before its copy is there; while it ends the old archive, whose lock
+/// it then leaves, which the next command takes for a stopped writer's five minutes on; once the old archive has
+/// ended. And how the two names stand then.
+struct RenameCut {
+    const char* point;
+    bool lockLeft;
+    const char* status;
+};
+
+class RenameCutShortOnFtp : public CutShortOnServers {
+protected:
+    /// The notes of renames that the server holds in the folder of the archive named `name`.
+    int NotesBeside(std::string_view name) const {
+        int notes = 0;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(StoredArchive(name)).parent_path())) {
+            notes += entry.path().filename().string().starts_with(".orvane-renaming-") ? 1 : 0;
+        }
+        return notes;
+    }
+};
+
+TEST_P(RenameCutShortOnFtp, IsOneDocumentToldAndRunAgainItFinishes) {
+    const RenameCut cuts[] = {
+        {"rename ftp*.gz 4", false, "Archived\t1.0\tm.txt\n"},
+        {"rename m.txt,v 3", true, "Archived\t1.0\tm.txt\nNew; rename from m.txt not finished\t1.0\tn.txt\n"},
+        {"rename m.txt,v 8", false, "Deleted; renamed to n.txt\t1.1\tm.txt\nNew\t1.0\tn.txt\n"},
+    };
+    for (const RenameCut& cut : cuts) {
+        SCOPED_TRACE(cut.point);
+        // Each cut in a folder of its own.
+        const std::string folder = std::to_string(&cut - cuts);
+        const auto stored = [&](std::string_view name) { return Concat(folder, "/", name); };
+        ann.workFolder = joe.workFolder = Concat("docs/", folder);
+        ann.Write("m.txt", "memo\n");
+        ann.Do({"add", "m.txt"});
+        joe.Do({"checkout", "m.txt"});
+        KilledAt(ann, {"rename", "m.txt", "n.txt"}, cut.point);
+        if (cut.lockLeft) {
+            const std::filesystem::path lock = std::filesystem::path(StoredArchive(stored("m.txt"))).concat(".lk");
+            ASSERT_TRUE(std::filesystem::exists(lock)) << "the kill came elsewhere than while the old archive ends";
+            std::filesystem::last_write_time(lock,
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::minutes(6));
+        }
+        EXPECT_EQ(NotesBeside(stored("m.txt")), 1);
+
+        // Joe's check-out of the folder brings no second document, and the copy is no document to lock.
+        EXPECT_EQ(Said(ann, {"status"}), Concat(cut.status, "||0"));
+        EXPECT_EQ(Said(joe, {"status"}), Concat(cut.status, "||0"));
+        if (cut.lockLeft) {
+            EXPECT_EQ(Said(joe, {"checkout", "."}), "||0");
+            EXPECT_FALSE(joe.Has("n.txt"));
+            EXPECT_EQ(Said(joe, {"lock", "n.txt"}),
+                      "|orvane: n.txt: is the new name that a rename of m.txt is giving it, which has not finished; if "
+                      "it was cut short, 'orvane rename m.txt n.txt' finishes it\n|1");
+        }
+
+        EXPECT_EQ(Said(ann, {"rename", "m.txt", "n.txt"}), "m.txt: renamed to n.txt\n||0");
+        EXPECT_FALSE(ann.Has("m.txt"));
+        EXPECT_EQ(ann.Read("n.txt"), "memo\n");
+        EXPECT_EQ(Said(ann, {"status"}), "Archived\t1.0\tn.txt\n||0");
+        EXPECT_EQ(Said(joe, {"checkout", "."}),
+                  "m.txt: renamed to n.txt; the copy here went with it\nn.txt: checked out 1.0\n||0");
+        EXPECT_EQ(joe.Read("n.txt"), "memo\n");
+        EXPECT_THAT(StockRlog(stored("m.txt")), HasSubstr("Outdated (renamed to"));
+        EXPECT_THAT(StockRlog(stored("n.txt")), HasSubstr("revision 1.0\n"));
+        EXPECT_THAT(StockRlog(stored("n.txt")), testing::Not(HasSubstr("revision 1.1\n")));
+        EXPECT_EQ(NotesBeside(stored("n.txt")), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RenameCutShortOnFtp, testing::Values(RepositoryKind::Ftp), EachRepository::NameOf);
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CutShortOnServers,
                          testing::Values(RepositoryKind::Cvs, RepositoryKind::CvsServer, RepositoryKind::Ftp),

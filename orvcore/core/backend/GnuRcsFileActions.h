@@ -110,6 +110,12 @@ public:
     /// With `move`, archive and work file take the new name. Without, the new archive starts as a copy and the old one
     /// is soft-deleted.
     virtual OperationReturnState Rename(std::string_view newWork, bool move) = 0;
+    /// Of an archive that a rename is making as a copy of another document's, which the rename then ends: the work
+    /// path of that document, for as long as the rename's note lies beside this archive. None for any other archive,
+    /// and where the repository keeps no such notes.
+    virtual std::optional<std::string> RenamedFrom() { return std::nullopt; }
+    /// The rename to this archive has ended, and its note goes.
+    virtual void EndRenamedFrom() {}
     /// Checks in a dead revision, or a live one that undoes it.
     virtual OperationReturnState SoftDelete(bool deleted, std::string_view message) = 0;
     /// True when the archive is gone.

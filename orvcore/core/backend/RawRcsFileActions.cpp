@@ -305,6 +305,17 @@ OperationReturnState RawRcsFileActions::Rename(std::string_view newWork, bool mo
     return OperationReturnState::Success;
 }
 
+std::optional<std::string> RawRcsFileActions::RenamedFrom() {
+    const std::optional<std::string> source = RenameJournal::SourceOf(GetArchiveName());
+    if (!source || !files::Exists(*source)) return std::nullopt;
+    std::string work = RCSFile::GetWorkName(*source);
+    return work.empty() ? std::nullopt : std::optional(std::move(work));
+}
+
+void RawRcsFileActions::EndRenamedFrom() {
+    RenameJournal::End(GetArchiveName());
+}
+
 bool RawRcsFileActions::HoldsSameRevisions(std::string_view other) {
     const std::optional<std::string> ours = files::Read(GetArchiveName());
     const std::optional<std::string> theirs = files::Read(other);

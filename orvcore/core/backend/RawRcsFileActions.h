@@ -41,6 +41,8 @@ public:
     /// A copying rename never replaces an archive. It takes up the one that an interrupted rename left at the new name,
     /// and fails on any other.
     OperationReturnState Rename(std::string_view newWork, bool move) override;
+    std::optional<std::string> RenamedFrom() override;
+    void EndRenamedFrom() override;
     OperationReturnState SoftDelete(bool deleted, std::string_view message) override;
     bool DeleteArchive() override;
     bool UseLockFile() override { return true; }

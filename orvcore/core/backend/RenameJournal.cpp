@@ -16,16 +16,18 @@ namespace {
 
 constexpr std::string_view DeletedState = "dead";
 
-/// Named by a digest of the new archive's name, folded as the repository folds names: a name may be longer than a
-/// file's name can be, and a name alike is the same name there.
 std::string NoteOf(std::string_view newArchive) {
     const auto [folder, name] = SplitPathView(newArchive);
-    ContentDigest key;
-    key.Add(NameKey(name));
-    return JoinPath(folder, Concat(".orvane-renaming-", key.Finish()));
+    return JoinPath(folder, RenameJournal::NoteName(name));
 }
 
 }  // namespace
+
+std::string RenameJournal::NoteName(std::string_view archiveName) {
+    ContentDigest key;
+    key.Add(NameKey(archiveName));
+    return Concat(".orvane-renaming-", key.Finish());
+}
 
 bool RenameJournal::Begin(std::string_view oldArchive, std::string_view newArchive) {
     // Seen from the new archive's folder, which holds on every workstation, whatever path it reaches the repository by.

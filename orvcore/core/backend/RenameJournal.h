@@ -20,6 +20,11 @@ public:
     /// The archive that `newArchive` is a copy of, where a rename to it has begun and not ended. A note that a rename
     /// killed just after it ended the old document left, or whose old archive is gone, goes.
     static std::optional<std::string> SourceOf(std::string_view newArchive);
+
+    /// The name of the note of a rename to the archive named `archiveName`, in that archive's folder. It is named by
+    /// a digest of the name, folded as the repository folds names: a name may be longer than a file's name can be,
+    /// and a name alike is the same name there.
+    static std::string NoteName(std::string_view archiveName);
 };
 
 }  // namespace orvane

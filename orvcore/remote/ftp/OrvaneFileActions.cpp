@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "orvcore/core/backend/RenameJournal.h"
 #include "orvcore/core/file/RcsFile.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/remote/ftp/MyFtpClient.h"
@@ -205,18 +206,76 @@ bool OrvaneFileActions::Move(std::string_view newWork) {
 
 bool OrvaneFileActions::CopyAndOutdate(std::string_view newWork) {
     RemoteArchive copy(Client(), RemoteName(newWork));
-    if (!IsFreeToTake(copy.Name())) return false;
+    // A copy that a rename of this archive left, cut short, is made anew: the archive may have gone on since.
+    const bool resuming = NotedRenameSource(copy.Name()) == Remote().Name();
+    if (!resuming && !IsFreeToTake(copy.Name())) return false;
 
     const std::string folder = GetFolderOfPath(copy.Name());
-    const Scratch archive = Scratch::NewFile("ftp");
-    if (!Remote().Download(archive.Path()) || !(folder.empty() || Client().MkDir(folder)) ||
-        !copy.Upload(archive.Path())) {
+    if (!(folder.empty() || Client().MkDir(folder))) return false;
+    // Until the old archive has ended, the copy would pass for a second document but for this note.
+    if (!resuming && !WriteRenameNote(copy.Name(), Remote().Name())) return false;
+    const auto undo = [&](bool copied) {
+        if (resuming) return false;
+        if (copied) {
+            Verify(Client().DeleteFileA(copy.Name()));
+            Client().InvalidateFileCache(copy.Name(), true);
+        }
+        DeleteRenameNote(copy.Name());
         return false;
+    };
+    const Scratch archive = Scratch::NewFile("ftp");
+    if (!Remote().Download(archive.Path())) return undo(false);
+    if (resuming && Client().GetFileTime(copy.Name(), true) > 0) {
+        if (!Client().DeleteFileA(copy.Name())) return false;
+        Client().InvalidateFileCache(copy.Name(), true);
     }
-    if (Succeeded(SoftDelete(true, ReplaceAll(Text::RenamedTo.text, "%1", copy.Name())))) return true;
-    Verify(Client().DeleteFileA(copy.Name()));
-    Client().InvalidateFileCache(copy.Name(), false);
-    return false;
+    if (!copy.Upload(archive.Path())) return undo(false);
+    if (!Succeeded(SoftDelete(true, ReplaceAll(Text::RenamedTo.text, "%1", copy.Name())))) return undo(true);
+    DeleteRenameNote(copy.Name());
+    return true;
+}
+
+std::string OrvaneFileActions::RenameNoteOf(std::string_view archive) {
+    const auto [folder, name] = SplitPathView(archive);
+    return JoinPath(folder, RenameJournal::NoteName(name));
+}
+
+std::optional<std::string> OrvaneFileActions::NotedRenameSource(std::string_view archive) {
+    const std::string note = RenameNoteOf(archive);
+    if (Client().GetFileTime(note, false) <= 0) return std::nullopt;
+    const Scratch local = Scratch::NewFile("ftp");
+    if (!local || !Client().ReceiveFile(note, local.Path())) return std::nullopt;
+    // A note is written whole or not at all as far as its readers go: one cut short does not name an archive.
+    std::optional<std::string> source = files::Read(local.Path());
+    if (!source || !source->ends_with(RemoteSuffix)) return std::nullopt;
+    return source;
+}
+
+bool OrvaneFileActions::WriteRenameNote(std::string_view archive, std::string_view source) {
+    const Scratch local = Scratch::NewFile("ftp");
+    const std::string note = RenameNoteOf(archive);
+    const bool written = local && files::Replace(local.Path(), source) && Client().SendFile(local.Path(), note);
+    Client().InvalidateFileCache(note, false);
+    return written;
+}
+
+void OrvaneFileActions::DeleteRenameNote(std::string_view archive) {
+    const std::string note = RenameNoteOf(archive);
+    if (Client().GetFileTime(note, false) <= 0) return;
+    Verify(Client().DeleteFileA(note));
+    Client().InvalidateFileCache(note, true);
+}
+
+std::optional<std::string> OrvaneFileActions::RenamedFrom() {
+    const std::optional<std::string> source = NotedRenameSource(Remote().Name());
+    if (!source) return std::nullopt;
+    // The module mirrors the work root.
+    const std::string_view name = std::string_view(*source).substr(0, source->size() - RemoteSuffix.size());
+    return JoinPath(GetProjectData().WorkstationWorkRoot(), name);
+}
+
+void OrvaneFileActions::EndRenamedFrom() {
+    DeleteRenameNote(Remote().Name());
 }
 
 bool OrvaneFileActions::BeginCreate() {

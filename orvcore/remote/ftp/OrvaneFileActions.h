@@ -43,6 +43,10 @@ public:
     void StageFirstRevision(const CheckInRequest& /*request*/) override {}
     std::optional<BranchHeads> GetMergeInfo(std::string_view branch, std::time_t lastMergeTime) override;
     OperationReturnState Rename(std::string_view newWork, bool move) override;
+    /// The note of a rename lies on the server, beside the copy (`RenameJournal::NoteName`), and holds the old
+    /// archive's name there.
+    std::optional<std::string> RenamedFrom() override;
+    void EndRenamedFrom() override;
     bool DeleteArchive() override;
     bool BeginCreate() override;
     void EndCreate() override;
@@ -78,6 +82,13 @@ private:
     bool IsFreeToTake(const std::string& newName);
     bool Move(std::string_view newWork);
     bool CopyAndOutdate(std::string_view newWork);
+    /// The server's name of the note of a rename to the archive named `archive` there.
+    static std::string RenameNoteOf(std::string_view archive);
+    /// The archive that the note of a rename to `archive` names; none where there is no such note, or it was cut
+    /// short.
+    std::optional<std::string> NotedRenameSource(std::string_view archive);
+    bool WriteRenameNote(std::string_view archive, std::string_view source);
+    void DeleteRenameNote(std::string_view archive);
 
     std::unique_ptr<RemoteArchive> remote_;
     Scratch localFolder_;

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "orvcore/core/backend/RenameJournal.h"
+#include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
@@ -139,8 +139,8 @@ private:
 
     /// The archive does not know that a work file was executable, or private.
     bool Arrive(const Document& document) const {
-        // A note that a rename killed just after it ended the old document left goes with this look.
-        if (following_) RenameJournal::SourceOf(document.file.RcsFileName());
+        // The old document has ended, so a note that a rename killed just after that left goes.
+        if (GnuRcsFileActions* actions = document.file.GetActions(); following_ && actions) actions->EndRenamedFrom();
         // A rename cut short after the copy came here had said so.
         if (following_ && newWork_ == NewWork::HeadCopy) return true;
         // Another user's rename was announced when it was made.
