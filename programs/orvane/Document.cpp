@@ -292,7 +292,8 @@ bool Document::ComesFromHead() const {
 }
 
 bool Document::CountAsMadeFromHead() const {
-    if (ComesFromHead()) return true;
+    // CVS has no record of a file in the way, whatever its time says: it has to be told that it is a copy now.
+    if (ComesFromHead() && !(file.IsCvsRepository() && IsInTheWay())) return true;
     if (!file.IsCvsRepository()) {
         file.SetWorkingOnHead();
         return true;
@@ -341,8 +342,8 @@ bool Document::CanStore(std::string_view done) const {
     return why.empty() || Fail(Concat("cannot be ", done, ": its head ", why));
 }
 
-bool Document::Lock(bool force, std::string_view storeAnyway) const {
-    if (!Permits(Right::Modify) || !IsAlive() || !IsNotBlocked()) return false;
+bool Document::Lock(bool force, std::string_view storeAnyway, bool storedAsItIs) const {
+    if (!Permits(Right::Modify) || !IsAlive(storedAsItIs) || !IsNotBlocked()) return false;
     const auto needsHead = [&] { return !ComesFromHead() || !files::Exists(file.WorkFileName()); };
 
     const bool held = file.IsLocked();
@@ -361,7 +362,7 @@ bool Document::Lock(bool force, std::string_view storeAnyway) const {
         return false;
     };
     // Only now can the head no longer move.
-    if (!IsAlive() || !CanCatchUp(force, storeAnyway)) return giveBack();
+    if (!IsAlive(storedAsItIs) || !CanCatchUp(force, storeAnyway)) return giveBack();
     // Nor is a lock kept whose head cannot be brought: it would let the copy here be checked in over the head.
     if (needsHead()) return (RetrieveHead() || giveBack()) && IsNotBlocked();
     file.SetWorkFileRwMode(false, false);

@@ -121,8 +121,9 @@ struct Document {
     bool CanStore(std::string_view done) const;
     /// Takes the lock, unless the user has it, and makes sure that the work file comes from the locked head: a check-in
     /// would otherwise undo the revisions between the two. An older work file is replaced. If it holds edits, that
-    /// needs `force`; without, a lock that this call took is released.
-    bool Lock(bool force = false, std::string_view storeAnyway = {}) const;
+    /// needs `force`; without, a lock that this call took is released. `storedAsItIs`, for a check-in that the user
+    /// forced, lets a file in the way pass: its bytes are to become the document's next revision.
+    bool Lock(bool force = false, std::string_view storeAnyway = {}, bool storedAsItIs = false) const;
     /// The same for a lock that is to stay, which is announced if it is new.
     bool LockForEditing(bool force = false) const;
     /// Replaces the work file by the head, or by another revision. Only the first says why it fails.

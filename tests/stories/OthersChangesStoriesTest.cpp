@@ -206,6 +206,27 @@ TEST_P(OthersChanges, AFileOfOnesOwnUnderARenamedDocumentsNewNameIsNotTakenForIt
     EXPECT_EQ(joe.Do({"add", "x1.txt"}), Concat("x1.txt: added as ", Third(), "\n"));
 }
 
+// What the refusal of a file in the way offers does what it says: stored on purpose, the file becomes the next
+// revision of the document whose name it has, whether that came by a rename or by an add at another workstation.
+TEST_P(OthersChanges, AFileInTheWayIsStoredOverTheDocumentByAForcedCheckIn) {
+    AddedAndCheckedOut({{"x1.txt", "ann's text\n"}});
+    ann.Do({"rename", "x1.txt", "y1.txt"});
+    joe.Write("y1.txt", "joe's own notes\n");
+    joe.Write("m3.txt", "joe's list\n");
+    ann.Write("m3.txt", "ann's list\n");
+    ann.Do({"add", "m3.txt"});
+
+    for (const std::string name : {"y1.txt", "m3.txt"}) {
+        EXPECT_EQ(joe.Do({"status", name}), Concat("New; in the way\t", First(), "\t", name, "\n"));
+        EXPECT_EQ(joe.Do({"checkin", "-f", "-m", "joe's own", name}), Concat(name, ": checked in as ", Second(), "\n"));
+        EXPECT_EQ(joe.Read(name), name == "y1.txt" ? "joe's own notes\n" : "joe's list\n");
+        EXPECT_EQ(joe.Do({"status", name}), Concat("Archived\t", Second(), "\t", name, "\n"));
+        EXPECT_THAT(StockRlog(name), HasSubstr("joe's own"));
+        EXPECT_EQ(ann.Do({"checkout", name}), Concat(name, ": checked out ", Second(), "\n"));
+        EXPECT_EQ(ann.Read(name), joe.Read(name));
+    }
+}
+
 // A file written under the old name of a renamed document is a new document, which takes up the old name's archive
 // after the rename; a copy of the renamed one elsewhere, with edits, is told where they belong, and keeps them.
 TEST_P(OthersChanges, ANewDocumentUnderARenamedOnesOldNameIsNewAndEditsOfTheOldOneGoWhereItWent) {

@@ -275,11 +275,18 @@ std::string CvsFileActions::GetRecordedRevision() {
 bool CvsFileActions::SetMerged() {
     const auto [folder, name] = SplitPath(GetWorkName());
     const std::string& head = Owner().GetHeadRevNum();
+    if (head.empty() || !files::IsFolder(Concat(folder, "\\CVS"))) return false;
     cvs::Entries entries(folder);
-    const auto entry = entries.byName.find(name);
-    if (head.empty() || entry == entries.byName.end() || entry->second.IsAdded() || entry->second.IsRemoved()) {
-        return false;
+    auto entry = entries.byName.find(name);
+    if (entry == entries.byName.end()) {
+        // A file that was never checked out here, stored over the document on purpose, is entered as a copy of it,
+        // held to the folder's branch as the folder's other files are.
+        const std::string tag = cvs::ReadAdminFile(folder, "Tag");
+        const cvs::Entry fresh{.options = Owner().IsBinary() ? "-kb" : "",
+                               .sticky = tag.empty() ? "" : "T" + tag.substr(1)};
+        entry = entries.byName.emplace(name, fresh).first;
     }
+    if (entry->second.IsAdded() || entry->second.IsRemoved()) return false;
     // What CVS records of a merge of its own: a changed copy of the head, whose bytes it compares before a commit.
     // The work file is left alone, so that nothing but it holds the merged text at any moment.
     entry->second.revision = head;

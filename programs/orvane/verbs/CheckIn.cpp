@@ -64,7 +64,7 @@ private:
 
         // RCS wants a lock for the length of a check-in, whatever the project's mode.
         const bool held = file.IsLocked();
-        if (document.TracksLocks() ? !document.Lock() : !document.CanCatchUp(false)) return false;
+        if (document.TracksLocks() ? !document.Lock(false, {}, force_) : !document.CanCatchUp(false)) return false;
         // A check-in killed once the archive has the revision leaves this record, with what the check-in set out to
         // store, which then tells that the revision is the user's own, made from here.
         const bool useFileTime = file.GetPrm().ciTimeMode == TimeMode::ArchiveTime;
