@@ -304,6 +304,16 @@ std::optional<bool> RenewFtpLogin(const RemoteRepository& remote, InitLogins& lo
     return true;
 }
 
+std::optional<bool> RenewCvsLogin(const RemoteRepository& remote, InitLogins& logins, CvsUtils& connection) {
+    const std::string user = remote.user.empty() ? connection.CvsUserName() : remote.user;
+    if (user == connection.CvsUserName() && logins.Given() == connection.CvsUserPassword()) return false;
+    // Forgotten first, the login in use is the one that the user gives, asked for by the login itself.
+    connection.SetLogin({}, {});
+    logins.SetUser(user);
+    if (!connection.DoLoginTo(true)) return std::nullopt;
+    return true;
+}
+
 bool LeadsTo(const ProjectPrm& prm, const RemoteRepository& remote) {
     if (prm.GetRepositoryImplementation() != remote.kind) return false;
     if (prm.IsCvsRepository()) {

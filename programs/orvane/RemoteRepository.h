@@ -39,6 +39,8 @@ public:
     bool ReadPassword(bool fromInput);
     /// Whether standard input gave a password.
     bool WasGiven() const { return given_.has_value(); }
+    /// The password that standard input gave; empty for none.
+    std::string_view Given() const { return given_ ? std::string_view(*given_) : std::string_view(); }
     /// The user that logs in, whatever the workstation remembers; empty leaves the choice to it.
     void SetUser(std::string user) { user_ = std::move(user); }
 
@@ -66,6 +68,10 @@ bool ConnectRemote(const RemoteRepository& remote, std::string_view module, Init
 /// the project's connection, and the result is true; the caller saves the project. Nothing after a message that says
 /// why it was not taken.
 std::optional<bool> RenewFtpLogin(const RemoteRepository& remote, InitLogins& logins, ProjectPrm& prm);
+
+/// The same for a CVS project whose server wants a login: the login is tried on the server, and once it is taken, the
+/// workstation remembers it for the server, scrambled, as the project sheet does. Nothing after a message.
+std::optional<bool> RenewCvsLogin(const RemoteRepository& remote, InitLogins& logins, CvsUtils& connection);
 
 /// Whether the project's connection leads to the repository that the user typed: same kind, server and place on it.
 bool LeadsTo(const ProjectPrm& prm, const RemoteRepository& remote);

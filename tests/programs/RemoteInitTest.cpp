@@ -224,6 +224,53 @@ TEST_F(CvsServerInit, WithoutATerminalALoginThatMustBeAskedForFailsAtOnceAndOnce
                                     "--password-stdin\n"));
 }
 
+// The password given to init of a project that this workstation has joined already is tried before anything logs
+// in with the one saved, and saved in its place, scrambled, once the server takes it.
+TEST_F(CvsServerInit, ANewPasswordGivenToInitOfAJoinedProjectIsTriedAndSaved) {
+    const Shell::Words join{"init",     "--repository", Root("ann"),        "--project", "Contracts",
+                            "--module", "mod",          "--password-stdin", "mine"};
+    const std::string joined = sandbox.HostPath("ann/mine/mod") + " is your work folder of the project Contracts\n";
+    ASSERT_EQ(ann.Run(join, Concat(CvsRepository::Password, "\n")).status, 0);
+    ann.Write("mine\\mod\\plan.txt", "one\n");
+    EXPECT_EQ(ann.In("mine\\mod", {"add", "plan.txt"}), "plan.txt: added as 1.1\n");
+    cvs.ChangePassword("ann", "new secret");
+    const std::string host = cvs.Connection({}).GetHost();
+
+    const ProcessResult wrong = ann.Run(join, "not it\n");
+    EXPECT_EQ(wrong.output, "");
+    EXPECT_EQ(wrong.errors, Concat("orvane: cannot log in to ", host,
+                                   " as ann: the server refused that user name and password (cvs login: "
+                                   "authorization failed: server 127.0.0.1 rejected access to ",
+                                   cvs.HostPath("root"),
+                                   " for user ann); give the right password with --password-stdin, or run orvane on "
+                                   "a terminal to be asked for it\n"));
+    EXPECT_EQ(wrong.status, 1);
+
+    const ProcessResult given = ann.Run(join, "new secret\n");
+    EXPECT_EQ(given.errors, "");
+    EXPECT_EQ(given.output,
+              Concat("The new password of ann at ", host, " is saved for the project Contracts\n", joined));
+    EXPECT_EQ(given.status, 0);
+    EXPECT_EQ(ann.In("mine\\mod", {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.HostPath("homes/ann"))) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_THAT(Content(FromHostPath(entry.path().string())), Not(HasSubstr("new secret"))) << entry.path();
+    }
+    // The same password again is no news; another account's login replaces the one that was saved.
+    const ProcessResult again = ann.Run(join, "new secret\n");
+    EXPECT_EQ(again.errors, "");
+    EXPECT_EQ(again.output, joined);
+    EXPECT_EQ(again.status, 0);
+    const ProcessResult other = ann.Run(
+        {"init", "--repository", Root("joe"), "--project", "Contracts", "--module", "mod", "--password-stdin", "mine"},
+        Concat(CvsRepository::Password, "\n"));
+    EXPECT_EQ(other.errors, "");
+    EXPECT_EQ(other.output, Concat("The login of joe at ", host,
+                                   " is saved for the project Contracts, in place of that of ann\n", joined));
+    EXPECT_EQ(other.status, 0);
+    EXPECT_EQ(ann.In("mine\\mod", {"status"}), "Blocked by ann\t1.1\tplan.txt\n");
+}
+
 TEST_F(RemoteInit, ARepositoryThatCannotBeMeantIsRefusedBeforeAnythingIsAsked) {
     const std::pair<std::string, std::string> cases[] = {
         {":pserver:ann:secret@host:/cvs", "a password is never taken from an argument"},

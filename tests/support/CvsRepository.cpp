@@ -38,6 +38,25 @@ void CvsRepository::AllowAdmin() const {
     Put(Path("root\\CVSROOT\\config"), "UserAdminOptions=ilmnNstu\n");
 }
 
+void CvsRepository::ChangePassword(std::string_view user, std::string_view password) const {
+    // In the form in which the server was given the passwords at its start; it reads the file at each login.
+    constexpr std::string_view Rewrite = R"(
+import sys, warnings
+with warnings.catch_warnings():
+    warnings.simplefilter("ignore", DeprecationWarning)
+    import crypt
+path, user, password = sys.argv[1:]
+lines = [line.split(":") for line in open(path).read().splitlines()]
+for line in lines:
+    if line[0] == user: line[1] = crypt.crypt(password, "$1$orvane$")
+open(path, "w").write("".join(":".join(line) + "\n" for line in lines))
+)";
+    const ProcessResult result = RunProgram({.program = "/usr/bin/python3",
+                                             .arguments = {"-c", std::string(Rewrite), HostPath("root/CVSROOT/passwd"),
+                                                           std::string(user), std::string(password)}});
+    EXPECT_TRUE(result.Succeeded()) << result.errors;
+}
+
 std::string CvsRepository::Stock(std::vector<std::string> arguments, std::string_view folder) const {
     arguments.insert(arguments.begin(), {"-f", "-d", HostPath("root")});
     const ProcessResult result =

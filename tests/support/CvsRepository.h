@@ -29,6 +29,8 @@ public:
     void RememberLogin(std::string_view user) const;
     /// Lets everyone run "cvs admin".
     void AllowAdmin() const;
+    /// The server takes only this password of `user` from now on.
+    void ChangePassword(std::string_view user, std::string_view password) const;
 
     /// Ends the server; its address stays in the connections.
     void StopServer() {

@@ -274,13 +274,15 @@ private:
         return JoinProject(folder);
     }
 
-    /// A password given for an FTP project that this workstation has joined already is the one to use from now on.
-    /// It is tried before the project is first used, which logs in with the login that the project keeps; once the
-    /// server takes it, the project's definition keeps it, as the project sheet does.
+    /// A password given for a project that this workstation has joined already is the one to use from now on. It is
+    /// tried before the project is first used, which logs in with the login that the project keeps; once the server
+    /// takes it, it is kept as the project sheet keeps it: with the FTP project's definition, or for the CVS server.
     bool RenewLogin(const RemoteRepository& remote, InitLogins& logins) const {
         if (!logins.WasGiven() || !ProjectData::ProjectExists(project_)) return true;
         ProjectData& project = ProjectData::GetProject(project_, false, false);
-        if (!project.prm.IsFtpRepository() || !LeadsTo(project.prm, remote)) return true;
+        if (!LeadsTo(project.prm, remote)) return true;
+        if (project.prm.IsCvsRepository()) return !project.prm.cvs.LoginRequired() || RenewCvsLogin(remote, logins);
+        if (!project.prm.IsFtpRepository()) return true;
         const std::string before = project.prm.remote.User;
         const std::optional<bool> renewed = RenewFtpLogin(remote, logins, project.prm);
         if (!renewed) return false;
@@ -295,11 +297,25 @@ private:
             return Fail(Concat("the new password of ", remote.user, " at ", remote.host,
                                " could not be saved for the project ", project_));
         }
-        Print(before == remote.user ? Concat("The new password of ", remote.user, " at ", remote.host,
-                                             " is saved for the project ", project_)
-                                    : Concat("The login of ", remote.user, " at ", remote.host,
-                                             " is saved for the project ", project_, ", in place of that of ", before));
+        SayRenewed(remote, before);
         return true;
+    }
+
+    bool RenewCvsLogin(const RemoteRepository& remote, InitLogins& logins) const {
+        CvsUtils& connection = ProjectData::GetProject(project_, false, false).prm.cvs;
+        const std::string before = connection.CvsUserName();
+        const std::optional<bool> renewed = cli::RenewCvsLogin(remote, logins, connection);
+        if (!renewed) return false;
+        if (*renewed) SayRenewed(remote, before);
+        return true;
+    }
+
+    void SayRenewed(const RemoteRepository& remote, const std::string& before) const {
+        const std::string user = remote.user.empty() ? before : remote.user;
+        Print(before == user
+                  ? Concat("The new password of ", user, " at ", remote.host, " is saved for the project ", project_)
+                  : Concat("The login of ", user, " at ", remote.host, " is saved for the project ", project_,
+                           ", in place of that of ", before));
     }
 
     /// Also when the server has the project already: then this workstation takes its settings from there.
