@@ -82,8 +82,9 @@ XmlElement SetupXml::NewDocument() {
 bool SetupXml::WriteSafe(const XmlElement& document, std::string_view file, bool* changed) {
     const Replacement outcome = ReplaceKeepingBackup(file, FormatXml(document));
     if (changed) *changed = outcome != Replacement::Unchanged;
-    if (outcome == Replacement::NotWritten) ShowError(Text::SetupNotWritten);
-    if (outcome == Replacement::NotReplaced) ShowError(Text::SetupNotReplaced);
+    // The file rides along with the text, which has no place for it, for a host that words the failure its own way.
+    if (outcome == Replacement::NotWritten) ShowError(Text::SetupNotWritten, file);
+    if (outcome == Replacement::NotReplaced) ShowError(Text::SetupNotReplaced, file);
     return outcome == Replacement::Unchanged || outcome == Replacement::Replaced;
 }
 

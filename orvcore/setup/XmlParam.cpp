@@ -73,7 +73,7 @@ bool XMLParam::Close() {
     }
     const Replacement outcome = ReplaceKeepingBackup(fileName_, FormatXml(*root_));
     if (outcome == Replacement::Unchanged || outcome == Replacement::Replaced) return true;
-    ShowError(Text::SetupNotReplaced);
+    ShowError(Text::SetupNotReplaced, fileName_);
     return false;
 }
 

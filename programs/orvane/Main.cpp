@@ -128,7 +128,7 @@ bool Run(Verb& verb) {
     if (RCSSetup::SetupLoaded()) RCSSetup::TheSetup().SaveSetupIfChanged();
     const bool finished = workspace.SaveRecords() && FlushOutput();
     workspace.Publish();
-    return finished && done;
+    return finished && done && SetupFilesWereSaved();
 }
 
 /// The verb whose words begin the arguments, which the parser then needs alone; null when they begin with no verb.

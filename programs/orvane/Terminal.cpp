@@ -23,6 +23,8 @@
 #include "orvcore/util/text/MailTexts.h"
 #include "orvcore/util/text/OfficeTexts.h"
 #include "orvcore/util/text/ProjectTexts.h"
+#include "orvcore/util/text/SetupTexts.h"
+#include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/Strings.h"
 #include "platform/net/Unreachable.h"
@@ -245,7 +247,29 @@ std::string NoRoomIn(const Message& message) {
     return Concat(text.substr(disk, full + 1 + std::string_view(" is full").size() - disk), "; ", todo);
 }
 
+/// Whether a setup file could not be saved.
+bool setupUnsaved = false;
+
+/// The library's words for a setup file that could not be saved name neither it nor why: these do. Empty for any other
+/// message.
+std::string UnsavedSetupFile(const Message& message) {
+    if ((message.id != Text::SetupNotWritten.id && message.id != Text::SetupNotReplaced.id) ||
+        message.inserts.size() != 1) {
+        return {};
+    }
+    const std::string& file = message.inserts.front();
+    const std::string why =
+        files::LastError() == files::Error::DiskFull
+            ? Concat("the disk that holds '", file.substr(0, file.rfind('/')), "' is full; make room there")
+            : files::LastErrorText();
+    return Concat("cannot save the setup file ", file, ": ", why, "; it keeps what it held before");
+}
+
 }  // namespace
+
+bool SetupFilesWereSaved() {
+    return !setupUnsaved;
+}
 
 void NoteLogin(std::string_view host, std::string_view user) {
     lastLogin = {std::string(host), std::string(user)};
@@ -382,6 +406,11 @@ Message::Reply Terminal::Present(const Message& message) {
     if (std::string noRoom = NoRoomIn(message); !noRoom.empty()) {
         SayUnsaidRefusal();
         unsaidRefusal = std::move(noRoom);
+        return {};
+    }
+    if (std::string unsaved = UnsavedSetupFile(message); !unsaved.empty()) {
+        setupUnsaved = true;
+        if (shown_.insert(unsaved).second) Fail(unsaved);
         return {};
     }
     if (!message.isQuestion) {

@@ -29,6 +29,8 @@ std::string TakeUnsaidRefusal();
 void SayUnsaidRefusal();
 /// False, with a message, when standard output could not be written.
 bool FlushOutput();
+/// Whether every setup file that the library wrote was saved. One that was not has been named, with why.
+bool SetupFilesWereSaved();
 
 /// Whether questions can be asked: standard input and standard error are a terminal.
 bool OnTerminal();

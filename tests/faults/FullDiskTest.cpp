@@ -180,6 +180,34 @@ TEST_F(FullRepository, ATextIsRefusedInTheWordsOfABinaryAndTheEditStays) {
     EXPECT_EQ(joe.Read("terms.txt"), terms + "signed\n");
 }
 
+/// A binary of a kind that the repository has not met before adds its kind to the repository's list of file types,
+/// which a full disk keeps out too: the list is named, with the disk, and the command that could not save it fails;
+/// once there is room, the next command saves it.
+TEST_F(FullRepository, AListOfFileTypesThatFindsNoRoomIsNamedAndFailsTheCommand) {
+    const SmallDisk disk(sandbox.HostPath("repository"));
+    Start();
+    ann.Write("seal.bin", RandomBytes(3000, 1));
+    disk.Fill(0);
+    const std::string list = Concat("orvane: cannot save the setup file ", sandbox.HostPath("repository/VHEXT.stp"),
+                                    ": the disk that holds '", sandbox.HostPath("repository"),
+                                    "' is full; make room there; it keeps what it held before\n");
+    const ProcessResult status = ann.Run({"status"});
+    EXPECT_EQ(status.output, "Not In Archive\t\tseal.bin\n");
+    EXPECT_EQ(status.errors, list);
+    EXPECT_EQ(status.status, 1);
+    const ProcessResult add = ann.Run({"add", "seal.bin"});
+    EXPECT_EQ(add.output, "");
+    EXPECT_EQ(add.errors,
+              Concat("orvane: seal.bin: cannot be added: the disk that holds '", sandbox.HostPath("repository/Docs"),
+                     "' is full; make room there and store it again\n", list));
+    EXPECT_EQ(add.status, 1);
+
+    disk.Free();
+    EXPECT_EQ(ann.Do({"status"}), "Not In Archive\t\tseal.bin\n");
+    EXPECT_THAT(Content(sandbox.Path("repository\\VHEXT.stp")), testing::HasSubstr("bin"));
+    EXPECT_EQ(ann.Do({"add", "seal.bin"}), "seal.bin: added as 1.0\n");
+}
+
 using FullHome = TwoTerminals;
 
 /// Where no head can be written out to be compared, the text as the archive stores it tells that the copy is untouched.

@@ -116,7 +116,11 @@ OperationReturnState RawRcsFileActions::CreateArchive(bool binary, bool force) {
     Arguments arguments{"rcs", "-q", "-i", "-t-"};
     if (binary) arguments.emplace_back("-kb");
     arguments.insert(arguments.end(), {GetWorkName(), GetArchiveName()});
-    return RCSSetup::CallGnu(arguments);
+    const OperationReturnState result = RCSSetup::CallGnu(arguments);
+    // The runner writes its scratch copies elsewhere, on a disk whose want of room some other step tells; only the
+    // archive's own is this step's to tell.
+    if (!Succeeded(result)) TellIfNoRoom(false);
+    return result;
 }
 
 std::time_t RawRcsFileActions::GetArchiveTime() {
@@ -322,11 +326,12 @@ bool RawRcsFileActions::HoldsSameRevisions(std::string_view other) {
     return ours && theirs && RevisionsOf(*ours) == RevisionsOf(*theirs);
 }
 
-void RawRcsFileActions::TellIfNoRoom() const {
+void RawRcsFileActions::TellIfNoRoom(bool scratchToo) const {
     // What a failed write left is gone before the volume is looked at, so a little room is none.
     constexpr std::uint64_t LeastRoom = 64 * 1024;
-    const bool diskFull = files::LastError() == files::Error::DiskFull;
-    const std::string full = files::FullestFolder({GetFolderOfPath(GetArchiveName()), GetSystemTempFolder()});
+    const bool diskFull = scratchToo && files::LastError() == files::Error::DiskFull;
+    const std::string archives = GetFolderOfPath(GetArchiveName());
+    const std::string full = scratchToo ? files::FullestFolder({archives, GetSystemTempFolder()}) : archives;
     if (full.empty() || (!diskFull && files::FreeSpace(full).value_or(LeastRoom) >= LeastRoom)) return;
     // The runner's words name the file that it could not write; these name the disk, and what to do.
     rcs::TakeLastFailure();

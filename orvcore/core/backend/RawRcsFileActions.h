@@ -63,7 +63,8 @@ protected:
     /// Called while nothing is at `newArchive`, before the soft delete. A failure leaves nothing behind.
     virtual bool CopyArchiveTo(std::string_view newArchive);
     /// After a check-in that failed: where that was for want of room, says which disk is full, and what to do.
-    void TellIfNoRoom() const;
+    /// Without `scratchToo`, only the disk of the archive is looked at.
+    void TellIfNoRoom(bool scratchToo = true) const;
     /// Whether every revision of the archive at `other` is one of this one's: a copy made of it before it went on.
     bool HoldsEarlierRevisions(std::string_view other) const;
     /// Undoes `CopyArchiveTo` after a failed soft delete.
