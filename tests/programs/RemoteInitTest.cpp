@@ -132,6 +132,43 @@ TEST_P(CvsInit, SaysThatAModuleIsCreatedOnlyWhereItWasNotThere) {
     EXPECT_THAT(cvs.Stock({"rls", "-R"}), AllOf(HasSubstr("old/CVS.adm"), HasSubstr("mod/CVS.adm")));
 }
 
+// A module that holds an archive which cannot be read is joined all the same: the archive is named as a status names
+// it, and what the join did is said; a check-out of the folder brings what it could not.
+TEST_P(CvsInit, AJoinOfAModuleWithADamagedArchiveNamesItAndSaysHowFarItCame) {
+    Join(ann);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) ann.Write(Concat("mine\\mod\\", name), "text\n");
+    ann.In("mine\\mod", {"add", "a.txt", "b.txt", "c.txt"});
+    const std::string archive = cvs.HostPath("root/mod/b.txt,v");
+    const auto written = std::filesystem::last_write_time(archive);
+    std::filesystem::resize_file(archive, 0);
+    std::filesystem::last_write_time(archive, written);
+
+    const ProcessResult join = joe.Run(
+        {"init", "--repository", Root("joe"), "--project", "Contracts", "--module", "mod", "--password-stdin", "mine"},
+        Password());
+    const std::string folder = sandbox.HostPath("joe/mine/mod");
+    // As the ext method takes the login for part of the host.
+    const std::string server = GetParam() == Mode::Ext ? "joe@server.invalid" : cvs.Connection({}).GetHost();
+    const std::string unreadable = Concat("orvane: b.txt: its archive ", archive,
+                                          GetParam() == Mode::Local ? "" : Concat(" on the CVS server ", server),
+                                          " cannot be read: it is empty\n");
+    EXPECT_EQ(join.output, Concat("Checking out the module mod from ", Root("joe"), " into ", folder, "\n"));
+    EXPECT_EQ(join.errors, Concat(unreadable, "orvane: ", folder,
+                                  " is your work folder of the project Contracts, but the module mod was checked out "
+                                  "into it only up to that archive; 'orvane checkout .' in it brings the documents "
+                                  "that can be read\n"));
+    EXPECT_EQ(join.status, 1);
+
+    const ProcessResult checkout = joe.RunIn("mine\\mod", {"checkout", "."});
+    EXPECT_EQ(checkout.output, "c.txt: checked out 1.1\n");
+    EXPECT_EQ(checkout.errors, unreadable);
+    EXPECT_EQ(checkout.status, 1);
+    const ProcessResult status = joe.RunIn("mine\\mod", {"status"});
+    EXPECT_EQ(status.output, "Archived\t1.1\ta.txt\nUnknown\t\tb.txt\nArchived\t1.1\tc.txt\n");
+    EXPECT_EQ(status.errors, unreadable);
+    EXPECT_EQ(status.status, 1);
+}
+
 // A module holds one project: a second one there is refused before anything is made, and told what to do.
 TEST_P(CvsInit, ASecondProjectOnAModuleIsToldOfTheFirst) {
     Join(ann);

@@ -18,6 +18,33 @@
 #include "runners/cvs/Entries.h"
 
 namespace orvane {
+
+std::optional<CvsUnreadableArchive> UnreadableArchiveIn(std::string_view errors) {
+    constexpr std::string_view InFile = " in RCS file ", Unmapped = "Could not map memory to RCS archive ";
+    // What the system says of a file of no bytes, which cannot be mapped.
+    constexpr std::string_view Empty = ": Invalid argument";
+    for (std::string_view line : Lines(errors)) {
+        line = Trim(line);
+        if (const std::size_t at = line.find(Unmapped); at != std::string_view::npos) {
+            const std::string_view archive = line.substr(at + Unmapped.size());
+            if (archive.ends_with(Empty))
+                return CvsUnreadableArchive{std::string(archive.substr(0, archive.size() - Empty.size())),
+                                            "it is empty"};
+            const std::size_t said = archive.rfind(": ");
+            if (said == std::string_view::npos) continue;
+            return CvsUnreadableArchive{std::string(archive.substr(0, said)),
+                                        Concat("it cannot be opened: ", archive.substr(said + 2))};
+        }
+        const std::size_t at = line.find(InFile);
+        if (at == std::string_view::npos) continue;
+        std::string_view reason = line.substr(0, at);
+        if (const std::size_t said = reason.rfind("]: "); said != std::string_view::npos)
+            reason.remove_prefix(said + 3);
+        return CvsUnreadableArchive{std::string(Trim(line.substr(at + InFile.size()))), std::string(Trim(reason))};
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 /// The folder that a line of "ls" begins: "Directory mod/sub" or "D/mod/sub////".
@@ -27,39 +54,6 @@ std::optional<std::string_view> FolderOfLine(std::string_view line) {
     std::optional<std::string_view> folder = AfterPrefix(line, "D/");
     if (folder && folder->ends_with(EmptyFields)) folder->remove_suffix(EmptyFields.size());
     return folder;
-}
-
-/// An archive that the stock program could not read, and why, from its refusal of a whole folder:
-/// "cvs [log aborted]: EOF in value in RCS file /root/docs/b.txt,v", or for one that it cannot even open,
-/// "cvs [log aborted]: Could not map memory to RCS archive /root/docs/b.txt,v: Invalid argument".
-struct Refusal {
-    std::string archive;
-    std::string reason;
-};
-
-std::optional<Refusal> UnreadableArchiveIn(std::string_view errors) {
-    constexpr std::string_view InFile = " in RCS file ", Unmapped = "Could not map memory to RCS archive ";
-    // What the system says of a file of no bytes, which cannot be mapped.
-    constexpr std::string_view Empty = ": Invalid argument";
-    for (std::string_view line : Lines(errors)) {
-        line = Trim(line);
-        if (const std::size_t at = line.find(Unmapped); at != std::string_view::npos) {
-            const std::string_view archive = line.substr(at + Unmapped.size());
-            if (archive.ends_with(Empty))
-                return Refusal{std::string(archive.substr(0, archive.size() - Empty.size())), "it is empty"};
-            const std::size_t said = archive.rfind(": ");
-            if (said == std::string_view::npos) continue;
-            return Refusal{std::string(archive.substr(0, said)),
-                           Concat("it cannot be opened: ", archive.substr(said + 2))};
-        }
-        const std::size_t at = line.find(InFile);
-        if (at == std::string_view::npos) continue;
-        std::string_view reason = line.substr(0, at);
-        if (const std::size_t said = reason.rfind("]: "); said != std::string_view::npos)
-            reason.remove_prefix(said + 3);
-        return Refusal{std::string(Trim(line.substr(at + InFile.size()))), std::string(Trim(reason))};
-    }
-    return std::nullopt;
 }
 
 /// The archive that a line of the stock program's complaints names as one that it passes over, and the rest read:
@@ -193,7 +187,7 @@ OperationReturnState CvsLsFileCache::RunLog(const Request& request) {
     while (!Succeeded(names ? logByName() : connection.GetLogCommand(request.folder, scope, output.Path())) &&
            !Contains(CvsUtils::GetLastError(), "nothing known") &&
            !(names && OnlyFilesPassedOver(CvsUtils::GetLastError()))) {
-        const std::optional<Refusal> refusal = UnreadableArchiveIn(CvsUtils::GetLastError());
+        const std::optional<CvsUnreadableArchive> refusal = UnreadableArchiveIn(CvsUtils::GetLastError());
         if (!refusal || (!names && !(names = ArchivesOf(request)))) return OperationReturnState::Failure;
         const auto damaged = std::ranges::find_if(*names, [&](const std::string& name) {
             const auto [parent, file] = SplitPath(name);
@@ -249,7 +243,8 @@ std::optional<std::vector<std::string>> CvsLsFileCache::ArchivesOf(const Request
     const bool listedAll = Succeeded(connection.CallCvs(log));
     // An archive that the stock program cannot open at all ends even this listing. It names the archives in their
     // order up to that one; those after it are found among the files kept here, and by name.
-    const std::optional<Refusal> refusal = listedAll ? std::nullopt : UnreadableArchiveIn(CvsUtils::GetLastError());
+    const std::optional<CvsUnreadableArchive> refusal =
+        listedAll ? std::nullopt : UnreadableArchiveIn(CvsUtils::GetLastError());
     if (!listedAll && !refusal) return std::nullopt;
     std::vector<std::string> names;
     const auto addArchive = [&](std::string_view archive) {

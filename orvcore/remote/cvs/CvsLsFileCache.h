@@ -12,6 +12,17 @@
 
 namespace orvane {
 
+/// An archive that the stock program could not read, and why.
+struct CvsUnreadableArchive {
+    std::string archive;  ///< As the server names it, with the repository's root.
+    std::string reason;
+};
+
+/// The archive that the stock program's refusal of a command names as unreadable, with why:
+/// "cvs [log aborted]: EOF in value in RCS file /root/docs/b.txt,v", or for one that it cannot even open,
+/// "cvs [checkout aborted]: Could not map memory to RCS archive /root/docs/b.txt,v: Invalid argument".
+std::optional<CvsUnreadableArchive> UnreadableArchiveIn(std::string_view errors);
+
 /// The listings of a CVS project, by work folder. A file's time is the date of its head on the user's branch.
 class CvsLsFileCache final : public LsFileCache {
 public:
