@@ -169,6 +169,36 @@ TEST_P(CvsInit, AJoinOfAModuleWithADamagedArchiveNamesItAndSaysHowFarItCame) {
     EXPECT_EQ(status.status, 1);
 }
 
+// CVS names the module's folder as the module is named: a folder alike but for case is not taken for it, nor is a
+// second one made beside it.
+TEST_P(CvsInit, AFolderNamedAsTheModuleButForCaseIsNeitherTakenNorDoubled) {
+    ann.Write("MOD\\notes.txt", "ann's notes\n");
+    const std::string twin = sandbox.HostPath("ann/MOD");
+    for (const char* folder : {"MOD", "."}) {
+        const ProcessResult result = ann.Run({"init", "--repository", Root("ann"), "--project", "Contracts", "--module",
+                                              "mod", "--password-stdin", folder},
+                                             Password());
+        EXPECT_EQ(result.errors, Concat("orvane: the module mod is checked out into a folder named mod, which would "
+                                        "stand beside ",
+                                        twin, ", whose name differs from it only in case; rename ", twin,
+                                        " to mod, or run this init in another folder\n"))
+            << folder;
+        EXPECT_EQ(result.output, "") << folder;
+        EXPECT_EQ(result.status, 1) << folder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(sandbox.HostPath("ann/mod")));
+    EXPECT_FALSE(std::filesystem::exists(cvs.HostPath("root/mod")));
+
+    std::filesystem::rename(twin, sandbox.HostPath("ann/mod"));
+    const ProcessResult renamed = ann.Run(
+        {"init", "--repository", Root("ann"), "--project", "Contracts", "--module", "mod", "--password-stdin", "mod"},
+        Password());
+    EXPECT_THAT(renamed.output,
+                EndsWith(sandbox.HostPath("ann/mod") + " is your work folder of the project Contracts\n"));
+    EXPECT_EQ(renamed.status, 0) << renamed.errors;
+    EXPECT_EQ(ann.Read("mod\\notes.txt"), "ann's notes\n");
+}
+
 // A module holds one project: a second one there is refused before anything is made, and told what to do.
 TEST_P(CvsInit, ASecondProjectOnAModuleIsToldOfTheFirst) {
     Join(ann);

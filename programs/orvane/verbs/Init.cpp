@@ -325,6 +325,10 @@ private:
         std::string proposedRoot;
         SetupContext::Get().GetPrjPrm(project_, folder, prm, admin, proposedRoot);
         SetMode(prm);
+        if (remote.kind == RepositoryImplementation::Cvs &&
+            !IsNoTwinOfModuleFolder(folder, module_.empty() ? project_ : module_)) {
+            return false;
+        }
         if (!ConnectRemote(remote, module_.empty() ? project_ : module_, logins, prm)) return false;
         if (prm.IsCvsRepository()) folder = ToBackslashes(prm.cvs.AdjustWorkRoot(folder));
         // Another project of this workstation that keeps its archives there is that project.
@@ -344,6 +348,19 @@ private:
         return EnsureCheckedOut(folder);
     }
 
+    /// CVS checks a module out into a folder named as the module is, within `folder` or beside it where it names the
+    /// module already. A folder there whose name differs from that only in case would be taken for it, and the module
+    /// would go into a second folder beside it: that is refused, before anything is made.
+    static bool IsNoTwinOfModuleFolder(const std::string& folder, std::string_view module) {
+        const std::string workRoot = Concat(CvsUtils::GetPathHead(folder, module), "\\", ToBackslashes(module));
+        if (!files::Exists(workRoot) || files::ExistsAsSpelled(workRoot)) return true;
+        const std::string twin = DisplayPath(workRoot);
+        const std::string name = GetNameOfPath(workRoot);
+        return Fail(Concat("the module ", module, " is checked out into a folder named ", name,
+                           ", which would stand beside ", twin, ", whose name differs from it only in case; rename ",
+                           twin, " to ", name, ", or run this init in another folder"));
+    }
+
     void SetMode(ProjectPrm& prm) const {
         prm.workingMode = ModeNamed(mode_);
         prm.unixWorkFiles = true;
@@ -358,6 +375,7 @@ private:
         if (!mode_.empty() && project.prm.workingMode != ModeNamed(mode_)) {
             return Fail(Concat("the project ", project_, " exists already, with another mode"));
         }
+        if (project.prm.IsCvsRepository() && !IsNoTwinOfModuleFolder(folder, project.prm.cvs.GetModule())) return false;
         if (project.prm.IsCvsRepository()) folder = ToBackslashes(project.prm.cvs.AdjustWorkRoot(folder));
         return RCSSetup::SetLocalWorkDir(project_, {}, folder) && EnsureCheckedOut(folder);
     }
