@@ -235,18 +235,19 @@ std::string Document::Fate() const {
     const std::optional<std::string> renamed = gone ? RenamedTo(file) : CopyRenamedTo(file);
     const std::string shown = renamed ? ShownBeside(target, *renamed) : std::string();
     const std::string brings = Concat("'orvane checkout ", shown, "' brings it");
+    // Till the user says what becomes of the copy, every verb that meets it says this, so it says how to end it too.
     if (!gone && renamed && HoldsHiddenEdits()) {
         return Concat("renamed to ", shown,
                       ", and a new document took its name; the changes here are not checked in; "
                       "they stay here: make them in ",
-                      shown, " (", brings, "), then check that in");
+                      shown, " (", brings, ") and check that in; then 'orvane checkout -f ", target.shown,
+                      "' brings the new document in their place");
     }
     if (IsNewUnderOldName()) {
         return Concat("renamed to ", shown, "; the file here is a new one, not a copy of it: 'orvane add ",
                       target.shown, "' makes it a new document");
     }
     if (!HoldsHiddenEdits()) return renamed ? Concat("renamed to ", shown, "; ", brings) : "removed";
-    // Till the user says what becomes of the copy, every verb that meets it says this, so it says how to end it too.
     const std::string discard = Concat("'orvane remove -f ", target.shown, "'");
     if (!renamed) {
         return Concat("removed, and the changes here are not checked in; they stay here: 'orvane add ", target.shown,

@@ -253,7 +253,8 @@ TEST_P(OthersChanges, ANewDocumentUnderARenamedOnesOldNameIsNewAndEditsOfTheOldO
                                          "Updated; renamed to plan-old.txt; edited\t", Third(), "\tplan.txt\n"));
     const std::string fate =
         "plan.txt: renamed to plan-old.txt, and a new document took its name; the changes here are not checked in; "
-        "they stay here: make them in plan-old.txt ('orvane checkout plan-old.txt' brings it), then check that in\n";
+        "they stay here: make them in plan-old.txt ('orvane checkout plan-old.txt' brings it) and check that in; then "
+        "'orvane checkout -f plan.txt' brings the new document in their place\n";
     for (const Person::Words& words : {Person::Words{"lock", "plan.txt"},
                                        {"checkin", "-m", "mine", "plan.txt"},
                                        {"checkout", "plan.txt"},
