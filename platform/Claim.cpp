@@ -46,6 +46,8 @@ struct Record {
     std::time_t since = 0;
     std::string file;
     std::int64_t making = 0;
+    /// The program that makes and removes the name for its maker; see `Claim::TakeForProgram`.
+    std::string program;
 };
 
 constexpr std::int64_t NanosecondsInASecond = 1'000'000'000;
@@ -126,7 +128,8 @@ std::string Format(const Record& record) {
     return Concat(RecordHeading, "\nmachine ", record.machine, "\nboot ", record.boot, "\nprocess ",
                   std::to_string(record.process), " ", record.start, "\nuser ", record.user, "\ncomputer ",
                   record.computer, "\nsince ", std::to_string(record.since), "\nfile ", record.file, "\nmaking ",
-                  std::to_string(record.making), "\n");
+                  std::to_string(record.making), "\n", record.program.empty() ? "" : "program ", record.program,
+                  record.program.empty() ? "" : "\n");
 }
 
 std::optional<Record> Parse(std::string_view text) {
@@ -143,6 +146,7 @@ std::optional<Record> Parse(std::string_view text) {
         if (key == "user") record.user = value;
         if (key == "computer") record.computer = value;
         if (key == "file") record.file = value;
+        if (key == "program") record.program = value;
         if (key == "since") record.since = ParseNumber<std::time_t>(value).value_or(0);
         if (key == "making") record.making = ParseNumber<std::int64_t>(value).value_or(0);
         if (key == "process") {
@@ -213,13 +217,30 @@ std::optional<OpenedRecord> OpenRecord(const std::string& record, bool& busy) {
     return std::nullopt;
 }
 
+/// A file's time comes from a clock that may lag the kernel's by a tick.
+constexpr std::int64_t TickAtMost = NanosecondsInASecond / 20;
+
+/// A program that the maker runs makes the name soon after the record, which cannot say which file that will be. A name
+/// made before the record, or long after it, is another program's. What counts is when the file was made, where the
+/// file system keeps that, since the program goes on writing it.
+bool MadeByItsProgram(const Record& record, const std::string& hostPath, const struct stat& name) {
+    constexpr std::int64_t StartsWithin = 10 * NanosecondsInASecond;
+    struct statx made {};
+    const bool kept = ::statx(AT_FDCWD, hostPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &made) == 0 &&
+                      (made.stx_mask & STATX_BTIME) != 0;
+    const std::int64_t madeAt =
+        kept ? static_cast<std::int64_t>(made.stx_btime.tv_sec) * NanosecondsInASecond + made.stx_btime.tv_nsec
+             : Nanoseconds(name.st_mtim);
+    return record.making != 0 && madeAt >= record.making - TickAtMost && madeAt <= record.making + StartsWithin;
+}
+
 /// Whether the record is of the name as it is now. A maker killed after it made the name, and before it could write
 /// down which file that is, leaves a record without one: the name is then its own where it was made at once. A stock
-/// program that made it later, and may be writing it still, is not taken for it.
+/// program that made it later, and may be writing it still, is not taken for it, unless the maker ran that program.
 bool Describes(const Record& record, const std::string& hostPath, const struct stat& name) {
     if (!record.file.empty()) return record.file == FileIdOf(hostPath, name);
-    // A file's time comes from a clock that may lag the kernel's by a tick; a maker may wait for the processor a while.
-    constexpr std::int64_t TickAtMost = NanosecondsInASecond / 20;
+    if (!record.program.empty()) return MadeByItsProgram(record, hostPath, name);
+    // A maker may wait for the processor a while.
     constexpr std::int64_t WaitAtMost = NanosecondsInASecond / 2;
     const std::int64_t made = Nanoseconds(name.st_mtim);
     return record.making != 0 && made >= record.making - TickAtMost && made <= record.making + WaitAtMost;
@@ -237,10 +258,14 @@ ClaimHolder Judge(const std::optional<Record>& record, const std::string& hostPa
     holder.process = record->process;
     holder.since = record->since;
     holder.takenOverAt = 0;
+    holder.program = record->program;
     const bool here = record->machine == host::MachineId();
     const bool thisRun = here && record->boot == host::BootSession();
     if (lockedByOther || (thisRun && posix::ProcessStart(std::to_string(record->process)) == record->start)) {
         holder.kind = ClaimHolder::Kind::Running;
+    } else if (here && !record->program.empty() && posix::InUseBelow(hostPath).contains(hostPath)) {
+        // Both have ended, yet a process here writes the name: another program made it in their place.
+        return ClaimHolder{.since = name.st_mtime, .takenOverAt = name.st_mtime + ClaimsAgeAfterSeconds};
     } else if (here) {
         holder.kind = ClaimHolder::Kind::Ended;
     } else {
@@ -614,6 +639,42 @@ std::optional<Claim> Claim::TakeSelfRecorded(std::string_view path, ClaimHolder*
     return refuse(ClaimHolder{.kind = ClaimHolder::Kind::Running, .since = Now()});
 }
 
+std::optional<Claim> Claim::TakeForProgram(std::string_view path, std::string_view program) {
+    std::optional<std::string> hostPath = posix::ResolveMadeUpName(path);
+    if (!hostPath) return std::nullopt;
+    // What both leave, when they are killed, goes when the next process reads the journal.
+    NoteScratchIn(posix::ParentOf(*hostPath));
+    const std::string record = RecordOf(*hostPath);
+    bool busy = false;
+    const std::optional<OpenedRecord> opened = OpenRecord(record, busy);
+    if (!opened) {
+        if (busy) posix::Fail(EEXIST);
+        return std::nullopt;
+    }
+    Claim claim(*hostPath, record, opened->descriptor);
+    // The name is the program's to make and to remove.
+    claim.gone_ = true;
+    struct stat name {};
+    if (::lstat(hostPath->c_str(), &name) == 0) {
+        const ClaimHolder found = Judge(ReadRecord(opened->descriptor), *hostPath, name, false);
+        if (!found.IsLeft()) {
+            if (found.kind != ClaimHolder::Kind::Foreign) claim.record_.clear();
+            posix::Fail(EEXIST);
+            return std::nullopt;
+        }
+        if (!MayChange(FileChange::Delete, *hostPath) || !posix::Check(::unlink(hostPath->c_str()))) {
+            return std::nullopt;
+        }
+    }
+    // Without flocks the program's end cannot be told from here.
+    if (!opened->locked) return std::nullopt;
+    Record mine = Mine();
+    mine.program = program;
+    mine.making = NanosecondsNow();
+    WriteRecord(opened->descriptor, mine);
+    return claim;
+}
+
 void Claim::RemoveSelfRecordedIfEnded(const std::string& hostPath) {
     OpenedName seen;
     if (!OpenName(hostPath, seen) || seen.lockedByOther) return;
@@ -672,14 +733,19 @@ void Claim::RemoveIfEnded(const std::string& hostPath) {
 }
 
 std::string Claim::Describe(const ClaimHolder& holder, std::string_view name) {
+    const std::string through = holder.program.empty() ? "" : Concat(", and the ", holder.program, " that it runs");
     const std::string by = Concat(" by ", holder.user, " (process ", std::to_string(holder.process), " on ",
-                                  holder.computer, ") since ", TimeOfDay(holder.since), For(holder.since));
+                                  holder.computer, through, ") since ", TimeOfDay(holder.since), For(holder.since));
     switch (holder.kind) {
-    case ClaimHolder::Kind::Running: return Concat(by, "; it is free as soon as that process ends");
+    case ClaimHolder::Kind::Running:
+        return Concat(by, holder.program.empty() ? "; it is free as soon as that process ends"
+                                                 : "; it is free as soon as both have ended");
     case ClaimHolder::Kind::Ended:
         return Concat(": its lock file ", name, " was left by ", holder.user, " (process ",
                       std::to_string(holder.process), " on ", holder.computer,
-                      "), which has ended; the next command takes it over");
+                      holder.program.empty() ? "), which has ended"
+                                             : Concat(", and the ", holder.program, " that it ran), which have ended"),
+                      "; the next command takes it over");
     case ClaimHolder::Kind::Elsewhere:
         return Concat(by, "; another machine's process cannot be seen from here, so its lock file ", name,
                       TakenOverAt(holder));

@@ -35,6 +35,8 @@ struct ClaimHolder {
     long process = 0;
     std::time_t since = 0;  ///< When the name was made, by the library's clock; a foreign name's modification time.
     std::time_t takenOverAt = 0;  ///< When an old name is taken over; 0 for a running or ended holder.
+    /// The program that its maker runs to make and remove the name, such as "rcs"; empty where the maker makes it.
+    std::string program;
 
     /// Whether the next claimant takes the name over, by the library's clock.
     bool IsLeft() const;
@@ -75,6 +77,17 @@ public:
 
     /// Deletes a name of that kind at a host path where the record in it tells that its holder has ended.
     static void RemoveSelfRecordedIfEnded(const std::string& hostPath);
+
+    /// Speaks for a name that a program which this process is about to run, such as the stock `rcs`, makes and removes
+    /// itself, as the stock programs make their lock files. The record names this process and `program`, and the
+    /// program is to be handed `Descriptor()`, whose flock the kernel then lets go only once both have ended, however
+    /// they end. So a name that both leave is taken over at once, where it was made soon after the record; one made
+    /// before it, or long after, is another program's. The name is never deleted with the claim. Empty where the name
+    /// is another's now (`files::LastError` is `AlreadyExists`), or where the file system keeps no flocks: the
+    /// program then finds the name as it is.
+    static std::optional<Claim> TakeForProgram(std::string_view path, std::string_view program);
+    /// The flocked record of a claim of `TakeForProgram`, for the program to hold.
+    int Descriptor() const { return descriptor_; }
 
     /// Who holds the name at `path` now; empty when it does not exist.
     static std::optional<ClaimHolder> HolderOf(std::string_view path);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include <dirent.h>
@@ -73,6 +74,24 @@ std::optional<std::string> StatField(std::string_view pid, std::size_t n) {
 std::optional<std::string> posix::ProcessStart(std::string_view pid) {
     constexpr std::size_t StartField = 22;
     return StatField(pid, StartField);
+}
+
+std::set<std::string> posix::InUseBelow(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::set<std::string> used;
+    std::error_code ignored;
+    const auto note = [&](const fs::path& link) {
+        std::string target = fs::read_symlink(link, ignored).native();
+        if (target.starts_with(path)) used.insert(std::move(target));
+    };
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", ignored)) {
+        if (!ParseNumber<unsigned>(process.path().filename().native())) continue;
+        note(process.path() / "cwd");
+        for (const fs::directory_entry& held : fs::directory_iterator(process.path() / "fd", ignored)) {
+            note(held.path());
+        }
+    }
+    return used;
 }
 
 bool IsStopped(long process) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,10 @@ std::string RandomName();
 /// When a running process started, in the kernel's ticks since boot: with its number, it tells the process from any
 /// that had the number before. Nothing for a process that does not run.
 std::optional<std::string> ProcessStart(std::string_view pid);
+
+/// The paths at or below `path` in which a running process of this machine works or which it holds open. A tool that a
+/// killed process started may outlive it, and what it was handed is then its own.
+std::set<std::string> InUseBelow(const std::string& path);
 
 /// Whether the path lies in the temporary folder, whose content need not survive a crash.
 bool IsTemporary(std::string_view path);

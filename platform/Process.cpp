@@ -83,7 +83,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 /// A command made ready for the host. The standard streams are the caller's until they are redirected.
 class Launch {
 public:
-    explicit Launch(const Command& command) : words_(command.arguments), variables_(EnvironmentOf(command)) {
+    explicit Launch(const Command& command)
+        : words_(command.arguments), variables_(EnvironmentOf(command)), handedDown_(command.handedDown) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawnattr_init(&attributes_);
         const std::optional<std::string> program = FindHostProgram(command.program);
@@ -115,7 +116,10 @@ public:
         sigaddset(&signals, SIGCHLD);
         posix_spawnattr_setsigdefault(&attributes_, &signals);
         posix_spawnattr_setflags(&attributes_, flags_);
-        return valid_ && posix_spawn_file_actions_addclosefrom_np(&actions_, FirstPrivateDescriptor) == 0;
+        // After the redirections, whose pipes may have had that number.
+        int kept = FirstPrivateDescriptor;
+        if (handedDown_ && posix_spawn_file_actions_adddup2(&actions_, *handedDown_, kept++) != 0) return false;
+        return valid_ && posix_spawn_file_actions_addclosefrom_np(&actions_, kept) == 0;
     }
 
     /// Allocates nothing, so the child of a `fork` may call it.
@@ -140,6 +144,7 @@ private:
     posix_spawn_file_actions_t actions_{};
     posix_spawnattr_t attributes_{};
     short flags_ = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    std::optional<int> handedDown_;
     bool valid_ = false;
 };
 

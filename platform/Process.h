@@ -38,6 +38,9 @@ struct Command {
     bool withoutTerminal = false;
     /// Whether the error output joins the standard output, in the order written.
     bool errorsToOutput = false;
+    /// A descriptor that the program holds as its first one after the standard streams, such as a file whose flock
+    /// then lasts until both the caller and the program have ended.
+    std::optional<int> handedDown;
     /// Takes the standard output piece by piece, in place of `ProcessResult::output`. False ends the run as a failure.
     std::function<bool(std::string_view)> onOutput;
 };

@@ -75,26 +75,6 @@ bool IsLeftBehind(std::string_view name, bool withMachine = false) {
     return posix::ProcessStart(owner[0]) != owner[1];
 }
 
-/// The host paths below `folder` in which a running process works or which it holds open. A tool that a killed process
-/// started may outlive it, and what it was handed is then its own.
-std::set<std::string> InUseBelow(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::set<std::string> used;
-    std::error_code ignored;
-    const auto note = [&](const fs::path& link) {
-        std::string target = fs::read_symlink(link, ignored).native();
-        if (target.starts_with(folder)) used.insert(std::move(target));
-    };
-    for (const fs::directory_entry& process : fs::directory_iterator("/proc", ignored)) {
-        if (!ParseNumber<unsigned>(process.path().filename().native())) continue;
-        note(process.path() / "cwd");
-        for (const fs::directory_entry& held : fs::directory_iterator(process.path() / "fd", ignored)) {
-            note(held.path());
-        }
-    }
-    return used;
-}
-
 /// Whether `hostPath`, or anything below it, is in `used`.
 bool IsUsed(const std::set<std::string>& used, const std::string& hostPath) {
     const auto next = used.lower_bound(hostPath);
@@ -272,7 +252,7 @@ void RemoveScratchOfEndedProcesses() {
         if (!IsLeftBehind(entry.name)) continue;
         const std::string path = temp + entry.name;
         const std::string hostPath = posix::ResolveMadeUpName(path).value_or("");
-        if (!used) used = InUseBelow(posix::ResolveMadeUpName(temp).value_or(temp));
+        if (!used) used = posix::InUseBelow(posix::ResolveMadeUpName(temp).value_or(temp));
         // Like the owner would have, whether it is a file or a folder, and even when read-only.
         if (!hostPath.empty() && !IsUsed(*used, hostPath)) files::RemoveDirectory(path);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -88,15 +89,20 @@ std::string StockArchive::HostName() const {
     return suffix_.empty() ? ThroughRcsFolder(hostPath_) : hostPath_;
 }
 
-std::string StockArchive::Run(std::string_view command, const std::vector<std::string>& options) {
+std::string StockArchive::Run(std::string_view command, const std::vector<std::string>& options, bool locks) {
     Command run{.program = "rcs", .arguments = {std::string(command), "-x" + suffix_}, .folder = folder_.Path()};
     run.arguments.insert(run.arguments.end(), options.begin(), options.end());
     run.arguments.push_back(HostName());
     run.environment = {{"LOGNAME", user_}, {"LC_ALL", "C"}, {"RCSINIT", std::nullopt}};
 
+    const std::string lockFile = LockFileName(path_, suffix_);
+    const bool writes = locks || (command != "log" && command != "co");
     ProcessResult result;
     bool inUse = false;
-    RetryWhileInUse(LockFileName(path_, suffix_), [&] {
+    RetryWhileInUse(lockFile, [&] {
+        // The lock file that the program makes is told to be this command's, which it leaves when both are killed.
+        const std::optional<Claim> hold = writes ? Claim::TakeForProgram(lockFile, "rcs") : std::nullopt;
+        run.handedDown = hold ? std::optional(hold->Descriptor()) : std::nullopt;
         result = RunProgram(run);
         inUse = !result.Succeeded() && Contains(result.errors, " is in use");
         return !inUse;
@@ -110,7 +116,7 @@ std::string StockArchive::Run(std::string_view command, const std::vector<std::s
 }
 
 void StockArchive::Change(std::string_view command, const std::vector<std::string>& options) {
-    Run(command, options);
+    Run(command, options, true);
     RestoreLockSlots(path_, suffix_);
 }
 

@@ -39,8 +39,9 @@ public:
     /// The file that stands in for the work file.
     std::string WorkCopy();
 
-    /// Runs "ci", "co", "log" or "frob" (which administers), and gives its output.
-    std::string Run(std::string_view command, const std::vector<std::string>& options);
+    /// Runs "ci", "co", "log" or "frob" (which administers), and gives its output. A check-out changes the archive only
+    /// where it `locks` or unlocks.
+    std::string Run(std::string_view command, const std::vector<std::string>& options, bool locks = false);
 
     /// The same for a command that may write the archive.
     void Change(std::string_view command, const std::vector<std::string>& options);

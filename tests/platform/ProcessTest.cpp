@@ -17,6 +17,7 @@
 #include "platform/Host.h"
 #include "platform/NamedMutex.h"
 #include "platform/ReplySlot.h"
+#include "platform/Strings.h"
 #include "platform/ViewFileButton.h"
 #include "tests/support/TestHome.h"
 
@@ -72,6 +73,18 @@ TEST_F(Processes, MuchOutputOnBothStreamsDoesNotDeadlock) {
 TEST_F(Processes, OpenFilesAreNotInherited) {
     const int descriptor = open("/dev/null", O_RDONLY);
     EXPECT_FALSE(RunProgram(Shell("test -e /proc/self/fd/" + std::to_string(descriptor))).Succeeded());
+    close(descriptor);
+}
+
+TEST_F(Processes, OfTheCallersOpenFilesOnlyTheOneHandedDownIsInherited) {
+    const std::string held = home.HostPath("held");
+    const int descriptor = open(held.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int other = open("/dev/null", O_RDONLY);
+    Command command = Shell(Concat("readlink /proc/$$/fd/3; test -e /proc/$$/fd/4 || test -e /proc/$$/fd/",
+                                   std::to_string(other), " || echo alone"));
+    command.handedDown = descriptor;
+    EXPECT_EQ(RunProgram(command).output, held + "\nalone\n");
+    close(other);
     close(descriptor);
 }
 

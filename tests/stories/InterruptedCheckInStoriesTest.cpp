@@ -225,6 +225,47 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutlivedCheckIn,
                          testing::Values(Road{"exclusive", true}, Road{"single", false}, Road{"concurrent", false}),
                          [](const testing::TestParamInfo<Road>& info) { return std::string(info.param.mode); });
 
+/// A stock `rcs` whose check-in is killed together with the `orvane` that ran it, as a closed terminal or a service
+/// stop kills a command, once it has made its lock file and begun to write the archive's next form into it.
+constexpr std::string_view WriterKilledWithOrvane = R"(#!/bin/bash
+[ "$1" = ci ] || PATH=${PATH#*:} exec rcs "$@"
+archive=${!#}
+lock=${archive%/*}/,${archive##*/}
+lock=${lock%v}
+head -c 100 "$archive" >"$lock"
+chmod a-w "$lock"
+kill -KILL $PPID $$
+)";
+
+TEST_P(OutlivedCheckIn, LeftWithTheLockFileOfItsStockProgramWhenBothAreKilledIsFreeAtOnce) {
+    const auto [mode, lockFirst] = GetParam();
+    Start(mode);
+    repository.Restart();
+    TestRepository::Configure([](ProjectPrm& prm) { prm.keyExpand = true; });
+    ann.Write("lease.txt", "$Id$\nrent 900\n");
+    ann.Do({"add", "lease.txt"});
+    if (lockFirst) ann.Do({"lock", "lease.txt"});
+    ann.Write("lease.txt", "$Id$\nrent 950\n");
+    WithStockRcs(repository, ann, {"checkin", "-m", "raise", "lease.txt"}, WriterKilledWithOrvane);
+    const fs::path folder = fs::path(Archive("lease.txt")).parent_path();
+    ASSERT_TRUE(fs::exists(folder / ",lease.txt,")) << "the stock program made no lock file";
+
+    // Nobody is at work on the archive any more: the next command goes on at once, whoever gives it.
+    EXPECT_EQ(ann.Apart({"status", "lease.txt"}), (Said{"Modified\t1.0\tlease.txt\n", "", 0}));
+    EXPECT_EQ(ann.Apart({"checkin", "-m", "raise", "lease.txt"}), (Said{"lease.txt: checked in as 1.1\n", "", 0}));
+    EXPECT_TRUE(rcs::SameButForKeywordValues(StockCo("lease.txt", "1.1"), "$Id$\nrent 950\n"))
+        << StockCo("lease.txt", "1.1");
+    EXPECT_EQ(StockLocker("lease.txt"), "");
+    if (lockFirst) {
+        joe.Do({"checkout", "lease.txt"});
+        EXPECT_EQ(joe.Apart({"lock", "lease.txt"}), (Said{"lease.txt: locked 1.1\n", "", 0}));
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        EXPECT_FALSE(name.starts_with(',') || name.starts_with(".orvane")) << name << " is left beside the archive";
+    }
+}
+
 TEST_F(ThreeWorkstations, AnAddKilledAmidAFolderLeavesOnlyWholeArchivesAndTheNextAddFinishes) {
     // An add writes the archives of a folder's new documents ahead, 128 at a time. The ".c" document goes to the stock
     // program, which kills the add amid the second batch, with the rest of that batch written ahead and not yet added.

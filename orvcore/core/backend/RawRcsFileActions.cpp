@@ -59,16 +59,19 @@ std::time_t ExamineArchive(std::string_view archive, std::optional<std::uint64_t
 }
 
 /// The stock program writes an archive's next form into its lock file and then renames that over the archive, so what
-/// is read meanwhile is the form that is about to go. A check-in whose `orvane` was killed goes on so, alone. While a
-/// lock file that no Orvane writer holds has changed within the last few seconds, its writer is taken to be at work,
-/// and is waited for; one that stays still so long is left to the writers' rules. True when there was one to wait for.
+/// is read meanwhile is the form that is about to go. A check-in whose `orvane` was killed goes on so, alone. While the
+/// stock program that an Orvane command runs holds its lock file, or a lock file that no Orvane command speaks for has
+/// changed within the last few seconds, its writer is taken to be at work, and is waited for; one that stays still so
+/// long is left to the writers' rules. True when there was one to wait for.
 bool AwaitedStockWriter(const std::string& lockFile) {
     using namespace std::chrono_literals;
     constexpr std::time_t StillFor = 5;
     constexpr auto Patience = 30000ms, LongestPause = 100ms;
     const auto writing = [&] {
         const std::optional<ClaimHolder> holder = Claim::HolderOf(lockFile);
-        return holder && holder->kind == ClaimHolder::Kind::Foreign && std::abs(Now() - holder->since) < StillFor;
+        if (!holder) return false;
+        if (holder->kind == ClaimHolder::Kind::Running) return !holder->program.empty();
+        return holder->kind == ClaimHolder::Kind::Foreign && std::abs(Now() - holder->since) < StillFor;
     };
     if (!writing()) return false;
     auto waited = 0ms;
