@@ -226,6 +226,10 @@ std::string GetTempName(std::string_view folder, std::string_view prefix, std::s
     return Concat(parent, prefix, posix::RandomName(), suffix);
 }
 
+std::string GetScratchName(std::string_view folder, std::string_view prefix, std::string_view suffix) {
+    return GetTempName(folder, Owned(prefix, folder), suffix);
+}
+
 std::string GetTempFileName(std::string_view folder, std::string_view prefix, std::string_view suffix) {
     std::string path = GetTempName(folder, prefix, suffix);
     return ClaimFileName(path) ? path : "";

@@ -20,6 +20,11 @@ bool ClaimFileName(std::string_view path);
 /// A path like those of `GetTempFileName` at which nothing exists, without creating anything.
 std::string GetTempName(std::string_view folder, std::string_view prefix, std::string_view suffix = ".tmp");
 
+/// The same for a file that its maker deletes. In the temporary folder its name carries this process, so that one that
+/// a killed process leaves there goes with the rest of its scratch; a file handed on to a viewer or another program
+/// takes `GetTempName`.
+std::string GetScratchName(std::string_view folder, std::string_view prefix, std::string_view suffix = ".tmp");
+
 /// What the name of a scratch carries to tell that it is this process's: its number and when it started, since numbers
 /// are used again, and this machine and its run, since other machines may share the folder. A child that a fork made
 /// is another process.

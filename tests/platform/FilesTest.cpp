@@ -517,6 +517,20 @@ TEST_F(Files, TheNextStartRemovesScratchFilesOfEndedProcessesButNotWhatTheirTool
     EXPECT_THAT(Names(GetSystemTempFolder()), ElementsAre());
 }
 
+TEST_F(Files, TheNextStartRemovesTheCopiesThatAKilledProcessWasToDeleteButNotThoseItHandedOn) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        files::Write(GetScratchName({}, "trt", ".txt"), "the revision, to compare with the work file");
+        files::Write(GetTempName({}, "ann", ".htm"), "a page for the viewer");
+        raise(SIGKILL);
+    }
+    EXPECT_EQ(waitpid(pid, nullptr, 0), pid);
+    ASSERT_EQ(Names(GetSystemTempFolder()).size(), 2U);
+
+    RemoveScratchOfEndedProcesses();
+    EXPECT_THAT(Names(GetSystemTempFolder()), ElementsAre(testing::StartsWith("ann")));
+}
+
 TEST_F(Files, AKilledProcessesScratchBesideDocumentsGoesFromTheFoldersItNotedOrWhereAListingFindsIt) {
     // The child notes the folder where it makes a scratch file and claims a lock file, and makes another scratch in a
     // folder that it does not note, as a process of another user or of an earlier build leaves it; it is then killed.

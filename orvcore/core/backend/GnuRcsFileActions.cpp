@@ -69,7 +69,7 @@ std::optional<HeadInfo> GnuRcsFileActions::GetHeadInfo(ArchiveFacts& facts) {
 bool GnuRcsFileActions::GetRevisionInfo(const RevisionCallback& onRevision, const SymbolCallback& onSymbol,
                                         ArchiveFacts& facts, bool detailed) {
     try {
-        const Scratch file(RCSFile::GetTempName("mbx", {}));
+        const Scratch file(RCSFile::GetScratchName("mbx", {}));
         if (!Succeeded(CreateRevisionInfoFile(file.Path(), detailed))) return false;
         const std::optional<std::string> records = files::Read(file.Path());
         return records && ReplyReader(*records).ReadLog(onRevision, onSymbol, facts);

@@ -91,6 +91,10 @@ std::string RCSFile::GetTempName(std::string_view prefix) const {
     return GetTempName(prefix, GetFileExtension(workFile_));
 }
 
+std::string RCSFile::GetScratchName(std::string_view prefix) const {
+    return GetScratchName(prefix, GetFileExtension(workFile_));
+}
+
 bool RCSFile::VerifyProject(bool takeOverBranch) {
     ProjectData& owner = SetupContext::Get().GetPrjData(archive_);
     return BindTo(owner.IsNull() ? ProjectData::MasterPrj() : owner, takeOverBranch);

@@ -68,6 +68,9 @@ public:
     static const std::string& GetTempPathA() { return TempPath; }
     /// A path in `TempPath` at which nothing exists. `extension` has no dot; without one it is "tmp".
     static std::string GetTempName(std::string_view prefix, std::string_view extension);
+    /// The same for a file that this process deletes, such as one that a `Scratch` owns: a killed one leaves it to
+    /// the next process to remove (see `orvane::GetScratchName`).
+    static std::string GetScratchName(std::string_view prefix, std::string_view extension);
     static std::string_view GetInitialRevisionDscr();
     static std::string_view GetBranchAnchorDscr();
 
@@ -588,6 +591,7 @@ private:
     bool IsArchiveOf(std::string_view work, std::string_view archiveFolder) const;
     /// A temporary name with the work file's extension.
     std::string GetTempName(std::string_view prefix) const;
+    std::string GetScratchName(std::string_view prefix) const;
     std::string RevisionCopyName(std::string_view revision, bool shortName) const;
 
     // RcsFileHead.cpp

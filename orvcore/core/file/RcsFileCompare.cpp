@@ -79,8 +79,8 @@ void RCSFile::FileDiffs(std::string_view revision1, std::string_view revision2) 
 
 bool RCSFile::CreateDiffReport(std::string_view revision1, std::string_view revision2, std::string_view report,
                                bool reverse, bool raw, int context) {
-    const Scratch oldCopy(GetTempName("hlh"));
-    const Scratch newCopy(GetTempName("hlh"));
+    const Scratch oldCopy(GetScratchName("hlh"));
+    const Scratch newCopy(GetScratchName("hlh"));
     const auto retrieve = [this](std::string_view revision, const Scratch& copy) {
         return copy && Succeeded(RetrieveRevision(revision, copy.Path())) ? copy.Path() : std::string();
     };

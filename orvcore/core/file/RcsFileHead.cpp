@@ -151,7 +151,7 @@ bool RCSFile::HoldsButForItsForm(std::string_view revision) {
 
 std::optional<std::string> RCSFile::StoredTextOf(std::string_view revision) {
     if (IsBinary() || !actions_) return std::nullopt;
-    std::string path = GetTempName("trt");
+    std::string path = GetScratchName("trt");
     const Scratch copy(path);
     if (!Succeeded(RetrieveTmpRevision(revision, path, false))) return std::nullopt;
     return files::Read(path);

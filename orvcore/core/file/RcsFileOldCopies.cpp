@@ -46,7 +46,7 @@ bool RCSFile::IsRecordedAsMadeFromHead() const {
 bool RCSFile::HoldsOlderRevision(std::string_view revision) {
     if (!IsBinary()) return HoldsButForItsForm(revision);
     if (const std::optional<bool> holds = actions_->HoldsRevision(workFile_, revision)) return *holds;
-    std::string path = GetTempName("trt");
+    std::string path = GetScratchName("trt");
     const Scratch copy(path);
     return Succeeded(RetrieveTmpRevision(revision, path, false)) && RCSSetup::FilesAreSame(workFile_, path);
 }

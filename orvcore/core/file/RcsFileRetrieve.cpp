@@ -45,7 +45,7 @@ OperationReturnState RCSFile::RetrieveRevision(std::string_view revision, std::s
 
 OperationReturnState RCSFile::RetrieveTmpRevision(std::string_view revision, std::string& outFile,
                                                   bool expandKeywords) {
-    if (outFile.empty()) outFile = GetTempName("trt");
+    if (outFile.empty()) outFile = GetScratchName("trt");
     // Without an output file the revision would go to the work file.
     if (outFile.empty()) return OperationReturnState::Failure;
     return DoCheckOut({.revision = revision,

@@ -53,6 +53,10 @@ std::string RCSFile::GetTempName(std::string_view prefix, std::string_view exten
     return orvane::GetTempName(TempPath, prefix, Concat(".", extension.empty() ? "tmp" : extension));
 }
 
+std::string RCSFile::GetScratchName(std::string_view prefix, std::string_view extension) {
+    return orvane::GetScratchName(TempPath, prefix, Concat(".", extension.empty() ? "tmp" : extension));
+}
+
 std::string_view RCSFile::GetInitialRevisionDscr() {
     return Text::InitialRevision.text;
 }

@@ -272,7 +272,7 @@ bool RCSFile::WorkFileHasEdits() {
         workTime_.Doubt();
         return true;
     }
-    std::string path = GetTempName("trt");
+    std::string path = GetScratchName("trt");
     const Scratch copy(path);
     if (Succeeded(RetrieveTmpRevision(base, path, GetPrm().keyExpand))) return !RCSSetup::FilesAreSame(workFile_, path);
     return !HoldsStoredText(*this, base);
@@ -293,7 +293,7 @@ bool RCSFile::ArchiveHoldsWorkFile() {
     if (base.empty() || !actions_ || !files::IsFile(workFile_)) return false;
     if (!IsBinary()) return HoldsBaseButForItsForm(base);
     if (const std::optional<bool> holds = actions_->HoldsRevision(workFile_, base)) return *holds;
-    std::string path = GetTempName("trt");
+    std::string path = GetScratchName("trt");
     const Scratch copy(path);
     return Succeeded(RetrieveTmpRevision(base, path, false)) && RCSSetup::FilesAreSame(workFile_, path);
 }
@@ -310,7 +310,7 @@ bool RCSFile::WorkFileIsItsRevision() {
     if (const std::optional<bool> holds = actions_ ? actions_->HoldsRevisionBytes(workFile_, base) : std::nullopt) {
         return *holds;
     }
-    std::string path = GetTempName("trt");
+    std::string path = GetScratchName("trt");
     const Scratch copy(path);
     if (!Succeeded(RetrieveTmpRevision(base, path, false))) return false;
     if (RCSSetup::FilesAreSame(workFile_, path)) return true;

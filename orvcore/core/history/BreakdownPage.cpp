@@ -132,7 +132,7 @@ bool RCSFile::DoAnnotate(std::string_view outFile, std::string_view revision, An
 }
 
 bool RCSFile::Annotate(std::string_view page, std::string_view revision, AnnotateColumns columns) {
-    const Scratch annotated(GetTempName("ann", {}));
+    const Scratch annotated(GetScratchName("ann", {}));
     return DoAnnotate(annotated.Path(), revision, columns) && SaveHtmlRev(annotated.Path(), page, revision);
 }
 

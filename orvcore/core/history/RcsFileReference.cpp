@@ -62,7 +62,7 @@ bool Copy2FsReference(std::string_view source, std::string_view target, bool ski
 }
 
 bool Copy2FtpReference(std::string_view source, const RCSFile& file, std::optional<LineEnds> ends) {
-    const Scratch converted(ends ? RCSFile::GetTempName("ftp", {}) : std::string());
+    const Scratch converted(ends ? RCSFile::GetScratchName("ftp", {}) : std::string());
     if (ends && !WriteConverted(source, converted.Path(), *ends)) return false;
     return Installed<FtpReference>().Copy2FtpReference(ends ? converted.Path() : source, file.WorkFileName(),
                                                        file.GetProjectData());

@@ -35,7 +35,7 @@ std::optional<bool> SearchHead(RCSFile& file, const SearchPrm& request, const CM
     if (!request.regularExpression) {
         return WordUtils::WordFind(head.Path(), request.pattern, request.caseSensitive, request.wholeWord);
     }
-    const Scratch text(RCSFile::GetTempName("rev", "txt"));
+    const Scratch text(RCSFile::GetScratchName("rev", "txt"));
     return WordUtils::SaveDocAsTxt(head.Path(), text.Path()) ? SearchLines(text.Path(), pattern) : std::nullopt;
 }
 

@@ -47,7 +47,7 @@ bool RCSFile::MergeFiles(const MergeFilesRequest& request) {
         return target.WasSaved();
     }
 
-    Scratch merged(GetTempName("mrg", GetFileExtension(request.target)));
+    Scratch merged(GetScratchName("mrg", GetFileExtension(request.target)));
     if (MergeInfo::GetMergeStatus(request.inputs, merged.Path()) == MergeStatus::Manual) return false;
     if (request.wait && request.allowManualResolve && PrefersToResolveInFile()) {
         return PutInPlace(merged.Path(), request.target);

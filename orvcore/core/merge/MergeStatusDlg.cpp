@@ -144,7 +144,7 @@ bool MergeStatusDlg::RunMergeTool(bool save) {
 bool MergeStatusDlg::Merge() {
     if (file_.IsBinary() || !HeadIsUnmoved()) return false;
     const Texts texts = InitTexts();
-    const Scratch text(RCSFile::GetTempName("mrg", {}));
+    const Scratch text(RCSFile::GetScratchName("mrg", {}));
     const MergeStatus status = MergeInfo::GetMergeStatus({.base = {MergeBase().Path(), texts.changeRange},
                                                           .first = {left_.Path(), texts.left},
                                                           .second = {right_.Path(), Title(right_.Revision())}},

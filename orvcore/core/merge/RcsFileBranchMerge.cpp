@@ -25,7 +25,7 @@ bool WriteMergedText(RCSFile& file, const BranchMergeInfo& record, std::string_v
         return PutInPlace(Version::LikeWorkFile(file, head).Path(), target);
     }
     if (file.IsBinary()) return false;
-    const Scratch text(RCSFile::GetTempName("mrg", {}));
+    const Scratch text(RCSFile::GetScratchName("mrg", {}));
     const MergeStatus status =
         file.CalcMergeStatus(record.branchHead.revision, record.parentHead.revision, record.mergeBase, text.Path());
     return status != MergeStatus::Manual && PutInPlace(text.Path(), target);

@@ -46,7 +46,7 @@ OperationReturnState RCSFile::CvsMergeToWork() {
         SetWorkingOnHead();
         KeepMergeConflict(AddedConflictMarks(before));
     } else {
-        std::string path = GetTempName("mrg");
+        std::string path = GetScratchName("mrg");
         const Scratch merged(path);
         if (!Succeeded(DoCvsMerge(path, false)) || !PutInPlace(path, workFile_)) return OperationReturnState::Failure;
         const bool conflicts = merges_->cvs.status == MergeStatus::Conflict;

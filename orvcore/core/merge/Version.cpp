@@ -52,7 +52,7 @@ std::string Version::CachedCopy() const {
 std::string Version::Retrieve() {
     // Asking for no revision would give the head.
     if (revision_.empty()) return {};
-    std::string path = RCSFile::GetTempName("mrg", GetFileExtension(file_->WorkFileName()));
+    std::string path = RCSFile::GetScratchName("mrg", GetFileExtension(file_->WorkFileName()));
     copy_ = Scratch(path);
     return Succeeded(file_->RetrieveTmpRevision(revision_, path, expandKeywords_)) ? path : std::string();
 }
