@@ -295,7 +295,8 @@ OperationReturnState RawRcsFileActions::Rename(std::string_view newWork, bool mo
             resuming = files::Exists(newArchive);
         }
     }
-    if (!resuming && !RenameJournal::Begin(GetArchiveName(), newArchive)) return OperationReturnState::Failure;
+    if (!resuming && !RenameJournal::Begin(GetArchiveName(), newArchive, GetFileCache()))
+        return OperationReturnState::Failure;
     const auto undo = [&] {
         if (resuming) return OperationReturnState::Failure;
         RemoveArchiveCopy(newArchive);
@@ -313,6 +314,7 @@ OperationReturnState RawRcsFileActions::Rename(std::string_view newWork, bool mo
 }
 
 std::optional<std::string> RawRcsFileActions::RenamedFrom() {
+    if (!RenameJournal::MayHaveBegun(GetArchiveName(), GetFileCache())) return std::nullopt;
     const std::optional<std::string> source = RenameJournal::SourceOf(GetArchiveName());
     if (!source || !files::Exists(*source)) return std::nullopt;
     std::string work = RCSFile::GetWorkName(*source);

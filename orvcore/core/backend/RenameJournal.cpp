@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orvcore/projects/LsFileCache.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Checksum.h"
 #include "platform/Files.h"
@@ -29,10 +30,13 @@ std::string RenameJournal::NoteName(std::string_view archiveName) {
     return Concat(".orvane-renaming-", key.Finish());
 }
 
-bool RenameJournal::Begin(std::string_view oldArchive, std::string_view newArchive) {
+bool RenameJournal::Begin(std::string_view oldArchive, std::string_view newArchive, LsFileCache& listings) {
     // Seen from the new archive's folder, which holds on every workstation, whatever path it reaches the repository by.
     const std::string seen = RelativePath(GetFolderOfPath(newArchive), oldArchive);
-    return files::Replace(NoteOf(newArchive), seen.empty() ? oldArchive : seen);
+    const std::string note = NoteOf(newArchive);
+    const bool noted = files::Replace(note, seen.empty() ? oldArchive : seen);
+    listings.InvalidateFile(note, false);
+    return noted;
 }
 
 void RenameJournal::End(std::string_view newArchive) {
@@ -60,6 +64,11 @@ std::optional<std::string> RenameJournal::SourceOf(std::string_view newArchive) 
     }
     End(newArchive);
     return std::nullopt;
+}
+
+bool RenameJournal::MayHaveBegun(std::string_view newArchive, const LsFileCache& listings) {
+    const auto [folder, name] = SplitPathView(newArchive);
+    return listings.Lookup(folder, NoteName(name)) != LsFileCache::NoSuchFile;
 }
 
 }  // namespace orvane
