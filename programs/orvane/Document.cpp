@@ -180,9 +180,11 @@ std::optional<std::string> Document::UnfinishedRenameFrom() const {
     const std::unique_ptr<RCSFile> old = from ? RCSFile::CreateRCSFile(*from) : nullptr;
     if (!old) return std::nullopt;
     old->UpdateStatusOfBound(false);
-    // Once the old document has ended, the copy is the document; a kill just after left the note.
+    // Once the old document has ended, the copy is the document; a kill just after left the note. An old archive
+    // that an FTP server holds under its lock's name is being ended, or was left so by a rename cut short there.
     if (old->Status() == RCSStatus::Deleted) actions->EndRenamedFrom();
-    if (old->Status() == RCSStatus::Deleted || old->Status() == RCSStatus::NotInArchive) return std::nullopt;
+    const bool gone = old->Status() == RCSStatus::NotInArchive && !FtpArchiveIsListedHeld(*old);
+    if (old->Status() == RCSStatus::Deleted || gone) return std::nullopt;
     return from;
 }
 

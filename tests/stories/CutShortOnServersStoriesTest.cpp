@@ -103,6 +103,10 @@ TEST_P(RenameCutShortOnFtp, IsOneDocumentToldAndRunAgainItFinishes) {
         joe.Do({"checkout", "m.txt"});
         KilledAt(ann, {"rename", "m.txt", "n.txt"}, cut.point);
         if (cut.lockLeft) {
+            // While the server keeps the old archive under its lock, the copy is no document either.
+            EXPECT_THAT(joe.Run({"status"}).output, HasSubstr("New; rename from m.txt not finished\t1.0\tn.txt\n"));
+            joe.Run({"checkout", "."});
+            EXPECT_FALSE(joe.Has("n.txt")) << "the copy came as a second document";
             const std::filesystem::path lock = std::filesystem::path(StoredArchive(stored("m.txt"))).concat(".lk");
             ASSERT_TRUE(std::filesystem::exists(lock)) << "the kill came elsewhere than while the old archive ends";
             std::filesystem::last_write_time(lock,
