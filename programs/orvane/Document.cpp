@@ -263,6 +263,14 @@ bool Document::IsNotBlocked() const {
     return !file.IsBlocked() || Fail("Blocked by " + file.GetLocker());
 }
 
+bool Document::IsNotEditedElsewhere() const {
+    // With concurrent changes a lock on CVS is a "cvs edit", which no status shows; the editors are asked only here.
+    if (TracksLocks()) return true;
+    CvsUtils& connection = file.GetProjectData().prm.cvs;
+    const std::string editors = connection.GetLocker(file.WorkFileName());
+    return editors.empty() || editors == connection.CvsUserName() || Fail("Blocked by " + editors);
+}
+
 bool Document::HasEdits() const {
     return file.WorkFileHasEdits() && !file.DiffersOnlyInKeywordValues();
 }
@@ -357,7 +365,7 @@ bool Document::Lock(bool force, std::string_view storeAnyway, bool storedAsItIs)
         if (file.IsCvsRepository() && needsHead() && !RetrieveHead()) return false;
         const bool locked = Succeeded(file.SetLock(true, false));
         file.UpdateStatus(false);
-        if (!locked) return IsNotBlocked() && CannotBe("locked");
+        if (!locked) return IsNotBlocked() && IsNotEditedElsewhere() && CannotBe("locked");
     }
     // A lock that was held before stays held: the refusal changes nothing.
     const auto giveBack = [&] {

@@ -87,6 +87,8 @@ struct Document {
     /// verb has a way to store it over the document all the same.
     bool RefuseInTheWay(std::string_view storeAnyway = {}) const;
     bool IsNotBlocked() const;
+    /// After a lock of CVS with concurrent changes was refused: whether no other user holds one; else it says who.
+    bool IsNotEditedElsewhere() const;
     /// Whether the work file holds edits. One that differs from its base only in the values of keywords, as Orvane
     /// writes them, holds none, though the library's byte comparison counts it as edited.
     bool HasEdits() const;

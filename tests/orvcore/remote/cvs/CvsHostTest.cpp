@@ -71,6 +71,18 @@ TEST_F(CvsHost, WhoeverHoldsTheLockIsNamedBesideAnOutOfDateCopy) {
     EXPECT_EQ(Orvane("joe", {"status"}), "Updated; Blocked by ann\t1.2\tplan.txt\n");
 }
 
+// With concurrent changes no status shows a lock, but a lock that another user's holds back names them.
+TEST_F(CvsHost, ALockRefusedUnderConcurrentChangesNamesWhoHoldsIt) {
+    TestRepository::Configure([](ProjectPrm& prm) { prm.workingMode = WorkingMode::ConcurrentChanges; }, Name);
+    Put(At("ann", "plan.txt"), "one\r\n");
+    EXPECT_EQ(Orvane("ann", {"add", "."}), "plan.txt: added as 1.1\n");
+    EXPECT_THAT(Orvane("joe", {"checkout", "plan.txt"}), testing::EndsWith("plan.txt: checked out 1.1\n"));
+    EXPECT_EQ(Orvane("joe", {"lock", "plan.txt"}), "plan.txt: locked 1.1\n");
+    EXPECT_EQ(RunOrvaneApart(repository, "ann", At("ann"), {"lock", "plan.txt"}),
+              (Said{"", "orvane: plan.txt: Blocked by joe\n", 1}));
+    EXPECT_EQ(Orvane("ann", {"status"}), "Archived\t1.1\tplan.txt\n");
+}
+
 TEST_F(CvsHost, AnOldRevisionIsOutOfDateAndEditsToItNeedAMerge) {
     ExpectAnOldRevisionToStayOutOfDate(Told(), WorkFile(), "1.1");
 }
