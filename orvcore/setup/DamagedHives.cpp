@@ -62,9 +62,11 @@ std::vector<std::string> ProjectsThatLostTheirWorkFolder(std::string_view keptAs
     return lost;
 }
 
-std::string RejoinCommand(const std::vector<std::string>& projects) {
+std::string RejoinCommand(const std::vector<std::string>& projects, std::string_view where) {
     const std::string master = RCSSetup::GetSetupFileName();
-    const std::string repository = master.empty() ? std::string("WHERE") : DisplayPath(GetFolderOfPath(master));
+    const std::string repository = !where.empty()   ? std::string(where)
+                                   : master.empty() ? std::string("WHERE")
+                                                    : DisplayPath(GetFolderOfPath(master));
     if (projects.size() == 1) return Concat("'orvane init --repository ", repository, " --project ", projects[0], "'");
     const std::string command = Concat("'orvane init --repository ", repository, " --project NAME'");
     return projects.empty() ? command : Concat(command, " (NAME being one of ", Join(projects, ", "), ")");

@@ -17,6 +17,7 @@ std::vector<std::string> ProjectsThatLostTheirWorkFolder(std::string_view keptAs
 
 /// The command that joins a work folder that was lost with its hive to its project again: "'orvane init --repository
 /// WHERE --project NAME'", with the project's name where one of `projects` lost it, or the names to choose from.
-std::string RejoinCommand(const std::vector<std::string>& projects);
+/// `where` is the repository as the user types it, where the host knows better than this workstation's own.
+std::string RejoinCommand(const std::vector<std::string>& projects, std::string_view where = {});
 
 }  // namespace orvane

@@ -104,6 +104,19 @@ std::optional<Message::Reply> TellUnknownUser(const Message& message) {
     return Message::Reply{};
 }
 
+/// The library's words for the user's damaged registry, with the way back for the work folders that it named: by the
+/// server of a project that lives on one, which the library, knowing only this workstation's repository, cannot say.
+void TellDamagedHive(const Message& message) {
+    const std::vector<std::string>& inserts = message.inserts;
+    if (inserts.size() != 4) {
+        Fail(message.text);
+        return;
+    }
+    const std::string advice =
+        Format(Text::UserHiveRejoin, RejoinCommandHere(ProjectsThatLostTheirWorkFolder(inserts[2])));
+    Fail(Format(Text::HiveSetAside, inserts[0], inserts[1], inserts[2], advice));
+}
+
 bool LoadRepository() {
     if (RCSSetup::SetupLoaded()) return true;
     if (RCSSetup::GetSetupFileName().empty()) return NamesNoRepository();
@@ -118,8 +131,21 @@ bool Run(Verb& verb) {
     const TerminalLogins logins;
     const Taken unknownUser(Text::UserNotAuthorized, TellUnknownUser);
     const COrvcoreApp library;
-    TellOfDamagedHives();
-    if (verb.NeedsRepository() && !LoadRepository()) return false;
+    // A damaged registry is told once the repository is loaded, which knows where the projects that it named live.
+    std::vector<Message> damagedHives;
+    {
+        const Taken told(Text::HiveSetAside, [&](const Message& message) -> std::optional<Message::Reply> {
+            if (message.inserts.empty() || message.inserts[0] != Insert(HiveFilePath(Hive::User)).Text()) {
+                return std::nullopt;
+            }
+            damagedHives.push_back(message);
+            return Message::Reply{};
+        });
+        TellOfDamagedHives();
+    }
+    const bool loaded = !verb.NeedsRepository() || LoadRepository();
+    for (const Message& hive : damagedHives) TellDamagedHive(hive);
+    if (!loaded) return false;
     RCSFile::SetFilter();
 
     const Interruption interruption;

@@ -16,6 +16,7 @@
 #include "programs/orvane/Cvs.h"
 #include "programs/orvane/Interruption.h"
 #include "programs/orvane/LeftRepositories.h"
+#include "programs/orvane/RemoteRepository.h"
 #include "programs/orvane/Terminal.h"
 #include "runners/rcs/Runner.h"
 
@@ -87,7 +88,7 @@ std::string LostWithTheHive() {
     const bool knowsNone = std::ranges::none_of(
         projects, [&](const std::string& name) { return product.SubKey(name).FindString("WorkFolder").has_value(); });
     if (kept.empty() || (lost.empty() && !knowsNone)) return {};
-    const std::string rejoin = Concat(RejoinCommand(lost), " in it joins its project again");
+    const std::string rejoin = Concat(RejoinCommandHere(lost), " in it joins its project again");
     // This run has said so already.
     if (!DamagedHives().empty()) return "if it is a work folder that the damaged registry named, " + rejoin;
     const std::string damaged =
@@ -353,10 +354,30 @@ void Workspace::SaveRecordOf(RCSFile& file) {
     records.Save();
 }
 
+std::string RejoinCommandHere(const std::vector<std::string>& projects) {
+    // A project on a server is joined by the server's address; this workstation's own repository only lists it.
+    std::optional<std::string> where;
+    for (const std::string& name : projects.empty() ? ProjectData::GetProjectNames() : projects) {
+        const ProjectData& project = ProjectData::GetProject(name, false, false);
+        if (project.IsNull()) continue;
+        const std::string address = project.prm.IsRawRcsRepository() ? std::string() : RepositoryAddress(project.prm);
+        if (where && *where != address) return RejoinCommand(projects);
+        where = address;
+    }
+    return RejoinCommand(projects, where.value_or(""));
+}
+
 bool Workspace::SaveRecords() {
     bool allSaved = true;
     for (auto& [folder, records] : folders_) {
-        if (!records.Save()) allSaved = Fail("cannot save what is known about the files in " + DisplayPath(folder));
+        if (records.Save()) continue;
+        // They are kept in the Orvane home, whose disk need not be the work folder's.
+        const std::string why =
+            files::LastError() == files::Error::DiskFull
+                ? Concat("the disk that holds '", DisplayPath(Concat(RCSSetup::GetLocalDataPath(), "Records")),
+                         "' is full; make room there")
+                : Concat(DisplayPath(FolderRecords::PathOf(folder)), ": ", files::LastErrorText());
+        allSaved = Fail(Concat("cannot save what is known about the files in ", DisplayPath(folder), ": ", why));
     }
     RCSFile::saveInfoToDisk = false;
     return allSaved;

@@ -85,5 +85,8 @@ std::string NoProjectAdvice();
 /// False, after saying why, while a definition that cannot be read may be that of `project`: a new one would pass
 /// over its archives and rights.
 bool MayDefineAnew(std::string_view project);
+/// The command that joins a work folder lost with a damaged registry to one of `projects` (any, where none is named)
+/// again, with the repository where they live: the server of projects kept on one, as `init` is given it.
+std::string RejoinCommandHere(const std::vector<std::string>& projects);
 
 }  // namespace orvane::cli

@@ -230,6 +230,28 @@ TEST_F(FullHome, AStatusCallsNoUntouchedTextEdited) {
     EXPECT_EQ(ann.Do({"status"}), "Archived\t1.0\tmore.txt\nArchived\t1.0\tnotes.txt\n");
 }
 
+/// What is known about the files of a work folder is kept in the Orvane home: with its disk full, that disk is named,
+/// not the work folder, which has room.
+TEST_F(FullHome, WhatIsKnownOfTheFilesNamesTheFullHomeWhenItCannotBeSaved) {
+    const SmallDisk joesHome(sandbox.HostPath("homes/joe"));
+    Start();
+    ann.Write("notes.txt", "notes\n");
+    ann.Do({"add", "notes.txt"});
+    joesHome.Fill(0);
+    const ProcessResult checkout = joe.Run({"checkout", "notes.txt"});
+    EXPECT_EQ(checkout.output, "notes.txt: checked out 1.0\n");
+    EXPECT_EQ(checkout.errors,
+              Concat("orvane: cannot save what is known about the files in ", sandbox.HostPath("joe"),
+                     ": the disk that holds '",
+                     sandbox.HostPath("homes/joe/drive_c/Local Application Data/Varnholt/Orvane/Records"),
+                     "' is full; make room there\n"));
+    EXPECT_EQ(checkout.status, 1);
+    EXPECT_EQ(joe.Read("notes.txt"), "notes\n");
+
+    joesHome.Free();
+    EXPECT_EQ(joe.Do({"status"}), "Archived\t1.0\tnotes.txt\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(EachFolder, FullDisk, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.label; });
 

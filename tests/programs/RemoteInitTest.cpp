@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <tuple>
 
 #include <gmock/gmock.h>
@@ -380,6 +381,25 @@ protected:
 
     FtpServer ftp;
 };
+
+// A damaged registry of a workstation whose projects live on a server names that server as the place to join again,
+// not this workstation's own folder, which only lists them.
+TEST_F(FtpInit, ADamagedRegistryNamesTheServerToJoinAgain) {
+    Join(ann);
+    const std::string registry = sandbox.HostPath("homes/ann/user.registry");
+    std::ofstream(registry, std::ios::binary | std::ios::trunc) << std::string(2000, '\x01');
+    const std::string join = Concat("'orvane init --repository ", Address("writer"), " --project NAME'");
+    const ProcessResult status = ann.RunIn("mine", {"status"});
+    EXPECT_EQ(status.errors,
+              Concat("orvane: ", registry, " was damaged (it holds bytes that no registry file holds), and is kept as ",
+                     registry,
+                     ".damaged; what could be read of it is in use. A work folder that this workstation no "
+                     "longer knows is joined to its project again with ",
+                     join, " in that folder\n"));
+    // The project keeps its work folder with its own definition, which the damage did not reach.
+    EXPECT_EQ(status.output, "");
+    EXPECT_EQ(status.status, 0);
+}
 
 TEST_F(FtpInit, TwoWorkstationsShareAProjectInAFolderThatInitMakes) {
     Join(ann);
