@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "orvcore/core/backend/GnuRcsFileActions.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/setup/DamagedHives.h"
 #include "orvcore/setup/RcsSetup.h"
@@ -97,6 +98,17 @@ std::string LostWithTheHive() {
     return Concat(damaged, ", and this workstation no longer knows the work folders that it named of ",
                   lost.size() == 1 ? "the project " : "the projects ", Join(lost, ", "), ". If this is one of them, ",
                   rejoin);
+}
+
+/// Whether the file was the copy that a rename cut short left of a document which has ended otherwise since, removed
+/// or renamed to another name: the look removes it, as no document.
+bool IsLeftOfEndedRename(RCSFile& file) {
+    GnuRcsFileActions* actions = file.GetActions();
+    if (file.Status() != RCSStatus::New || !file.GetPrm().IsRawRcsRepository() || !actions) return false;
+    // Where the listing holds the rename's note, the look at it removes such a copy.
+    if (actions->RenamedFrom() || files::Exists(file.RcsFileName())) return false;
+    actions->InvalidateFile(true);
+    return true;
 }
 
 }  // namespace
@@ -289,6 +301,7 @@ Workspace::Opened Workspace::Open(const Target& target) {
     const bool hasUnlistedLock = file.IsCvsRepository() && file.GetWorkingMode() != WorkingMode::ConcurrentChanges;
     // Restored or made, it was bound to its project just now.
     file.UpdateStatusOfBound(!target.named && !hasUnlistedLock);
+    if (IsLeftOfEndedRename(file)) file.UpdateStatusOfBound(false);
     // A copy put back from a backup holds an older revision, which no verb may take for an edit of the head.
     file.TakeAsOldCopy();
     return opened;

@@ -289,6 +289,10 @@ TEST_P(KilledCommands, ARenameCutShortIsOneDocumentAndRunAgainItFinishes) {
             EXPECT_EQ(StockCo(old, "1.0"), bytes);
         }
         EXPECT_EQ(StockLocker(old), "");
+        // Nor is anything of the cut left beside them: a binary's half-made side folder went with the copy.
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(Archive(old)).parent_path())) {
+            EXPECT_FALSE(entry.path().string().ends_with(".old")) << entry.path();
+        }
     }
 }
 
@@ -326,6 +330,115 @@ TEST_P(KilledCommands, ARenameOverTheCopyThatItLeftCutShortSaysSoAndGoesOn) {
     EXPECT_EQ(StockCo("n.txt", "1.1"), "rent 950\n");
     EXPECT_EQ(StockRevisions("m.txt"), (std::vector<std::string>{"1.2", "1.1", "1.0"}));
     EXPECT_EQ(ann.Apart({"status"}), (Said{"Archived\t1.1\tn.txt\n", "", 0}));
+}
+
+// A rename cut short before its copy had an archive made no document: a new one added under the name is a document
+// for everyone, and the rename run again leaves it as it is.
+TEST_P(KilledCommands, AnAddUnderTheNameOfARenameCutBeforeItsCopyIsADocumentForEveryone) {
+    for (const std::string extension : {"txt", "png"}) {
+        SCOPED_TRACE(extension);
+        const std::string old = Concat(extension, "/m.", extension), renamed = Concat(extension, "/n.", extension);
+        const bool binary = extension == "png";
+        const std::string bytes = binary ? RandomBytes(200000, 7) : "rent 900\n";
+        const std::string other = binary ? RandomBytes(150000, 8) : "lease 12 months\n";
+        fs::create_directories(ann.Path(extension));
+        ann.Write(old, bytes);
+        ann.Do({"add", old});
+        joe.Do({"checkout", extension});
+        // A binary's copy has its side folder by then.
+        KilledAt(ann, {"rename", old, renamed}, Concat("rename n.", extension, ",v"));
+
+        ann.Write(renamed, other);
+        EXPECT_EQ(ann.Apart({"add", renamed}), (Said{Concat(renamed, ": added as 1.0\n"), "", 0}));
+        EXPECT_EQ(kim.Apart({"checkout", renamed}), (Said{Concat(renamed, ": checked out 1.0\n"), "", 0}));
+        EXPECT_TRUE(kim.Read(renamed) == other) << "Kim's copy is not Ann's new document";
+        EXPECT_EQ(joe.Apart({"status", extension}),
+                  (Said{Concat("Archived\t1.0\t", old, "\nNew\t1.0\t", renamed, "\n"), "", 0}));
+        EXPECT_EQ(ann.Apart({"rename", old, renamed}),
+                  (Said{"", Concat("orvane: ", renamed, ": exists already\n"), 1}));
+        EXPECT_EQ(
+            joe.Apart({"rename", old, renamed}),
+            (Said{"", Concat("orvane: ", old, ": cannot be renamed to ", renamed, ", which has a history of its own\n"),
+                  1}));
+        EXPECT_TRUE(ann.Read(renamed) == other && joe.Read(old) == bytes) << "a copy here changed";
+        EXPECT_EQ(StockRevisions(renamed), std::vector<std::string>{"1.0"});
+        EXPECT_EQ(StockRevisions(old), std::vector<std::string>{"1.0"});
+        EXPECT_EQ(StockLocker(old), "");
+        if (binary) {
+            Note(renamed, "1.0", other);
+            ExpectEveryRevision(kim, renamed, false);
+        } else {
+            EXPECT_EQ(StockCo(renamed, "1.0"), other);
+            EXPECT_EQ(StockCo(old, "1.0"), bytes);
+        }
+        // Nothing of the cut rename is left in the repository.
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(Archive(old)).parent_path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".orvane"), std::string::npos) << entry.path();
+            EXPECT_FALSE(entry.path().string().ends_with(".old")) << entry.path();
+        }
+    }
+}
+
+// Another document under the new name whose first revision bears the same number, date, author and log as the
+// document's own (one added in the same second by the same user) is no copy that a rename may write over.
+TEST_P(KilledCommands, ARenameNeverWritesOverAnotherDocumentThatBearsTheDatesOfItsCopy) {
+    ann.Write("m.txt", "rent 900\n");
+    ann.Do({"add", "m.txt"});
+    KilledAt(ann, {"rename", "m.txt", "n.txt"}, "rename n.txt,v");
+    ASSERT_FALSE(fs::exists(Archive("n.txt"))) << "the kill came after the copy";
+    std::stringstream archive;
+    archive << std::ifstream(Archive("m.txt"), std::ios::binary).rdbuf();
+    std::ofstream(Archive("n.txt"), std::ios::binary) << ReplaceAll(archive.str(), "rent 900", "rent 100");
+    ASSERT_EQ(StockCo("n.txt", "1.0"), "rent 100\n");
+
+    joe.Do({"checkout", "m.txt"});
+    EXPECT_EQ(joe.Apart({"rename", "m.txt", "n.txt"}),
+              (Said{"", "orvane: m.txt: cannot be renamed to n.txt, which has a history of its own\n", 1}));
+    EXPECT_EQ(StockCo("n.txt", "1.0"), "rent 100\n");
+    EXPECT_EQ(StockRevisions("m.txt"), std::vector<std::string>{"1.0"});
+    EXPECT_EQ(kim.Apart({"checkout", "n.txt"}), (Said{"n.txt: checked out 1.0\n", "", 0}));
+    EXPECT_EQ(kim.Read("n.txt"), "rent 100\n");
+    EXPECT_EQ(ann.Apart({"status", "n.txt"}), (Said{"New\t1.0\tn.txt\n", "", 0}));
+}
+
+// The copy that a cut rename left is no document once the document has ended otherwise: removed, or renamed to
+// another name. It goes, and nobody is handed it.
+TEST_P(KilledCommands, TheCopyOfACutRenameGoesWhenTheDocumentEndsOtherwise) {
+    struct End {
+        std::string folder;
+        std::vector<std::string> words;
+        std::string said;
+        std::string kept;  ///< What Kim's check-out of the folder brings.
+    };
+    const End ends[] = {
+        {"gone", {"remove", "gone/m.txt"}, "gone/m.txt: removed\n", ""},
+        {"moved",
+         {"rename", "moved/m.txt", "moved/o.txt"},
+         "moved/m.txt: renamed to moved/o.txt\n",
+         "moved/o.txt: checked out 1.0\n"},
+    };
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.folder);
+        const std::string old = end.folder + "/m.txt", renamed = end.folder + "/n.txt";
+        fs::create_directories(ann.Path(end.folder));
+        ann.Write(old, "rent 900\n");
+        ann.Do({"add", old});
+        KilledAt(ann, {"rename", old, renamed}, "rename m.txt,v");
+        ASSERT_TRUE(fs::exists(Archive(renamed))) << "the kill came before the copy";
+        ann.Do({"unlock", old});
+
+        EXPECT_EQ(ann.Apart(end.words), (Said{end.said, "", 0}));
+        EXPECT_EQ(kim.Apart({"checkout", end.folder}), (Said{end.kept, "", 0}));
+        EXPECT_FALSE(kim.Has(renamed));
+        EXPECT_EQ(ann.Apart({"status", renamed}), (Said{"", Concat("orvane: ", renamed, ": no such file\n"), 1}));
+        EXPECT_EQ(joe.Apart({"lock", renamed}), (Said{"", Concat("orvane: ", renamed, ": no such file\n"), 1}));
+        EXPECT_FALSE(fs::exists(Archive(renamed)));
+        EXPECT_EQ(StockRevisions(old), (std::vector<std::string>{"1.1", "1.0"}));
+        EXPECT_EQ(StockCo(old, "1.0"), "rent 900\n");
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(Archive(old)).parent_path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".orvane"), std::string::npos) << entry.path();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KilledCommands, testing::Values("exclusive", "single", "concurrent"));

@@ -113,6 +113,16 @@ bool RawRcsFileActions::CreateArchiveDir() {
     return InitDirectory(GetFolderOfPath(GetArchiveName()));
 }
 
+bool RawRcsFileActions::BeginCreate() {
+    // A rename to this name that was cut short before its copy had an archive made nothing that is a document; this
+    // one takes the name, and what the rename had made of its copy goes with its note.
+    if (!files::Exists(GetArchiveName()) && RenameJournal::IsNoted(GetArchiveName())) {
+        RemoveArchiveCopy(GetArchiveName());
+        RenameJournal::End(GetArchiveName());
+    }
+    return true;
+}
+
 OperationReturnState RawRcsFileActions::CreateArchive(bool binary, bool force) {
     if (!force && !binary && RCSSetup::SuffixLength() > 0) return OperationReturnState::AlreadyDone;
 
@@ -295,6 +305,8 @@ OperationReturnState RawRcsFileActions::Rename(std::string_view newWork, bool mo
             resuming = files::Exists(newArchive);
         }
     }
+    // What a rename to the name cut short before its archive left, a binary's side folder, is no document's.
+    if (!resuming && RenameJournal::IsNoted(newArchive)) RemoveArchiveCopy(newArchive);
     if (!resuming && !RenameJournal::Begin(GetArchiveName(), newArchive, GetFileCache()))
         return OperationReturnState::Failure;
     const auto undo = [&] {
@@ -344,17 +356,7 @@ void RawRcsFileActions::TellIfNoRoom(bool scratchToo) const {
 }
 
 bool RawRcsFileActions::HoldsEarlierRevisions(std::string_view other) const {
-    try {
-        const rcs::Archive ours = rcs::Archive::Read(GetArchiveName(), rcs::Extent::Logs);
-        const rcs::Archive theirs = rcs::Archive::Read(other, rcs::Extent::Logs);
-        return std::ranges::all_of(theirs.history.revisions, [&](const runners::Revision& revision) {
-            const runners::Revision* same = ours.history.Find(revision.number);
-            return same && same->date == revision.date && same->author == revision.author &&
-                   same->state == revision.state && same->log == revision.log;
-        });
-    } catch (const runners::CommandError&) {
-        return false;
-    }
+    return RenameJournal::HoldsOnlyRevisionsOf(other, GetArchiveName());
 }
 
 bool RawRcsFileActions::CopyArchiveTo(std::string_view newArchive) {

@@ -23,6 +23,8 @@ public:
     static bool UseImprovedCheckTime();
 
     bool CreateArchiveDir() override;
+    /// Clears the name of what a rename to it that was cut short before its copy left there.
+    bool BeginCreate() override;
     OperationReturnState CreateArchive(bool binary, bool force) override;
     std::time_t GetArchiveTime() override;
     std::optional<std::uint64_t> SeenArchiveSize() const override { return seenSize_; }
@@ -65,7 +67,8 @@ protected:
     /// After a check-in that failed: where that was for want of room, says which disk is full, and what to do.
     /// Without `scratchToo`, only the disk of the archive is looked at.
     void TellIfNoRoom(bool scratchToo = true) const;
-    /// Whether every revision of the archive at `other` is one of this one's: a copy made of it before it went on.
+    /// Whether every revision of the archive at `other` is one of this one's, by content: a copy made of it before it
+    /// went on.
     bool HoldsEarlierRevisions(std::string_view other) const;
     /// Undoes `CopyArchiveTo` after a failed soft delete.
     virtual void RemoveArchiveCopy(std::string_view newArchive);

@@ -20,12 +20,21 @@ public:
     /// The rename to `newArchive` has ended, one way or the other.
     static void End(std::string_view newArchive);
     /// The archive that `newArchive` is a copy of, where a rename to it has begun and not ended. A note that a rename
-    /// killed just after it ended the old document left, or whose old archive is gone, goes.
+    /// killed just after it ended the old document left, or whose old archive is gone, goes; so does one beside an
+    /// archive that is no copy of the old one, which another document has made under the name since. Where the old
+    /// document has ended otherwise, removed or renamed to another name, the rename can never finish: its copy holds
+    /// nothing that the old archive does not, and goes with its note.
     static std::optional<std::string> SourceOf(std::string_view newArchive);
     /// Whether a rename to `newArchive` may have begun: false only where `listings` holds a listing of its folder,
     /// still good, without its note. Reads no file, so that a walk of many documents, each asked this, has the
     /// listing that it made of their folder answer for them all.
     static bool MayHaveBegun(std::string_view newArchive, const LsFileCache& listings);
+    /// Whether a rename to `newArchive` has begun and not ended, as far as its note tells.
+    static bool IsNoted(std::string_view newArchive);
+    /// Whether every revision of the archive `copy` is one of `old`'s, stored with the same text, date, author, state
+    /// and log, and with the same content in a side folder: a copy that was made of it before it went on. Numbers and
+    /// dates alone are not enough: another document added in the same second under the new name has them too.
+    static bool HoldsOnlyRevisionsOf(std::string_view copy, std::string_view old);
 
     /// The name of the note of a rename to the archive named `archiveName`, in that archive's folder. It is named by
     /// a digest of the name, folded as the repository folds names: a name may be longer than a file's name can be,

@@ -73,7 +73,10 @@ private:
         newWork_ = !files::Exists(file.WorkFileName())        ? NewWork::None
                    : document.Status() == RCSStatus::Archived ? NewWork::HeadCopy
                                                               : NewWork::Other;
-        if (file.Status() != RCSStatus::NotInArchive) newHistory_ = HistoryOf(file);
+        if (file.Status() != RCSStatus::NotInArchive) {
+            newHistory_ = HistoryOf(file);
+            newArchive_ = file.RcsFileName();
+        }
         return document.Permits(Right::Create);
     }
 
@@ -125,9 +128,13 @@ private:
     std::string WhatTheNewNameHolds(RCSFile& file) const {
         if (!newHistory_) return {};
         const std::vector<Revision> history = HistoryOf(file);
-        const bool copy = std::ranges::all_of(*newHistory_, [&](const Revision& revision) {
-            return std::ranges::find(history, revision) != history.end();
-        });
+        // The same numbers, dates and logs are not enough: another document added in the same second has them.
+        const bool copy = std::ranges::all_of(*newHistory_,
+                                              [&](const Revision& revision) {
+                                                  return std::ranges::find(history, revision) != history.end();
+                                              }) &&
+                          (!file.GetPrm().IsRawRcsRepository() ||
+                           RenameJournal::HoldsOnlyRevisionsOf(newArchive_, file.RcsFileName()));
         return copy ? ", where a rename of it that was cut short left a copy of it"
                     : ", which has a history of its own";
     }
@@ -160,6 +167,7 @@ private:
     NewWork newWork_ = NewWork::None;
     /// The history of the new name's archive, where it has one.
     std::optional<std::vector<Revision>> newHistory_;
+    std::string newArchive_;
     /// The document had gone to the new name already, and its copy here follows it.
     bool following_ = false;
     std::string renamer_;
