@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "orvcore/projects/LsFileCache.h"
 #include "orvcore/core/binary/SideFolder.h"
 #include "orvcore/core/file/RcsFile.h"
+#include "orvcore/projects/LsFileCache.h"
 #include "orvcore/util/PathUtils.h"
 #include "orvcore/util/text/FileTexts.h"
 #include "platform/Checksum.h"

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "orvcore/core/backend/GnuRcsFileActions.h"
+#include "orvcore/core/backend/RenameJournal.h"
 #include "orvcore/projects/ProjectData.h"
 #include "orvcore/util/PathUtils.h"
 #include "platform/Files.h"
