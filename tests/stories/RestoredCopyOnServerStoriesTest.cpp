@@ -62,19 +62,23 @@ protected:
     bool TracksLocks() const { return ftp_ || std::get<1>(GetParam()) != std::string_view("concurrent"); }
 
     /// Joe checks each out and backs it up; the backup is of yesterday's check-out, with the time that it had then.
-    /// Then Ann checks in her next revision of each.
-    void JoeBacksUpAndAnnChecksIn() {
+    /// Then Ann checks in her next revisions of each, `revisions` of them.
+    void JoeBacksUpAndAnnChecksIn(int revisions = 1) {
         for (const std::string& name : names) {
             joe.Do({"checkout", name});
             const std::string copy = Concat(backup, "/", name);
             CopyKeepingTime(OnHost(joe.Path(name)), copy);
             fs::last_write_time(copy, fs::last_write_time(copy) - std::chrono::hours(24));
         }
-        ann.Write("lease.txt", "rent 950\n");
-        ann.Write("memo.txt", "$Id$\nmeet at 10\n");
-        ann.Write("offer.docx", OfficeDocuments::Version("docx", 1));
-        for (const std::string& name : names) {
-            EXPECT_EQ(ann.Do({"checkin", "-m", "ann's", name}), Concat(name, ": checked in as ", second, "\n"));
+        for (int revision = 1; revision <= revisions; ++revision) {
+            if (revision > 1) second = GetNextRev(second);
+            ann.Write("lease.txt", Concat("rent ", std::to_string(900 + 50 * revision), "\n"));
+            ann.Write("memo.txt", Concat("$Id$\nmeet at ", std::to_string(9 + revision), "\n"));
+            ann.Write("offer.docx", OfficeDocuments::Version("docx", 2 - revision % 2));
+            for (const std::string& name : names) {
+                if (revision > 1 && TracksLocks()) ann.Do({"lock", name});
+                EXPECT_EQ(ann.Do({"checkin", "-m", "ann's", name}), Concat(name, ": checked in as ", second, "\n"));
+            }
         }
     }
     void Restore(const std::string& name, Made made = Made::Yesterday) const {
@@ -115,8 +119,8 @@ protected:
     }
 
     /// Joe checks out Ann's revision and puts his backup back; it is out of date, and never goes in over hers.
-    void JoeRestoresHisBackup(Made made) {
-        JoeBacksUpAndAnnChecksIn();
+    void JoeRestoresHisBackup(Made made, int revisionsSince = 1) {
+        JoeBacksUpAndAnnChecksIn(revisionsSince);
         for (const std::string& name : names) {
             SCOPED_TRACE(name);
             joe.Do({"checkout", name});
@@ -199,6 +203,17 @@ TEST_P(RestoredCopyOfThatSecond, IsOutOfDateAsWell) {
     JoeRestoresHisBackup(Made::ThatSecond);
 }
 
+/// Where the backup is older than a short history would reach: a busy document's weekly backup.
+class RestoredCopyFarBehind : public RestoredCopyOnServer {};
+
+// Eleven revisions lie between the backup and the head; the copy is told by what the workstation saw of it.
+TEST_P(RestoredCopyFarBehind, IsOutOfDateAsWell) {
+    JoeRestoresHisBackup(Made::Yesterday, 11);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(rcs::SameButForKeywordValues(StockCo(name, first), Backup(name))) << name;
+    }
+}
+
 /// Where the road is the same in every mode.
 class RestoredCopyOnPurpose : public RestoredCopyOnServer {};
 
@@ -233,6 +248,8 @@ const auto EachPeer = testing::Values(Peer::CvsServer, Peer::CvsLocal, Peer::Ftp
 INSTANTIATE_TEST_SUITE_P(Peers, RestoredCopyOnServer,
                          testing::Combine(EachPeer, testing::Values("exclusive", "single", "concurrent")), NameOf);
 INSTANTIATE_TEST_SUITE_P(Peers, RestoredCopyOfThatSecond,
+                         testing::Combine(EachPeer, testing::Values("exclusive", "concurrent")), NameOf);
+INSTANTIATE_TEST_SUITE_P(Peers, RestoredCopyFarBehind,
                          testing::Combine(EachPeer, testing::Values("exclusive", "concurrent")), NameOf);
 INSTANTIATE_TEST_SUITE_P(Peers, RestoredCopyOnPurpose, testing::Combine(EachPeer, testing::Values("exclusive")),
                          NameOf);
