@@ -630,6 +630,12 @@ private:
     bool IsRecordedAsMadeFromHead() const;
     /// Whether the work file holds that revision, as `OlderRevisionHeld` asks.
     bool HoldsOlderRevision(std::string_view revision);
+    /// Keeps the size and the digest of the work file as a copy of the checked-out revision, which it has just been
+    /// found to hold, unless they are kept already.
+    void NoteSeenCopy();
+    /// The revision before the head whose copy, as this workstation saw it, the work file is byte for byte; empty for
+    /// none. Asks nothing of the repository.
+    std::string SeenCopyHeld(const files::Info& work) const;
     /// Whether the work file, as last seen, is the copy of an older revision that `OlderRevisionHeld` found.
     bool IsFoundOldCopy() const;
     /// The first of the revisions that the work file holds so; empty for none.

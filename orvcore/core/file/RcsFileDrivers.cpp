@@ -330,6 +330,7 @@ std::optional<files::Info> RCSFile::SettleCheckOutOfKnownHead(const CheckOutRequ
     same_ = true;
     sameTime_ = look.time;
     sameStamp_ = look.stamp;
+    NoteSeenCopy();
     merges_->cvs.Invalidate();
     statusTime_ = head_.time;
     status_ = archiveStatus_;

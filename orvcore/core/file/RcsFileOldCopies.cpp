@@ -8,6 +8,7 @@
 #include "orvcore/projects/ProjectPrm.h"
 #include "orvcore/setup/RcsSetup.h"
 #include "orvcore/util/RevisionNumber.h"
+#include "platform/Checksum.h"
 #include "platform/Files.h"
 #include "platform/TempFiles.h"
 #include "runners/rcs/RevisionText.h"
@@ -20,6 +21,9 @@ constexpr std::size_t MostOlderRevisions = 16;
 /// Where each is a request to a server, and is asked only of a file whose time went back.
 constexpr std::size_t MostOlderRevisionsAsked = 8;
 
+/// Enough for every revision of a busy document that a workstation is likely to have held; the oldest go first.
+constexpr std::size_t MostSeenCopies = 256;
+
 /// The revision before `revision` on its line, then on the line that it grew from; empty before the first.
 std::string PredecessorOf(std::string_view revision) {
     std::string previous = GetPrevRev(revision);
@@ -27,7 +31,45 @@ std::string PredecessorOf(std::string_view revision) {
     return GetTrunkOfBranch(revision, false);
 }
 
+bool IsPredecessorOf(std::string_view older, std::string_view revision) {
+    for (std::string at = PredecessorOf(revision); !at.empty(); at = PredecessorOf(at)) {
+        if (at == older) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void RCSFile::NoteSeenCopy() {
+    if (checkedOutRevision_.empty()) return;
+    const std::uint32_t archive = Checksum(archive_);
+    const std::optional<files::Info> work = files::Examine(workFile_);
+    if (!work || work->isFolder) return;
+    // Those of another archive name are another history's, whose numbers are no longer this one's.
+    if (seenCopiesOf_ != archive) seenCopies_.clear();
+    seenCopiesOf_ = archive;
+    for (const SeenCopy& seen : seenCopies_) {
+        if (seen.revision == checkedOutRevision_ && seen.size == work->size) return;
+    }
+    const std::optional<std::string> digest = DigestOfFile(workFile_);
+    if (!digest) return;
+    if (seenCopies_.size() >= MostSeenCopies) seenCopies_.erase(seenCopies_.begin());
+    seenCopies_.push_back({checkedOutRevision_, work->size, digest->substr(0, SeenCopy::Digits)});
+    saveInfoToDisk = true;
+}
+
+std::string RCSFile::SeenCopyHeld(const files::Info& work) const {
+    if (seenCopies_.empty() || seenCopiesOf_ != Checksum(archive_)) return {};
+    std::optional<std::string> digest;
+    for (auto seen = seenCopies_.rbegin(); seen != seenCopies_.rend(); ++seen) {
+        // A copy of the head is no old copy, and one of another line not this line's.
+        if (seen->size != work.size || !IsPredecessorOf(seen->revision, head_.revision)) continue;
+        if (!digest) digest = DigestOfFile(workFile_);
+        if (!digest) return {};
+        if (digest->starts_with(seen->digest)) return seen->revision;
+    }
+    return {};
+}
 
 bool RCSFile::IsKnownMadeFromHead(const files::Info& work) const {
     // An edit made since the file was last seen to hold the head gives it that second or a later one; a copy put back
@@ -62,6 +104,11 @@ std::string RCSFile::OlderRevisionHeld() {
         return olderHeld_.revision;
     }
 
+    olderHeld_ = {.modified = work->modified, .stamp = files::Stamp(*work), .head = head_.revision};
+    // What was seen here tells a copy of any age at no cost; the repository is asked only where it does not.
+    olderHeld_.revision = SeenCopyHeld(*work);
+    if (!olderHeld_.revision.empty()) return olderHeld_.revision;
+
     std::vector<std::string> candidates;
     const std::string& recorded = checkedOutRevision_;
     if (!recorded.empty() && recorded != head_.revision) candidates.push_back(recorded);
@@ -74,7 +121,6 @@ std::string RCSFile::OlderRevisionHeld() {
          older = PredecessorOf(older)) {
         if (older != recorded) candidates.push_back(older);
     }
-    olderHeld_ = {.modified = work->modified, .stamp = files::Stamp(*work), .head = head_.revision};
     olderHeld_.revision = FirstHeld(candidates);
     return olderHeld_.revision;
 }

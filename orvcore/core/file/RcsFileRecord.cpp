@@ -63,6 +63,35 @@ void ExchangeSeenChange(CArchive& archive, SeenTime& time) {
     if (archive.IsLoading()) time.Restore(time.Stored(), time.SeenSize(), changed.value_or(0));
 }
 
+/// The copies seen of revisions: the archive name's checksum, a count, and each revision, size and digest; a record
+/// that ends before them has none.
+void ExchangeSeenCopies(CArchive& archive, std::uint32_t& of, std::vector<SeenCopy>& copies) {
+    if (archive.IsStoring()) {
+        archive.WriteDword(of);
+        archive.WriteCount(copies.size());
+        for (const SeenCopy& copy : copies) {
+            archive.WriteString(copy.revision);
+            archive.WriteDword(static_cast<std::uint32_t>(copy.size));
+            archive.WriteDword(static_cast<std::uint32_t>(copy.size >> 32));
+            archive.WriteString(copy.digest);
+        }
+        return;
+    }
+    of = 0;
+    copies.clear();
+    if (archive.Remaining() == 0) return;
+    of = archive.ReadDword();
+    for (std::size_t count = archive.ReadCount(); count > 0; --count) {
+        SeenCopy copy;
+        copy.revision = archive.ReadString();
+        copy.size = archive.ReadDword();
+        copy.size |= std::uint64_t{archive.ReadDword()} << 32;
+        copy.digest = archive.ReadString();
+        // Too short a digest would tell nothing.
+        if (copy.digest.size() == SeenCopy::Digits) copies.push_back(std::move(copy));
+    }
+}
+
 /// Written only where there is one, so that it stays last and a record without it is the record of earlier builds.
 template <class Intent>
 void ExchangeCheckInIntent(CArchive& archive, std::optional<Intent>& intent) {
@@ -140,6 +169,7 @@ void RCSFile::Serialize(CArchive& archive, std::uint32_t version) {
     ExchangeSeenStamp(archive, workTime_);
     ExchangeStamp(archive, sameStamp_);
     ExchangeSeenChange(archive, workTime_);
+    ExchangeSeenCopies(archive, seenCopiesOf_, seenCopies_);
     ExchangeCheckInIntent(archive, checkInIntent_);
 }
 

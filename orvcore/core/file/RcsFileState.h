@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "orvcore/core/backend/HeadInfo.h"
 #include "orvcore/core/file/RcsStatus.h"
@@ -64,6 +65,16 @@ struct WorkLook {
     bool operator==(const WorkLook& other) const { return time == other.time && stamp == other.stamp; }
 };
 
+/// A revision that the work file was found to hold here, by the size and the digest of the bytes that it had then:
+/// a copy of it put back later from a backup has them, and is known for what it is without the revision read back.
+struct SeenCopy {
+    std::string revision;
+    std::uint64_t size = 0;
+    std::string digest;  ///< The first `Digits` hexadecimal digits of its `ContentDigest`.
+
+    static constexpr std::size_t Digits = 32;
+};
+
 /// What an `RCSFile` knows, apart from what it owns. A copy of the file copies this.
 class RcsFileState {
 protected:
@@ -94,6 +105,8 @@ protected:
     bool bypassListing_ = false;  ///< This object has had reason to think a listing of the work folder out of date.
     bool restarted_ = false;      ///< The record was saved before the system last started.
     bool standIn_ = false;        ///< `workFile_` names a scratch file for the length of one check-in.
+    std::vector<SeenCopy> seenCopies_;  ///< The latest last, each revision in each size once.
+    std::uint32_t seenCopiesOf_ = 0;    ///< The `Checksum` of the archive's name that they are revisions of.
 
     // Both together.
     RCSStatus status_ = RCSStatus::Unknown;

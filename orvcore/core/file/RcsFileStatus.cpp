@@ -172,7 +172,8 @@ RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged, const WorkLook& listed)
         return StatusOfWorkFile(false, {});
     }
     if (FinishInterruptedCheckIn()) return StatusOfWorkFile(false, {});
-    if (archiveChanged || !workTime_.Proves(work.time, work.stamp)) CompareWithHead(work);
+    const bool compared = archiveChanged || !workTime_.Proves(work.time, work.stamp);
+    if (compared) CompareWithHead(work);
     merges_->cvs.Invalidate();
     if (!same_ && FinishInterruptedAdd()) return StatusOfWorkFile(false, {});
     if (!same_) return StatusOfDifferingFile();
@@ -180,6 +181,7 @@ RCSStatus RCSFile::StatusOfWorkFile(bool archiveChanged, const WorkLook& listed)
     SetCoNum(head_.revision);
     sameTime_ = work.time;
     sameStamp_ = work.stamp;
+    if (compared) NoteSeenCopy();
     return archiveStatus_;
 }
 
@@ -236,6 +238,7 @@ void RCSFile::MarkWorkfileSame(std::string_view revision, std::time_t writtenSin
         sameTime_ = work.time;
         sameStamp_ = work.stamp;
         workTime_.Note(work.time, work.stamp, work.changed);
+        NoteSeenCopy();
     }
 }
 

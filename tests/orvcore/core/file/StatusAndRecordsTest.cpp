@@ -21,6 +21,11 @@ using testing::IsEmpty;
 
 constexpr std::uint32_t Current = RCSSetup::BuildToArcVer(RCSSetup::CurrentBuild());
 
+/// The end of a record that has seen one copy, of 1.0: the archive name's checksum, a count, the revision, the size
+/// and the digest.
+constexpr std::size_t OneSeenCopy =
+    sizeof(std::uint32_t) + sizeof(std::uint16_t) + (1 + 3) + 2 * sizeof(std::uint32_t) + (1 + SeenCopy::Digits);
+
 std::string Saved(RCSFile& file) {
     CArchive archive = CArchive::Storing();
     file.Serialize(archive, Current);
@@ -232,16 +237,17 @@ TEST_F(StatusAndRecords, ARecordSurvivesARoundTripAndNoTruncationOfItIsBelieved)
     EXPECT_EQ(Saved(restored), record);
     EXPECT_EQ(restored.GetMergeRecords().branch.mergeBase, "1.4");
     // The cached copy's length and digest come last, and then the stamps of the archive, of the work file and of the
-    // work file when it was last found to hold its revision, and the work file's change time. A record cut just
-    // before any of them reads as one written before it was kept: its copy is made again, its archive read again or
-    // its work file compared, before it is believed.
+    // work file when it was last found to hold its revision, the work file's change time, and the copy of 1.0 seen
+    // here. A record cut just before any of them reads as one written before it was kept: its copy is made again, its
+    // archive read again or its work file compared, before it is believed.
     constexpr std::size_t Stamp = 2 * sizeof(std::uint32_t);
-    const std::size_t sameStamped = record.size() - Stamp;
+    const std::size_t changeTimed = record.size() - OneSeenCopy;
+    const std::size_t sameStamped = changeTimed - Stamp;
     const std::size_t workStamped = sameStamped - Stamp;
     const std::size_t archiveStamped = workStamped - Stamp;
     const std::size_t sized = archiveStamped - Stamp;
     const std::size_t sealed = sized - (2 * sizeof(std::uint32_t) + 1 + 16);
-    const std::vector<std::size_t> cuts = {sealed, sized, archiveStamped, workStamped, sameStamped};
+    const std::vector<std::size_t> cuts = {sealed, sized, archiveStamped, workStamped, sameStamped, changeTimed};
     for (std::size_t length = 0; length < record.size(); ++length) {
         if (std::find(cuts.begin(), cuts.end(), length) != cuts.end()) continue;
         EXPECT_THROW(Load(restored, record.substr(0, length)), CArchiveException) << length;
@@ -256,9 +262,9 @@ TEST_F(StatusAndRecords, ARecordSurvivesARoundTripAndNoTruncationOfItIsBelieved)
 // saved before the stamps of the work file were kept vouches for no copy: the copy is compared once. Nor does one
 // saved before the change time was kept apart.
 TEST_F(StatusAndRecords, NoRecordVouchesForAnEditedCopyWhoseTimeIsPutBack) {
-    constexpr std::size_t ChangeTime = 2 * sizeof(std::uint32_t);
+    constexpr std::size_t ChangeTime = OneSeenCopy + 2 * sizeof(std::uint32_t);
     constexpr std::size_t WorkStamps = 4 * sizeof(std::uint32_t) + ChangeTime;
-    for (const std::size_t dropped : {std::size_t{0}, ChangeTime, WorkStamps}) {
+    for (const std::size_t dropped : {std::size_t{0}, OneSeenCopy, ChangeTime, WorkStamps}) {
         const std::string name = "plan" + std::to_string(dropped) + ".txt";
         ann.Add(name, "one\r\n");
         joe.Retrieve(name);
