@@ -45,10 +45,34 @@ inline void SavedBeforeARestart(const Sandbox& sandbox, const std::string& user)
     }
 }
 
+/// Where the copies of revisions seen at the workstation begin, which end a record: the checksum of the archive's
+/// name, a count of two bytes, and for each its revision, its size and its digest of 32 digits, each string after
+/// its length in a byte. The first place from the end whose bytes read so to the end.
+inline std::size_t SeenCopiesAt(const std::string& record) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(record[at]); };
+    const auto readsToTheEnd = [&](std::size_t at) {
+        at += sizeof(std::uint32_t);
+        if (at + 2 > record.size()) return false;
+        std::size_t count = byte(at) | byte(at + 1) << 8;
+        for (at += 2; count > 0; --count) {
+            if (at >= record.size()) return false;
+            at += 1 + byte(at) + 2 * sizeof(std::uint32_t);
+            if (at >= record.size() || byte(at) != 32) return false;
+            at += 1 + 32;
+        }
+        return at == record.size();
+    };
+    for (std::size_t at = record.size() - sizeof(std::uint32_t) - 2; at > 0; --at) {
+        if (readsToTheEnd(at)) return at;
+    }
+    ADD_FAILURE() << "no copies seen at the end of the record";
+    return record.size();
+}
+
 /// A power cut leaves a file as it was at some moment before the cut, so the time at which the file itself last
 /// changed is at most the one that its record holds. A test can only damage a file by writing it, which moves that
-/// time; the record of the work file `work` (a Windows path) is made to hold the file's present one instead. The
-/// record's last field is that time, in nanoseconds, as two DWORDs, the low one first.
+/// time; the record of the work file `work` (a Windows path) is made to hold the file's present one instead. That
+/// time comes just before the copies seen, in nanoseconds, as two DWORDs, the low one first.
 inline void RecordAsAPowerCutLeftIt(const Sandbox& sandbox, const std::string& user, const std::string& work) {
     const std::optional<files::Info> now = files::Examine(work);
     ASSERT_TRUE(now && now->changed != 0) << work;
@@ -58,9 +82,10 @@ inline void RecordAsAPowerCutLeftIt(const Sandbox& sandbox, const std::string& u
         const auto found = records.find(name);
         if (found == records.end()) continue;
         std::string& record = found->second;
-        ASSERT_GE(record.size(), sizeof(std::uint64_t)) << work;
+        const std::size_t seen = SeenCopiesAt(record);
+        ASSERT_GE(seen, sizeof(std::uint64_t)) << work;
         for (std::size_t byte = 0; byte < sizeof(std::uint64_t); ++byte) {
-            record[record.size() - sizeof(std::uint64_t) + byte] = static_cast<char>(now->changed >> (8 * byte));
+            record[seen - sizeof(std::uint64_t) + byte] = static_cast<char>(now->changed >> (8 * byte));
         }
         ASSERT_TRUE(cli::records::Save(path, records, "a run of the system before a power cut"));
     }
