@@ -74,7 +74,7 @@ void EachRepository::SetUp() {
         repository_ = Concat("ftp://writer@", ftp_->Host(), "/docs");
         break;
     }
-    Init(ann, {"--mode", "exclusive"});
+    Init(ann, {"--mode", Mode()});
     if (GetParam() == RepositoryKind::Local) {
         ASSERT_EQ(ann.Do({"user", "add", "joe"}), "Added the user joe\n");
     }

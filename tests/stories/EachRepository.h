@@ -53,7 +53,7 @@ private:
 /// Ann and Joe share the project "Docs", each with an Orvane home of their own, on a repository of the kind that the
 /// test is given: a folder, a module of the stock `cvs` reached as `:local:` or through its server, or a folder of a
 /// real FTP server. They come to it through `orvane init` alone, as a user would; Ann creates the project, with
-/// exclusive locks.
+/// exclusive locks unless the test says otherwise.
 ///
 /// What the peers' own tools say is the judge: `rlog` of the archive in the folder, of the CVS repository, or of the
 /// archive that the FTP server holds, unpacked.
@@ -64,6 +64,8 @@ public:
 
 protected:
     void SetUp() override;
+    /// The working mode in which Ann creates the project.
+    virtual const char* Mode() const { return "exclusive"; }
 
     bool OnCvs() const { return GetParam() == RepositoryKind::Cvs || GetParam() == RepositoryKind::CvsServer; }
     /// The repository's first revision of a document, and the one after it.

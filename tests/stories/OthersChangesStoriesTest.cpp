@@ -2,6 +2,7 @@
 // check-out of the folder: on a local repository, on CVS and on FTP alike.
 
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -412,6 +413,61 @@ TEST_P(OthersChanges, ADocumentMergedByHandIsStoredOverTheHeadWhenForced) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OthersChanges,
                          testing::Values(RepositoryKind::Local, RepositoryKind::Cvs, RepositoryKind::Ftp),
+                         EachRepository::NameOf);
+
+/// Joe's work folder, carried to a new Orvane home (a new laptop, or a home made anew): the records of the old home,
+/// which named the revision of each copy, stay behind. CVS keeps its own in the work folder.
+class CarriedWorkFolder : public EachRepository {
+protected:
+    void JoeJoinsFromANewHome() const {
+        std::filesystem::rename(sandbox.HostPath("homes/joe"), sandbox.HostPath("homes/joe.old"));
+        const bool ftp = GetParam() == RepositoryKind::Ftp;
+        const std::string repository =
+            ftp ? Concat("ftp://writer@", FtpHost(), "/docs") : sandbox.HostPath("repository");
+        Person::Words words{"init", "--repository", repository, "--project", "Docs"};
+        if (ftp) words.emplace_back("--password-stdin");
+        const ProcessResult joined = joe.Run(words, Concat(FtpServer::Password, "\n"));
+        ASSERT_EQ(joined.status, 0) << joined.errors;
+    }
+};
+
+// Its untouched copies hold older revisions byte for byte, and are out of date; a file of Joe's own under a document's
+// name is still in the way.
+TEST_P(CarriedWorkFolder, ItsUntouchedCopiesOfOlderRevisionsAreOutOfDate) {
+    const std::vector<std::string> drafts = MadeByLibreOffice("docx", {{"rent 900"}, {"rent 950"}});
+    ann.Write("lease.txt", "rent 900\n");
+    ann.Write("offer.docx", drafts[0]);
+    ann.Do({"add", "."});
+    joe.Do({"checkout", "."});
+    ann.Write("notes.txt", "ann's notes\n");
+    ann.Do({"add", "notes.txt"});
+    joe.Write("notes.txt", "joe's notes\n");
+    for (const auto& [name, text] :
+         {std::pair<std::string, std::string>{"lease.txt", "rent 950\n"}, {"offer.docx", drafts[1]}}) {
+        ann.Do({"lock", name});
+        ann.Write(name, text);
+        EXPECT_EQ(ann.Do({"checkin", "-m", "raise", name}), Concat(name, ": checked in as ", Second(), "\n"));
+    }
+
+    JoeJoinsFromANewHome();
+    EXPECT_EQ(joe.Do({"status"}), Concat("Updated\t", Second(), "\tlease.txt\nNew; in the way\t", First(),
+                                         "\tnotes.txt\nUpdated\t", Second(), "\toffer.docx\n"));
+    const ProcessResult checkout = joe.Run({"checkout", "."});
+    EXPECT_EQ(checkout.output,
+              Concat("lease.txt: checked out ", Second(), "\noffer.docx: checked out ", Second(), "\n"));
+    EXPECT_EQ(checkout.errors,
+              "orvane: notes.txt: is in the way of the document of this name: it was never checked out here, so it is "
+              "not taken for a copy of it; move it aside, and 'orvane checkout notes.txt' brings the document\n");
+    EXPECT_EQ(checkout.status, 1);
+    EXPECT_EQ(joe.Read("lease.txt"), "rent 950\n");
+    EXPECT_TRUE(joe.Read("offer.docx") == drafts[1]);
+    EXPECT_EQ(joe.Read("notes.txt"), "joe's notes\n");
+    EXPECT_EQ(joe.Do({"status", "lease.txt", "offer.docx"}),
+              Concat("Archived\t", Second(), "\tlease.txt\nArchived\t", Second(), "\toffer.docx\n"));
+    EXPECT_THAT(StockRlog("lease.txt"), HasSubstr(Concat("head: ", Second(), "\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CarriedWorkFolder, testing::Values(RepositoryKind::Local, RepositoryKind::Ftp),
                          EachRepository::NameOf);
 
 /// CVS keeps its own record of which revision a work file came from, and a forced check-in of an edited older copy
