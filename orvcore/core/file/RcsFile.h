@@ -282,11 +282,13 @@ public:
     bool DiffersOnlyInKeywordValues();
     /// The older revision whose text the work file holds, where nothing shows that it was made from the head: no
     /// record says so, or its time belies the record, as with a copy put back from a backup. Empty otherwise. The
-    /// recorded revision and the head's predecessors are asked, each written out or found in the store's record.
+    /// copies seen here come first; then the recorded revision and the head's predecessors are asked, each written out
+    /// or found in the store's record.
     std::string OlderRevisionHeld();
-    /// Where the status is an edit and the work file is such a copy, records it as made from that older revision,
-    /// which makes it out of date instead. The status computation does not ask this, which costs revisions written
-    /// out; a host asks it where a copy restored from a backup would otherwise be checked in over newer revisions.
+    /// Where the status is an edit, or out of date with no record of the work file, and the work file is such a
+    /// copy, records it as made from that older revision, which makes it out of date instead. The status computation
+    /// does not ask this, which costs revisions written out; a host asks it where a copy restored from a backup would
+    /// otherwise be checked in over newer revisions.
     bool TakeAsOldCopy();
 
     static bool MayCheckin(RCSStatus status);

@@ -113,9 +113,12 @@ std::string RCSFile::OlderRevisionHeld() {
     const std::string& recorded = checkedOutRevision_;
     if (!recorded.empty() && recorded != head_.revision) candidates.push_back(recorded);
     // A server would be asked for each, so there the head's predecessors are asked only of a copy that the record
-    // belies: one recorded as made from the head that is not known to be so, which no later edit leaves.
+    // belies: one recorded as made from the head that is not known to be so, which no later edit leaves; or of one
+    // that no record names, as in a work folder carried to a new Orvane home, which would else be a file in the way.
+    // CVS keeps a record of its own in the work folder; a file that it has none of is no copy that it made.
+    const bool belied = IsRecordedAsMadeFromHead() || (recorded.empty() && !IsCvsRepository());
     const std::size_t most = GetPrm().IsRawRcsRepository() ? MostOlderRevisions
-                             : IsRecordedAsMadeFromHead()  ? candidates.size() + MostOlderRevisionsAsked
+                             : belied                      ? candidates.size() + MostOlderRevisionsAsked
                                                            : candidates.size();
     for (std::string older = PredecessorOf(head_.revision); !older.empty() && candidates.size() < most;
          older = PredecessorOf(older)) {
@@ -146,7 +149,10 @@ bool RCSFile::IsFoundOldCopy() const {
 }
 
 bool RCSFile::TakeAsOldCopy() {
-    if (status_ != RCSStatus::Modified && status_ != RCSStatus::ModifiedUnlocked) return false;
+    // A file that no record names is out of date as well where it holds an older revision, which the status does not
+    // ask: it is no file of the user's own.
+    const bool unrecorded = status_ == RCSStatus::Updated && checkedOutRevision_.empty();
+    if (status_ != RCSStatus::Modified && status_ != RCSStatus::ModifiedUnlocked && !unrecorded) return false;
     const std::string older = OlderRevisionHeld();
     if (older.empty()) return false;
     SetCoNum(older);

@@ -152,6 +152,15 @@ OperationReturnState OrvaneFileActions::CheckOut(const CheckOutRequest& request)
     return request.changeLock ? Change(checkOut) : Read(checkOut);
 }
 
+std::optional<std::vector<std::string>> OrvaneFileActions::StoredTexts(const std::vector<std::string>& revisions) {
+    std::optional<std::vector<std::string>> texts;
+    Read([&] {
+        texts = RawRcsFileActions::StoredTexts(revisions);
+        return SuccessIf(texts.has_value());
+    });
+    return texts;
+}
+
 OperationReturnState OrvaneFileActions::CheckIn(const CheckInRequest& request, bool newArchive) {
     const Operation checkIn = [&] { return RawRcsFileActions::CheckIn(request, newArchive); };
     if (!newArchive) return Change(checkIn);

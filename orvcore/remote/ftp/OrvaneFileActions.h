@@ -34,10 +34,8 @@ public:
     OperationReturnState Rlog(std::string_view outFile) override;
     OperationReturnState Admin(std::string_view option1, std::string_view option2) override;
     OperationReturnState CheckOut(const CheckOutRequest& request) override;
-    /// The local archive may be behind the server's, which only a check-out fetches.
-    std::optional<std::vector<std::string>> StoredTexts(const std::vector<std::string>& /*revisions*/) override {
-        return std::nullopt;
-    }
+    /// From the local copy of the archive, fetched first where the server's has changed since.
+    std::optional<std::vector<std::string>> StoredTexts(const std::vector<std::string>& revisions) override;
     OperationReturnState CheckIn(const CheckInRequest& request, bool newArchive) override;
     /// The archive goes to the server.
     void StageFirstRevision(const CheckInRequest& /*request*/) override {}
