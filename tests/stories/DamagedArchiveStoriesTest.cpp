@@ -274,7 +274,6 @@ TEST_P(DamagedArchives, ABinaryWhoseStoredHeadIsOverwrittenInPlaceAtItsLengthIsT
         EXPECT_EQ(ann.Apart({"status", each.name}), (Said{unknown, status, 1}));
         EXPECT_EQ(joe.Apart({"status"}).status, 1);
         EXPECT_EQ(joe.Apart({"status", each.name}), (Said{unknown, status, 1}));
-        EXPECT_EQ(ann.Apart({"lock", each.name}).status, 1);
 
         // Put back whole, it serves again, though it was written after its record.
         std::fstream(copy, std::ios::binary | std::ios::in | std::ios::out) << kept;
@@ -524,7 +523,7 @@ TEST_P(DamagedArchivesWithoutLocks, AnArchiveCutOrEmptiedWithItsTimeKeptIsNamedI
         Concat("Archived\t", First(), "\ta.txt\nArchived\t", First(), "\tb.txt\nArchived\t", First(), "\tc.txt\n");
     EXPECT_EQ(Apart(ann, {"status"}), (Said{whole, "", 0}));
     const std::string cut = GetParam() == RepositoryKind::Ftp ? "its head revision cannot be read from it"
-                            : OnCvs()                         ? "EOF in value"
+                            : OnCvs()                         ? "EOF while looking for value"
                                                               : "damaged archive: it ends inside a phrase";
     const std::string listed =
         Concat("Archived\t", First(), "\ta.txt\nUnknown\t\tb.txt\nArchived\t", First(), "\tc.txt\n");

@@ -124,7 +124,9 @@ OperationReturnState CvsFileActions::CreateArchive(bool binary, bool) {
 std::time_t CvsFileActions::GetArchiveTime() {
     std::time_t time = 0;
     if (IsLocal()) {
-        time = files::ModifiedTime(LocalArchive());
+        const std::optional<files::Info> archive = files::Examine(LocalArchive());
+        seenStamp_ = archive ? std::optional(files::Stamp(*archive)) : std::nullopt;
+        time = archive ? archive->modified : 0;
     } else {
         const auto [folder, name] = SplitPath(ToBackslashes(GetWorkName()));
         if (GetFileCache().Lookup(folder, name) == LsFileCache::AskTheFile) {

@@ -35,6 +35,8 @@ public:
     /// has been read.
     std::time_t GetArchiveTime() override;
     bool ArchiveTimeFromHead() override { return !IsLocal(); }
+    /// Of a local repository only, whose archive is a file here: its stamp, as a look at the archive's time saw it.
+    std::optional<std::uint64_t> SeenArchiveSize() const override { return seenStamp_; }
     void InvalidateFile(bool removed) override;
 
     OperationReturnState Rlog(std::string_view outFile) override;
@@ -87,6 +89,8 @@ private:
     bool IsFreeInRepository(std::string_view work);
 
     bool headMayHaveChanged_ = false;
+    /// An archive cut or emptied with its time kept is another file all the same.
+    std::optional<std::uint64_t> seenStamp_;
 };
 
 }  // namespace orvane
