@@ -364,6 +364,34 @@ TEST_F(FtpProject, AClaimThatAKilledAddLeftKeepsTheNameForFiveMinutesAndIsThenTa
     EXPECT_EQ(StockCo("plan.txt.ORV", "1.0"), "one\n");
 }
 
+// Builds that folded A to Z only named an add's claim by their own key: one of them adding "ÜberA.txt" claims the
+// name that this build's add of "Übera.txt" would otherwise not see as taken.
+TEST_F(FtpProject, AClaimOfAnEarlierBuildOnANameAlikeInAToZKeepsTheNameToo) {
+    const std::string claim = OnHost(server.Path("mod/.orvane-add-\xC3\x9C"
+                                                 "bera.txt.orv"));
+    ASSERT_TRUE(std::filesystem::create_directory(claim));
+    Put(At("ann", "\xC3\x9C"
+                  "bera.txt"),
+        "one\r\n");
+    EXPECT_EQ(RunOrvaneApart(repository, "ann", At("ann"),
+                             {"add", "\xC3\x9C"
+                                     "bera.txt"}),
+              (Said{"",
+                    "orvane: \xC3\x9C"
+                    "bera.txt: cannot be added: another workstation is adding a document of this "
+                    "name just now; your file is left as it was\n",
+                    1}));
+    std::filesystem::remove(claim);
+    EXPECT_EQ(RunOrvaneApart(repository, "ann", At("ann"),
+                             {"add", "\xC3\x9C"
+                                     "bera.txt"}),
+              (Said{"\xC3\x9C"
+                    "bera.txt: added as 1.0\n",
+                    "", 0}));
+    EXPECT_EQ(ArchivedNames(OnHost(server.Path("mod")), ".ORV"), (std::set<std::string>{"\xC3\x9C"
+                                                                                        "bera.txt"}));
+}
+
 TEST_F(FtpProject, AWorkstationJoinsWithAFolderOfItsOwn) {
     ann.Add("plan.txt", "one\r\n");
     ASSERT_THAT(Orvane("ann", {"user", "add", "kim"}), Not(HasSubstr("FAILED")));
