@@ -157,6 +157,10 @@ std::string NameKey(std::string_view name) {
     return InForm(name, Form::Key).value_or(ToLower(name));
 }
 
+std::string EarlierNameKey(std::string_view name) {
+    return ToLower(IsAscii(name) ? name : Composed(name));
+}
+
 namespace {
 
 /// With letters in their folded case, but not composed.

@@ -17,6 +17,11 @@ std::string Composed(std::string_view name);
 /// lower case).
 std::string NameKey(std::string_view name);
 
+/// The key of the builds that had a case in A to Z only: composed, with A to Z in lower case. It differs from
+/// `NameKey` only for a name with a letter beyond A to Z that has a case. A claim on a name is also taken under it,
+/// so that such a build, adding a name that differs in A to Z only at the same moment, is kept apart.
+std::string EarlierNameKey(std::string_view name);
+
 /// How two names that share a key differ.
 enum class NameDifference { None, LetterCase, NormalForm, LetterCaseAndNormalForm };
 

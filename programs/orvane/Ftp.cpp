@@ -61,7 +61,8 @@ FtpArchiveWork FtpArchiveAtWork(const std::string& work) {
     };
     // The name claimed by a writer that makes the archive, or a new archive on its way up under its writer's own name
     // (the lock's holder stages its change as NAME.new alone).
-    const bool adding = listed(RemoteArchive::ClaimNameOf(archive), true) ||
+    const std::vector<std::string> claims = RemoteArchive::ClaimNamesOf(archive);
+    const bool adding = std::ranges::any_of(claims, [&](const std::string& claim) { return listed(claim, true); }) ||
                         std::ranges::any_of(*listing, [&archive](const FtpDirEntry& entry) {
                             return !entry.isFolder && entry.name.size() > archive.size() + 4 &&
                                    entry.name.starts_with(archive + ".new");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Claim.h"
 
@@ -26,9 +27,10 @@ public:
     std::string NamedAlike(std::string_view other = {}) const;
 
 private:
-    ArchiveNameClaim(Claim claim, std::string archive) : claim_(std::move(claim)), archive_(std::move(archive)) {}
+    ArchiveNameClaim(std::vector<Claim> claims, std::string archive)
+        : claims_(std::move(claims)), archive_(std::move(archive)) {}
 
-    Claim claim_;
+    std::vector<Claim> claims_;
     std::string archive_;
 };
 

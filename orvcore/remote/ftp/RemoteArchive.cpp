@@ -81,35 +81,45 @@ bool RemoteArchive::Lock() {
     return true;
 }
 
-std::string RemoteArchive::ClaimNameOf(std::string_view archive) {
-    return Concat(".orvane-add-", NameKey(archive));
-}
-
-std::string RemoteArchive::ClaimName() const {
-    const auto [folder, name] = SplitPath(name_);
-    return JoinPath(folder, ClaimNameOf(name));
+std::vector<std::string> RemoteArchive::ClaimNamesOf(std::string_view archive) {
+    const std::string key = NameKey(archive);
+    const std::string earlier = EarlierNameKey(archive);
+    std::vector<std::string> names{Concat(".orvane-add-", key)};
+    if (earlier != key) names.push_back(Concat(".orvane-add-", earlier));
+    return names;
 }
 
 bool RemoteArchive::Claim() {
-    const std::string claim = ClaimName();
-    if (!claimed_ && !client_.MakeFolderOnce(claim)) {
-        // A writer that was killed leaves its claim: it is taken over once it is old.
-        const auto [folder, name] = SplitPath(claim);
-        const auto listing = client_.GetDirLs(folder);
-        if (!listing) return false;
-        const auto left = std::ranges::find(*listing, name, &FtpDirEntry::name);
-        if (left == listing->end() || !IsStale(FtpFileCache::ListedTime(*left))) return false;
-        if (!client_.RemoveFolder(claim) || !client_.MakeFolderOnce(claim)) return false;
+    if (claimed_.empty()) {
+        const auto [folder, name] = SplitPath(name_);
+        for (const std::string& each : ClaimNamesOf(name)) {
+            const std::string claim = JoinPath(folder, each);
+            if (!TakeClaim(claim)) {
+                Unclaim();
+                return false;
+            }
+            claimed_.push_back(claim);
+        }
     }
-    claimed_ = true;
     if (!IsNameAlikeListed()) return true;
     Unclaim();
     return false;
 }
 
+bool RemoteArchive::TakeClaim(const std::string& claim) {
+    if (client_.MakeFolderOnce(claim)) return true;
+    // A writer that was killed leaves its claim: it is taken over once it is old.
+    const auto [folder, name] = SplitPath(claim);
+    const auto listing = client_.GetDirLs(folder);
+    if (!listing) return false;
+    const auto left = std::ranges::find(*listing, name, &FtpDirEntry::name);
+    if (left == listing->end() || !IsStale(FtpFileCache::ListedTime(*left))) return false;
+    return client_.RemoveFolder(claim) && client_.MakeFolderOnce(claim);
+}
+
 void RemoteArchive::Unclaim() {
-    if (claimed_) Verify(client_.RemoveFolder(ClaimName()));
-    claimed_ = false;
+    for (const std::string& claim : claimed_) Verify(client_.RemoveFolder(claim));
+    claimed_.clear();
 }
 
 bool RemoteArchive::TryLock() {

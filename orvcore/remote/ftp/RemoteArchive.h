@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane {
 
@@ -52,9 +53,9 @@ public:
     /// where an archive of a name alike is there: it is another document's, and this name is its.
     bool Claim();
     void Unclaim();
-    std::string ClaimName() const;
-    /// The name, in its folder, of the claim on the archive named `archive` and the names alike.
-    static std::string ClaimNameOf(std::string_view archive);
+    /// The names, in its folder, of the claims on the archive named `archive` and the names alike: under its key,
+    /// and under the key of earlier builds where that differs (see `EarlierNameKey`), which claim under theirs only.
+    static std::vector<std::string> ClaimNamesOf(std::string_view archive);
 
     /// Takes the lock if it is free, without a word.
     bool TryLock();
@@ -78,11 +79,13 @@ private:
     bool AskToRetry();
     void MoveLockAside();
     bool PutInPlace(std::string_view staged);
+    /// Makes the claim's folder, or takes it over from a writer that left it long ago.
+    bool TakeClaim(const std::string& claim);
 
     MyFTPClient& client_;
     std::string name_;
     bool locked_ = false;
-    bool claimed_ = false;
+    std::vector<std::string> claimed_;  ///< The claims taken, by path.
 };
 
 }  // namespace orvane
