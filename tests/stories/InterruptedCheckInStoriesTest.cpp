@@ -141,8 +141,8 @@ TEST_P(InterruptedCheckIn, AnEditMadeBeforeTheNextCommandIsMadeToTheUsersOwnRevi
     const std::string_view end = form == Form::CrLf ? "\r\n" : "\n";
     std::string text = form == Form::Keyword ? "$Id$\n" : "";
     while (text.size() <= 9 << 20) text += Concat("clause ", std::to_string(text.size()), end);
-    const auto stored = [&](const std::string& bytes) {
-        return form == Form::CrLf ? ReplaceAll(bytes, "\r\n", "\n") : bytes;
+    const auto stored = [crLf = form == Form::CrLf](const std::string& bytes) {
+        return crLf ? ReplaceAll(bytes, "\r\n", "\n") : bytes;
     };
     ann.Write("lease.txt", Concat(text, "rent 900", end));
     ann.Do({"add", "lease.txt"});
