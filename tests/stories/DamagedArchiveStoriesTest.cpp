@@ -241,48 +241,6 @@ TEST_P(DamagedArchives, ABinaryWhoseStoredHeadIsDamagedIsToldByStatusAndOnceByCh
 }
 
 // Bit rot, or a tool that writes into the file, leaves a stored copy of its own length, and may keep its time.
-TEST_P(DamagedArchives, ABinaryWhoseStoredHeadIsOverwrittenInPlaceAtItsLengthIsToldByStatus) {
-    const std::string lease = MadeByLibreOffice("docx", {{"rent 900"}}).at(0);
-    const struct Case {
-        const char* name;
-        std::string whole;
-        const char* copy;  ///< Its mode's name in the side folder.
-    } cases[] = {
-        {"seal.png", RandomBytes(3000, 1), "1.0_1"},
-        {"data.bin", RandomBytes(200000, 2), "1.0_2"},
-        {"lease.docx", lease, "1.0_4"},
-    };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.name);
-        ann.Write(each.name, each.whole);
-        ann.Do({"add", each.name});
-        joe.Do({"checkout", each.name});
-        const std::string copy = Concat(Archive(each.name), ",f/", each.copy);
-        const std::string kept = HostBytes(copy);
-        const fs::file_time_type time = fs::last_write_time(copy);
-        std::string overwritten = kept;
-        overwritten.replace(kept.size() / 2, 8, "XXXXXXXX");
-        fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
-        std::fstream(copy, std::ios::binary | std::ios::in | std::ios::out) << overwritten;
-        fs::last_write_time(copy, time);
-        ASSERT_EQ(HostBytes(copy).size(), kept.size());
-
-        const std::string status =
-            Concat("orvane: ", each.name, ": its head revision 1.0 cannot be read back whole: ", "its stored copy '",
-                   copy, "' is damaged\n");
-        const std::string unknown = Concat("Unknown\t1.0\t", each.name, "\n");
-        EXPECT_EQ(ann.Apart({"status", each.name}), (Said{unknown, status, 1}));
-        EXPECT_EQ(joe.Apart({"status"}).status, 1);
-        EXPECT_EQ(joe.Apart({"status", each.name}), (Said{unknown, status, 1}));
-
-        // Put back whole, it serves again, though it was written after its record.
-        std::fstream(copy, std::ios::binary | std::ios::in | std::ios::out) << kept;
-        EXPECT_EQ(ann.Apart({"status", each.name}), (Said{Concat("Archived\t1.0\t", each.name, "\n"), "", 0}));
-        EXPECT_EQ(kim.Apart({"checkout", each.name}), (Said{Concat(each.name, ": checked out 1.0\n"), "", 0}));
-        EXPECT_TRUE(kim.Read(each.name) == each.whole);
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Modes, DamagedArchives, testing::Values("exclusive", "single", "concurrent"));
 
 /// The same on a branch, and on each kind of repository: on the server, the archive is cut in half.

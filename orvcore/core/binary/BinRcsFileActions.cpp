@@ -340,11 +340,8 @@ std::string BinRcsFileActions::WhyRevisionIsUnreadable(std::string_view revision
     // The name of a stored copy tells its mode, which spares reading the descriptor.
     for (const BinFilesMode mode : {BinFilesMode::StoreCompleteRevision, BinFilesMode::StoreZippedRevision,
                                     BinFilesMode::StoreZippedDelta, BinFilesMode::StoreZippedXmlsDelta}) {
-        if (!files::Exists(store->GetRevDataFile(revision, mode))) continue;
-        std::string why = WhyStoredCopyIsUnreadable(*store, revision, mode);
-        if (why.empty() && IsWrittenSinceItsRecord(*store, revision, mode))
-            why = WhyNotReadBackWhole(*store, revision, mode);
-        return why;
+        if (files::Exists(store->GetRevDataFile(revision, mode)))
+            return WhyStoredCopyIsUnreadable(*store, revision, mode);
     }
     // Content that the archive holds itself is the archive's to tell.
     const std::optional<Descriptor> descriptor = store->DescriptorOf(revision);
@@ -362,29 +359,6 @@ std::string BinRcsFileActions::WhyNothingCanBeStored() {
     if (!history || history->revisions.empty() || !HeadIsDescriptor(GetArchiveName(), *history)) return {};
     const runners::Revision* head = history->Tip(history->DefaultLine());
     return Format(Text::RevisionFolderMissing, head ? head->number : history->revisions.front().number, folder);
-}
-
-bool BinRcsFileActions::IsWrittenSinceItsRecord(const RevisionStore& store, std::string_view revision,
-                                                BinFilesMode mode) {
-    // A check-in writes a revision's copy before its record and puts both in place together, and nothing writes either
-    // again; a copy rewritten in place keeps its length, and may be given back its time, but not the moment of its last
-    // change. Where that moment is later, the copy is read back: one put back whole passes, at that cost.
-    constexpr std::uint64_t Together = 50'000'000;  // Nanoseconds: of one move of the staged files.
-    if (store.DependsOnNext(revision, mode)) return false;
-    const std::optional<files::Info> copy = files::Examine(store.GetRevDataFile(revision, mode));
-    const std::optional<files::Info> record = files::Examine(store.GetFingerprintFile(revision));
-    return copy && record && copy->changed != 0 && record->changed != 0 && copy->changed > record->changed + Together;
-}
-
-std::string BinRcsFileActions::WhyNotReadBackWhole(const RevisionStore& store, std::string_view revision,
-                                                   BinFilesMode mode) {
-    const Scratch rebuilt = Scratch::NewFile("out");
-    // Where there is no room to write it out, nothing is known of it.
-    if (!rebuilt) return {};
-    const bool built = DoCheckOut(store, revision, rebuilt.Path(), mode);
-    if (!built && !FullFolderOf(rebuilt.Path()).empty()) return {};
-    if (built && IsWhole(store, revision, rebuilt.Path(), mode)) return {};
-    return Format(Text::RevisionCopyDamaged, revision, store.GetRevDataFile(revision, mode));
 }
 
 std::string BinRcsFileActions::WhyStoredCopyIsUnreadable(const RevisionStore& store, std::string_view revision,

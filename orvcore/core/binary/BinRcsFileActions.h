@@ -79,12 +79,6 @@ private:
                   bool quiet);
     static bool IsWhole(const RevisionStore& store, std::string_view revision, std::string_view file,
                         BinFilesMode mode);
-    /// Whether the stored copy of a revision that is no difference to the next has been written since the check-in
-    /// that made it, as a copy overwritten in place at its own length has: its change time is later than its record's.
-    static bool IsWrittenSinceItsRecord(const RevisionStore& store, std::string_view revision, BinFilesMode mode);
-    /// Why the revision, written out, is not what its check-in recorded, in the words of `WhyStoredCopyIsUnreadable`;
-    /// empty when it is, or when there is no room to write it out.
-    static std::string WhyNotReadBackWhole(const RevisionStore& store, std::string_view revision, BinFilesMode mode);
     /// `WhyRevisionIsUnreadable`, of a revision that is known to be stored in `mode`; empty when nothing shows.
     static std::string WhyStoredCopyIsUnreadable(const RevisionStore& store, std::string_view revision,
                                                  BinFilesMode mode);

@@ -66,13 +66,9 @@ std::string RevisionStore::GetStagedDataFile(std::string_view revision, BinFiles
     return folder_.Staged(PayloadName(revision, mode));
 }
 
-std::string RevisionStore::GetFingerprintFile(std::string_view revision) const {
-    return folder_.Locate(FingerprintName(revision));
-}
-
 std::optional<Fingerprint> RevisionStore::FingerprintOf(std::string_view revision) const {
     if (!history_.Find(revision)) return std::nullopt;
-    const std::string file = GetFingerprintFile(revision);
+    const std::string file = folder_.Locate(FingerprintName(revision));
     const auto text = files::Read(file);
     if (!text) return std::nullopt;
     auto fingerprint = Fingerprint::Parse(*text);

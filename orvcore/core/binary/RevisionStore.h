@@ -36,8 +36,6 @@ public:
     /// What the check-in of a revision in the archive recorded of its content. Nothing for one that was stored before
     /// such records were kept, or whose record cannot be read.
     std::optional<Fingerprint> FingerprintOf(std::string_view revision) const;
-    /// Where the record of a revision's content is read from.
-    std::string GetFingerprintFile(std::string_view revision) const;
     /// Writes the record of `revision` between `BeginCheckIn` and `EndCheckIn`.
     bool StageFingerprint(std::string_view revision, const Fingerprint& fingerprint) const;
 
